@@ -1,0 +1,50 @@
+#include "foundation/reed_solomon.h"
+
+#include <gtest/gtest.h>
+
+namespace quox {
+namespace {
+
+TEST(ReedSolomon256, QrVersion1MHelloWorldBlock) {
+  // "HELLO WORLD" at 1-M, the worked example used throughout QR tutorials and
+  // matching ISO/IEC 18004's generator for 10 check words.
+  const GF256 gf(0x11D);
+  const std::vector<uint8_t> data{32, 91, 11, 120, 209, 114, 220, 77, 67, 64, 236, 17, 236, 17, 236, 17};
+  const std::vector<uint8_t> expected{196, 35, 39, 119, 235, 215, 231, 226, 93, 23};
+  EXPECT_EQ(rsEncode256(gf, data, 10, 0), expected);
+}
+
+TEST(ReedSolomon256, DataMatrix123456Example) {
+  // ISO/IEC 16022 Annex O: "123456" in a 10x10 symbol.
+  const GF256 gf(0x12D);
+  const std::vector<uint8_t> data{142, 164, 186};
+  const std::vector<uint8_t> expected{114, 25, 5, 88, 102};
+  EXPECT_EQ(rsEncode256(gf, data, 5, 1), expected);
+}
+
+TEST(ReedSolomon929, CodewordPolynomialVanishesAtEveryRoot) {
+  const std::vector<int> data{5, 453, 178, 121, 239};
+  for (int k : {2, 4, 8, 16, 64}) {
+    SCOPED_TRACE(k);
+    std::vector<int> all = data;
+    const std::vector<int> ec = rsEncode929(data, k);
+    ASSERT_EQ(int(ec.size()), k);
+    all.insert(all.end(), ec.begin(), ec.end());
+    long long root = 1;
+    for (int i = 1; i <= k; ++i) {
+      root = root * 3 % 929;
+      long long v = 0;
+      for (int c : all) v = (v * root + c) % 929;
+      EXPECT_EQ(v, 0) << "root 3^" << i;
+    }
+  }
+}
+
+TEST(ReedSolomon929, PublishedLevel1Example) {
+  // The PDF417 standard's worked example: data 5 453 178 121 239 (length
+  // descriptor first) at error-correction level 1.
+  EXPECT_EQ(rsEncode929({5, 453, 178, 121, 239}, 4), (std::vector<int>{452, 327, 657, 619}));
+}
+
+}  // namespace
+}  // namespace quox
