@@ -1,0 +1,21 @@
+// Subcommands of `quox` register themselves here, one file each, so adding a
+// subcommand never touches the others.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <vector>
+
+namespace quox::cli {
+
+// Adds one subcommand to the app. The subcommand's callback stores the process
+// exit code in `exitCode` (0 on success; non-zero with the message on stderr).
+using CommandSetup = void (*)(CLI::App& app, int& exitCode);
+
+std::vector<CommandSetup>& registeredCommands();
+
+struct CommandRegistrar {
+  explicit CommandRegistrar(CommandSetup setup) { registeredCommands().push_back(setup); }
+};
+
+}  // namespace quox::cli
