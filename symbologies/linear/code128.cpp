@@ -388,7 +388,7 @@ void postPassCode128(std::string& k) {
 bool checkCODE128Data(std::string_view composed, std::string_view exceptChars, bool limitFlag,
                       CheckResult& result) {
   result.clearStrings();
-  result.cdText = "??";
+  result.cdText.assign(2, '?');
   if (composed.empty() || (limitFlag && composed.size() > kMaxComposed)) return false;
   unsigned char first = composed[0];
   if (first < kCodeA || first > kCodeC) return false;
@@ -412,7 +412,7 @@ bool checkCODE128Data(std::string_view composed, std::string_view exceptChars, b
 ASErr makeupCode128Data(std::string_view data, const Code128Options& opt, CheckResult& result,
                         std::string& dataOut) {
   result.clearStrings();
-  result.cdText = "??";
+  result.cdText.assign(2, '?');
   dataOut.assign(data);
   std::string d;
   if (opt.codeSet == code_set::kManual) {

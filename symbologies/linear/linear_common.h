@@ -57,6 +57,11 @@ bool checkCharOf(std::string_view text, unsigned char& out, Method&& method) {
   return method(static_cast<const unsigned char*>(buf), &out);
 }
 
+// The check-digit arithmetic the numeric kinds offer under their own method numbers;
+// the refusing variants fail where the check value is not one digit.
+enum class CDArithmetic { Luhn, Mod10W2, Mod10W3, Mod11W2, Mod11W1, Mod11WW, DR7, DSR7, DR9, DSR9 };
+bool calcCheckChar(std::string_view text, CDArithmetic method, unsigned char& out);
+
 // Control-character descriptors of Code 39 full ASCII and Code 93: CR and LF
 // are dropped, "<;...>" comments are dropped, "<NUL>".."<US>", "<DEL>" and the
 // alternative names "<TAB>", "<IS4>".."<IS1>" become their control bytes.
