@@ -66,6 +66,28 @@ TEST(RSS14Widths, LinkageFlagChangesTheCharacters) {
   EXPECT_FALSE(std::equal(a, a + 46, b));
 }
 
+// Module patterns of Omnidirectional, without and with the linkage flag, at value
+// boundaries of the pair and character divisions; the rows agree with two
+// independent encoders (zint and BWIPP).
+TEST(RSS14Widths, MatchesReferencePatterns) {
+  const struct { const char* gtin13; int16_t version; const char* modules; } cases[] = {
+      {"1234567890123", 0, "010111010010000001001110000000010100001011111010110100011001100101111111110001011011000111000101"},
+      {"0000004537077", 0, "010101001000000001000111000000010111111101001010101010110000000101111100000111011111111011010101"},
+      {"0000000001597", 0, "010101001000000001011111000000010111111100101010101010110000000101111100000111011111110111010101"},
+      {"9999999999999", 0, "010010111011100001000111111110010111101101001110100011111101010101111111000001000111110101011101"},
+      {"0000000000000", 5, "010010111011100001001110000000010111101101001110110001010111110101111111110001000111110101011101"},
+      {"9999999999999", 5, "010110101111011111001111111000010110111100100010100110111001110101111111110001001100110001110101"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gtin13);
+    std::vector<RSSWidthRow> rows;
+    ASSERT_TRUE(buildRSS14Rows(c.gtin13, c.version, rows));
+    std::string modules;
+    for (bool dark : test::modulesOf(rows.back().widths)) modules += dark ? '1' : '0';
+    EXPECT_EQ(modules.substr(c.version == 5 ? 5 : 0), c.modules);
+  }
+}
+
 struct ReadCase {
   int16_t version;
   const char* gtin13;
