@@ -218,7 +218,7 @@ class Composer {
   // position handled.
   size_t digitRun(size_t i) {
     size_t e = i;
-    if (D[i] != kFNC1)
+    if (static_cast<unsigned char>(D[i]) != kFNC1)
       while (e + 1 < D.size() && (isDigitByte(D[e + 1]) || D[e + 1] == static_cast<char>(kFNC1) ||
                                   isExcepted(D[e + 1], E)))
         ++e;
