@@ -38,6 +38,9 @@ std::vector<Decoded> readWithZXing(const GrayImage& img, bool eanAddOns) {
     d.symbologyId = r.symbologyIdentifier();
     d.sequenceIndex = r.sequenceIndex();
     d.sequenceSize = r.sequenceSize();
+    d.sequenceId = r.sequenceId();
+    d.bytes.assign(r.bytes().begin(), r.bytes().end());
+    d.ecLevel = r.ecLevel();
     out.push_back(std::move(d));
   }
   return out;

@@ -29,6 +29,9 @@ struct Decoded {
   std::string symbologyId;  // "]C1" and friends where the reader reports it
   int sequenceIndex = -1;   // structured append position, -1 when none
   int sequenceSize = -1;
+  std::string sequenceId;  // zxing: structured-append parity (QR) or file id
+  std::string bytes;       // zxing: the raw content before any character-set guess
+  std::string ecLevel;     // zxing: error-correction level as the reader names it
 };
 
 // With `eanAddOns` zxing also reads a 2- or 5-digit EAN/UPC add-on and appends it to the text
