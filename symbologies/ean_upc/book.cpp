@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/check_digits.h"
+#include "foundation/text_utils.h"
 
 namespace quox::ean_upc {
 
@@ -134,7 +135,7 @@ static std::string wholeNumberText(double v) {
   return std::to_string(static_cast<long long>(v));
 }
 
-std::string displayPriceText(const DisplayPriceFields& f) {
+static std::string composeDisplayPrice(const DisplayPriceFields& f) {
   if (f.dPriceDisplayStyle == 0) {
     std::string text = f.dPricePart1 + f.dPricePart2 + f.dPricePart3;
     return text.size() > kPStrMax ? std::string() : text;
@@ -148,6 +149,13 @@ std::string displayPriceText(const DisplayPriceFields& f) {
   if (!f.dPricePartT5.empty()) text += f.dPricePart2 + f.dPricePartT5;
   if (!f.dPricePartT6.empty()) text += tax + f.dPricePartT6;
   return text;
+}
+
+std::string displayPriceText(const DisplayPriceFields& f) {
+  const std::string composed = composeDisplayPrice(f);
+  char coded[kPStrMax + 1];
+  CRTABDescriptorToCode(composed.c_str(), coded, sizeof coded);
+  return coded;
 }
 
 BookSize fullSizeBOOK(const BookSizeParams& p) {

@@ -60,8 +60,8 @@ struct DisplayPriceFields {
   std::string dPricePartT6 = "%）";
 };
 
-// The display price before its control descriptors are turned into codes; empty when its pieces
-// together exceed 255 bytes.
+// The display price as drawn: its pieces by `dPriceDisplayStyle` (none when together they exceed
+// 255 bytes), the control descriptors ("<CR>", "<TAB>" ...) turned into their codes, at most 255 bytes.
 std::string displayPriceText(const DisplayPriceFields& f);
 
 // Full width and height in millimetres at 100 % of the symbols drawn (zero with none).

@@ -139,6 +139,8 @@ TEST(BookCodeTexts, DisplayPriceInBothStyles) {
   f.dPricePartT3.clear();
   f.dPriceTTax = 8.9;
   EXPECT_EQ(displayPriceText(f), "定価：1,750円＋税8%）");
+  f.dPricePartT1 = "<CR>定価<TAB>";
+  EXPECT_EQ(displayPriceText(f), "\r定価\t1,750円＋税8%）");
   f.dPricePartT1 = std::string(250, 'x');
   EXPECT_EQ(displayPriceText(f), "");
   f.dPriceDisplayStyle = 0;
