@@ -1,0 +1,60 @@
+// The host's file path `ai::FilePath` and the folders-and-files suite
+// (home folder, the plug-in's own folder, exists, copy, delete, make folder).
+#pragma once
+
+#include "host/sdk/AIAppTypes.h"
+
+#include <string>
+
+namespace ai {
+
+// A file-system path kept as UTF-8 text; "" is the empty path. Operations are
+// textual except the few that ask the file system (Exists, IsDirectory).
+class FilePath {
+ public:
+  FilePath() = default;
+  explicit FilePath(std::string utf8Path);
+
+  bool IsEmpty() const { return path_.empty(); }
+  std::string GetFullPath() const { return path_; }
+  // Last component, with or without its extension.
+  std::string GetFileName(bool withExtension = true) const;
+  std::string GetFileNameNoExt() const { return GetFileName(false); }
+  // Extension without the dot ("" when none).
+  std::string GetFileExtension() const;
+  FilePath GetParent() const;
+  FilePath& AddComponent(const std::string& name);
+  FilePath& RemoveComponent();
+  FilePath& AddExtension(const std::string& ext);
+  FilePath& RemoveExtension();
+  // A file URL ("file:///...") of the path, with reserved bytes percent-encoded.
+  std::string GetAsURL(bool isDirectory = false) const;
+  bool Exists(bool resolveLinks = true) const;
+  bool IsDirectory() const;
+  bool IsAbsolute() const { return !path_.empty() && path_[0] == '/'; }
+
+  friend bool operator==(const FilePath&, const FilePath&) = default;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace ai
+
+inline constexpr const char* kAIFoldersSuite = "AI Folders Suite";
+inline constexpr ai_int32 kAIFoldersSuiteVersion = 1008;
+
+struct AIFoldersSuite {
+  AIErr (*GetHomeFolder)(ai::FilePath& folder);
+  // The installed plug-in file and the folder that holds it (where its
+  // settings and help folders sit beside it).
+  AIErr (*GetPluginFile)(SPPluginRef plugin, ai::FilePath& file);
+  AIErr (*GetPluginFolder)(SPPluginRef plugin, ai::FilePath& folder);
+  AIErr (*FileExists)(const ai::FilePath& path, AIBoolean& exists);
+  // Copies a file; an existing target is kept and gives kFileExistsErr.
+  AIErr (*CopyFileNoOverwrite)(const ai::FilePath& source, const ai::FilePath& target);
+  AIErr (*DeleteFile)(const ai::FilePath& path);
+  AIErr (*CreateFolder)(const ai::FilePath& folder);
+};
+
+extern AIFoldersSuite* sAIFolders;
