@@ -3,6 +3,7 @@
 
 #include "host/app/host_state.h"
 #include "host/sdk/AIMenu.h"
+#include "host/sdk/AIFolders.h"
 #include "host/sdk/AINotifier.h"
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIPreference.h"

@@ -1,11 +1,13 @@
 // The built-in sample plug-in.
 #include "host/app/sample_plugin.h"
 
+#include "host/sdk/AIFolders.h"
 #include "host/sdk/AIMenu.h"
 #include "host/sdk/AINotifier.h"
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIPreference.h"
 #include "host/sdk/AIRuntime.h"
+#include "host/sdk/AIURL.h"
 #include "host/sdk/AIUser.h"
 #include "host/sdk/Plugin.h"
 #include "host/sdk/UIWidgets.h"
@@ -22,13 +24,15 @@ constexpr const char* kPanelId = "__Sample_Panel_Prefix__";
 ASErr gFailStartup = kNoErr;
 
 const ImportSuite gImportSuites[] = {
-    {kAIMenuSuite, kAIMenuSuiteVersion, reinterpret_cast<void**>(&sAIMenu)},
-    {kAINotifierSuite, kAINotifierSuiteVersion, reinterpret_cast<void**>(&sAINotifier)},
-    {kAIPanelSuite, kAIPanelSuiteVersion, reinterpret_cast<void**>(&sAIPanel)},
-    {kAIPanelFlyoutMenuSuite, kAIPanelFlyoutMenuSuiteVersion, reinterpret_cast<void**>(&sAIPanelFlyoutMenu)},
-    {kAIPreferenceSuite, kAIPreferenceSuiteVersion, reinterpret_cast<void**>(&sAIPreference)},
-    {kAIUserSuite, kAIUserSuiteVersion, reinterpret_cast<void**>(&sAIUser)},
-    {kAIRuntimeSuite, kAIRuntimeSuiteVersion, reinterpret_cast<void**>(&sAIRuntime)},
+    {kAIMenuSuite, kAIMenuSuiteVersion, reinterpret_cast<const void**>(&sAIMenu)},
+    {kAINotifierSuite, kAINotifierSuiteVersion, reinterpret_cast<const void**>(&sAINotifier)},
+    {kAIPanelSuite, kAIPanelSuiteVersion, reinterpret_cast<const void**>(&sAIPanel)},
+    {kAIPanelFlyoutMenuSuite, kAIPanelFlyoutMenuSuiteVersion, reinterpret_cast<const void**>(&sAIPanelFlyoutMenu)},
+    {kAIPreferenceSuite, kAIPreferenceSuiteVersion, reinterpret_cast<const void**>(&sAIPreference)},
+    {kAIUserSuite, kAIUserSuiteVersion, reinterpret_cast<const void**>(&sAIUser)},
+    {kAIRuntimeSuite, kAIRuntimeSuiteVersion, reinterpret_cast<const void**>(&sAIRuntime)},
+    {kAIFoldersSuite, kAIFoldersSuiteVersion, reinterpret_cast<const void**>(&sAIFolders)},
+    {kAIURLSuite, kAIURLSuiteVersion, reinterpret_cast<const void**>(&sAIURL)},
     {nullptr, kOptionalSuitesMarker, nullptr},
     {"AI Expand Suite", 1004, nullptr},
     {nullptr, 0, nullptr},

@@ -1,6 +1,6 @@
 // Runtime, folders-and-files and URL suites.
 #include "host/app/host_state.h"
-#include "host/sdk/AIFilePath.h"
+#include "host/sdk/AIFolders.h"
 #include "host/sdk/AIRuntime.h"
 #include "host/sdk/AIURL.h"
 #include "host/ui/driver.h"

@@ -43,5 +43,5 @@ struct AICommandManagerSuite {
   AIErr (*PerformCommand)(const char* commandName);
 };
 
-extern AIMenuSuite* sAIMenu;
-extern AICommandManagerSuite* sAICommandManager;
+extern const AIMenuSuite* sAIMenu;
+extern const AICommandManagerSuite* sAICommandManager;

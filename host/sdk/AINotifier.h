@@ -23,4 +23,4 @@ struct AINotifierSuite {
   AIErr (*IsNotifierActive)(AINotifierHandle notifier, AIBoolean& active);
 };
 
-extern AINotifierSuite* sAINotifier;
+extern const AINotifierSuite* sAINotifier;

@@ -61,5 +61,5 @@ struct AIPanelFlyoutMenuSuite {
   AIErr (*SetItemMark)(AIPanelFlyoutMenuRef flyout, ai_uint32 itemID, AIBoolean marked);
 };
 
-extern AIPanelSuite* sAIPanel;
-extern AIPanelFlyoutMenuSuite* sAIPanelFlyoutMenu;
+extern const AIPanelSuite* sAIPanel;
+extern const AIPanelFlyoutMenuSuite* sAIPanelFlyoutMenu;

@@ -23,4 +23,4 @@ struct AIPreferenceSuite {
   AIErr (*RemovePreference)(const char* prefix, const char* suffix);
 };
 
-extern AIPreferenceSuite* sAIPreference;
+extern const AIPreferenceSuite* sAIPreference;

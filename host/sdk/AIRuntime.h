@@ -20,4 +20,4 @@ struct AIRuntimeSuite {
   AIErr (*IsHostAppearanceLight)(AIBoolean& light);
 };
 
-extern AIRuntimeSuite* sAIRuntime;
+extern const AIRuntimeSuite* sAIRuntime;

@@ -14,4 +14,4 @@ struct AIURLSuite {
   AIErr (*RevealInFileBrowser)(const char* path);
 };
 
-extern AIURLSuite* sAIURL;
+extern const AIURLSuite* sAIURL;

@@ -91,4 +91,4 @@ struct AIUserSuite {
   void (*AppIdle)();
 };
 
-extern AIUserSuite* sAIUser;
+extern const AIUserSuite* sAIUser;

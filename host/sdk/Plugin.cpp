@@ -25,7 +25,7 @@ ASErr Plugin::AcquireSuites() {
     }
     const void* suite = nullptr;
     ASErr err = sSPBasic->AcquireSuite(row->name, row->version, &suite);
-    if (row->suite) *row->suite = err ? nullptr : const_cast<void*>(suite);
+    if (row->suite) *row->suite = err ? nullptr : suite;
     if (err && !optional) {
       fSuitesAcquired = true;  // release what was taken so far
       ReleaseSuites();

@@ -10,7 +10,7 @@
 struct ImportSuite {
   const char* name;
   ai_int32 version;
-  void** suite;  // address of the global that receives the suite
+  const void** suite;  // address of the global that receives the suite
 };
 
 inline constexpr ai_int32 kOptionalSuitesMarker = MakeFourCC("OPTS");

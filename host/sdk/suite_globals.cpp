@@ -1,5 +1,5 @@
 // The suite pointers a plug-in acquires through its import table.
-#include "host/sdk/AIFilePath.h"
+#include "host/sdk/AIFolders.h"
 #include "host/sdk/AIMenu.h"
 #include "host/sdk/AINotifier.h"
 #include "host/sdk/AIPanel.h"
@@ -8,13 +8,13 @@
 #include "host/sdk/AIURL.h"
 #include "host/sdk/AIUser.h"
 
-AIMenuSuite* sAIMenu = nullptr;
-AICommandManagerSuite* sAICommandManager = nullptr;
-AINotifierSuite* sAINotifier = nullptr;
-AIPanelSuite* sAIPanel = nullptr;
-AIPanelFlyoutMenuSuite* sAIPanelFlyoutMenu = nullptr;
-AIPreferenceSuite* sAIPreference = nullptr;
-AIUserSuite* sAIUser = nullptr;
-AIRuntimeSuite* sAIRuntime = nullptr;
-AIFoldersSuite* sAIFolders = nullptr;
-AIURLSuite* sAIURL = nullptr;
+const AIMenuSuite* sAIMenu = nullptr;
+const AICommandManagerSuite* sAICommandManager = nullptr;
+const AINotifierSuite* sAINotifier = nullptr;
+const AIPanelSuite* sAIPanel = nullptr;
+const AIPanelFlyoutMenuSuite* sAIPanelFlyoutMenu = nullptr;
+const AIPreferenceSuite* sAIPreference = nullptr;
+const AIUserSuite* sAIUser = nullptr;
+const AIRuntimeSuite* sAIRuntime = nullptr;
+const AIFoldersSuite* sAIFolders = nullptr;
+const AIURLSuite* sAIURL = nullptr;

@@ -13,9 +13,9 @@ namespace ui {
 
 View::~View() {
   if (window_) window_->viewWillBeRemoved(this);
+  if (superview_) removeFromSuperview();  // while the children still lead up to the window
   for (View* v : subviews_) v->superview_ = nullptr;
   subviews_.clear();
-  if (superview_) removeFromSuperview();
 }
 
 void View::addSubview(View* view) {
