@@ -8,6 +8,7 @@
 #include "symbologies/matrix2d/dm_symbol.h"
 #include "symbologies/matrix2d/dm_tables.h"
 #include "tests/support/symbol_reader.h"
+#include "tests/symbologies/matrix2d/dm_pdf417_test_util.h"
 
 namespace quox {
 namespace {
@@ -114,20 +115,6 @@ ReadBack encodeAndRead(const std::string& data, const DMEncodeOptions& o, int16_
   return {"<unread>", "", s.modules.toString()};
 }
 
-// zxing gives Latin-1 bytes as UTF-8 text.
-std::string latin1ToUtf8(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x80) {
-      out += char(c);
-    } else {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 TEST(DataMatrixReadBack, EverySizeSquareAndRectangleReads) {
   for (int row = 0; row < kSymbolSizeCount_DataMatrix; ++row) {
     const ECC200Attr& a = ECC200_SymbolAttr[row];
@@ -163,7 +150,7 @@ TEST_P(DataMatrixSchemeReadBack, ReadsBackInSquareAndRectangle) {
     o.symbolShape = shape;
     ReadBack rb = encodeAndRead(c.data, o);
     if (shape == 1 && rb.text == "<no fit>") continue;  // rectangles hold 49 codewords at most
-    EXPECT_EQ(rb.text, latin1ToUtf8(c.data)) << rb.grid;
+    EXPECT_EQ(rb.text, test::latin1ToUtf8(c.data)) << rb.grid;
   }
 }
 

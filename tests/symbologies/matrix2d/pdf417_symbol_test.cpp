@@ -9,6 +9,7 @@
 #include "symbologies/matrix2d/pdf417_encode.h"
 #include "symbologies/matrix2d/pdf417_symbol.h"
 #include "tests/support/symbol_reader.h"
+#include "tests/symbologies/matrix2d/dm_pdf417_test_util.h"
 
 namespace quox {
 namespace {
@@ -32,19 +33,6 @@ std::string readPDF417(const std::vector<std::vector<int>>& rows) {
   for (const auto& r : results)
     if (r.format == "PDF417") return r.text;
   return "<unread>";
-}
-
-std::string latin1ToUtf8(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x80) {
-      out += char(c);
-    } else {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
 }
 
 TEST(PDF417Symbol, FactorySampleRowsAre120ModulesWide) {
@@ -128,7 +116,7 @@ TEST_P(PDF417DataReadBack, ReadsBack) {
   PDF417EncodeOptions o;
   o.encodingScheme = GetParam().scheme;
   o.symbolColumnCount = 5;
-  EXPECT_EQ(readPDF417(build(GetParam().data, o).rows), latin1ToUtf8(GetParam().data));
+  EXPECT_EQ(readPDF417(build(GetParam().data, o).rows), test::latin1ToUtf8(GetParam().data));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,8 +143,12 @@ TEST(PDF417ReadBack, ForcedRowsAndColumnsRead) {
     o.symbolColumnCount = cols;
     o.errorLevel = 2;
     Built b = build("Forced size check", o);
-    if (rows > 0) EXPECT_EQ(b.enc.appliedRowCount, rows);
-    if (cols > 0) EXPECT_EQ(b.enc.appliedColumnCount, cols);
+    if (rows > 0) {
+      EXPECT_EQ(b.enc.appliedRowCount, rows);
+    }
+    if (cols > 0) {
+      EXPECT_EQ(b.enc.appliedColumnCount, cols);
+    }
     EXPECT_EQ(readPDF417(b.rows), "Forced size check");
   }
 }
