@@ -31,6 +31,8 @@ struct SymbologyOps {
   ASErr (*getTagParams)(AIArtHandle art, void* record, bool dataOnly) = nullptr;
   void (*setPresetBlockData)(char* block, const void* record) = nullptr;
   void (*getPresetBlockData)(const char* block, void* record, ai_int16 blockIndex) = nullptr;
+  // Code 128 only: whether a barcode group with the shared Code 128 kind tag is GS1-128.
+  bool (*isEAN128Complete)(AIArtHandle art) = nullptr;
 };
 
 struct SymbologyKind {
