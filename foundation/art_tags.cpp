@@ -195,24 +195,18 @@ ASErr setTagCharWithCheck(AIArtHandle art, const char* name, const char* value) 
   return setWithCheck(art, name, value);
 }
 
+// An absent tag is no failure of a data read: it only raises the missing flag.
+ASErr missingAsFlag(ASErr err, uint8_t* missing) {
+  *missing = err == kTagNotFoundErr ? 1 : 0;
+  return *missing ? kNoErr : err;
+}
+
 ASErr getTagUCharWithCheck(AIArtHandle art, const char* name, unsigned char* value, uint8_t* missing) {
-  *missing = 0;
-  const ASErr err = getTagUChar(art, name, value);
-  if (err == kTagNotFoundErr) {
-    *missing = 1;
-    return kNoErr;
-  }
-  return err;
+  return missingAsFlag(getTagUChar(art, name, value), missing);
 }
 
 ASErr getTagCharWithCheck(AIArtHandle art, const char* name, char* value, size_t size, uint8_t* missing) {
-  *missing = 0;
-  const ASErr err = getTagChar(art, name, value, size);
-  if (err == kTagNotFoundErr) {
-    *missing = 1;
-    return kNoErr;
-  }
-  return err;
+  return missingAsFlag(getTagChar(art, name, value, size), missing);
 }
 
 void formatTagAIColor(const AIColor& color, char* text, size_t size) {
