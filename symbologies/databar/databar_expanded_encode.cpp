@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "foundation/check_digits.h"
-#include "symbologies/databar/gs1_stand_in.h"
+#include "foundation/gs1_ai.h"
+#include "symbologies/linear/gs1_helpers.h"
 
 namespace quox {
 
 namespace {
-
-using databar_stand_in::checkDigitGTIN14;
-using databar_stand_in::checkDigitSSCC18;
-using databar_stand_in::checkYYMMDD;
-using databar_stand_in::insertFNC1_forEAN128;
-using databar_stand_in::isAISeparatorPre;
 
 struct GPCode {
   int16_t value;
@@ -257,8 +252,8 @@ bool checkAppID_393X(const std::string& a, int bitOffset, std::string& out) {
 }
 
 bool getBitStr_YYMMDD(const std::string& date, std::string& out) {
-  if (date.size() < 6 || !checkYYMMDD(date)) return false;
-  const int yy = std::stoi(date.substr(0, 2)), mm = std::stoi(date.substr(2, 2)), dd = std::stoi(date.substr(4, 2));
+  int yy = 0, mm = 0, dd = 0;
+  if (date.size() < 6 || !checkYYMMDD(date.c_str(), &yy, &mm, &dd, true)) return false;
   const int v = yy * 384 + (mm - 1) * 32 + dd;
   if (v >= 38400) return false;
   valueToBitStr(v, out, 16);
@@ -344,23 +339,28 @@ bool walkData(const std::string& src, const std::string& excluded, WalkedText& w
 // wrote no descriptors. `flag` becomes 1 when a separator is found.
 bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixCheckDigits, WalkedText& w,
                     uint8_t& flag) {
-  std::string list = exceptChars.substr(0, 31);  // a 32-byte zero-terminated field
+  // The record's list is a 32-byte zero-terminated field; the separator pair is
+  // added after it, so the local copy has room for both.
+  char listBuf[32 + 3] = {};
+  exceptChars.copy(listBuf, 31);
   char separator = 0;
   for (char c : data)
-    if (isAISeparatorPre(static_cast<unsigned char>(c), list)) {
+    if (isAISeparatorPre(static_cast<unsigned char>(c), listBuf, sizeof listBuf)) {
       separator = c;
       break;
     }
+  const std::string list = listBuf;
+  const auto sep = static_cast<unsigned char>(separator);
   if (separator && fixCheckDigits) {
-    checkDigitSSCC18(data, list);
-    checkDigitGTIN14(data, list);
+    checkDigitSSCC18(data, sep, list);
+    checkDigitGTIN14(data, sep, list);
     if (data.size() > kRSSMaxDataLen) return false;
     flag = 1;
   }
   if (data.empty() || !walkData(data, list, w)) return false;
   if (!w.descriptors) {
     std::string rebuilt;
-    if (!separator || !insertFNC1_forEAN128(data, rebuilt, kFNC1, separator)) return false;
+    if (!separator || !insertFNC1_forEAN128(data, rebuilt, static_cast<unsigned char>(kFNC1), sep)) return false;
     if (!walkData(rebuilt, list, w)) return false;
   }
   return !w.text.empty();
