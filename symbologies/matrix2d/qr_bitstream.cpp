@@ -286,6 +286,28 @@ uint8_t qrMessageParity(const uint8_t* message, size_t length) {
   return p;
 }
 
+int segmentDataBits(uint8_t mark, long count) {
+  switch (mark) {
+    case kMarkNumeric: return numericDataBits(count);
+    case kMarkAlpha: return alphaDataBits(count);
+    case kMarkKanji: return int(13 * (count / 2));
+    default: return int(8 * count);
+  }
+}
+
+long bitsBeforeLastRun(const uint8_t* marks, size_t length, const SegmentCosts& costs, size_t& lastStart) {
+  lastStart = length;
+  while (lastStart > 0 && marks[lastStart - 1] == marks[length - 1]) --lastStart;
+  long bits = 0;
+  for (size_t i = 0; i < lastStart;) {
+    size_t e = i;
+    while (e < lastStart && marks[e] == marks[i]) ++e;
+    bits += costs.indicatorBits + costs.count(marks[i]) + segmentDataBits(marks[i], long(e - i));
+    i = e;
+  }
+  return bits;
+}
+
 namespace {
 
 uint8_t fixedMark(short appliedMode) {
@@ -308,15 +330,6 @@ std::vector<uint8_t> partMarks(const uint8_t* part, size_t length, const QRStrea
   return marks;
 }
 
-int segmentBits(uint8_t m, long count) {
-  switch (m) {
-    case kMarkNumeric: return numericDataBits(count);
-    case kMarkAlpha: return alphaDataBits(count);
-    case kMarkKanji: return int(13 * (count / 2));
-    default: return int(8 * count);
-  }
-}
-
 // Characters of mode m that fit in `bits` free bits, counted in bytes.
 long charsInBits(uint8_t m, long bits) {
   const long num = m == kMarkNumeric ? 3 : m == kMarkAlpha ? 2 : m == kMarkKanji ? 2 : 1;
@@ -335,15 +348,8 @@ long getInputCapaData(const uint8_t* part, size_t length, const QRStreamOptions&
   size_t s = 0;
   if (isAutomatic(opt.appliedMode) && length > 0) {
     const std::vector<uint8_t> marks = partMarks(part, length, opt, version);
-    s = length;
     m = marks[length - 1];
-    while (s > 0 && marks[s - 1] == m) --s;
-    for (size_t i = 0; i < s;) {
-      size_t e = i;
-      while (e < s && marks[e] == marks[i]) ++e;
-      prefixBits += costs.indicatorBits + costs.count(marks[i]) + segmentBits(marks[i], long(e - i));
-      i = e;
-    }
+    prefixBits = bitsBeforeLastRun(marks.data(), length, costs, s);
   }
   const int gs1Bits = opt.GS1QR_f == 1 ? 4 : opt.GS1QR_f == 2 ? 12 : 0;
   // Model 1's short first codeword is already out of capacityBits, whatever

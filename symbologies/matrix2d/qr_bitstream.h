@@ -54,6 +54,12 @@ std::vector<uint8_t> gs1ByteSegment(const uint8_t* bytes, size_t count);
 bool setKanjiData(const uint8_t* pairs, BitString& bits, size_t count);
 void appendBits(BitString& bits, uint32_t value, int width);
 
+// Data bits of `count` bytes in the mode of `mark` (kanji counted in bytes).
+int segmentDataBits(uint8_t mark, long count);
+// Bits of every run before the last run of equal marks (mode indicator, count
+// and data each); `lastStart` receives where the last run begins. length > 0.
+long bitsBeforeLastRun(const uint8_t* marks, size_t length, const SegmentCosts& costs, size_t& lastStart);
+
 // One segment per run of equal marks: the mode indicator (`indicators` by mark,
 // numeric first, `costs.indicatorBits` wide), the count (kanji in pairs) and the
 // packed data. Shared by QR Code and Micro QR.

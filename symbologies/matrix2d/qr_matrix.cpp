@@ -27,8 +27,9 @@ void setFunction(QRMatrix& mx, int r, int c, bool dark, QRModuleKind kind, bool 
   mx.at(r, c) = {uint8_t(kModuleFunction | (fixed ? kModuleFixed : 0) | (dark ? kModuleDark : 0)), kind};
 }
 
-// The 7x7 finder pattern at (r0, c0) with its light separator around it.
-void drawFinder(QRMatrix& mx, int r0, int c0) {
+}  // namespace
+
+void drawQRFinderPattern(QRMatrix& mx, int r0, int c0) {
   for (int dr = -1; dr <= 7; ++dr)
     for (int dc = -1; dc <= 7; ++dc) {
       const bool inside = dr >= 0 && dr <= 6 && dc >= 0 && dc <= 6;
@@ -36,6 +37,8 @@ void drawFinder(QRMatrix& mx, int r0, int c0) {
       setFunction(mx, r0 + dr, c0 + dc, inside && ring != 2, QRModuleKind::Finder);
     }
 }
+
+namespace {
 
 void reserve(QRMatrix& mx, int r, int c, QRModuleKind kind) {
   if (!mx.function(r, c)) mx.at(r, c) = {kModuleFunction, kind};
@@ -113,9 +116,9 @@ uint32_t bchRemainder(uint32_t value, uint32_t generator, int genDegree, int tot
 QRMatrix qrFunctionPatterns(short model, int version) {
   QRMatrix mx(4 * version + 17);
   const int n = mx.n;
-  drawFinder(mx, 0, 0);
-  drawFinder(mx, 0, n - 7);
-  drawFinder(mx, n - 7, 0);
+  drawQRFinderPattern(mx, 0, 0);
+  drawQRFinderPattern(mx, 0, n - 7);
+  drawQRFinderPattern(mx, n - 7, 0);
   reserveFormatAreas(mx);
   if (model == kModel1) {
     drawExtensionPatterns(mx, version);

@@ -46,6 +46,9 @@ struct QRMatrix {
   std::vector<QRModuleKind> kinds() const;
 };
 
+// The 7x7 finder pattern with top-left corner (r0, c0) and its light separator.
+void drawQRFinderPattern(QRMatrix& matrix, int r0, int c0);
+
 // The matrix of a version with its function patterns and reserved areas.
 QRMatrix qrFunctionPatterns(short model, int version);
 

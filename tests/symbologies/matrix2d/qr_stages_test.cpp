@@ -212,7 +212,9 @@ TEST(QRErrorCorrection, BlockTableTotalsMatchTheSymbolSizes) {
       SCOPED_TRACE(v * 10 + l);
       EXPECT_EQ(qrTotalCodewords(kModel2, v, l), totals[v - 1]);
       const RSBlockInfo& b = RS_BlockInfo2[v - 1][l];
-      if (b.b2) EXPECT_EQ(b.t2 - b.d2, b.t1 - b.d1);
+      if (b.b2) {
+        EXPECT_EQ(b.t2 - b.d2, b.t1 - b.d1);
+      }
     }
 }
 
