@@ -34,10 +34,12 @@ struct Decoded {
   std::string ecLevel;     // zxing: error-correction level as the reader names it
 };
 
-std::vector<Decoded> readWithZXing(const GrayImage& img);
+// With `eanAddOns` zxing also reads a 2- or 5-digit EAN/UPC add-on and appends it to the text
+// after a space (zbar reads add-ons always).
+std::vector<Decoded> readWithZXing(const GrayImage& img, bool eanAddOns = false);
 std::vector<Decoded> readWithZbar(const GrayImage& img);
 // Both readers' results, zxing first.
-std::vector<Decoded> readSymbols(const GrayImage& img);
+std::vector<Decoded> readSymbols(const GrayImage& img, bool eanAddOns = false);
 
 // Texts read by one reader ("zxing"/"zbar") or by any reader (empty name).
 std::vector<std::string> textsOf(const std::vector<Decoded>& results, const std::string& reader = {});
