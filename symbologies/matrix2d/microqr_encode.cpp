@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "foundation/charset.h"
+
 namespace quox::microqr {
 
 using namespace qr;
@@ -104,16 +106,11 @@ long getInputCapaData(const uint8_t* data, size_t length, short execMode, int ve
 namespace {
 
 bool modeCheck(const uint8_t* d, size_t n, short execMode) {
-  if (n == 0) return false;
   switch (execMode) {
-    case kExecNumeric: return std::all_of(d, d + n, isQRDigit);
-    case kExecAlpha: return std::all_of(d, d + n, [](uint8_t c) { return alphaDigitCode(c) >= 0; });
-    case kExecKanji:
-      if (n % 2) return false;
-      for (size_t i = 0; i < n; i += 2)
-        if (!isQRKanjiPair(d + i, n - i)) return false;
-      return true;
-    default: return true;
+    case kExecNumeric: return checkDigit_zlm(d, n);
+    case kExecAlpha: return checkAlphaDigit_zlm(d, n);
+    case kExecKanji: return checkKanji_zlm(d, n);
+    default: return check8bitsBytet_zlm(d, n);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/charset.h"
 #include "symbologies/matrix2d/qr_tables.h"
 
 namespace quox::qr {
@@ -19,16 +20,8 @@ SegmentCosts qrSegmentCosts(int version) {
 int numericDataBits(long d) { return int(10 * (d / 3) + (d % 3 == 1 ? 4 : d % 3 == 2 ? 7 : 0)); }
 int alphaDataBits(long a) { return int(11 * (a / 2) + 6 * (a % 2)); }
 
-bool isQRDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool isQRAlphaOnly(uint8_t c) { return !isQRDigit(c) && alphaDigitCode(c) >= 0; }
-
-// Kept here until the shared Shift_JIS character classes arrive in foundation/.
-bool isQRKanjiPair(const uint8_t* p, size_t remaining) {
-  if (remaining < 2) return false;
-  const int v = (p[0] << 8) | p[1];
-  const bool lead = (p[0] >= 0x81 && p[0] <= 0x9F) || (p[0] >= 0xE0 && p[0] <= 0xEB);
-  const bool trail = (p[1] >= 0x40 && p[1] <= 0x7E) || (p[1] >= 0x80 && p[1] <= 0xFC);
-  return lead && trail && ((v >= 0x8140 && v <= 0x9FFC) || (v >= 0xE040 && v <= 0xEBBF));
+bool isQRKanjiPairAt(const uint8_t* p, size_t remaining) {
+  return remaining >= 2 && isEncodableShiftJISZen_forQR(p[0], p[1]);
 }
 
 namespace {
@@ -49,9 +42,9 @@ class ModeMarker {
 
  private:
   Cls cls(size_t i) const {
-    if (kanji_ && isQRKanjiPair(data_ + i, n_ - i)) return Cls::Kanji;
-    if (isQRDigit(data_[i])) return Cls::Digit;
-    if (isQRAlphaOnly(data_[i])) return Cls::Alpha;
+    if (kanji_ && isQRKanjiPairAt(data_ + i, n_ - i)) return Cls::Kanji;
+    if (isDigit_zlm(data_[i])) return Cls::Digit;
+    if (isAlphaDigit_exclusive(data_[i])) return Cls::Alpha;
     return Cls::Byte;
   }
   int numSeg(long d) const { return c_.indicatorBits + c_.count(kMarkNumeric) + numericDataBits(d); }
@@ -180,7 +173,7 @@ bool setDigitData(const uint8_t* digits, BitString& bits, size_t count) {
     const size_t k = std::min<size_t>(3, count - i);
     uint32_t v = 0;
     for (size_t j = 0; j < k; ++j) {
-      if (!isQRDigit(digits[i + j])) return false;
+      if (!isDigit_zlm(digits[i + j])) return false;
       v = v * 10 + (digits[i + j] - '0');
     }
     appendBits(bits, v, k == 3 ? 10 : k == 2 ? 7 : 4);
@@ -234,7 +227,7 @@ size_t set8bitsByteData(const uint8_t* bytes, BitString& bits, size_t count, boo
 
 bool setKanjiData(const uint8_t* pairs, BitString& bits, size_t count) {
   for (size_t i = 0; i < count; i += 2) {
-    if (!isQRKanjiPair(pairs + i, count - i)) return false;
+    if (!isQRKanjiPairAt(pairs + i, count - i)) return false;
     int v = (pairs[i] << 8) | pairs[i + 1];
     v -= v <= 0x9FFC ? 0x8140 : 0xC140;
     appendBits(bits, uint32_t((v >> 8) * 0xC0 + (v & 0xFF)), 13);

@@ -30,10 +30,8 @@ SegmentCosts qrSegmentCosts(int version);
 int numericDataBits(long digits);
 int alphaDataBits(long chars);
 
-bool isQRDigit(uint8_t c);
-bool isQRAlphaOnly(uint8_t c);  // the 35 non-digits of the alphanumeric set
-// A Shift_JIS pair that QR kanji mode encodes (0x8140-0x9FFC, 0xE040-0xEBBF).
-bool isQRKanjiPair(const uint8_t* p, size_t remaining);
+// A Shift_JIS pair that QR kanji mode encodes starts at p (bounded by `remaining`).
+bool isQRKanjiPairAt(const uint8_t* p, size_t remaining);
 
 // One mode mark per byte for the automatic modes; kanji pairs are recognised only
 // with `kanji` set (applied mode 1 or 5).
