@@ -189,11 +189,8 @@ int getMaskBit(int mask, int i, int j) {
 uint32_t formatBits(int version, int errorLevel, int mask) {
   const int level = effectiveLevel(version, errorLevel);
   const int symbolNumber = version == 1 ? 0 : version == 2 ? 1 + level : version == 3 ? 3 + level : 5 + level;
-  uint32_t v = uint32_t(symbolNumber * 4 + (mask & 3)) << 10;
-  uint32_t rem = v;
-  for (int b = 14; b >= 10; --b)
-    if (rem & (1u << b)) rem ^= 0x537u << (b - 10);
-  return (v | rem) ^ 0x4445u;
+  const uint32_t v = uint32_t(symbolNumber * 4 + (mask & 3)) << 10;
+  return (v | bchRemainder(v, 0x537)) ^ 0x4445u;
 }
 
 void setKeishikiInfo(int version, int errorLevel, int mask, QRMatrix& mx) {

@@ -104,14 +104,20 @@ void drawVersionInfo(QRMatrix& mx, int version) {
   }
 }
 
-// Remainder of the BCH code: `data` already shifted left by the check length.
-uint32_t bchRemainder(uint32_t value, uint32_t generator, int genDegree, int totalBits) {
-  for (int b = totalBits - 1; b >= genDegree; --b)
-    if (value & (1u << b)) value ^= generator << (b - genDegree);
-  return value;
+}  // namespace
+
+int getFxDimMax(uint32_t bits) {
+  for (int b = 17; b >= 0; --b)
+    if (bits & (1u << b)) return b;
+  return -1;
 }
 
-}  // namespace
+uint32_t bchRemainder(uint32_t value, uint32_t generator) {
+  const int degree = getFxDimMax(generator);
+  for (int d = getFxDimMax(value); d >= degree && degree >= 0; d = getFxDimMax(value))
+    value ^= generator << (d - degree);
+  return value;
+}
 
 QRMatrix qrFunctionPatterns(short model, int version) {
   QRMatrix mx(4 * version + 17);
@@ -312,13 +318,13 @@ long qrMaskPenalty(const QRMatrix& mx) {
 
 uint32_t qrFormatBits(short model, int level, int mask) {
   const uint32_t data = uint32_t(errorLevelDescriptor[level & 3] << 3 | (mask & 7));
-  const uint32_t bits = (data << 10) | bchRemainder(data << 10, 0x537, 10, 15);
+  const uint32_t bits = (data << 10) | bchRemainder(data << 10, 0x537);
   return bits ^ (model == kModel1 ? 0x2825u : 0x5412u);
 }
 
 uint32_t qrVersionBits(int version) {
   const uint32_t v = uint32_t(version) << 12;
-  return v | bchRemainder(v, 0x1F25, 12, 18);
+  return v | bchRemainder(v, 0x1F25);
 }
 
 void setKeishikiInfo(short model, int level, int mask, QRMatrix& mx) {

@@ -291,3 +291,18 @@ TEST(QRGs1Text, OneElementStringPerLine) {
 
 }  // namespace
 }  // namespace quox::qr
+
+namespace quox::qr {
+namespace {
+
+TEST(QRFormatInformation, DegreeOfABitPolynomial) {
+  EXPECT_EQ(getFxDimMax(0), -1);
+  EXPECT_EQ(getFxDimMax(1), 0);
+  EXPECT_EQ(getFxDimMax(0x537), 10);
+  EXPECT_EQ(getFxDimMax(0x3FFFF), 17);
+  EXPECT_EQ(getFxDimMax(0x40000), -1);  // bits above 17 are ignored
+  EXPECT_EQ(bchRemainder(0x7000, 0x1F25), 0x0C94u);  // version 7 (ISO/IEC 18004 annex D)
+}
+
+}  // namespace
+}  // namespace quox::qr
