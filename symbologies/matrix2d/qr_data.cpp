@@ -177,7 +177,7 @@ bool ctrlDescriptorToCode_GS1QR(std::string& text, short handle, std::string_vie
   separator = 0;
   char except[40] = {0};
   const size_t keep = std::min<size_t>(exceptChars.size(), 31);
-  std::memcpy(except, exceptChars.data(), keep);
+  if (keep > 0) std::memcpy(except, exceptChars.data(), keep);
   int sep = 0;
   for (unsigned char c : text)
     if (isAISeparatorPre(c, except, sizeof except)) {

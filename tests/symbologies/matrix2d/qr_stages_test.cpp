@@ -306,3 +306,40 @@ TEST(QRFormatInformation, DegreeOfABitPolynomial) {
 
 }  // namespace
 }  // namespace quox::qr
+
+namespace quox::qr {
+namespace {
+
+TEST(QRVersionChoice, NoCheckPassesThatTheLayoutRefuses) {
+  // Mixed content near the capacity limits, in one to four symbols, both models,
+  // GS1 or not: whatever the check accepts, every part encodes.
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  const std::string alphabet = "0123456789ABCDEFGHIJ abcdefghij%$:/";
+  int passed = 0;
+  for (int round = 0; round < 300; ++round) {
+    QRCheckOptions o;
+    o.type = next() % 4 == 0 ? kModel1 : kModel2;
+    o.errorLevel = short(next() % 4);
+    o.execMode = next() % 3 == 0 ? kExecByte : kExecMixed;
+    o.linkCount = short(1 + next() % 4);
+    o.GS1QR_f = short(next() % 2);
+    const int version = 1 + int(next() % (o.type == kModel1 ? 14 : 12));
+    (o.type == kModel1 ? o.versionModel1 : o.versionModel2) = short(version - 1);
+    const size_t target = size_t(qrDataCodewords(o.type, version, o.errorLevel)) * o.linkCount * (40 + next() % 80) / 100;
+    std::string msg;
+    for (size_t i = 0; i < target; ++i) msg.push_back(alphabet[next() % alphabet.size()]);
+    QRCheckResult r;
+    if (!checkQRVersion_and_Data(reinterpret_cast<const uint8_t*>(msg.data()), msg.size(), o, r)) continue;
+    ++passed;
+    std::vector<QRSymbol> syms;
+    EXPECT_EQ(formQR(reinterpret_cast<const uint8_t*>(msg.data()), msg.size(), r,
+                     {o.type, o.errorLevel, r.appliedMode, o.GS1QR_f, 3}, syms),
+              kNoErr)
+        << round;
+  }
+  EXPECT_GT(passed, 100);
+}
+
+}  // namespace
+}  // namespace quox::qr
