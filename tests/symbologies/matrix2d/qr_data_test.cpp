@@ -138,6 +138,9 @@ TEST(QRDataCharset, ModeChoosesShiftJISOrUTF8) {
       {5, kanji, false, 0, kanji},
       {6, kanji, true, kExecKanji, "\x8A\xBF\x8E\x9A"},
       {2, "123", true, kExecNumeric, "123"},
+      {-1, "a\xFF\xFE", false, 0, "a\xFF\xFE"},  // not UTF-8: refused
+      {6, "\xE6\xBC", false, 0, "\xE6\xBC"},      // a cut character: refused
+      {0, "a\xFF", true, kExecMixed, "a\xFF"},       // automatic: kept as bytes
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + " " + c.in);

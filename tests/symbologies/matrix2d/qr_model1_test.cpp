@@ -106,5 +106,29 @@ TEST(QRModel1Symbol, RefusesDataBeyondTheFirstCodewordShortfall) {
   EXPECT_EQ(formQRSymbol(std::vector<uint8_t>(34, '9'), o, 1, 0, 1, 0, sym), kErrEncode);
 }
 
+TEST(QRModel1Symbol, StructuredAppendHeaderOpensEverySymbol) {
+  const std::string data(60, '7');
+  QRCheckOptions co;
+  co.type = kModel1;
+  co.execMode = kExecNumeric;
+  co.linkCount = 2;
+  QRCheckResult chk;
+  ASSERT_TRUE(checkQRVersion_and_Data(reinterpret_cast<const uint8_t*>(data.data()), data.size(), co, chk));
+  ASSERT_EQ(chk.parts.size(), 2u);
+  std::vector<QRSymbol> syms;
+  ASSERT_EQ(formQR(reinterpret_cast<const uint8_t*>(data.data()), data.size(), chk,
+                   {kModel1, 1, chk.appliedMode, 0, 0}, syms),
+            kNoErr);
+  ASSERT_EQ(syms.size(), 2u);
+  for (const auto& s : syms) {
+    // The first (4-bit) codeword holds the structured-append indicator 0011.
+    const int n = s.grid.width();
+    const int pos[4][2] = {{n - 3, n - 1}, {n - 3, n - 2}, {n - 4, n - 1}, {n - 4, n - 2}};
+    const int expected[4] = {0, 0, 1, 1};
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(int(s.grid.get(pos[k][1], pos[k][0])) ^ getMaskBit(0, pos[k][0], pos[k][1]), expected[k]) << k;
+  }
+}
+
 }  // namespace
 }  // namespace quox::qr
