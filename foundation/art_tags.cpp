@@ -196,7 +196,7 @@ ASErr setTagCharWithCheck(AIArtHandle art, const char* name, const char* value) 
 }
 
 // An absent tag is no failure of a data read: it only raises the missing flag.
-ASErr missingAsFlag(ASErr err, uint8_t* missing) {
+static ASErr missingAsFlag(ASErr err, uint8_t* missing) {
   *missing = err == kTagNotFoundErr ? 1 : 0;
   return *missing ? kNoErr : err;
 }
