@@ -1,6 +1,7 @@
 // Document files: the host's SVG written and read back equal, plain SVG from other
 // editors opened as art, and bad files refused with a message.
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "host/io/document_file.h"
@@ -9,6 +10,7 @@
 #include "host/model/text.h"
 #include "host/model/text_layout.h"
 #include "host/model/utf.h"
+#include "host/sdk/AIPlaced.h"
 #include "tests/host/doc_builder.h"
 #include "tests/host/doc_fixture.h"
 
@@ -195,19 +197,20 @@ RichDocument buildRichDocument(const std::string& dataDir) {
   setText(d.pathText, u"on a path", "OCRB", 9);
 
   // Placed (linked) and raster (embedded) images.
-  sAIArt->NewArt(kPlacedArt, kPlaceAboveAll, nullptr, &d.placed);
-  d.placed->image->filePath = dataDir + "/host/checker.png";
-  d.placed->image->pixelWidth = 40;
-  d.placed->image->pixelHeight = 20;
-  d.placed->image->matrix = {80, 0, 0, 40, 400, 300};
-  sAIArt->NewArt(kRasterArt, kPlaceAboveAll, nullptr, &d.raster);
-  d.raster->image->linked = false;
-  d.raster->image->filePath = dataDir + "/host/red.jpg";
-  std::ifstream jpg(d.raster->image->filePath, std::ios::binary);
-  d.raster->image->embedded.assign(std::istreambuf_iterator<char>(jpg), {});
-  d.raster->image->pixelWidth = 30;
-  d.raster->image->pixelHeight = 10;
-  d.raster->image->matrix = {60, 0, 0, 20, 500, 300};
+  ai::FilePath checker(dataDir + "/host/checker.png"), red(dataDir + "/host/red.jpg");
+  AIPlaceRequestData req;
+  req.m_pFilePath = &checker;
+  sAIPlaced->ExecPlaceRequest(req);
+  d.placed = req.m_hNewArt;
+  AIRealMatrix pm{2, 0, 0, 2, 400, 300};
+  sAIPlaced->SetPlacedMatrix(d.placed, &pm);
+  req = AIPlaceRequestData{};
+  req.m_pFilePath = &red;
+  req.m_lParam = false;
+  sAIPlaced->ExecPlaceRequest(req);
+  d.raster = req.m_hNewArt;
+  AIRealMatrix rm{2, 0, 0, 2, 500, 300};
+  sAIRaster->SetRasterMatrix(d.raster, &rm);
   return d;
 }
 
@@ -369,6 +372,71 @@ TEST_F(SvgDocument, FuzzFindingsAreRefusedCleanly) {
     ASErr err = host::readDocumentFile(dir + "/" + name, &d, &message);
     EXPECT_TRUE(err == kNoErr || !message.empty());
   }
+}
+
+}  // namespace quox::test
+
+namespace quox::test {
+
+using Placed = DocTest;
+
+TEST_F(Placed, PlacingReadsThePixelSizeAndReplacingKeepsThePlace) {
+  ai::FilePath checker(testDataDir() + "/host/checker.png"), red(testDataDir() + "/host/red.jpg");
+  AIArtHandle empty = nullptr;
+  sAIArt->NewArt(kPlacedArt, kPlaceAboveAll, nullptr, &empty);
+  AIPlaceRequestData req;
+  req.m_lPlaceMode = kForceReplace;
+  req.m_hOldArt = empty;
+  req.m_pFilePath = &checker;
+  ASSERT_EQ(sAIPlaced->ExecPlaceRequest(req), kNoErr);
+  AIArtHandle placed = req.m_hNewArt;
+  AIRealRect bb;
+  sAIPlaced->GetPlacedBoundingBox(placed, &bb);
+  EXPECT_EQ(bb, (AIRealRect{0, 20, 40, 0}));
+  AIRealMatrix m{0.5, 0, 0, 0.5, 100, 200};
+  sAIPlaced->SetPlacedMatrix(placed, &m);
+  AIRealRect b;
+  sAIArt->GetArtBounds(placed, &b);
+  EXPECT_EQ(b, (AIRealRect{100, 210, 120, 200}));
+  const char* v = "x";
+  sAITag->SetTag(placed, "keep", kTagString, v);
+  // Replacing by a JPEG of another size: same place and scale per pixel, old art gone.
+  req = AIPlaceRequestData{};
+  req.m_lPlaceMode = kForceReplace;
+  req.m_hOldArt = placed;
+  req.m_pFilePath = &red;
+  ASSERT_EQ(sAIPlaced->ExecPlaceRequest(req), kNoErr);
+  EXPECT_FALSE(sAIArt->ValidArt(placed, true));
+  sAIArt->GetArtBounds(req.m_hNewArt, &b);
+  EXPECT_EQ(b, (AIRealRect{100, 205, 115, 200}));
+  ai::FilePath f;
+  sAIPlaced->GetPlacedFileSpecification(req.m_hNewArt, f);
+  EXPECT_EQ(f, red);
+  AIArtHandle raster = nullptr;
+  ASSERT_EQ(sAIPlaced->EmbedPlacedArt(req.m_hNewArt, &raster), kNoErr);
+  int16_t type;
+  sAIArt->GetArtType(raster, &type);
+  EXPECT_EQ(type, kRasterArt);
+  sAIRaster->GetRasterFileSpecification(raster, f);
+  EXPECT_EQ(f, red);
+}
+
+TEST_F(Placed, MissingOrUnreadableFilesAreRefusedAndChangeNothing) {
+  AIArtHandle empty = nullptr;
+  sAIArt->NewArt(kPlacedArt, kPlaceAboveAll, nullptr, &empty);
+  ai::FilePath missing("/no/such/image.png"), notImage(testDataDir() + "/host/plain_drawing.svg");
+  AIPlaceRequestData req;
+  req.m_hOldArt = empty;
+  req.m_pFilePath = &missing;
+  EXPECT_EQ(sAIPlaced->ExecPlaceRequest(req), kCantOpenFileErr);
+  req.m_pFilePath = &notImage;
+  EXPECT_EQ(sAIPlaced->ExecPlaceRequest(req), kBadDocumentFileErr);
+  EXPECT_EQ(req.m_hNewArt, nullptr);
+  EXPECT_TRUE(sAIArt->ValidArt(empty, true));
+  AIArtHandle raster = nullptr;
+  sAIArt->NewArt(kRasterArt, kPlaceAboveAll, nullptr, &raster);
+  ai::FilePath f;
+  EXPECT_EQ(sAIRaster->GetRasterFileSpecification(raster, f), kNoFileInfoErr);
 }
 
 }  // namespace quox::test
