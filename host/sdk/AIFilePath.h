@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "host/sdk/AIUnicodeString.h"
+
 namespace ai {
 
 // A file-system path kept as UTF-8 text; "" is the empty path. Operations are
@@ -11,9 +13,11 @@ class FilePath {
  public:
   FilePath() = default;
   explicit FilePath(std::string utf8Path);
+  explicit FilePath(const UnicodeString& path) : FilePath(path.as_UTF8()) {}
 
   bool IsEmpty() const { return path_.empty(); }
   std::string GetFullPath() const { return path_; }
+  const std::string& utf8() const { return path_; }
   // Last component, with or without its extension.
   std::string GetFileName(bool withExtension = true) const;
   std::string GetFileNameNoExt() const { return GetFileName(false); }

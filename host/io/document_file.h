@@ -1,0 +1,27 @@
+// The host's document files: SVG with the host's own namespace, and plain SVG from
+// other editors.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/model/document.h"
+
+namespace quox::host {
+
+// Reads a document; on failure the status and a message for the user, nothing opened.
+ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, std::string* message);
+ASErr readDocumentFromMemory(const std::string& svg, const std::string& baseDir, std::unique_ptr<Document>* out,
+                             std::string* message);
+// Writes a document as SVG.
+ASErr writeDocumentFile(const Document& doc, const std::string& path, std::string* message);
+std::string writeDocumentToString(const Document& doc);
+
+// Opens a file as a new current document (notifications fire).
+ASErr openDocument(const std::string& path, Document** out, std::string* message);
+// Saves to the document's own file, or to a new one that becomes its file.
+ASErr saveDocument(Document& doc, const std::string& path, std::string* message);
+// Writes svg, pdf or png by the file's extension; the document keeps its own file.
+ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message);
+
+}  // namespace quox::host

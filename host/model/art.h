@@ -1,0 +1,93 @@
+// The art object of the document model: one node of a document's art tree.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/sdk/AIArt.h"
+
+namespace quox::host {
+
+struct TextFrameData;
+
+enum class TagKind { String, Integer, Real, Boolean };
+
+struct Tag {
+  std::string name;
+  TagKind kind = TagKind::String;
+  std::string s;
+  int32_t i = 0;
+  double r = 0;
+  bool b = false;
+  friend bool operator==(const Tag&, const Tag&) = default;
+};
+
+// Placed (linked or embedded file) and raster (embedded pixels) art.
+struct ImageData {
+  std::string filePath;           // the file the art is linked to or was embedded from; may be empty
+  bool linked = true;             // placed art: linked; raster art is always embedded
+  std::vector<unsigned char> embedded;  // file bytes when embedded (PNG or JPEG)
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+  // Maps the unit square of the image, (0,0) bottom-left .. (1,1) top-right, into the document.
+  AIRealMatrix matrix;
+  friend bool operator==(const ImageData&, const ImageData&) = default;
+};
+
+}  // namespace quox::host
+
+// Kept in the global namespace: the plug-in names handles ArtObject*.
+struct ArtObject {
+  int16_t type = kUnknownArt;
+  quox::host::Document* doc = nullptr;
+  quox::host::Layer* layerOfGroup = nullptr;  // set on a layer's own group only
+  bool alive = true;
+  uint64_t serial = 0;  // creation order in the document, for stable file ids
+
+  // Tree links. Children run from the top of the stacking order (first) down (last).
+  ArtObject* parent = nullptr;
+  ArtObject* firstChild = nullptr;
+  ArtObject* lastChild = nullptr;
+  ArtObject* above = nullptr;  // prior sibling (towards the top)
+  ArtObject* below = nullptr;  // next sibling (towards the bottom)
+
+  int32_t attrs = 0;  // kArtSelected on leaves, kArtLocked, kArtHidden
+  std::string name;   // UTF-8; empty: the default name
+  double opacity = 1;
+  AIBlendingMode blend = AIBlendingMode::kAINormalBlendingMode;
+  ArtObject* opacityMask = nullptr;  // a detached group owned by the document
+
+  // Paths.
+  std::vector<AIPathSegment> segments;
+  bool closed = false;
+  bool guide = false;
+  AIPathStyle style;
+
+  std::vector<std::unique_ptr<quox::host::Tag>> tags;
+  std::unique_ptr<quox::host::TextFrameData> text;
+  std::unique_ptr<quox::host::ImageData> image;
+
+  ArtObject();
+  ~ArtObject();
+  bool isContainer() const {
+    return type == kGroupArt || type == kCompoundPathArt || type == kPluginArt;
+  }
+};
+
+namespace quox::host {
+
+// Tree walks shared by the model, files and rendering.
+template <class F>
+void forEachChild(ArtObject* art, F&& f) {
+  for (ArtObject* c = art->firstChild; c; c = c->below) f(c);
+}
+// Children bottom to top (painting order).
+template <class F>
+void forEachChildBottomUp(ArtObject* art, F&& f) {
+  for (ArtObject* c = art->lastChild; c; c = c->above) f(c);
+}
+
+Tag* findTag(ArtObject* art, std::string_view name);
+
+}  // namespace quox::host

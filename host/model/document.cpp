@@ -1,0 +1,468 @@
+// The document: art tree edits with their undo records, layers, artboards and colours.
+#include "host/model/document.h"
+
+#include <algorithm>
+
+#include "host/model/text.h"
+
+ArtObject::ArtObject() = default;
+ArtObject::~ArtObject() = default;
+
+namespace quox::host {
+
+namespace {
+std::unordered_set<const ArtObject*>& registry() {
+  static std::unordered_set<const ArtObject*> r;
+  return r;
+}
+constexpr size_t kUndoDepth = 200;
+}  // namespace
+
+bool isKnownArt(const ArtObject* art) { return art && registry().count(art) != 0; }
+
+Tag* findTag(ArtObject* art, std::string_view name) {
+  for (auto& t : art->tags)
+    if (t->name == name) return t.get();
+  return nullptr;
+}
+
+Document::Document() = default;
+
+Document::~Document() {
+  for (auto& a : arts_) registry().erase(a.get());
+}
+
+// ---------------------------------------------------------------- layers
+
+Layer* Document::addLayer(const std::string& layerTitle, size_t position) {
+  auto layer = std::make_unique<Layer>();
+  layer->title = layerTitle;
+  ArtObject* g = createArt(kGroupArt);
+  g->layerOfGroup = layer.get();
+  g->alive = true;
+  layer->group = g;
+  Layer* raw = layer.get();
+  position = std::min(position, layers.size());
+  layers.insert(layers.begin() + long(position), std::move(layer));
+  if (!currentLayer) currentLayer = raw;
+  record(
+      [this, raw] {
+        auto it = std::find_if(layers.begin(), layers.end(), [raw](auto& l) { return l.get() == raw; });
+        if (it != layers.end()) {
+          graveyardLayers_.push_back(std::move(*it));
+          layers.erase(it);
+        }
+        raw->group->alive = false;
+        if (currentLayer == raw) currentLayer = layers.empty() ? nullptr : layers.front().get();
+      },
+      [this, raw, position] {
+        auto it = std::find_if(graveyardLayers_.begin(), graveyardLayers_.end(), [raw](auto& l) { return l.get() == raw; });
+        if (it == graveyardLayers_.end()) return;
+        layers.insert(layers.begin() + long(std::min(position, layers.size())), std::move(*it));
+        graveyardLayers_.erase(it);
+        raw->group->alive = true;
+      });
+  return raw;
+}
+
+ASErr Document::deleteLayer(Layer* layer) {
+  auto it = std::find_if(layers.begin(), layers.end(), [layer](auto& l) { return l.get() == layer; });
+  if (it == layers.end()) return kBadParameterErr;
+  if (layers.size() == 1) return kBadParameterErr;  // a document keeps one layer at least
+  size_t position = size_t(it - layers.begin());
+  graveyardLayers_.push_back(std::move(*it));
+  layers.erase(it);
+  setAlive(layer->group, false);
+  Layer* oldCurrent = currentLayer;
+  if (currentLayer == layer) currentLayer = layers.front().get();
+  record(
+      [this, layer, position, oldCurrent] {
+        auto g = std::find_if(graveyardLayers_.begin(), graveyardLayers_.end(), [layer](auto& l) { return l.get() == layer; });
+        if (g == graveyardLayers_.end()) return;
+        layers.insert(layers.begin() + long(std::min(position, layers.size())), std::move(*g));
+        graveyardLayers_.erase(g);
+        setAlive(layer->group, true);
+        currentLayer = oldCurrent;
+      },
+      [this, layer] {
+        auto i = std::find_if(layers.begin(), layers.end(), [layer](auto& l) { return l.get() == layer; });
+        if (i == layers.end()) return;
+        graveyardLayers_.push_back(std::move(*i));
+        layers.erase(i);
+        setAlive(layer->group, false);
+        if (currentLayer == layer) currentLayer = layers.front().get();
+      });
+  return kNoErr;
+}
+
+ArtObject* Document::layerGroupOf(ArtObject* art) const {
+  while (art && art->parent) art = art->parent;
+  return art && art->layerOfGroup ? art : nullptr;
+}
+
+Layer* Document::layerOf(ArtObject* art) const {
+  ArtObject* g = layerGroupOf(art);
+  return g ? g->layerOfGroup : nullptr;
+}
+
+ArtObject* Document::insertionGroup() const {
+  if (currentLayer) return currentLayer->group;
+  return layers.empty() ? nullptr : layers.front()->group;
+}
+
+// ---------------------------------------------------------------- artboards
+
+ASErr Document::addArtboard(const Artboard& ab, int32_t* index) {
+  if (artboards.size() >= size_t(kMaxArtboardCount)) return kTooManyArtboardsErr;
+  artboards.push_back(ab);
+  if (index) *index = int32_t(artboards.size() - 1);
+  record([this] { artboards.pop_back(); }, [this, ab] { artboards.push_back(ab); });
+  return kNoErr;
+}
+
+ASErr Document::updateArtboard(int32_t index, const Artboard& ab) {
+  if (index < 0 || size_t(index) >= artboards.size()) return kIndexOutOfRangeErr;
+  change(artboards[size_t(index)], ab);
+  return kNoErr;
+}
+
+ASErr Document::deleteArtboard(int32_t index) {
+  if (index < 0 || size_t(index) >= artboards.size()) return kIndexOutOfRangeErr;
+  if (artboards.size() == 1) return kBadParameterErr;
+  Artboard old = artboards[size_t(index)];
+  int oldActive = activeArtboard;
+  artboards.erase(artboards.begin() + index);
+  if (activeArtboard >= int(artboards.size())) activeArtboard = int(artboards.size()) - 1;
+  record(
+      [this, index, old, oldActive] {
+        artboards.insert(artboards.begin() + index, old);
+        activeArtboard = oldActive;
+      },
+      [this, index] {
+        artboards.erase(artboards.begin() + index);
+        if (activeArtboard >= int(artboards.size())) activeArtboard = int(artboards.size()) - 1;
+      });
+  return kNoErr;
+}
+
+// ---------------------------------------------------------------- colours
+
+template <class T>
+static T* findNamed(const std::vector<std::unique_ptr<T>>& v, std::string_view name) {
+  for (auto& r : v)
+    if (r->name == name) return r.get();
+  return nullptr;
+}
+
+CustomColorRecord* Document::findCustomColor(std::string_view name) const { return findNamed(customColors, name); }
+PatternRecord* Document::findPattern(std::string_view name) const { return findNamed(patterns, name); }
+GradientRecord* Document::findGradient(std::string_view name) const { return findNamed(gradients, name); }
+SwatchRecord* Document::findSwatch(std::string_view name) const { return findNamed(swatches, name); }
+
+CustomColorRecord* Document::addCustomColor(const std::string& name, const AICustomColor& def) {
+  auto r = std::make_unique<CustomColorRecord>();
+  r->name = name;
+  r->def = def;
+  customColors.push_back(std::move(r));
+  // Colour records stay allocated (art may refer to them); undo only hides the name.
+  CustomColorRecord* raw = customColors.back().get();
+  record([raw] { raw->name.insert(0, "\x01"); }, [raw] { raw->name.erase(0, 1); });
+  return raw;
+}
+
+SwatchRecord* Document::addSwatch(const std::string& name, const AIColor& color) {
+  auto r = std::make_unique<SwatchRecord>();
+  r->name = name;
+  r->color = color;
+  swatches.push_back(std::move(r));
+  record(
+      [this] {
+        graveyardSwatches_.push_back(std::move(swatches.back()));
+        swatches.pop_back();
+      },
+      [this] {
+        swatches.push_back(std::move(graveyardSwatches_.back()));
+        graveyardSwatches_.pop_back();
+      });
+  return swatches.back().get();
+}
+
+bool Document::ownsColor(const void* record) const {
+  for (auto& r : customColors)
+    if (r.get() == record) return true;
+  for (auto& r : patterns)
+    if (r.get() == record) return true;
+  for (auto& r : gradients)
+    if (r.get() == record) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- art tree
+
+ArtObject* Document::createArt(int16_t type) {
+  auto art = std::make_unique<ArtObject>();
+  art->type = type;
+  art->doc = this;
+  art->serial = nextSerial_++;
+  art->alive = false;  // until linked into the tree
+  if (type == kPathArt || type == kCompoundPathArt) art->style = currentStyle;
+  if (type == kTextFrameArt) {
+    art->text = std::make_unique<TextFrameData>();
+    art->text->story = std::make_shared<Story>();
+    art->text->story->runs.push_back(CharRun{});
+    art->text->story->justification.push_back(kLeftJustify);
+    art->text->story->frames.push_back(art.get());
+  }
+  ArtObject* raw = art.get();
+  registry().insert(raw);
+  arts_.push_back(std::move(art));
+  return raw;
+}
+
+bool Document::isValid(const ArtObject* art) const {
+  return isKnownArt(art) && art->doc == this && art->alive;
+}
+
+size_t Document::liveArtCount() const {
+  return size_t(std::count_if(arts_.begin(), arts_.end(), [](auto& a) { return a->alive && !a->layerOfGroup; }));
+}
+
+void Document::link(ArtObject* art, ArtObject* parent, ArtObject* belowOf) {
+  art->parent = parent;
+  art->below = belowOf;
+  art->above = belowOf ? belowOf->above : parent->lastChild;
+  if (art->above) art->above->below = art; else parent->firstChild = art;
+  if (belowOf) belowOf->above = art; else parent->lastChild = art;
+}
+
+void Document::unlink(ArtObject* art) {
+  ArtObject* p = art->parent;
+  if (!p) return;
+  if (art->above) art->above->below = art->below; else p->firstChild = art->below;
+  if (art->below) art->below->above = art->above; else p->lastChild = art->above;
+  art->parent = art->above = art->below = nullptr;
+}
+
+void Document::setAlive(ArtObject* art, bool alive) {
+  art->alive = alive;
+  for (ArtObject* c = art->firstChild; c; c = c->below) setAlive(c, alive);
+}
+
+ASErr Document::place(ArtObject* art, int16_t paintOrder, ArtObject* prep) {
+  ArtObject* parent = nullptr;
+  ArtObject* belowOf = nullptr;
+  switch (paintOrder) {
+    case kPlaceAbove:
+    case kPlaceBelow:
+      if (!prep) return kBadParameterErr;
+      if (!isValid(prep)) return kBadArtErr;
+      if (!prep->parent) return kBadParameterErr;  // layer groups have no siblings
+      parent = prep->parent;
+      belowOf = paintOrder == kPlaceAbove ? prep : prep->below;
+      break;
+    case kPlaceInsideOnTop:
+    case kPlaceInsideOnBottom:
+      if (!prep) return kBadParameterErr;
+      if (!isValid(prep)) return kBadArtErr;
+      if (!prep->isContainer()) return kWrongArtTypeErr;
+      parent = prep;
+      belowOf = paintOrder == kPlaceInsideOnTop ? prep->firstChild : nullptr;
+      break;
+    case kPlaceDefault:
+    case kPlaceAboveAll:
+    case kPlaceBelowAll:
+      parent = insertionGroup();
+      if (!parent) return kNoDocumentErr;
+      belowOf = paintOrder == kPlaceBelowAll ? nullptr : parent->firstChild;
+      break;
+    default:
+      return kBadParameterErr;
+  }
+  for (ArtObject* a = parent; a; a = a->parent)
+    if (a == art) return kBadParameterErr;  // not into itself
+  if (belowOf == art) belowOf = art->below;  // already in place
+  if (parent == art->parent && belowOf == art->below) return kNoErr;
+
+  ArtObject* oldParent = art->parent;
+  ArtObject* oldBelow = art->below;
+  bool wasAlive = art->alive && oldParent;
+  unlink(art);
+  link(art, parent, belowOf);
+  if (!wasAlive) setAlive(art, true);
+  record(
+      [this, art, oldParent, oldBelow, wasAlive] {
+        unlink(art);
+        if (oldParent) link(art, oldParent, oldBelow);
+        if (!wasAlive) setAlive(art, false);
+      },
+      [this, art, parent, belowOf, wasAlive] {
+        unlink(art);
+        link(art, parent, belowOf);
+        if (!wasAlive) setAlive(art, true);
+      });
+  return kNoErr;
+}
+
+ASErr Document::newArt(int16_t type, int16_t paintOrder, ArtObject* prep, ArtObject** out) {
+  if (out) *out = nullptr;
+  switch (type) {
+    case kGroupArt: case kPathArt: case kCompoundPathArt: case kPlacedArt: case kRasterArt:
+    case kPluginArt: case kTextFrameArt:
+      break;
+    default:
+      return kBadParameterErr;
+  }
+  ArtObject* art = createArt(type);
+  if (type == kPlacedArt || type == kRasterArt) {
+    art->image = std::make_unique<ImageData>();
+    art->image->linked = type == kPlacedArt;
+  }
+  if (type == kPluginArt) {  // a plug-in group shows its result group
+    ArtObject* result = createArt(kGroupArt);
+    link(result, art, nullptr);
+  }
+  ASErr err = place(art, paintOrder, prep);
+  if (err) return err;  // the detached object stays unreachable
+  if (out) *out = art;
+  return kNoErr;
+}
+
+static bool lockedForEdit(const Document& d, ArtObject* art) {
+  for (ArtObject* a = art; a; a = a->parent)
+    if (a->attrs & kArtLocked) return true;
+  Layer* l = d.layerOf(art);
+  return l && !l->editable;
+}
+
+ASErr Document::dispose(ArtObject* art) {
+  if (!isValid(art)) return kBadArtErr;
+  if (!art->parent) return kBadParameterErr;  // layer groups go with their layer
+  if (lockedForEdit(*this, art)) return kLockedArtErr;
+  ArtObject* oldParent = art->parent;
+  ArtObject* oldBelow = art->below;
+  unlink(art);
+  setAlive(art, false);
+  record(
+      [this, art, oldParent, oldBelow] {
+        link(art, oldParent, oldBelow);
+        setAlive(art, true);
+      },
+      [this, art] {
+        unlink(art);
+        setAlive(art, false);
+      });
+  return kNoErr;
+}
+
+ArtObject* Document::copyTree(const ArtObject* src) {
+  ArtObject* c = createArt(src->type);
+  c->attrs = src->attrs;
+  c->name = src->name;
+  c->opacity = src->opacity;
+  c->blend = src->blend;
+  if (src->opacityMask) c->opacityMask = copyTree(src->opacityMask);
+  c->segments = src->segments;
+  c->closed = src->closed;
+  c->guide = src->guide;
+  c->style = src->style;
+  for (auto& t : src->tags) c->tags.push_back(std::make_unique<Tag>(*t));
+  if (src->image) c->image = std::make_unique<ImageData>(*src->image);
+  if (src->text) {
+    c->text->kind = src->text->kind;
+    c->text->orientation = src->text->orientation;
+    c->text->matrix = src->text->matrix;
+    c->text->path = src->text->path;
+    c->text->pathClosed = src->text->pathClosed;
+    Story& s = *c->text->story;
+    const Story& o = *src->text->story;
+    s.text = o.text;
+    s.runs = o.runs;
+    s.justification = o.justification;
+  }
+  for (ArtObject* ch = src->lastChild; ch; ch = ch->above) {
+    ArtObject* cc = copyTree(ch);
+    link(cc, c, c->firstChild);
+  }
+  return c;
+}
+
+ASErr Document::duplicate(ArtObject* art, int16_t paintOrder, ArtObject* prep, ArtObject** out) {
+  if (out) *out = nullptr;
+  if (!isValid(art)) return kBadArtErr;
+  if (!art->parent) return kBadParameterErr;
+  ArtObject* copy = copyTree(art);
+  ASErr err = place(copy, paintOrder, prep);
+  if (err) return err;
+  if (out) *out = copy;
+  return kNoErr;
+}
+
+// ---------------------------------------------------------------- undo
+
+void Document::record(std::function<void()> undoFn, std::function<void()> redoFn) {
+  modified = true;
+  if (!recording) return;
+  current_.entries.push_back({std::move(undoFn), std::move(redoFn)});
+}
+
+void Document::setUndoText(std::string undoText, std::string redoText) {
+  current_.undoText = std::move(undoText);
+  current_.redoText = std::move(redoText);
+}
+
+static void revert(Document& d, Command& c) {
+  bool was = d.recording;
+  d.recording = false;
+  for (auto it = c.entries.rbegin(); it != c.entries.rend(); ++it) it->undo();
+  d.recording = was;
+}
+
+static void replay(Document& d, Command& c) {
+  bool was = d.recording;
+  d.recording = false;
+  for (auto& e : c.entries) e.redo();
+  d.recording = was;
+}
+
+void Document::undoCurrentChanges() {
+  revert(*this, current_);
+  current_.entries.clear();
+}
+
+void Document::commitCommand() {
+  if (!current_.entries.empty()) {
+    done_.push_back(std::move(current_));
+    if (done_.size() > kUndoDepth) done_.pop_front();
+    undone_.clear();
+    notifyDocumentEvent(DocumentEvent::Changed, this);
+  }
+  current_ = Command{};
+}
+
+bool Document::undo() {
+  if (!current_.entries.empty()) {
+    revert(*this, current_);
+    undone_.push_back(std::move(current_));
+    current_ = Command{};
+    return true;
+  }
+  if (done_.empty()) return false;
+  Command c = std::move(done_.back());
+  done_.pop_back();
+  revert(*this, c);
+  undone_.push_back(std::move(c));
+  modified = true;
+  return true;
+}
+
+bool Document::redo() {
+  if (undone_.empty()) return false;
+  Command c = std::move(undone_.back());
+  undone_.pop_back();
+  replay(*this, c);
+  done_.push_back(std::move(c));
+  modified = true;
+  return true;
+}
+
+}  // namespace quox::host

@@ -1,0 +1,200 @@
+// A document of the headless host: layers of art, artboards, view, colours and undo.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "host/model/art.h"
+#include "host/sdk/AIDocument.h"
+
+namespace quox::host {
+
+struct Layer {
+  std::string title;
+  bool visible = true;
+  bool editable = true;
+  ArtObject* group = nullptr;  // the layer's own group
+};
+
+struct Artboard {
+  AIRealRect rect;
+  std::string name;
+  friend bool operator==(const Artboard&, const Artboard&) = default;
+};
+
+struct CustomColorRecord {
+  std::string name;
+  AICustomColor def;
+};
+
+struct PatternRecord {
+  std::string name;
+  AIColor representative;  // what the pattern is painted as
+};
+
+struct GradientRecord {
+  std::string name;
+  std::vector<AIGradientStop> stops;
+};
+
+struct SwatchRecord {
+  std::string name;
+  AIColor color;
+};
+
+struct DocumentViewRecord {
+  AIRealRect bounds{0, 792, 612, 0};
+  double zoom = 1;
+  long redrawCount = 0;
+};
+
+enum class FileFormat { None, Svg };
+
+// One undoable change: how to revert it and how to make it again.
+struct JournalEntry {
+  std::function<void()> undo;
+  std::function<void()> redo;
+};
+
+struct Command {
+  std::string undoText;
+  std::string redoText;
+  std::vector<JournalEntry> entries;
+};
+
+class Document {
+ public:
+  Document();
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // --- properties
+  std::string title;
+  std::string filePath;  // empty until opened from or saved to a file
+  FileFormat format = FileFormat::None;
+  bool modified = false;
+  int16_t colorModel = kDocCMYKColor;
+  int16_t rulerUnits = kMillimetersUnits;
+  AIRealRect bleed{0, 0, 0, 0};  // left, top, right, bottom offsets
+  AIRealRect canvas{-8191, 8191, 8191, -8191};
+  bool alignToPixelGrid = false;
+  AIPathStyle currentStyle;
+  DocumentViewRecord view;
+  AIRealRect pageTiling{0, 792, 612, 0};
+
+  // --- layers, top first
+  std::vector<std::unique_ptr<Layer>> layers;
+  Layer* currentLayer = nullptr;
+  Layer* addLayer(const std::string& title, size_t position);  // position 0 = top
+  ASErr deleteLayer(Layer* layer);
+  Layer* layerOf(ArtObject* art) const;
+
+  // --- artboards
+  std::vector<Artboard> artboards;
+  int activeArtboard = 0;
+  ASErr addArtboard(const Artboard& ab, int32_t* index);
+  ASErr updateArtboard(int32_t index, const Artboard& ab);
+  ASErr deleteArtboard(int32_t index);
+
+  // --- colours
+  std::vector<std::unique_ptr<CustomColorRecord>> customColors;
+  std::vector<std::unique_ptr<PatternRecord>> patterns;
+  std::vector<std::unique_ptr<GradientRecord>> gradients;
+  std::vector<std::unique_ptr<SwatchRecord>> swatches;
+  CustomColorRecord* findCustomColor(std::string_view name) const;
+  CustomColorRecord* addCustomColor(const std::string& name, const AICustomColor& def);
+  PatternRecord* findPattern(std::string_view name) const;
+  GradientRecord* findGradient(std::string_view name) const;
+  SwatchRecord* findSwatch(std::string_view name) const;
+  SwatchRecord* addSwatch(const std::string& name, const AIColor& color);
+  bool ownsColor(const void* record) const;
+
+  // --- art
+  // Creates art of a type, placed by paint order relative to prep.
+  ASErr newArt(int16_t type, int16_t paintOrder, ArtObject* prep, ArtObject** out);
+  // Creates a detached art object (files and duplicates attach it themselves).
+  ArtObject* createArt(int16_t type);
+  ASErr place(ArtObject* art, int16_t paintOrder, ArtObject* prep);  // insert or move
+  ASErr dispose(ArtObject* art);
+  ASErr duplicate(ArtObject* art, int16_t paintOrder, ArtObject* prep, ArtObject** out);
+  // A deep copy outside the tree (opacity masks, file readers); not valid until placed.
+  ArtObject* cloneDetached(const ArtObject* src) { return copyTree(src); }
+  bool isValid(const ArtObject* art) const;
+  ArtObject* layerGroupOf(ArtObject* art) const;
+  // Where default-placed art goes: the current layer's group.
+  ArtObject* insertionGroup() const;
+  size_t liveArtCount() const;
+
+  // --- undo
+  // Records a change of the current command. Every model mutation goes through here.
+  void record(std::function<void()> undo, std::function<void()> redo);
+  // Sets a field and records the change.
+  template <class T>
+  void change(T& field, T value) {
+    T old = field;
+    field = value;
+    T* p = &field;
+    record([p, old] { *p = old; }, [p, value] { *p = value; });
+  }
+  void setUndoText(std::string undo, std::string redo);
+  const Command& currentCommand() const { return current_; }
+  // Reverts the current command's changes; a second call finds nothing to revert.
+  void undoCurrentChanges();
+  // Ends the current command (the host calls it when a callback returns).
+  void commitCommand();
+  bool undo();  // last completed command (or the current one when it has changes)
+  bool redo();
+  const std::deque<Command>& undoStack() const { return done_; }
+  bool recording = true;  // off while the model reverts or replays
+
+ private:
+  void link(ArtObject* art, ArtObject* parent, ArtObject* belowOf);  // insert above belowOf (null: bottom)
+  void unlink(ArtObject* art);
+  void setAlive(ArtObject* art, bool alive);
+  ArtObject* copyTree(const ArtObject* src);
+  friend struct ArtTreeAccess;
+
+  std::vector<std::unique_ptr<ArtObject>> arts_;
+  std::vector<std::unique_ptr<Layer>> graveyardLayers_;     // deleted layers, kept for undo
+  std::vector<std::unique_ptr<SwatchRecord>> graveyardSwatches_;  // every art ever made; freed with the document
+  uint64_t nextSerial_ = 1;
+  Command current_;
+  std::deque<Command> done_;
+  std::deque<Command> undone_;
+};
+
+// Low-level access for the document file reader, which builds trees without recording.
+struct ArtTreeAccess {
+  static void appendBottom(Document& d, ArtObject* art, ArtObject* parent) { d.link(art, parent, nullptr); }
+};
+
+// --- the document list
+// Called when documents open, close, become current or are saved; the host application
+// turns these into notifications.
+enum class DocumentEvent { Opened, Closed, Activated, Saved, Changed };
+using DocumentObserver = std::function<void(DocumentEvent, Document*)>;
+void setDocumentObserver(DocumentObserver observer);
+void notifyDocumentEvent(DocumentEvent event, Document* doc);
+
+// A new document with one layer "レイヤー 1" and one artboard of the given size (points)
+// with its top-left corner at (0, height).
+Document* newDocument(const std::string& title, int16_t colorModel = kDocCMYKColor, double width = 595.28,
+                      double height = 841.89);
+// Takes ownership of a document built elsewhere (the file reader) and makes it current.
+Document* adoptDocument(std::unique_ptr<Document> doc);
+ASErr closeDocument(Document* doc);
+void closeAllDocuments();
+Document* currentDocument();
+void setCurrentDocument(Document* doc);
+const std::vector<std::unique_ptr<Document>>& documents();
+bool isOpenDocument(const Document* doc);
+
+// Every live art of a registered document; lets a handle be checked without reading it.
+bool isKnownArt(const ArtObject* art);
+
+}  // namespace quox::host

@@ -1,0 +1,142 @@
+// The tag suite: typed named values on art.
+#include <cstring>
+
+#include "host/model/suite_support.h"
+#include "host/model/utf.h"
+#include "host/sdk/AITag.h"
+
+using namespace quox::host;
+
+namespace {
+
+bool parseType(const char* type, TagKind* kind) {
+  if (!type) return false;
+  if (!std::strcmp(type, kTagString)) *kind = TagKind::String;
+  else if (!std::strcmp(type, kTagInteger)) *kind = TagKind::Integer;
+  else if (!std::strcmp(type, kTagReal)) *kind = TagKind::Real;
+  else if (!std::strcmp(type, kTagBoolean)) *kind = TagKind::Boolean;
+  else return false;
+  return true;
+}
+
+const char* typeName(TagKind k) {
+  switch (k) {
+    case TagKind::String: return kTagString;
+    case TagKind::Integer: return kTagInteger;
+    case TagKind::Real: return kTagReal;
+    case TagKind::Boolean: return kTagBoolean;
+  }
+  return kTagString;
+}
+
+// The document file is XML: it cannot hold control characters other than TAB, LF, CR.
+bool storableText(std::string_view s) {
+  if (!isValidUtf8(s)) return false;
+  for (unsigned char c : s)
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+  return true;
+}
+
+bool validName(const char* name) { return name && *name && storableText(name); }
+
+ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* value) {
+  if (ASErr e = checkArt(art)) return e;
+  TagKind kind;
+  if (!validName(name)) return kBadParameterErr;
+  if (!parseType(type, &kind)) return kBadTagTypeErr;
+  if (!value) return kBadParameterErr;
+  Tag t;
+  t.name = name;
+  t.kind = kind;
+  switch (kind) {
+    case TagKind::String: {
+      const char* s = static_cast<const char*>(value);
+      if (!storableText(s)) return kBadTagDataErr;
+      t.s = s;
+      break;
+    }
+    case TagKind::Integer: t.i = *static_cast<const int32_t*>(value); break;
+    case TagKind::Real: t.r = *static_cast<const AIReal*>(value); break;
+    case TagKind::Boolean: t.b = *static_cast<const AIBoolean*>(value) != 0; break;
+  }
+  Document* d = art->doc;
+  if (Tag* existing = findTag(art, name)) {
+    d->change(*existing, t);
+    return kNoErr;
+  }
+  art->tags.push_back(std::make_unique<Tag>(t));
+  d->record(
+      [art] { art->tags.pop_back(); },
+      [art, t] { art->tags.push_back(std::make_unique<Tag>(t)); });
+  return kNoErr;
+}
+
+ASErr GetTag(AIArtHandle art, const char* name, const char* type, void* value) {
+  if (ASErr e = checkArt(art)) return e;
+  if (!name || !value) return kBadParameterErr;
+  TagKind kind;
+  if (!parseType(type, &kind)) return kBadTagTypeErr;
+  Tag* t = findTag(art, name);
+  if (!t) return kTagNotFoundErr;
+  if (t->kind != kind) return kBadTagTypeErr;
+  switch (kind) {
+    case TagKind::String: *static_cast<const char**>(value) = t->s.c_str(); break;
+    case TagKind::Integer: *static_cast<int32_t*>(value) = t->i; break;
+    case TagKind::Real: *static_cast<AIReal*>(value) = t->r; break;
+    case TagKind::Boolean: *static_cast<AIBoolean*>(value) = t->b; break;
+  }
+  return kNoErr;
+}
+
+ASErr GetTagType(AIArtHandle art, const char* name, const char** type) {
+  if (ASErr e = checkArt(art)) return e;
+  if (!name || !type) return kBadParameterErr;
+  Tag* t = findTag(art, name);
+  if (!t) return kTagNotFoundErr;
+  *type = typeName(t->kind);
+  return kNoErr;
+}
+
+ASErr CountTags(AIArtHandle art, int32_t* count) {
+  if (ASErr e = checkArt(art)) return e;
+  *count = int32_t(art->tags.size());
+  return kNoErr;
+}
+
+ASErr GetNthTag(AIArtHandle art, int32_t n, const char** name) {
+  if (ASErr e = checkArt(art)) return e;
+  if (n < 0 || size_t(n) >= art->tags.size()) return kTagNotFoundErr;
+  *name = art->tags[size_t(n)]->name.c_str();
+  return kNoErr;
+}
+
+ASErr DeleteTag(AIArtHandle art, const char* name) {
+  if (ASErr e = checkArt(art)) return e;
+  if (!name) return kBadParameterErr;
+  for (size_t i = 0; i < art->tags.size(); ++i) {
+    if (art->tags[i]->name != name) continue;
+    Tag old = *art->tags[i];
+    art->tags.erase(art->tags.begin() + long(i));
+    art->doc->record(
+        [art, old, i] { art->tags.insert(art->tags.begin() + long(i), std::make_unique<Tag>(old)); },
+        [art, i] { art->tags.erase(art->tags.begin() + long(i)); });
+    return kNoErr;
+  }
+  return kTagNotFoundErr;
+}
+
+ASErr HasTag(AIArtHandle art, const char* name, AIBoolean* exists) {
+  if (ASErr e = checkArt(art)) return e;
+  *exists = name && findTag(art, name) != nullptr;
+  return kNoErr;
+}
+
+const AITagSuite kTagSuite = {SetTag, GetTag, GetTagType, CountTags, GetNthTag, DeleteTag, HasTag};
+
+}  // namespace
+
+const AITagSuite* sAITag = nullptr;
+
+namespace quox::host {
+const AITagSuite* tagSuite() { return &kTagSuite; }
+}  // namespace quox::host

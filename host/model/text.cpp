@@ -1,0 +1,55 @@
+// Story helpers: paragraphs, runs and their normal form.
+#include "host/model/text.h"
+
+#include <algorithm>
+
+namespace quox::host {
+
+CharFeatures::CharFeatures() { fill = makeGray(1); }
+
+size_t Story::paragraphCount() const { return size_t(std::count(text.begin(), text.end(), u'\r')) + 1; }
+
+size_t Story::paragraphOf(size_t index) const {
+  index = std::min(index, text.size());
+  return size_t(std::count(text.begin(), text.begin() + long(index), u'\r'));
+}
+
+const CharFeatures& Story::featuresAt(size_t index) const {
+  size_t pos = 0;
+  for (const CharRun& r : runs) {
+    if (index < pos + r.length) return r.features;
+    pos += r.length;
+  }
+  return runs.back().features;
+}
+
+void Story::normalise() {
+  // Runs: no empty runs (except one for an empty text), equal neighbours merged.
+  std::vector<CharRun> out;
+  CharFeatures last = runs.empty() ? CharFeatures{} : runs.back().features;
+  for (const CharRun& r : runs) {
+    if (r.length == 0) continue;
+    if (!out.empty() && out.back().features == r.features) out.back().length += r.length;
+    else out.push_back(r);
+  }
+  size_t covered = 0;
+  for (const CharRun& r : out) covered += r.length;
+  if (covered < text.size()) {
+    if (out.empty()) out.push_back(CharRun{0, last});
+    out.back().length += text.size() - covered;
+  }
+  while (covered > text.size() && !out.empty()) {
+    size_t cut = std::min(covered - text.size(), out.back().length);
+    out.back().length -= cut;
+    covered -= cut;
+    if (out.back().length == 0 && out.size() > 1) out.pop_back();
+    else if (out.back().length == 0) break;
+  }
+  if (out.empty()) out.push_back(CharRun{0, last});
+  runs = std::move(out);
+  size_t paras = paragraphCount();
+  int16_t lastJ = justification.empty() ? int16_t(kLeftJustify) : justification.back();
+  justification.resize(paras, lastJ);
+}
+
+}  // namespace quox::host

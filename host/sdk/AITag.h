@@ -1,0 +1,32 @@
+// Tags: named, typed values kept on every art object and saved with the document.
+#pragma once
+
+#include "host/sdk/AIHandles.h"
+
+// Tag value types, named as the host names them.
+inline constexpr const char* kTagString = "string";    // value: const char* (UTF-8)
+inline constexpr const char* kTagInteger = "integer";  // value: int32_t
+inline constexpr const char* kTagReal = "real";        // value: AIReal
+inline constexpr const char* kTagBoolean = "boolean";  // value: AIBoolean
+
+constexpr ASErr kTagNotFoundErr = MakeFourCC("TGNF");  // no tag of that name
+constexpr ASErr kBadTagDataErr = MakeFourCC("TGDT");   // a value the document cannot hold
+constexpr ASErr kBadTagTypeErr = MakeFourCC("TGTY");   // unknown type, or not the tag's type
+
+struct AITagSuite {
+  // Sets (or replaces) a tag; value points to the type's value (a const char* for strings).
+  // Strings must be UTF-8 without control characters other than TAB, LF and CR, since
+  // the document file cannot hold them: others give kBadTagDataErr and change nothing.
+  ASErr (*SetTag)(AIArtHandle art, const char* name, const char* type, const void* value);
+  // Reads a tag of the given type into value (a const char** for strings: the text stays
+  // valid until the tag changes).
+  ASErr (*GetTag)(AIArtHandle art, const char* name, const char* type, void* value);
+  ASErr (*GetTagType)(AIArtHandle art, const char* name, const char** type);
+  ASErr (*CountTags)(AIArtHandle art, int32_t* count);
+  // Tags keep the order in which they were first set; n from 0.
+  ASErr (*GetNthTag)(AIArtHandle art, int32_t n, const char** name);
+  ASErr (*DeleteTag)(AIArtHandle art, const char* name);
+  ASErr (*HasTag)(AIArtHandle art, const char* name, AIBoolean* exists);
+};
+
+extern const AITagSuite* sAITag;

@@ -1,0 +1,400 @@
+// The document model through its suites: art tree, paths, attributes, selection, undo.
+#include <cmath>
+
+#include "host/model/memory.h"
+#include "tests/host/doc_fixture.h"
+
+namespace quox::test {
+
+using ArtTree = DocTest;
+
+TEST_F(ArtTree, PaintOrdersPlaceArtWhereAsked) {
+  AIArtHandle g = group();
+  AIArtHandle a = rect(0, 10, 10, 0, g, kPlaceInsideOnTop);
+  AIArtHandle b = rect(0, 10, 10, 0, g, kPlaceInsideOnTop);     // above a
+  AIArtHandle c = rect(0, 10, 10, 0, g, kPlaceInsideOnBottom);  // below a
+  AIArtHandle d = rect(0, 10, 10, 0, a, kPlaceAbove);           // between b and a
+  AIArtHandle e = rect(0, 10, 10, 0, a, kPlaceBelow);           // between a and c
+  EXPECT_EQ(children(g), (std::vector<AIArtHandle>{b, d, a, e, c}));
+  AIArtHandle parent = nullptr;
+  sAIArt->GetArtParent(e, &parent);
+  EXPECT_EQ(parent, g);
+  AIArtHandle top = rect(0, 1, 1, 0);
+  AIArtHandle bottom = rect(0, 1, 1, 0, nullptr, kPlaceBelowAll);
+  std::vector<AIArtHandle> layer = children(layerGroup());
+  EXPECT_EQ(layer.front(), top);
+  EXPECT_EQ(layer.back(), bottom);
+}
+
+TEST_F(ArtTree, PlacementErrorsLeaveTheTreeAlone) {
+  AIArtHandle p = rect(0, 1, 1, 0);
+  AIArtHandle out = nullptr;
+  EXPECT_EQ(sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, p, &out), kWrongArtTypeErr);
+  EXPECT_EQ(sAIArt->NewArt(kPathArt, kPlaceAbove, nullptr, &out), kBadParameterErr);
+  EXPECT_EQ(sAIArt->NewArt(kPathArt, kPlaceAbove, layerGroup(), &out), kBadParameterErr);
+  EXPECT_EQ(sAIArt->NewArt(99, kPlaceAboveAll, nullptr, &out), kBadParameterErr);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(children(layerGroup()).size(), 1u);
+  AIArtHandle g = group();
+  sAIArt->ReorderArt(p, kPlaceInsideOnTop, g);
+  EXPECT_EQ(sAIArt->ReorderArt(g, kPlaceInsideOnTop, g), kBadParameterErr);  // not into itself
+}
+
+TEST_F(ArtTree, DeletedArtIsInvalidWithItsMembers) {
+  AIArtHandle g = group();
+  AIArtHandle a = rect(0, 10, 10, 0, g, kPlaceInsideOnTop);
+  EXPECT_TRUE(sAIArt->ValidArt(a, true));
+  EXPECT_EQ(sAIArt->DisposeArt(g), kNoErr);
+  EXPECT_FALSE(sAIArt->ValidArt(g, true));
+  EXPECT_FALSE(sAIArt->ValidArt(a, true));
+  int16_t type;
+  EXPECT_EQ(sAIArt->GetArtType(a, &type), kBadArtErr);
+  EXPECT_EQ(sAIArt->DisposeArt(a), kBadArtErr);
+  EXPECT_FALSE(sAIArt->ValidArt(reinterpret_cast<AIArtHandle>(0x1234), true));
+  EXPECT_TRUE(children(layerGroup()).empty());
+}
+
+TEST_F(ArtTree, HandlesOfAClosedDocumentAreInvalid) {
+  AIArtHandle a = rect(0, 10, 10, 0);
+  host::closeDocument(doc);
+  EXPECT_FALSE(sAIArt->ValidArt(a, true));
+}
+
+TEST_F(ArtTree, LockedArtOrLayerRefusesDeletion) {
+  AIArtHandle a = rect(0, 10, 10, 0);
+  sAIArt->SetArtUserAttr(a, kArtLocked, kArtLocked);
+  EXPECT_EQ(sAIArt->DisposeArt(a), kLockedArtErr);
+  sAIArt->SetArtUserAttr(a, kArtLocked, 0);
+  sAILayer->SetLayerEditable(doc->layers.front().get(), false);
+  EXPECT_EQ(sAIArt->DisposeArt(a), kLockedArtErr);
+  sAILayer->SetLayerEditable(doc->layers.front().get(), true);
+  EXPECT_EQ(sAIArt->DisposeArt(a), kNoErr);
+}
+
+TEST_F(ArtTree, DuplicateCopiesEverythingDirectlyAboveOrBelow) {
+  AIArtHandle g = group();
+  AIArtHandle a = rect(0, 10, 10, 0, g, kPlaceInsideOnTop);
+  const char* v = "Loc";
+  sAITag->SetTag(a, "ZLM_kvrpd_Barcode", kTagString, v);
+  sAIArt->SetArtName(a, ai::UnicodeString("bar"));
+  AIArtHandle below = nullptr, above = nullptr;
+  ASSERT_EQ(sAIArt->DuplicateArt(g, kPlaceBelow, g, &below), kNoErr);
+  ASSERT_EQ(sAIArt->DuplicateArt(g, kPlaceAbove, g, &above), kNoErr);
+  EXPECT_EQ(children(layerGroup()), (std::vector<AIArtHandle>{above, g, below}));
+  AIArtHandle copy = children(below).at(0);
+  EXPECT_NE(copy, a);
+  const char* got = nullptr;
+  EXPECT_EQ(sAITag->GetTag(copy, "ZLM_kvrpd_Barcode", kTagString, &got), kNoErr);
+  EXPECT_STREQ(got, "Loc");
+  EXPECT_EQ(copy->segments, a->segments);
+  ai::UnicodeString name;
+  sAIArt->GetArtName(copy, name, nullptr);
+  EXPECT_EQ(name.as_UTF8(), "bar");
+}
+
+TEST_F(ArtTree, BoundsAreGeometricOrIncludeStroke) {
+  AIArtHandle a = rect(10, 50, 30, 20);
+  AIPathStyle s;
+  sAIPathStyle->GetPathStyle(a, &s, nullptr);
+  s.strokePaint = true;
+  s.stroke.width = 4;
+  sAIPathStyle->SetPathStyle(a, &s);
+  AIRealRect b;
+  sAIArt->GetArtBounds(a, &b);
+  EXPECT_EQ(b, (AIRealRect{10, 50, 30, 20}));
+  sAIArt->GetArtTransformBounds(a, nullptr, kVisibleBounds, &b);
+  EXPECT_EQ(b, (AIRealRect{8, 52, 32, 18}));
+  AIRealMatrix m{2, 0, 0, 2, 5, 0};
+  sAIArt->GetArtTransformBounds(a, &m, kGeometricBounds, &b);
+  EXPECT_EQ(b, (AIRealRect{25, 100, 65, 40}));
+}
+
+TEST_F(ArtTree, CurveBoundsFollowTheCurveNotItsHandles) {
+  AIArtHandle a = nullptr;
+  sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &a);
+  AIPathSegment s[2] = {{{0, 0}, {0, 0}, {0, 40}, false}, {{100, 0}, {100, 40}, {100, 0}, false}};
+  sAIPath->SetPathSegmentCount(a, 2);
+  sAIPath->SetPathSegments(a, 0, 2, s);
+  AIRealRect b;
+  sAIArt->GetArtBounds(a, &b);
+  EXPECT_NEAR(b.top, 30, 1e-9);  // a cubic with handles at 40 peaks at 3/4 of it
+}
+
+TEST_F(ArtTree, TransformMovesGroupsAndScalesLinesOnRequest) {
+  AIArtHandle g = group();
+  AIArtHandle a = rect(0, 10, 10, 0, g, kPlaceInsideOnTop);
+  AIPathStyle s;
+  sAIPathStyle->GetPathStyle(a, &s, nullptr);
+  s.stroke.width = 1;
+  sAIPathStyle->SetPathStyle(a, &s);
+  AIRealMatrix m{1, 0, 0, 1, 7, -3};
+  ASSERT_EQ(sAITransformArt->TransformArt(g, &m, 1, kTransformObjects | kTransformChildren), kNoErr);
+  AIRealRect b;
+  sAIArt->GetArtBounds(g, &b);
+  EXPECT_EQ(b, (AIRealRect{7, 7, 17, -3}));
+  AIRealMatrix twice{2, 0, 0, 2, 0, 0};
+  sAITransformArt->TransformArt(a, &twice, 2, kTransformObjects | kScaleLines);
+  sAIPathStyle->GetPathStyle(a, &s, nullptr);
+  EXPECT_EQ(s.stroke.width, 2);
+}
+
+TEST_F(ArtTree, PathCallsCheckTypeAndRange) {
+  AIArtHandle g = group();
+  int16_t n;
+  EXPECT_EQ(sAIPath->GetPathSegmentCount(g, &n), kWrongArtTypeErr);
+  AIArtHandle a = rect(0, 1, 1, 0);
+  AIPathSegment segs[8];
+  EXPECT_EQ(sAIPath->GetPathSegments(a, 2, 3, segs), kBadParameterErr);
+  EXPECT_EQ(sAIPath->GetPathSegments(a, 0, 4, segs), kNoErr);
+  EXPECT_EQ(sAIPath->SetPathSegmentCount(a, -1), kBadParameterErr);
+}
+
+using Selection = DocTest;
+
+TEST_F(Selection, GroupsCountAsSelectedWhenAMemberIsAndListsFollowDocumentOrder) {
+  AIArtHandle g = group();
+  AIArtHandle a = rect(0, 1, 1, 0, g, kPlaceInsideOnTop);
+  AIArtHandle b = rect(0, 1, 1, 0, g, kPlaceInsideOnBottom);
+  AIArtHandle c = rect(0, 1, 1, 0, nullptr, kPlaceBelowAll);
+  sAIArt->SetArtUserAttr(b, kArtSelected, kArtSelected);
+  sAIArt->SetArtUserAttr(c, kArtSelected, kArtSelected);
+  int32_t attr;
+  sAIArt->GetArtUserAttr(g, kArtSelected | kArtFullySelected, &attr);
+  EXPECT_EQ(attr, kArtSelected);  // partly selected
+  AIArtHandle** list = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(sAIMatchingArt->GetSelectedArt(&list, &count), kNoErr);
+  std::vector<AIArtHandle> got(*list, *list + count);
+  EXPECT_EQ(got, (std::vector<AIArtHandle>{layerGroup(), g, b, c}));
+  sAIMdMemory->MdMemoryDisposeHandle(list);
+  sAIArt->SetArtUserAttr(g, kArtSelected, kArtSelected);  // selects all of it
+  sAIArt->GetArtUserAttr(a, kArtSelected, &attr);
+  EXPECT_EQ(attr, kArtSelected);
+  sAIMatchingArt->DeselectAll();
+  AIBoolean any = true;
+  sAIMatchingArt->IsSomeArtSelected(&any);
+  EXPECT_FALSE(any);
+}
+
+TEST_F(Selection, MatchingArtFiltersByTypeAndAttributes) {
+  AIArtHandle g = group();
+  AIArtHandle a = rect(0, 1, 1, 0, g, kPlaceInsideOnTop);
+  AIArtHandle h = rect(0, 1, 1, 0);
+  sAIArt->SetArtUserAttr(h, kArtHidden, kArtHidden);
+  sAIArt->SetArtUserAttr(a, kArtSelected, kArtSelected);
+  AIMatchingArtSpec groups{kGroupArt, kArtSelected, kArtSelected};
+  AIArtHandle** list = nullptr;
+  int32_t count = 0;
+  sAIMatchingArt->GetMatchingArt(&groups, 1, &list, &count);
+  std::vector<AIArtHandle> got(*list, *list + count);
+  EXPECT_EQ(got, (std::vector<AIArtHandle>{layerGroup(), g}));
+  sAIMdMemory->MdMemoryDisposeHandle(list);
+  AIMatchingArtSpec visiblePaths{kPathArt, kArtHidden | kArtLocked, 0};
+  sAIMatchingArt->GetMatchingArt(&visiblePaths, 1, &list, &count);
+  got.assign(*list, *list + count);
+  EXPECT_EQ(got, (std::vector<AIArtHandle>{a}));
+  sAIMdMemory->MdMemoryDisposeHandle(list);
+  EXPECT_EQ(host::liveBlockCount(), 0u);
+}
+
+using Tags = DocTest;
+
+TEST_F(Tags, TypedValuesRoundTripAndKeepTheirOrder) {
+  AIArtHandle a = rect(0, 1, 1, 0);
+  const char* s = "値 1";
+  int32_t i = -42;
+  AIReal r = 2.5;
+  AIBoolean b = true;
+  sAITag->SetTag(a, "s", kTagString, s);
+  sAITag->SetTag(a, "i", kTagInteger, &i);
+  sAITag->SetTag(a, "r", kTagReal, &r);
+  sAITag->SetTag(a, "b", kTagBoolean, &b);
+  const char* s2 = "new";
+  sAITag->SetTag(a, "s", kTagString, s2);  // replaces in place
+  int32_t count = 0;
+  sAITag->CountTags(a, &count);
+  ASSERT_EQ(count, 4);
+  const char* names[4];
+  for (int k = 0; k < 4; ++k) sAITag->GetNthTag(a, k, &names[k]);
+  EXPECT_STREQ(names[0], "s");
+  EXPECT_STREQ(names[3], "b");
+  const char* gs = nullptr;
+  int32_t gi = 0;
+  AIReal gr = 0;
+  AIBoolean gb = false;
+  EXPECT_EQ(sAITag->GetTag(a, "s", kTagString, &gs), kNoErr);
+  EXPECT_STREQ(gs, "new");
+  EXPECT_EQ(sAITag->GetTag(a, "i", kTagInteger, &gi), kNoErr);
+  EXPECT_EQ(gi, -42);
+  EXPECT_EQ(sAITag->GetTag(a, "r", kTagReal, &gr), kNoErr);
+  EXPECT_EQ(gr, 2.5);
+  EXPECT_EQ(sAITag->GetTag(a, "b", kTagBoolean, &gb), kNoErr);
+  EXPECT_TRUE(gb);
+  const char* type = nullptr;
+  sAITag->GetTagType(a, "r", &type);
+  EXPECT_STREQ(type, kTagReal);
+}
+
+TEST_F(Tags, AbsentWrongTypeAndUnstorableValuesGiveTheHostCodes) {
+  AIArtHandle a = rect(0, 1, 1, 0);
+  const char* got = nullptr;
+  EXPECT_EQ(sAITag->GetTag(a, "none", kTagString, &got), kTagNotFoundErr);
+  const char* type = nullptr;
+  EXPECT_EQ(sAITag->GetTagType(a, "none", &type), kTagNotFoundErr);
+  EXPECT_EQ(sAITag->DeleteTag(a, "none"), kTagNotFoundErr);
+  int32_t i = 1;
+  sAITag->SetTag(a, "i", kTagInteger, &i);
+  EXPECT_EQ(sAITag->GetTag(a, "i", kTagString, &got), kBadTagTypeErr);
+  EXPECT_EQ(sAITag->SetTag(a, "c", kTagString, "a\x01" "b"), kBadTagDataErr);
+  EXPECT_EQ(sAITag->SetTag(a, "u", kTagString, "\xff\xfe"), kBadTagDataErr);
+  EXPECT_EQ(sAITag->SetTag(a, "x", "float", &i), kBadTagTypeErr);
+  AIBoolean exists = true;
+  sAITag->HasTag(a, "c", &exists);
+  EXPECT_FALSE(exists);
+  EXPECT_EQ(sAITag->DeleteTag(a, "i"), kNoErr);
+  int32_t count = -1;
+  sAITag->CountTags(a, &count);
+  EXPECT_EQ(count, 0);
+  const char* name = nullptr;
+  EXPECT_EQ(sAITag->GetNthTag(a, 0, &name), kTagNotFoundErr);
+}
+
+using Undo = DocTest;
+
+TEST_F(Undo, UndoCurrentChangesRestoresTheStartOfTheCommandAndIsIdempotent) {
+  AIArtHandle keep = rect(0, 10, 10, 0);
+  doc->commitCommand();
+  AIArtHandle g = group();
+  sAIArt->ReorderArt(keep, kPlaceInsideOnTop, g);
+  const char* v = "x";
+  sAITag->SetTag(keep, "t", kTagString, v);
+  AIRealMatrix m{1, 0, 0, 1, 5, 5};
+  sAITransformArt->TransformArt(keep, &m, 1, kTransformObjects);
+  sAIArt->DisposeArt(g);
+  sAIUndo->SetUndoTextUS(ai::UnicodeString("u"), ai::UnicodeString("r"));
+  EXPECT_FALSE(sAIArt->ValidArt(keep, true));
+  sAIUndo->UndoChanges();
+  EXPECT_TRUE(sAIArt->ValidArt(keep, true));
+  EXPECT_FALSE(sAIArt->ValidArt(g, true));
+  EXPECT_EQ(children(layerGroup()), (std::vector<AIArtHandle>{keep}));
+  AIBoolean has = true;
+  sAITag->HasTag(keep, "t", &has);
+  EXPECT_FALSE(has);
+  AIRealRect b;
+  sAIArt->GetArtBounds(keep, &b);
+  EXPECT_EQ(b, (AIRealRect{0, 10, 10, 0}));
+  sAIUndo->UndoChanges();  // nothing left to revert
+  EXPECT_TRUE(sAIArt->ValidArt(keep, true));
+  EXPECT_EQ(doc->currentCommand().undoText, "u");
+}
+
+TEST_F(Undo, UndoAndRedoWholeCommands) {
+  AIArtHandle a = rect(0, 10, 10, 0);
+  sAIUndo->SetUndoTextUS(ai::UnicodeString("作成"), ai::UnicodeString("作成"));
+  doc->commitCommand();
+  AIRealMatrix m{1, 0, 0, 1, 100, 0};
+  sAITransformArt->TransformArt(a, &m, 1, kTransformObjects);
+  doc->commitCommand();
+  ASSERT_EQ(doc->undoStack().size(), 2u);
+  EXPECT_EQ(doc->undoStack().front().undoText, "作成");
+  sAIUndo->Undo();
+  AIRealRect b;
+  sAIArt->GetArtBounds(a, &b);
+  EXPECT_EQ(b.left, 0);
+  sAIUndo->Undo();
+  EXPECT_FALSE(sAIArt->ValidArt(a, true));
+  sAIUndo->Redo();
+  sAIUndo->Redo();
+  EXPECT_TRUE(sAIArt->ValidArt(a, true));
+  sAIArt->GetArtBounds(a, &b);
+  EXPECT_EQ(b.left, 100);
+}
+
+using Documents = DocTest;
+
+TEST_F(Documents, ArtboardsAddUpToTheMaximumAndNoFurther) {
+  AIArtboardProperties p;
+  p.rect = {0, 100, 100, 0};
+  p.name = ai::UnicodeString("A");
+  int32_t index = -1;
+  for (int k = 1; k < kMaxArtboardCount; ++k) ASSERT_EQ(sAIArtboard->AddNew(&p, &index), kNoErr);
+  EXPECT_EQ(index, kMaxArtboardCount - 1);
+  EXPECT_EQ(sAIArtboard->AddNew(&p, &index), kTooManyArtboardsErr);
+  int32_t count = 0;
+  sAIArtboard->GetCount(&count);
+  EXPECT_EQ(count, kMaxArtboardCount);
+  p.rect = {0, 0, 0, 0};
+  EXPECT_EQ(sAIArtboard->Update(0, &p), kBadParameterErr);
+  EXPECT_EQ(sAIArtboard->GetArtboardProperties(kMaxArtboardCount, &p), kIndexOutOfRangeErr);
+}
+
+TEST_F(Documents, ListCurrentAndCloseWithEvents) {
+  std::vector<host::DocumentEvent> events;
+  host::setDocumentObserver([&](host::DocumentEvent e, host::Document*) { events.push_back(e); });
+  AIDocumentHandle second = nullptr;
+  ASSERT_EQ(sAIDocumentList->New(ai::UnicodeString("two"), kDocRGBColor, 100, 100, &second), kNoErr);
+  int32_t n = 0;
+  sAIDocumentList->Count(&n);
+  EXPECT_EQ(n, 2);
+  AIDocumentHandle cur = nullptr;
+  sAIDocument->GetDocument(&cur);
+  EXPECT_EQ(cur, second);
+  int16_t model = -1;
+  sAIDocument->GetDocumentColorModel(&model);
+  EXPECT_EQ(model, kDocRGBColor);
+  sAIDocumentList->Close(second);
+  sAIDocument->GetDocument(&cur);
+  EXPECT_EQ(cur, doc);
+  EXPECT_EQ(events, (std::vector<host::DocumentEvent>{host::DocumentEvent::Opened, host::DocumentEvent::Activated,
+                                                      host::DocumentEvent::Closed, host::DocumentEvent::Activated}));
+  host::setDocumentObserver(nullptr);
+  host::closeAllDocuments();
+  EXPECT_EQ(sAIDocument->GetDocument(&cur), kNoDocumentErr);
+  AIArtHandle art = nullptr;
+  EXPECT_EQ(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &art), kNoDocumentErr);
+}
+
+TEST_F(Documents, LayersHaveTitlesVisibilityAndTheirGroup) {
+  AILayerHandle top = nullptr;
+  ASSERT_EQ(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &top), kNoErr);
+  sAILayer->SetLayerTitle(top, ai::UnicodeString("Top"));
+  sAILayer->SetLayerVisible(top, false);
+  AILayerHandle first = nullptr;
+  sAILayer->GetNthLayer(0, &first);
+  EXPECT_EQ(first, top);
+  AIArtHandle g = nullptr;
+  sAILayer->GetFirstArtOfLayer(top, &g);
+  AIBoolean isLayerGroup = false;
+  sAIArt->IsArtLayerGroup(g, &isLayerGroup);
+  EXPECT_TRUE(isLayerGroup);
+  AIArtHandle a = rect(0, 1, 1, 0, g, kPlaceInsideOnTop);
+  AILayerHandle of = nullptr;
+  sAIArt->GetLayerOfArt(a, &of);
+  EXPECT_EQ(of, top);
+  AILayerHandle found = nullptr;
+  EXPECT_EQ(sAILayer->GetLayerByTitle(&found, ai::UnicodeString("Top")), kNoErr);
+  EXPECT_EQ(found, top);
+  EXPECT_EQ(sAILayer->GetLayerByTitle(&found, ai::UnicodeString("None")), kNameNotFoundErr);
+}
+
+TEST(MemoryBlocks, AreCountedByNameUntilFreed) {
+  registerDocumentSuites();
+  size_t before = host::liveBlockCount();
+  void* b = nullptr;
+  ASSERT_EQ(sSPBlocks->AllocateBlock(100, "TextInfo", &b), kNoErr);
+  EXPECT_EQ(host::liveBlocks()["TextInfo"], 1);
+  void* b2 = nullptr;
+  ASSERT_EQ(sSPBlocks->ReallocateBlock(b, 5000, nullptr, &b2), kNoErr);
+  size_t size = 0;
+  sSPBlocks->GetBlockSize(b2, &size);
+  EXPECT_EQ(size, 5000u);
+  EXPECT_EQ(static_cast<unsigned char*>(b2)[4999], 0);
+  sSPBlocks->FreeBlock(b2);
+  EXPECT_EQ(host::liveBlockCount(), before);
+  host::failNextAllocations(1);
+  EXPECT_EQ(sSPBlocks->AllocateBlock(10, "x", &b), kOutOfMemoryErr);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(sSPBlocks->FreeBlock(reinterpret_cast<void*>(0x10)), kBadParameterErr);
+}
+
+}  // namespace quox::test
