@@ -4,6 +4,7 @@
 #include "host/app/host.h"
 #include "host/app/sample_plugin.h"
 #include "host/app/script.h"
+#include "host/model/memory.h"
 #include "host/ui/driver.h"
 
 #include <cstdio>
@@ -20,6 +21,7 @@ struct RunOptions {
   std::vector<std::string> answers;
   std::string version;
   std::string hold;
+  std::string printDir;
   bool quiet = false;
 };
 
@@ -88,7 +90,9 @@ int runScript(const RunOptions& o) {
     std::cerr << "quox run: unknown modifier keys '" << o.hold << "'\n";
     return 2;
   }
-  host::Host h;
+  host::HostOptions hostOptions;
+  hostOptions.printFolder = o.printDir;
+  host::Host h(hostOptions);
   ui::setResponder(&responder);
   if (!o.quiet) {
     h.onAlert = [](const host::RecordedAlert& a) {
@@ -116,6 +120,9 @@ int runScript(const RunOptions& o) {
   bool ok = runner.run(text, o.script == "-" ? "stdin" : o.script);
   h.shutdown();
   ui::setResponder(nullptr);
+  // Named blocks the plug-in left behind after its shut-down.
+  for (const auto& [name, count] : host::liveBlocks())
+    std::cerr << "quox run: warning: " << count << " memory block(s) \"" << name << "\" not freed at shut-down\n";
   if (!ok) {
     std::cerr << "quox run: " << runner.error() << "\n";
     return 1;
@@ -143,6 +150,7 @@ void setup(CLI::App& app, int& exitCode) {
                   "Answer for the next alert or prompt, in order: ok, cancel, yes, no, default, text:TEXT, path:PATH");
   cmd->add_option("--host-version", options->version, "Host version the plug-in sees (MAJOR.MINOR.REVISION)");
   cmd->add_option("--hold", options->hold, "Modifier keys held while the plug-in starts (shift+option ...)");
+  cmd->add_option("--print-dir", options->printDir, "Folder that receives printed documents as PDF (default: here)");
   cmd->add_flag("--quiet", options->quiet, "Do not print alerts and opened addresses");
   cmd->footer([] { return eventHelp(); });
   cmd->callback([options, &exitCode] { exitCode = runScript(*options); });

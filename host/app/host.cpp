@@ -49,7 +49,12 @@ ASErr acquireSuite(const char* name, ai_int32 version, const void** suite) {
   if (!s || !name || !suite) return kBadParameterErr;
   auto it = s->suites.find(name);
   // A host offers a suite at one version and answers requests up to it.
-  if (it == s->suites.end() || it->second.first < version) return kSPSuiteNotFoundError;
+  if (it == s->suites.end()) {
+    // Suites of the document half that have no row of their own yet.
+    *suite = findOtherSuite(name);
+    return *suite ? kNoErr : kSPSuiteNotFoundError;
+  }
+  if (it->second.first < version || !it->second.second) return kSPSuiteNotFoundError;
   *suite = it->second.second;
   return kNoErr;
 }
@@ -95,12 +100,14 @@ Host::Host(HostOptions options) : state_(std::make_unique<HostState>(std::move(o
   if (o.pluginFolder.empty()) o.pluginFolder = envOr("QUOX_PLUGIN_DIR", programFolder());
   gHost = this;
   state_->prefs.load(preferencesFile());
+  if (o.printFolder.empty()) o.printFolder = ".";
   offerApplicationSuites(*this);
-  rulerUnits = [] { return 3; };
+  connectDocuments(*this);
 }
 
 Host::~Host() {
   if (pluginLoaded()) shutdown();
+  disconnectDocuments();
   ui::setResponder(nullptr);
   state_->panels.clear();  // windows go before the host
   if (gHost == this) gHost = nullptr;
@@ -178,7 +185,10 @@ ASErr Host::deliverNotifications() {
   HostState& s = *state_;
   if (s.eventDepth > 0) return kNoErr;  // delivered when the event returns
   ASErr first = kNoErr;
-  while (!s.notices.empty()) {
+  // Handlers may change the document and so cause more notices; a plug-in that
+  // keeps answering its own notices is cut off rather than looping for ever.
+  int budget = 1000;
+  while (!s.notices.empty() && budget-- > 0) {
     QueuedNotice n = s.notices.front();
     s.notices.pop_front();
     std::vector<AINotifierHandle> targets;
@@ -190,18 +200,24 @@ ASErr Host::deliverNotifications() {
       m.type = h->type.c_str();
       m.notifyData = const_cast<void*>(n.document);
       ASErr err = sendMessage(kCallerAINotify, kSelectorAINotify, m.d);
+      commitDocumentCommand();  // what a handler changed is one undo step
       if (err && !first) first = err;
       if (!s.plugin.loaded) return first;
     }
   }
+  s.notices.clear();
   return first;
 }
 
 ASErr Host::runEvent(const std::function<ASErr()>& event) {
   HostState& s = *state_;
+  bool outer = s.eventDepth == 0;
+  DocumentSnapshot before;
+  if (outer) before = snapshotDocument();
   ++s.eventDepth;
   ASErr err = event ? event() : kNoErr;
   --s.eventDepth;
+  if (outer) finishDocumentEvent(*this, before);
   deliverNotifications();
   return err;
 }

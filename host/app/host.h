@@ -31,6 +31,7 @@ struct HostOptions {
   std::string pluginFolder;  // folder of the installed plug-in; default $QUOX_PLUGIN_DIR or the program's folder
   int majorVersion = 29, minorVersion = 0, revision = 0;
   int systemVersion = 1400;
+  std::string printFolder;   // where printed documents go as PDF; default the current folder
 };
 
 struct RecordedAlert {

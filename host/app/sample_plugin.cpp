@@ -1,6 +1,7 @@
 // The built-in sample plug-in.
 #include "host/app/sample_plugin.h"
 
+#include "host/sdk/AIDocument.h"
 #include "host/sdk/AIFolders.h"
 #include "host/sdk/AIMenu.h"
 #include "host/sdk/AINotifier.h"
@@ -33,6 +34,7 @@ const ImportSuite gImportSuites[] = {
     {kAIRuntimeSuite, kAIRuntimeSuiteVersion, reinterpret_cast<const void**>(&sAIRuntime)},
     {kAIFoldersSuite, kAIFoldersSuiteVersion, reinterpret_cast<const void**>(&sAIFolders)},
     {kAIURLSuite, kAIURLSuiteVersion, reinterpret_cast<const void**>(&sAIURL)},
+    {"SP Blocks Suite", 2, reinterpret_cast<const void**>(&sSPBlocks)},
     {nullptr, kOptionalSuitesMarker, nullptr},
     {"AI Expand Suite", 1004, nullptr},
     {nullptr, 0, nullptr},
@@ -152,6 +154,7 @@ class SamplePlugin : public Plugin {
   ASErr runDialog();
   static void flyoutProc(AIPanelRef panel, ai_uint32 id);
 
+  void* block_ = nullptr;  // a named host block for the plug-in's life
   AIMenuItemHandle showItem_ = nullptr;
   AIPanelRef panel_ = nullptr;
   AIPanelFlyoutMenuRef flyout_ = nullptr;
@@ -163,6 +166,7 @@ ASErr SamplePlugin::StartupPlugin(SPInterfaceMessage* message) {
   note(err ? "startup-failed" : "startup");
   if (err) return err;
   if (gFailStartup) return gFailStartup;
+  if ((err = sSPBlocks->AllocateBlock(256, "SampleGlobals", &block_))) return err;
   AIMenuGroup group = nullptr, sub = nullptr;
   AIMenuItemHandle parent = nullptr;
   if ((err = sAIMenu->AddMenuGroup("Sample_Plugins", 2, kWindowUtilsMenuGroup, &group))) return err;
@@ -277,6 +281,8 @@ ASErr SamplePlugin::ShutdownPlugin(SPInterfaceMessage* message) {
   if (flyout_) sAIPanelFlyoutMenu->Destroy(flyout_);
   flyout_ = nullptr;
   page_.view.reset();
+  if (block_) sSPBlocks->FreeBlock(block_);
+  block_ = nullptr;
   return Plugin::ShutdownPlugin(message);
 }
 

@@ -63,6 +63,7 @@ ScriptRunner::ScriptRunner(Host& host, ui::QueuedResponder& responder) : host_(h
     while (w.isModal() && !failed_ && next_ < lines_.size()) runLine(next_++);
   };
   addBuiltins();
+  addDocumentEvents(*this, host_);
 }
 
 ScriptRunner::~ScriptRunner() { responder_.modalHandler = nullptr; }
