@@ -15,6 +15,8 @@
 namespace quox::cli {
 namespace {
 
+using host::statusText;
+
 struct RunOptions {
   std::string script;
   std::string plugin;
@@ -32,13 +34,6 @@ void registerBuiltInPlugins() { host::registerPlugin(host::sample::entry()); }
 std::string defaultPlugin() {
   if (host::findPlugin("QUOX4")) return "QUOX4";
   return "sample";
-}
-
-std::string statusText(ASErr err) {
-  if (err >= -65536 && err <= 65535) return std::to_string(err);
-  std::string s = "'";
-  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((static_cast<uint32_t>(err) >> shift) & 0xFF);
-  return s + "'";
 }
 
 bool queueAnswer(ui::QueuedResponder& r, const std::string& a) {

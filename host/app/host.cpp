@@ -3,6 +3,7 @@
 
 #include "host/app/host_state.h"
 #include "host/sdk/AIMenu.h"
+#include "host/sdk/AIDrawArt.h"
 #include "host/sdk/AIFolders.h"
 #include "host/sdk/AINotifier.h"
 #include "host/sdk/AIPanel.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +67,13 @@ SPBasicSuite gBasic = {acquireSuite, releaseSuite};
 
 }  // namespace
 
+std::string statusText(ASErr err) {
+  if (err >= -65536 && err <= 65535) return std::to_string(err);
+  std::string s = "'";
+  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((static_cast<uint32_t>(err) >> shift) & 0xFF);
+  return s + "'";
+}
+
 void registerPlugin(const PluginEntry& entry) { registry()[entry.name] = entry; }
 
 const PluginEntry* findPlugin(const std::string& name) {
@@ -100,7 +109,11 @@ Host::Host(HostOptions options) : state_(std::make_unique<HostState>(std::move(o
   if (o.pluginFolder.empty()) o.pluginFolder = envOr("QUOX_PLUGIN_DIR", programFolder());
   gHost = this;
   state_->prefs.load(preferencesFile());
-  if (o.printFolder.empty()) o.printFolder = ".";
+  if (o.printFolder.empty()) {
+    std::error_code ec;
+    o.printFolder = std::filesystem::current_path(ec).string();
+  }
+  ui::setPrintFolder(o.printFolder);
   offerApplicationSuites(*this);
   connectDocuments(*this);
 }
@@ -240,8 +253,10 @@ void Host::setVersion(int major, int minor, int revision) {
 void Host::setSystemVersion(int version) { state_->options.systemVersion = version; }
 void Host::setMainScreenFrame(const UIRect& frame) { state_->screen = frame; }
 void Host::setDarkMode(bool systemDark, bool hostLight) {
+  bool changed = state_->systemDark != systemDark || state_->hostLight != hostLight;
   state_->systemDark = systemDark;
   state_->hostLight = hostLight;
+  if (changed) ui::NotificationCenter::shared().post(ui::kAppearanceChangedNotification);
 }
 void Host::setBrowserAvailable(bool available) { state_->browserAvailable = available; }
 const std::vector<RecordedAlert>& Host::alerts() const { return state_->alerts; }
@@ -260,6 +275,7 @@ void offerApplicationSuites(Host& host) {
   host.offerSuite(kAIRuntimeSuite, kAIRuntimeSuiteVersion, runtimeSuite());
   host.offerSuite(kAIFoldersSuite, kAIFoldersSuiteVersion, foldersSuite());
   host.offerSuite(kAIURLSuite, kAIURLSuiteVersion, urlSuite());
+  host.offerSuite(kAIDrawArtSuite, kAIDrawArtSuiteVersion, drawArtSuite());
 }
 
 }  // namespace quox::host

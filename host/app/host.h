@@ -14,6 +14,9 @@
 
 namespace quox::host {
 
+// A status as the user reads it: decimal for small values, else its four characters.
+std::string statusText(ASErr err);
+
 // A plug-in linked into the program, found by name.
 struct PluginEntry {
   std::string name;

@@ -128,6 +128,7 @@ const void* userSuite();
 const void* runtimeSuite();
 const void* foldersSuite();
 const void* urlSuite();
+const void* drawArtSuite();
 
 // The document half: its suites offered, its events turned into notifications.
 void connectDocuments(Host& host);

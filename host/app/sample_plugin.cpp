@@ -2,6 +2,7 @@
 #include "host/app/sample_plugin.h"
 
 #include "host/sdk/AIDocument.h"
+#include "host/sdk/AIDrawArt.h"
 #include "host/sdk/AIFolders.h"
 #include "host/sdk/AIMenu.h"
 #include "host/sdk/AINotifier.h"
@@ -35,6 +36,7 @@ const ImportSuite gImportSuites[] = {
     {kAIFoldersSuite, kAIFoldersSuiteVersion, reinterpret_cast<const void**>(&sAIFolders)},
     {kAIURLSuite, kAIURLSuiteVersion, reinterpret_cast<const void**>(&sAIURL)},
     {"SP Blocks Suite", 2, reinterpret_cast<const void**>(&sSPBlocks)},
+    {kAIDrawArtSuite, kAIDrawArtSuiteVersion, reinterpret_cast<const void**>(&sAIDrawArt)},
     {nullptr, kOptionalSuitesMarker, nullptr},
     {"AI Expand Suite", 1004, nullptr},
     {nullptr, 0, nullptr},

@@ -132,6 +132,21 @@ cairo_font_face_t* printFontFace() {
 
 }  // namespace
 
+namespace {
+std::string gPrintFolder = ".";
+int gPrintCount = 0;
+}  // namespace
+
+void setPrintFolder(const std::string& folder) { gPrintFolder = folder; }
+const std::string& printFolder() { return gPrintFolder; }
+
+ASErr WebView::print(std::string* printed) const {
+  std::string path = gPrintFolder + "/page-print-" + std::to_string(++gPrintCount) + ".pdf";
+  ASErr err = printToPDF(path);
+  if (!err && printed) *printed = path;
+  return err;
+}
+
 bool WebView::show(long index) {
   if (index < 0 || index >= static_cast<long>(history_.size())) return false;
   const std::string& url = history_[static_cast<size_t>(index)];

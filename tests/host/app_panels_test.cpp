@@ -1,4 +1,5 @@
 // Panels, flyout menus, runtime values and URLs as the plug-in sees them.
+#include "host/sdk/AIDrawArt.h"
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIRuntime.h"
 #include "host/sdk/AIURL.h"
@@ -111,6 +112,43 @@ TEST_F(Panels, OpenedAddressesAreRecordedAndNoBrowserRefusesFileURLs) {
   EXPECT_FALSE(sAIURL->IsBrowserAvailable());
   EXPECT_EQ(sAIURL->OpenInDefaultBrowser("file:///help/index.html"), kSPPluginNotFound);
   EXPECT_EQ(host_->openedURLs(), std::vector<std::string>{"https://example.com/"});
+}
+
+TEST_F(Panels, ColourSwatchesAreDrawnIntoBoundedBuffers) {
+  AIDrawingBuffer buffer = nullptr;
+  ASSERT_EQ(sAIDrawArt->CreateBuffer(4, 3, &buffer), kNoErr);
+  AIColor red;
+  red.kind = kThreeColor;
+  red.c.rgb = {1, 0, 0};
+  // A rectangle larger than the buffer is cut to it.
+  ASSERT_EQ(sAIDrawArt->DrawColor(red, kAIDrawColorStyleSwatch, 0, AIRealRect{-5, -5, 40, 40}, buffer), kNoErr);
+  const uint8_t* px = nullptr;
+  ai_int32 w = 0, h = 0, row = 0;
+  ASSERT_EQ(sAIDrawArt->GetBufferPixels(buffer, &px, &w, &h, &row), kNoErr);
+  EXPECT_EQ(row, 16);
+  EXPECT_EQ(std::vector<uint8_t>(px + row * 2 + 12, px + row * 2 + 16), (std::vector<uint8_t>{255, 255, 0, 0}));
+  EXPECT_EQ(sAIDrawArt->DisposeBuffer(buffer), kNoErr);
+  EXPECT_EQ(sAIDrawArt->DisposeBuffer(buffer), kBadParameterErr);
+  for (auto [bw, bh] : {std::pair{0, 3}, std::pair{-2, -2}, std::pair{5000, 1}}) {
+    SCOPED_TRACE(bw);
+    EXPECT_EQ(sAIDrawArt->CreateBuffer(bw, bh, &buffer), kBadParameterErr);
+  }
+}
+
+TEST_F(Panels, AnAppearanceChangeIsPostedToObservers) {
+  int told = 0;
+  long token = ui::NotificationCenter::shared().addObserver(ui::kAppearanceChangedNotification,
+                                                             [&](const std::string&) { ++told; });
+  host_->setDarkMode(true, false);
+  host_->setDarkMode(true, false);  // no change, no notice
+  AIBoolean dark = false, light = true;
+  sAIRuntime->IsSystemDarkMode(dark);
+  sAIRuntime->IsHostAppearanceLight(light);
+  EXPECT_TRUE(dark);
+  EXPECT_FALSE(light);
+  ui::NotificationCenter::shared().removeObserver(token);
+  host_->setDarkMode(false, true);
+  EXPECT_EQ(told, 1);
 }
 
 }  // namespace

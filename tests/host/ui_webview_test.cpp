@@ -55,6 +55,11 @@ TEST_F(WebViewTest, PrintsThePageToPDF) {
   in.read(head, 4);
   EXPECT_STREQ(head, "%PDF");
   EXPECT_NE(web.printToPDF((dir_ / "no" / "such" / "dir.pdf").string()), kNoErr);
+  ui::setPrintFolder(dir_.string());
+  std::string printed;
+  ASSERT_EQ(web.print(&printed), kNoErr);
+  EXPECT_EQ(std::filesystem::path(printed).parent_path(), dir_);
+  EXPECT_TRUE(std::filesystem::exists(printed));
 }
 
 TEST(FilePathText, ComponentsExtensionsAndURLs) {
