@@ -94,6 +94,14 @@ int runScript(const RunOptions& o) {
       std::cerr << "[" << ui::alertKindName(a.kind) << "] " << a.text << " -> " << a.answer << "\n";
     };
     h.onURL = [](const std::string& url) { std::cerr << "[open] " << url << "\n"; };
+    // Long runs report their progress in tenths, and whenever the text changes.
+    h.onProgress = [last = std::string(), tenth = -1L](const host::ProgressState& p) mutable {
+      long now = p.maximum > 0 ? p.value * 10 / p.maximum : 0;
+      if (p.text == last && now == tenth) return;
+      last = p.text;
+      tenth = now;
+      std::cerr << "[progress] " << p.text << " " << p.value << "/" << p.maximum << "\n";
+    };
   }
   int major = 0, minor = 0, revision = 0;
   if (!o.version.empty()) {

@@ -96,7 +96,12 @@ ASErr sendMessage(const char* caller, const char* selector, SPMessageData& data)
   data.globals = s->plugin.globals;
   data.basic = &gBasic;
   ++s->eventDepth;
-  ASErr err = s->plugin.main(caller, selector, &data);
+  ASErr err = kNoErr;
+  try {
+    err = s->plugin.main(caller, selector, &data);
+  } catch (...) {
+    err = kPluginThrewErr;  // an exception must not take the host down
+  }
   --s->eventDepth;
   s->plugin.globals = data.globals;
   return err;
@@ -228,7 +233,12 @@ ASErr Host::runEvent(const std::function<ASErr()>& event) {
   DocumentSnapshot before;
   if (outer) before = snapshotDocument();
   ++s.eventDepth;
-  ASErr err = event ? event() : kNoErr;
+  ASErr err = kNoErr;
+  try {
+    err = event ? event() : kNoErr;
+  } catch (...) {
+    err = kPluginThrewErr;  // a widget action or flyout procedure threw
+  }
   --s.eventDepth;
   if (outer) finishDocumentEvent(*this, before);
   deliverNotifications();

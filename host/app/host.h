@@ -14,6 +14,9 @@
 
 namespace quox::host {
 
+// What the host makes of an exception that escapes a plug-in's callback.
+constexpr ASErr kPluginThrewErr = MakeFourCC("THRW");
+
 // A status as the user reads it: decimal for small values, else its four characters.
 std::string statusText(ASErr err);
 
@@ -124,6 +127,7 @@ class Host {
   const ProgressState& progress() const;
   std::function<void(const RecordedAlert&)> onAlert;
   std::function<void(const std::string&)> onURL;
+  std::function<void(const ProgressState&)> onProgress;
 
   HostState& state();
 

@@ -15,6 +15,7 @@
 #include "host/sdk/UIWidgets.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace quox::host::sample {
 
@@ -182,7 +183,8 @@ ASErr SamplePlugin::StartupPlugin(SPInterfaceMessage* message) {
                {"Sample_Sep", "-", kMenuItemIsSeparator},
                {"Sample_Ask", "質問...", 0},
                {"Sample_Dialog", "ダイアログ...", 0},
-               {"Sample_Count", "数える", 0}};
+               {"Sample_Count", "数える", 0},
+               {"Sample_Throw", "例外", 0}};
   for (const auto& i : items) {
     AIMenuItemHandle h = nullptr;
     if ((err = sAIMenu->AddMenuItemZString(GetPluginRef(), i.key, "Sample_Gr", i.title, i.options, &h))) return err;
@@ -264,6 +266,7 @@ ASErr SamplePlugin::GoMenuItem(AIMenuMessage* message) {
   }
   if (key == "Sample_Ask") return askEverything();
   if (key == "Sample_Dialog") return runDialog();
+  if (key == "Sample_Throw") throw std::runtime_error("sample");  // the host must survive this
   if (key == "Sample_Count") {
     ai_int32 count = 0;
     sAIPreference->GetIntegerPreference(kPrefix, "Count", count);

@@ -103,6 +103,13 @@ TEST_F(PluginLifecycle, HostCommandsRunByName) {
   EXPECT_EQ(undone, 1);
 }
 
+TEST_F(PluginLifecycle, AnExceptionFromThePluginBecomesAStatus) {
+  ASSERT_EQ(loadSample(), kNoErr);
+  EXPECT_EQ(host_->chooseMenuItem("Sample_Throw"), kPluginThrewErr);
+  EXPECT_TRUE(host_->pluginLoaded());
+  EXPECT_EQ(host_->chooseMenuItem("Sample_Count"), kNoErr);
+}
+
 TEST_F(PluginLifecycle, DestroyingTheHostShutsThePluginDown) {
   ASSERT_EQ(loadSample(), kNoErr);
   host_.reset();
