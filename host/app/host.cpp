@@ -10,6 +10,7 @@
 #include "host/sdk/AIRuntime.h"
 #include "host/sdk/AIURL.h"
 #include "host/sdk/AIUser.h"
+#include "host/sdk/DocumentSuites.h"
 
 #include <unistd.h>
 
@@ -244,6 +245,8 @@ void offerApplicationSuites(Host& host) {
   host.offerSuite(kAIRuntimeSuite, kAIRuntimeSuiteVersion, runtimeSuite());
   host.offerSuite(kAIFoldersSuite, kAIFoldersSuiteVersion, foldersSuite());
   host.offerSuite(kAIURLSuite, kAIURLSuiteVersion, urlSuite());
+  // The document half's suites, at a version that answers every request.
+  for (const char* name : documentSuiteNames()) host.offerSuite(name, 0x7fffffff, findDocumentSuite(name));
 }
 
 }  // namespace quox::host
