@@ -10,18 +10,14 @@ namespace quox {
 
 namespace {
 
-struct CharGroup {
-  int start, oddModules, evenModules, widestOdd, widestEven, oddDivisor, evenDivisor;
-};
-
 // ISO/IEC 24724 table 3: outside characters (1 and 3).
-constexpr CharGroup OutsideDataChars[5] = {{0, 12, 4, 8, 1, 161, 1},
+constexpr RSSCharGroup OutsideDataChars[5] = {{0, 12, 4, 8, 1, 161, 1},
                                            {161, 10, 6, 6, 3, 80, 10},
                                            {961, 8, 8, 4, 5, 31, 34},
                                            {2015, 6, 10, 3, 6, 10, 70},
                                            {2715, 4, 12, 1, 8, 1, 126}};
 // ISO/IEC 24724 table 4: inside characters (2 and 4).
-constexpr CharGroup InsideDataChars[4] = {
+constexpr RSSCharGroup InsideDataChars[4] = {
     {0, 5, 10, 2, 7, 4, 84}, {336, 7, 8, 4, 5, 20, 35}, {1036, 9, 6, 6, 3, 48, 10}, {1516, 11, 4, 8, 1, 81, 1}};
 
 // ISO/IEC 24724 table 5: the nine finder patterns, value 0 to 8.
@@ -31,27 +27,8 @@ constexpr int FinderElementsWidths[9][5] = {{3, 8, 2, 1, 1}, {3, 5, 5, 1, 1}, {3
 
 // Eight widths of one data character in the order odd 1, even 1, odd 2, ...
 void characterWidths(int value, bool outside, int out[8]) {
-  const CharGroup* groups = outside ? OutsideDataChars : InsideDataChars;
-  const int count = outside ? 5 : 4;
-  int g = 0;
-  while (g + 1 < count && value >= groups[g + 1].start) ++g;
-  const CharGroup& grp = groups[g];
-  const int v = value - grp.start;
-  int oddValue, evenValue;
-  if (outside) {
-    oddValue = v / grp.evenDivisor;
-    evenValue = v % grp.evenDivisor;
-  } else {
-    oddValue = v % grp.oddDivisor;
-    evenValue = v / grp.oddDivisor;
-  }
-  int odd[4], even[4];
-  getRSSWidths(odd, oddValue, grp.oddModules, 4, grp.widestOdd, outside ? 1 : 0);
-  getRSSWidths(even, evenValue, grp.evenModules, 4, grp.widestEven, outside ? 0 : 1);
-  for (int i = 0; i < 4; ++i) {
-    out[2 * i] = odd[i];
-    out[2 * i + 1] = even[i];
-  }
+  if (outside) groupCharacterWidths(OutsideDataChars, 5, value, 4, false, 1, 0, out);
+  else groupCharacterWidths(InsideDataChars, 4, value, 4, true, 0, 1, out);
 }
 
 bool allDigits(const std::string& s) {

@@ -10,12 +10,8 @@ namespace quox {
 
 namespace {
 
-struct LimitedGroup {
-  int start, oddModules, evenModules, widestOdd, widestEven, oddDivisor, evenDivisor;
-};
-
 // ISO/IEC 24724 table 8 (GS1 DataBar Limited character groups).
-constexpr LimitedGroup DataCharChars[7] = {
+constexpr RSSCharGroup DataCharChars[7] = {
     {0, 17, 9, 6, 3, 6538, 28},          {183064, 13, 13, 5, 4, 875, 728},
     {820064, 9, 17, 3, 6, 28, 6454},     {1000776, 15, 11, 5, 4, 2415, 203},
     {1491021, 11, 15, 4, 5, 203, 2408},  {1979845, 19, 7, 8, 1, 17094, 1},
@@ -30,19 +26,7 @@ constexpr int SequenceNum[89] = {
     211, 212, 213, 214, 215, 216, 217, 220, 316, 317, 318, 319, 320, 322, 323, 326, 337};
 
 // The 14 widths of one data character, odd and even interleaved.
-void characterWidths(int value, int out[14]) {
-  int g = 0;
-  while (g + 1 < 7 && value >= DataCharChars[g + 1].start) ++g;
-  const LimitedGroup& grp = DataCharChars[g];
-  const int v = value - grp.start;
-  int odd[7], even[7];
-  getRSSWidths(odd, v / grp.evenDivisor, grp.oddModules, 7, grp.widestOdd, 1);
-  getRSSWidths(even, v % grp.evenDivisor, grp.evenModules, 7, grp.widestEven, 0);
-  for (int i = 0; i < 7; ++i) {
-    out[2 * i] = odd[i];
-    out[2 * i + 1] = even[i];
-  }
-}
+void characterWidths(int value, int out[14]) { groupCharacterWidths(DataCharChars, 7, value, 7, false, 1, 0, out); }
 
 }  // namespace
 

@@ -81,6 +81,24 @@ void getRSSWidths(int* widths, int value, int n, int elements, int maxWidth, int
   widths[bar] = n;
 }
 
+void groupCharacterWidths(const RSSCharGroup* groups, int groupCount, int value, int elements, bool oddIsRemainder,
+                          int oddNoNarrow, int evenNoNarrow, int* out) {
+  if (elements < 1 || elements > 8) return;
+  int g = 0;
+  while (g + 1 < groupCount && value >= groups[g + 1].start) ++g;
+  const RSSCharGroup& grp = groups[g];
+  const int v = value - grp.start;
+  const int oddValue = oddIsRemainder ? v % grp.oddCombinations : v / grp.evenCombinations;
+  const int evenValue = oddIsRemainder ? v / grp.oddCombinations : v % grp.evenCombinations;
+  int odd[8], even[8];
+  getRSSWidths(odd, oddValue, grp.oddModules, elements, grp.widestOdd, oddNoNarrow);
+  getRSSWidths(even, evenValue, grp.evenModules, elements, grp.widestEven, evenNoNarrow);
+  for (int i = 0; i < elements; ++i) {
+    out[2 * i] = odd[i];
+    out[2 * i + 1] = even[i];
+  }
+}
+
 void representWidthsModules(const int* widths, int count, int16_t* modules) {
   int16_t colour = 0;
   for (int i = 0; i < count; ++i) {
@@ -101,11 +119,17 @@ void representWidthsUpperLowerModules(const int* widths, int16_t* upper, int16_t
 }
 
 void finderSeparator(const int16_t* symbol, int count, int16_t* sep, const std::vector<int>& finderStarts,
-                     int finderLength) {
+                     int finderLength, bool rightToLeft) {
   for (int i = 0; i < count; ++i) sep[i] = static_cast<int16_t>(~symbol[i]);
-  for (int start : finderStarts)
-    for (int i = std::max(start, 0); i < std::min(start + finderLength, count); ++i)
-      sep[i] = symbol[i] != 0 ? 0 : (i > 0 ? static_cast<int16_t>(~sep[i - 1]) : 0);
+  for (int start : finderStarts) {
+    const int first = std::max(start, 0), last = std::min(start + finderLength, count) - 1;
+    for (int k = 0; k <= last - first; ++k) {
+      const int i = rightToLeft ? last - k : first + k;
+      const int before = rightToLeft ? i + 1 : i - 1;
+      const bool hasBefore = before >= 0 && before < count;
+      sep[i] = symbol[i] != 0 ? 0 : (hasBefore ? static_cast<int16_t>(~sep[before]) : 0);
+    }
+  }
 }
 
 void clearEnds(int16_t* sep, int count, int ends) {

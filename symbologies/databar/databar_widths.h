@@ -12,6 +12,19 @@ namespace quox {
 // `value`; with noNarrow 0 at least one element is one module wide.
 void getRSSWidths(int* widths, int value, int n, int elements, int maxWidth, int noNarrow);
 
+// One character group of ISO/IEC 24724 (first value, module counts, widest
+// elements and the combination counts of its odd and even elements).
+struct RSSCharGroup {
+  int start, oddModules, evenModules, widestOdd, widestEven, oddCombinations, evenCombinations;
+};
+
+// Widths of one data character of `elements` elements, odd and even interleaved
+// (odd 1, even 1, ...): the group is the last whose start is not above `value`.
+// The odd value is the quotient by the even combinations, or with `oddIsRemainder`
+// (type 1 inside characters) the remainder by the odd combinations.
+void groupCharacterWidths(const RSSCharGroup* groups, int groupCount, int value, int elements, bool oddIsRemainder,
+                          int oddNoNarrow, int evenNoNarrow, int* out);
+
 // Module runs: 0 for modules of elements at even positions, -1 at odd positions.
 // Widths are taken by absolute value; a zero width adds no module but flips the
 // colour. `modules` must hold the sum of the absolute widths.
@@ -25,8 +38,9 @@ void representWidthsUpperLowerModules(const int* widths, int16_t* upper, int16_t
 // rules): the reverse of each module, except in the finder areas of `finderLength`
 // modules starting at each of `finderStarts`, where a module next to a dark one is
 // light and the others alternate with the separator module before them.
+// Rows drawn right to left alternate from their right end.
 void finderSeparator(const int16_t* symbol, int count, int16_t* sep, const std::vector<int>& finderStarts,
-                     int finderLength);
+                     int finderLength, bool rightToLeft = false);
 
 // Makes the first and last `ends` modules of a separator light.
 void clearEnds(int16_t* sep, int count, int ends);

@@ -138,6 +138,11 @@ TEST_F(PresetStore, ExportAppendsToAnExistingSameNamedFileOnly) {
   EXPECT_EQ(exportPresetData(path().c_str(), &record_, 0), kPresetSameFileErr);
   const std::string sameByOtherName = dir_.string() + "/./" + kTestFile;
   EXPECT_EQ(exportPresetData(sameByOtherName.c_str(), &record_, 0), kPresetSameFileErr);
+  writeAll(target, presetFile({}, kPresetLegacySignature));  // a legacy target takes Shift_JIS
+  std::strcpy(record_.head.presetName, "\xE3\x81\x82");
+  ASSERT_EQ(writePresetData(&record_), kNoErr);
+  ASSERT_EQ(exportPresetData(target.c_str(), &record_, 1), kNoErr);
+  EXPECT_EQ(names(target.c_str()), std::vector<std::string>{"\x82\xA0"});
   writeAll(target, "not a preset file");
   EXPECT_EQ(exportPresetData(target.c_str(), &record_, 0), kPresetExportErr);
 }

@@ -107,9 +107,10 @@ TEST_P(RSS14ReadBack, ReadersReturnTheGtin) {
   const auto img = test::renderDataBarRows(rows, rowModules);
   const std::string gtin14 = std::string(c.gtin13) + out.cdText;
   // zxing-cpp 1.4 trips an assertion on stacked DataBar (a multi-line result
-  // compared while removing duplicates), so stacked rows are read by zbar only.
+  // compared while removing duplicates), so it reads stacked rows one symbol at a time.
   const bool stackedRows = c.version == 2 || c.version == 3;
-  const auto reads = stackedRows ? test::readWithZbar(img) : test::readSymbols(img);
+  const auto reads = stackedRows ? test::readStacked(img) : test::readSymbols(img);
+  for (const char* reader : {"zxing", "zbar"}) EXPECT_FALSE(test::textsOf(reads, reader).empty()) << reader;
   const auto texts = test::textsOf(reads);
   const bool found = std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
     return t == gtin14 || t == "01" + gtin14;
