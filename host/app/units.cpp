@@ -154,10 +154,10 @@ const char* unitAbbreviation(ai_int32 unit) {
 }
 
 ai_int32 unitOfRulerUnits(int rulerUnits) {
-  // Ruler-unit codes: 1 in, 2 cm, 3 pt, 4 pc, 5 mm, 6 px, 7 Q, 8 H, 9 ft, 10 yd, 11 m.
-  static constexpr ai_int32 map[] = {kAINoUnits,  kAIInchUnits, kAICentimeterUnits, kAIPointUnits,
-                                     kAIPicaUnits, kAIMillimeterUnits, kAIPixelUnits, kAIQUnits,
-                                     kAIHUnits,    kAIFeetUnits, kAIYardUnits,  kAIMeterUnits};
+  // Ruler-unit codes: 1 in, 2 cm, 3 pt, 4 pc, 5 mm, 6 px, 7 Q, 8 ft, 9 yd, 10 m, 11 H.
+  static constexpr ai_int32 map[] = {kAINoUnits,   kAIInchUnits,       kAICentimeterUnits, kAIPointUnits,
+                                     kAIPicaUnits, kAIMillimeterUnits, kAIPixelUnits,      kAIQUnits,
+                                     kAIFeetUnits, kAIYardUnits,       kAIMeterUnits,      kAIHUnits};
   return rulerUnits >= 0 && rulerUnits < 12 ? map[rulerUnits] : kAINoUnits;
 }
 

@@ -103,9 +103,3 @@ const void* findDocumentSuite(std::string_view name) {
     if (name == e.name) return e.get();
   return findTextSuite(name);
 }
-
-std::vector<const char*> documentSuiteNames() {
-  std::vector<const char*> names;
-  for (const Entry& e : kSuites) names.push_back(e.name);
-  return names;
-}

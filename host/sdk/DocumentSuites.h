@@ -3,11 +3,8 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 // Sets sAIArt, sAIPath, sAITag, sAIDocument, ... to the host's suites.
 void registerDocumentSuites();
 // The suite of that name ("AI Art Suite", "AI Tag Suite", ...); null when unknown.
 const void* findDocumentSuite(std::string_view name);
-// The names of the document half's suites, which the application offers to plug-ins.
-std::vector<const char*> documentSuiteNames();

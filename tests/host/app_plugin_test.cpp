@@ -92,15 +92,22 @@ TEST_F(PluginLifecycle, MenuItemsAreFoundByKeyOrTitleAndUpdatedBeforeUse) {
 
 TEST_F(PluginLifecycle, HostCommandsRunByName) {
   int undone = 0;
-  host_->registerCommand("undo", [&] {
+  host_->registerCommand("tidy", [&] {
     ++undone;
     return kNoErr;
   });
   ASSERT_EQ(loadSample(), kNoErr);
   EXPECT_EQ(sAICommandManager, nullptr) << "the sample does not import the command suite";
-  EXPECT_EQ(host_->chooseMenuItem("undo"), kNoErr);
-  EXPECT_EQ(host_->performCommand("redo"), kNoSuchItemErr);
+  EXPECT_EQ(host_->chooseMenuItem("tidy"), kNoErr);
+  EXPECT_EQ(host_->performCommand("no such command"), kNoSuchItemErr);
   EXPECT_EQ(undone, 1);
+}
+
+TEST_F(PluginLifecycle, AnExceptionFromThePluginBecomesAStatus) {
+  ASSERT_EQ(loadSample(), kNoErr);
+  EXPECT_EQ(host_->chooseMenuItem("Sample_Throw"), kPluginThrewErr);
+  EXPECT_TRUE(host_->pluginLoaded());
+  EXPECT_EQ(host_->chooseMenuItem("Sample_Count"), kNoErr);
 }
 
 TEST_F(PluginLifecycle, DestroyingTheHostShutsThePluginDown) {
