@@ -135,8 +135,7 @@ class ShellTest : public ::testing::Test {
   }
   ASErr load() { return host_->load(pluginEntry()); }
   void openDocument() {
-    host::newDocument("test", kDocCMYKColor, 595, 842);
-    host_->postNotification(kAIDocumentOpenedNotifier);
+    host::newDocument("test", kDocCMYKColor, 595, 842);  // the host tells the plug-in
     host_->deliverNotifications();
   }
   ASErr menu(const std::string& key) { return host_->chooseMenuItem(key); }
