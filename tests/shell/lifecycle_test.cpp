@@ -9,9 +9,9 @@
 namespace quox::shell::testing {
 namespace {
 
-using PluginLifecycle = ShellTest;
+using QUOX4Lifecycle = ShellTest;
 
-TEST_F(PluginLifecycle, StartupAllocatesTheBlockTextBuffersAndPreferencesOnly) {
+TEST_F(QUOX4Lifecycle, StartupAllocatesTheBlockTextBuffersAndPreferencesOnly) {
   const size_t before = host::liveBlockCount();
   ASSERT_EQ(load(), kNoErr);
   ASSERT_NE(g, nullptr);
@@ -27,7 +27,7 @@ TEST_F(PluginLifecycle, StartupAllocatesTheBlockTextBuffersAndPreferencesOnly) {
   EXPECT_FALSE(std::filesystem::exists(userFolder()));  // nothing on disk before the first use
 }
 
-TEST_F(PluginLifecycle, ShutdownFreesEveryNamedBlock) {
+TEST_F(QUOX4Lifecycle, ShutdownFreesEveryNamedBlock) {
   struct Case {
     const char* name;
     bool openDocument;
@@ -50,7 +50,7 @@ TEST_F(PluginLifecycle, ShutdownFreesEveryNamedBlock) {
   }
 }
 
-TEST_F(PluginLifecycle, DocumentOpenedFirstRunsTheFirstUseOnce) {
+TEST_F(QUOX4Lifecycle, DocumentOpenedFirstRunsTheFirstUseOnce) {
   ASSERT_EQ(load(), kNoErr);
   openDocument();
   EXPECT_EQ(g->firstUseDone_f, 1);
@@ -66,7 +66,7 @@ TEST_F(PluginLifecycle, DocumentOpenedFirstRunsTheFirstUseOnce) {
   EXPECT_TRUE(host_->alerts().empty());
 }
 
-TEST_F(PluginLifecycle, MenuCommandFirstOnlyRunsTheFirstUse) {
+TEST_F(QUOX4Lifecycle, MenuCommandFirstOnlyRunsTheFirstUse) {
   ASSERT_EQ(load(), kNoErr);
   ASSERT_EQ(menu(kindKey(0)), kNoErr);
   EXPECT_EQ(g->firstUseDone_f, 1);
@@ -78,7 +78,7 @@ TEST_F(PluginLifecycle, MenuCommandFirstOnlyRunsTheFirstUse) {
   EXPECT_EQ(liveBlocksNamed("g->longOCRText"), 1);
 }
 
-TEST_F(PluginLifecycle, MissingFactorySettingsFailOnceWithInvIAndFreeTheWorkBuffers) {
+TEST_F(QUOX4Lifecycle, MissingFactorySettingsFailOnceWithInvIAndFreeTheWorkBuffers) {
   pluginFolder_ = (root_ / "empty").string();
   std::filesystem::create_directories(pluginFolder_);
   startHost();
@@ -92,7 +92,7 @@ TEST_F(PluginLifecycle, MissingFactorySettingsFailOnceWithInvIAndFreeTheWorkBuff
   EXPECT_EQ(host_->alerts()[0].text, "その他のエラーです。\nInvI");
 }
 
-TEST_F(PluginLifecycle, ShiftOptionAtStartupOverridesTheInstallationCheck) {
+TEST_F(QUOX4Lifecycle, ShiftOptionAtStartupOverridesTheInstallationCheck) {
   pluginFolder_ = (root_ / "empty").string();
   std::filesystem::create_directories(pluginFolder_);
   startHost();
@@ -105,14 +105,14 @@ TEST_F(PluginLifecycle, ShiftOptionAtStartupOverridesTheInstallationCheck) {
   EXPECT_TRUE(checkValidInstallFlag());
 }
 
-TEST_F(PluginLifecycle, OnlyShiftAtStartupDoesNotOverride) {
+TEST_F(QUOX4Lifecycle, OnlyShiftAtStartupDoesNotOverride) {
   ui::setModifierFlags(kModifierShift);
   ASSERT_EQ(load(), kNoErr);
   ui::setModifierFlags(0);
   EXPECT_EQ(g->installOverride_f, 0);
 }
 
-TEST_F(PluginLifecycle, HostVersion25_0_0ShowsTheUpdateNoticeAndGoesOn) {
+TEST_F(QUOX4Lifecycle, HostVersion25_0_0ShowsTheUpdateNoticeAndGoesOn) {
   for (int revision : {0, 1}) {
     SCOPED_TRACE(revision);
     startHost();
@@ -124,7 +124,7 @@ TEST_F(PluginLifecycle, HostVersion25_0_0ShowsTheUpdateNoticeAndGoesOn) {
   }
 }
 
-TEST_F(PluginLifecycle, MutedWarningsComeBackAtTheNextStart) {
+TEST_F(QUOX4Lifecycle, MutedWarningsComeBackAtTheNextStart) {
   ASSERT_EQ(load(), kNoErr);
   host_->preferences().put(kDontShowWarningAgainPrefix, "_ZoLM_BCQUOX6_QRLogoGuideWarning_", 'b', "1");
   host_->shutdown();
@@ -133,7 +133,7 @@ TEST_F(PluginLifecycle, MutedWarningsComeBackAtTheNextStart) {
   EXPECT_EQ(v->text, "0");
 }
 
-TEST_F(PluginLifecycle, RulerUnitsFollowTheDocument) {
+TEST_F(QUOX4Lifecycle, RulerUnitsFollowTheDocument) {
   ASSERT_EQ(load(), kNoErr);
   openDocument();
   sAIDocument->SetDocumentRulerUnits(5);
@@ -142,7 +142,7 @@ TEST_F(PluginLifecycle, RulerUnitsFollowTheDocument) {
   EXPECT_EQ(g->rulerUnits, 5);
 }
 
-TEST_F(PluginLifecycle, NotificationsWithoutADocumentOrFirstUseDoNothing) {
+TEST_F(QUOX4Lifecycle, NotificationsWithoutADocumentOrFirstUseDoNothing) {
   ctrlrFactory().barcode[0] = TestPageCtrlr::make;
   ASSERT_EQ(load(), kNoErr);
   for (const char* type : {kAIArtSelectionChangedNotifier, kAIFontListChangedNotifier, kAIDocumentChangedNotifier,
