@@ -154,5 +154,43 @@ TEST_F(QUOX4Lifecycle, NotificationsWithoutADocumentOrFirstUseDoNothing) {
   EXPECT_EQ(TestPageCtrlr::made, 0);
 }
 
+TEST_F(QUOX4Lifecycle, PreviousVersionPresetsAreOfferedOnce) {
+  namespace fs = std::filesystem;
+  const fs::path legacy = root_ / "home" / "QUOX5 User Settings";
+  fs::create_directories(legacy);
+  fs::copy_file(fs::path(resources()) / "QUOX6_Default_Settings" / "QUOX5_PST_JAN13_EAN13.txt",
+                legacy / "QUOX5_PST_JAN13_EAN13.txt");
+  for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+    SCOPED_TRACE(answer == ui::Answer::No ? "no" : "yes");
+    fs::remove_all(userFolder());
+    startHost();
+    responder_.push(answer);
+    ASSERT_EQ(load(), kNoErr);
+    openDocument();
+    ASSERT_GE(host_->alerts().size(), 1u);
+    EXPECT_EQ(host_->alerts()[0].kind, ui::AlertKind::YesNo);
+    EXPECT_EQ(host_->alerts().size(), answer == ui::Answer::Yes ? 2u : 1u);  // the copy is confirmed
+    EXPECT_TRUE(fs::exists(userFolder() + "/QUOX5_PST_JAN13_EAN13.txt"));
+    host_->shutdown();
+    startHost();
+    ASSERT_EQ(load(), kNoErr);
+    openDocument();
+    EXPECT_TRUE(host_->alerts().empty());  // the next start finds the user folder ready
+  }
+}
+
+TEST_F(QUOX4Lifecycle, AnInvalidFactoryPresetFileFailsTheInstallationCheck) {
+  namespace fs = std::filesystem;
+  pluginFolder_ = (root_ / "plugin").string();
+  fs::create_directories(root_ / "plugin" / "QUOX6_Default_Settings");
+  std::ofstream(root_ / "plugin" / "QUOX6_Default_Settings" / "QUOX5_PST_JAN13_EAN13.txt") << "damaged";
+  startHost();
+  ASSERT_EQ(load(), kNoErr);
+  openDocument();
+  EXPECT_EQ(g->firstUseDone_f, 0);
+  ASSERT_EQ(host_->alerts().size(), 1u);
+  EXPECT_EQ(host_->alerts()[0].text, "その他のエラーです。\nInvI");
+}
+
 }  // namespace
 }  // namespace quox::shell::testing

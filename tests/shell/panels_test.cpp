@@ -156,5 +156,34 @@ TEST_F(BarcodePanel, HideAndShowAroundARun) {
   EXPECT_TRUE(barcodePanelShown());
 }
 
+ai_int16 gSelectedCode = -1;
+ASErr selectedCode(ai_int16& code) {
+  code = gSelectedCode;
+  return kNoErr;
+}
+
+TEST_F(BarcodePanel, EditSelectedOpensThePageOfTheSelectedBarcodesKind) {
+  ctrlrFactory().getSelectedBarcodeKind = selectedCode;
+  struct Case {
+    ai_int16 code;
+    ai_int16 kind;  // -1: no page
+    bool alert;
+  } cases[] = {{13, 12, false}, {16, 23, false}, {29, 26, false}, {4, -1, false}, {8, -1, false}, {30, -1, false},
+               {-1, -1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    if (gPlugin->bcCtrlr) gPlugin->DestoryBarcodeCtrlr(g->currentBCKind);
+    g->currentBCKind = -1;
+    host_->clearAlerts();
+    gSelectedCode = c.code;
+    ASSERT_EQ(menu("BCQUOX6_Menu_ShowPanel"), kNoErr);
+    EXPECT_EQ(gPlugin->bcCtrlr != nullptr, c.kind >= 0);
+    if (c.kind >= 0) {
+      EXPECT_EQ(g->currentBCKind, c.kind);
+    }
+    EXPECT_EQ(host_->alerts().size(), c.alert ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace quox::shell::testing
