@@ -154,7 +154,12 @@ ASErr QUOX4Plugin::firstUseInit(SPPluginRef pluginRef) {
 
 // Runs the first use; a failure frees what it made so the next try starts clean.
 ASErr QUOX4Plugin::runFirstUse() {
-  ASErr err = firstUseInit(GetPluginRef());
+  ASErr err = kPluginFailureErr;
+  try {
+    err = firstUseInit(GetPluginRef());
+  } catch (...) {
+    err = kPluginFailureErr;
+  }
   if (err) {
     releaseFirstUse();
     g->firstUseDone_f = 0;

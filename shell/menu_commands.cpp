@@ -25,6 +25,15 @@ bool isShown(const QUOX4PanelCtrlr* ctrlr) {
 
 ASErr QUOX4Plugin::GoMenuItem(AIMenuMessage* message) {
   if (!g || !message) return kNoErr;
+  // Statuses pass as they are; only an exception becomes 'EPN ', so that none reaches the host.
+  try {
+    return goMenuItem(message);
+  } catch (...) {
+    return kPluginFailureErr;
+  }
+}
+
+ASErr QUOX4Plugin::goMenuItem(AIMenuMessage* message) {
   if (!g->firstUseDone_f) return runFirstUse();  // the command itself waits for the next choice
   bool handled = false;
   ASErr err = dispatchBarcodeCommand(message->menuItem, handled);
@@ -41,6 +50,7 @@ ASErr QUOX4Plugin::dispatchBarcodeCommand(AIMenuItemHandle item, bool& handled) 
   };
   if (item == g->editSelectedItem) {
     if (!needsDocument()) return kNoErr;
+    ai::AppContext context(GetPluginRef());
     const ai_int16 kind = checkSelectedBarcode();
     if (kind < 0) return kNoErr;
     ShowBarcodePanel(kind, false);

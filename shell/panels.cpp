@@ -75,6 +75,7 @@ ai_int16 QUOX4Plugin::checkSelectedBarcode() {
 }
 
 ASErr QUOX4Plugin::ShowTheBarcodePanel() {
+  ai::AppContext context(GetPluginRef());
   const ai_int16 kind = checkSelectedBarcode();
   if (kind < 0) return kNoErr;
   ShowBarcodePanel(kind, false);

@@ -45,6 +45,16 @@ Plugin* AllocatePlugin(SPPluginRef pluginRef) {
 // Nothing to restore: the object keeps its virtual operations across a reload.
 void FixupReload(Plugin*) {}
 
+// No exception leaves a host callback: whatever escapes becomes 'EPN '.
+template <class F>
+ASErr guarded(F&& work) {
+  try {
+    return work();
+  } catch (...) {
+    return kPluginFailureErr;
+  }
+}
+
 void messageAlert(const char* text) {
   if (sAIUser) sAIUser->MessageAlert(text);
 }
@@ -114,6 +124,16 @@ ASErr QUOX4Plugin::registerNotifiers() {
 }
 
 ASErr QUOX4Plugin::StartupPlugin(SPInterfaceMessage* message) {
+  ASErr err = guarded([&] { return startup(message); });
+  if (!err) return kNoErr;
+  // A failed start-up leaves nothing allocated behind; the host withdraws menus and notifiers.
+  if (prefsData) sSPBlocks->FreeBlock(prefsData);
+  prefsData = nullptr;
+  if (g) releaseGlobals();
+  return kPluginFailureErr;
+}
+
+ASErr QUOX4Plugin::startup(SPInterfaceMessage* message) {
   ASErr err = Plugin::StartupPlugin(message);
   if (!err) err = initGlobals();
   if (!err) err = addMenu(GetPluginRef());
@@ -126,15 +146,11 @@ ASErr QUOX4Plugin::StartupPlugin(SPInterfaceMessage* message) {
     err = sSPBlocks->AllocateBlock(sizeof(QUOXPrefsData), "QUOXPrefsData", &block);
     if (!err) prefsData = new (block) QUOXPrefsData{};  // zeroed until the first use reads it
   }
-  if (!err) return kNoErr;
-  // A failed start-up leaves nothing allocated behind; the host withdraws menus and notifiers.
-  if (prefsData) sSPBlocks->FreeBlock(prefsData);
-  prefsData = nullptr;
-  if (g) releaseGlobals();
-  return kPluginFailureErr;
+  return err;
 }
 
 ASErr QUOX4Plugin::checkAIDocument(bool report) {
+  ai::AppContext context(GetPluginRef());
   AIDocumentHandle document = nullptr;
   ASErr err = sAIDocument->GetDocument(&document);
   if (err && err != kNoDocument && report) zlm::report_error(err);
@@ -174,6 +190,10 @@ void QUOX4Plugin::hidePanel(AIPanelRef panel) {
 ASErr QUOX4Plugin::Notify(AINotifierMessage* message) {
   // Nothing reacts once shut-down has begun, nor without the global block.
   if (shuttingDown_ || !g || !message) return kNoErr;
+  return guarded([&] { return notify(message); });
+}
+
+ASErr QUOX4Plugin::notify(AINotifierMessage* message) {
   const AINotifierHandle n = message->notifier;
   ASErr err = kNoErr;
   if (n == rulerUnitsNotifier || n == docChangedNotifier) {

@@ -67,6 +67,9 @@ class QUOX4Plugin : public Plugin {
                    docChangedNotifier = nullptr, colorModelNotifier = nullptr, appShutdownNotifier = nullptr;
 
  private:
+  ASErr startup(SPInterfaceMessage* message);
+  ASErr notify(AINotifierMessage* message);
+  ASErr goMenuItem(AIMenuMessage* message);
   ASErr registerNotifiers();
   ASErr runFirstUse();
   void releaseFirstUse();
