@@ -136,6 +136,7 @@ void finishStoredField(std::string& text, bool cut, ai_int32 encoding) {
 
 ASErr readRecordFields(DataFileReader& file, char separator, ai_int32 encoding, FieldsPointer& fields,
                        bool& endFlag, int* fieldsRead) {
+  fields.clearTexts();  // fields the record lacks read as empty
   for (int n = 1;; ++n) {
     if (fieldsRead) *fieldsRead = n;
     std::string* out = fields.isUsed(n) ? &fields.entries[size_t(n - 1)].text : nullptr;
