@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a data file to the encoding and separator detection,
-// the record reader, positioning, counting, single-field reading and artboard
-// names. The first byte picks the options. Run by hand, briefly.
+// the record reader, the record step with headings, positioning, counting,
+// single-field reading and artboard names. The first byte picks the options.
+// Run by hand, briefly.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include "merge/engine/artboard_names.h"
 #include "merge/engine/data_file.h"
 #include "merge/engine/field_refs.h"
+#include "merge/engine/record_step.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0 || size > 4096) return 0;
@@ -45,6 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       bool end = false;
       for (int guard = 0; !end && guard < 5000; ++guard)
         if (quox::readRecordFields(file, sep, encoding, fields, end) != kNoErr) break;
+    }
+  }
+  {
+    quox::ArtInfo info[3];
+    info[1].spec.role = quox::kRoleHeading;
+    info[1].spec.fieldNum = static_cast<int16_t>(1 + sel % 3);
+    info[2].spec.role = quox::kRoleData;
+    info[2].spec.fieldNum = static_cast<int16_t>(1 + (sel >> 3) % 4);
+    quox::HeadingBuffers headings;
+    quox::setupFieldsPointer_Lay(info, 3, fields, headings);
+    quox::DataFileReader file;
+    if (file.open(path) == kNoErr) {
+      bool end = false, pageBreak = false;
+      for (int cell = 0; !end && cell < 5000; ++cell)
+        if (quox::readRecordStep_Lay(file, g, info, 3, fields, headings, cell % 4, end, pageBreak) != kNoErr) break;
     }
   }
   g.stopRecNum_f = (sel & 0x40) != 0;

@@ -194,6 +194,26 @@ std::string makeTextAdjustSuffix(const LayOpt& o) {
          (o.hScalingSmaller_f ? "h" : "H");
 }
 
+SuffixAppend appendTextAdjustSuffix(std::string& value, const LayoutSpec& text, const LayOpt& settings) {
+  if (text.objKind == kObjLinkedMarker || text.objKind == kObjEmbeddedMarker) return SuffixAppend::ImageMarkerText;
+  if (text.textType != 1 && text.textType != 2) return SuffixAppend::NotFittingText;
+  value += makeTextAdjustSuffix(settings);
+  return SuffixAppend::Appended;
+}
+
+const char* assignedRoleAlertMessage(int16_t role) {
+  switch (role) {
+    case kRoleHeading:
+    case kRoleHeadingData:
+      return "見出しフィールド指定をしたオブジェクトはグループ化しないでください。";
+    case kRolePageNum:
+    case kRolePageNumMirror:
+      return "ノンブルを割り当てたオブジェクトはグループ化しないでください。";
+    default:
+      return nullptr;
+  }
+}
+
 std::string makeAssignTagValue_Lay(int16_t role, int fieldNum, bool dup, std::string_view suffix) {
   std::string value;
   switch (role) {

@@ -36,6 +36,22 @@ void parseTextAdjustTag(std::string_view suffix, LayoutSpec& spec);
 // "H", or "h" when the horizontal scale may only shrink.
 std::string makeTextAdjustSuffix(const LayOpt& opt);
 
+// Shown when fitting is asked for a text that is neither area nor path text.
+constexpr char kAdjustTextTypeAlert[] =
+    "「文字幅自動調整」オプションは「エリア内文字」か「パス上文字」で有効です。\n［組版QUOX6］";
+
+enum class SuffixAppend { Appended, ImageMarkerText, NotFittingText };
+
+// Appends the text-fit suffix of `settings` to an assignment value for a text whose
+// spec holds its textType and its image marker kind (read without dropping the
+// part before "_"). Image marker texts get nothing; point text gets nothing and
+// the caller shows kAdjustTextTypeAlert.
+SuffixAppend appendTextAdjustSuffix(std::string& value, const LayoutSpec& text, const LayOpt& settings);
+
+// The reminder shown when a heading or page-number object lies inside a group
+// (roles 1 and 4, roles 2 and 3); null for other roles.
+const char* assignedRoleAlertMessage(int16_t role);
+
 // Record-layout value: "<HD>", "<ST>" or nothing before the field number, "<N1>" or
 // "<N2>" alone for page numbers; then "*" when asked and the suffix.
 std::string makeAssignTagValue_Lay(int16_t role, int fieldNum, bool dup, std::string_view suffix);

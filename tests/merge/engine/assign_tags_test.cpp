@@ -140,6 +140,41 @@ TEST(AssignTagWriting, ValuesReadBackAsWritten) {
   EXPECT_EQ(spec.opt.adjustMode, 1);
 }
 
+TEST(AssignTagWriting, SuffixGoesOnlyOnAreaAndPathText) {
+  LayOpt settings;
+  settings.trackingMin = -10;
+  struct Case {
+    int16_t textType;
+    const char* text;
+    SuffixAppend result;
+    const char* value;
+  };
+  for (const Case& c : {Case{1, "abc", SuffixAppend::Appended, "3T(-10~0,0,100)H"},
+                        Case{2, "abc", SuffixAppend::Appended, "3T(-10~0,0,100)H"},
+                        Case{0, "abc", SuffixAppend::NotFittingText, "3"},
+                        Case{1, "=IMAGE", SuffixAppend::ImageMarkerText, "3"},
+                        Case{0, "==image,50", SuffixAppend::ImageMarkerText, "3"}}) {
+    SCOPED_TRACE(c.text);
+    LayoutSpec text;
+    text.textType = c.textType;
+    text.objKind = kObjText;
+    parseImageMarker(c.text, text, false);
+    std::string value = "3";
+    EXPECT_EQ(appendTextAdjustSuffix(value, text, settings), c.result);
+    EXPECT_EQ(value, c.value);
+  }
+  EXPECT_NE(std::string(kAdjustTextTypeAlert).find("［組版QUOX6］"), std::string::npos);
+}
+
+TEST(AssignTagKeys, RoleRemindersForGroupedObjects) {
+  EXPECT_STREQ(assignedRoleAlertMessage(kRoleHeading), "見出しフィールド指定をしたオブジェクトはグループ化しないでください。");
+  EXPECT_STREQ(assignedRoleAlertMessage(kRoleHeadingData), assignedRoleAlertMessage(kRoleHeading));
+  EXPECT_STREQ(assignedRoleAlertMessage(kRolePageNum), "ノンブルを割り当てたオブジェクトはグループ化しないでください。");
+  EXPECT_STREQ(assignedRoleAlertMessage(kRolePageNumMirror), assignedRoleAlertMessage(kRolePageNum));
+  EXPECT_EQ(assignedRoleAlertMessage(kRoleData), nullptr);
+  EXPECT_EQ(assignedRoleAlertMessage(kRoleNone), nullptr);
+}
+
 TEST(AssignTagKeys, PrefixMarksEveryAssignmentKey) {
   for (const char* key : {kAssignTagKey_L, kAssignTagKey_S, kAssignTagKey_Delta, kAssignTagKey_P})
     EXPECT_TRUE(isAssignTagKey(key)) << key;

@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"あいう", "表示", "ｶﾅ"}, {"商品", "価格", ""}, {""}}},
         FixtureCase{"sjis.csv", kSeparatorComma, 256, false,
                     {{"ソフト,表", "能力", "予定"}, {"東京", "大阪", ""}, {""}}},
+        // Bytes that are valid in neither encoding are kept as they are while reading.
+        FixtureCase{"bad_utf8.txt", kSeparatorTab, 1, false, {{"ok", "bad\xC3("}, {""}}},
+        FixtureCase{"bad_sjis.txt", kSeparatorTab, 1, false, {{"\x82 x", "\x80y"}, {""}}},
         // An unclosed quote ends at the line end: the next record stays whole.
         FixtureCase{"bad_quotes.csv", kSeparatorComma, 1, false,
                     {{"a", "b,c"}, {"d", "e"}, {"x\"y", ""}, {"\""}, {""}}}));

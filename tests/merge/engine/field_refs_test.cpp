@@ -123,6 +123,20 @@ TEST(FieldReading, ShiftJISFieldsComeAsUTF8) {
   }
 }
 
+TEST(FieldReading, InvalidShiftJISGivesAStatusNotACrash) {
+  MergeGlobals g;
+  g.dataFileEncoding = 256;
+  DataFileReader file;
+  ASSERT_EQ(file.open(mergeFixture("bad_sjis.txt")), kNoErr);
+  for (int64_t n : {1, 2, 3}) {
+    SCOPED_TRACE(n);
+    std::string text;
+    EXPECT_EQ(getFieldDataFromSpecDBField(file, g, n, text, false), kNoErr);
+    EXPECT_LE(text.size(), 255u);
+    EXPECT_EQ(file.tell(), 0);
+  }
+}
+
 TEST(FieldReading, ShiftJISFieldIsCutAtAWholeCharacter) {
   std::string field;
   field += 'a';
