@@ -43,7 +43,7 @@ constexpr char kAdjustTextTypeAlert[] =
 enum class SuffixAppend { Appended, ImageMarkerText, NotFittingText };
 
 // Appends the text-fit suffix of `settings` to an assignment value for a text whose
-// spec holds its textType and its image marker kind (read without dropping the
+// LayoutSpec holds its textType and its image marker kind (read without dropping the
 // part before "_"). Image marker texts get nothing; point text gets nothing and
 // the caller shows kAdjustTextTypeAlert.
 SuffixAppend appendTextAdjustSuffix(std::string& value, const LayoutSpec& text, const LayOpt& settings);
