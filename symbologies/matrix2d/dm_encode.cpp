@@ -324,7 +324,9 @@ std::optional<Encoder::Switch> Encoder::writeTriples(DMScheme s, bool consultAft
 // Writes the unlatch and gives the first character that ASCII must take again. A triple that
 // ends inside a character is taken back first, so that no character is left half written.
 size_t Encoder::unlatchTriples(size_t fallback) {
-  while (!pending_.empty() && !pending_.front().first && !written_.empty()) {
+  // After an overflow a triple may have been recorded without its two codewords; the check
+  // has failed anyway, so nothing is taken back.
+  while (!tooLong() && !pending_.empty() && !pending_.front().first && !written_.empty()) {
     cw.resize(cw.size() - 2);
     pending_.insert(pending_.begin(), written_.back().begin(), written_.back().end());
     written_.pop_back();
