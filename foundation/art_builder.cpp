@@ -8,6 +8,7 @@
 #include "foundation/bc_colors.h"
 #include "foundation/text_art.h"
 #include "host/sdk/AIDocument.h"
+#include "shell/quox_globals.h"
 
 namespace quox {
 
@@ -313,6 +314,21 @@ ASErr transAIObjectsWith(const Params_MakeupBC* request, PI* pi, int mergeFlag, 
   state->replaceBCArt = group;
   state->liveBCArt = group;
   return result;
+}
+
+ASErr transAIObjects(Params_MakeupBC* request, PI* pi, int mergeFlag) {
+  if (!g) return kBadParameterErr;
+  ArtBuildState state;
+  state.currentSymbologyCode = g->currentSymbologyCode;
+  state.replaceBCArt = g->replaceBCArt;
+  state.liveBCArt = g->liveBCArt;
+  state.longOCRText = g->longOCRText;
+  state.textBuffer = g->textBuffer4;
+  state.tagRecord = barcodeTagRecord(g->currentSymbologyCode, mergeFlag);
+  const ASErr err = transAIObjectsWith(request, pi, mergeFlag, &state);
+  g->replaceBCArt = state.replaceBCArt;
+  g->liveBCArt = state.liveBCArt;
+  return err;
 }
 
 }  // namespace quox

@@ -9,6 +9,7 @@
 #include "foundation/art_tags.h"
 #include "foundation/bc_colors.h"
 #include "foundation/symbology_table.h"
+#include "shell/quox_globals.h"
 #include "tests/host/doc_fixture.h"
 
 namespace quox {
@@ -360,6 +361,81 @@ TEST_F(ArtBuilder, TextsAreLeftOutWhenTheTextFlagIsClear) {
   EXPECT_EQ(build(), kNoErr);
   EXPECT_EQ(children(state.replaceBCArt).size(), 2u);
   releaseTextInfo(&pi);
+}
+
+// A global block of the test's own, made current for its lifetime.
+struct GlobalBlock {
+  GlobalBlock() : saved(g) { g = &block; }
+  ~GlobalBlock() { g = saved; }
+  QuoxGlobals block;
+  QuoxGlobals* saved;
+};
+
+TEST_F(ArtBuilder, OnTheGlobalBlockTheKindsPanelRecordIsTaggedAndTheNewGroupRemembered) {
+  GlobalBlock globals;
+  const int panelKind = symbologyByCode(kLinearCode)->panelKind;
+  TestRecord other;
+  std::strcpy(other.data, "MERGE");
+  g->paramsSlots[panelKind] = &record;
+  g->mergeBCParams = &other;
+  g->currentSymbologyCode = kLinearCode;
+  linear(1);
+  for (int mergeFlag : {0, 1}) {
+    SCOPED_TRACE(mergeFlag);
+    ASSERT_EQ(transAIObjects(&request, &pi, mergeFlag), kNoErr);
+    EXPECT_NE(g->replaceBCArt, nullptr);
+    EXPECT_EQ(g->liveBCArt, g->replaceBCArt);
+    char data[32] = {};
+    getTagChar(g->replaceBCArt, "X", data, sizeof data);
+    EXPECT_STREQ(data, mergeFlag ? "MERGE" : "A123B");
+  }
+  // Regenerating in place through the block: the previous group is replaced.
+  AIArtHandle previous = g->replaceBCArt;
+  ASSERT_EQ(transAIObjects(&request, &pi, 0), kNoErr);
+  EXPECT_FALSE(sAIArt->ValidArt(previous, true));
+}
+
+TEST_F(ArtBuilder, WithoutAGlobalBlockNothingIsBuilt) {
+  QuoxGlobals* saved = g;
+  g = nullptr;
+  linear(1);
+  EXPECT_EQ(transAIObjects(&request, &pi, 0), kBadParameterErr);
+  EXPECT_TRUE(children(layerGroup()).empty());
+  g = saved;
+}
+
+TEST_F(ArtBuilder, TheSpecTagTakesTheSlotOfTheCodesPanelKind) {
+  GlobalBlock globals;
+  TestRecord gs1;
+  std::strcpy(gs1.data, "GS1");
+  SymbologyOps ops;
+  ops.setTagParams = writeTestTags;
+  const int code128 = symbologyByCode(11)->panelKind, gs1128 = symbologyByCode(12)->panelKind;
+  setSymbologyOps(code128, ops);
+  setSymbologyOps(gs1128, ops);
+  g->paramsSlots[code128] = &record;
+  g->paramsSlots[gs1128] = &gs1;
+  const struct {
+    int16_t code;
+    const char* data;
+  } cases[] = {{11, "A123B"}, {12, "GS1"}, {4, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    AIArtHandle art = group();
+    ASSERT_EQ(setBarcodeSpecTag(art, c.code, 0), kNoErr);
+    EXPECT_EQ(marker(art), "Parent");
+    char data[32] = {};
+    getTagChar(art, "X", data, sizeof data);
+    EXPECT_STREQ(data, c.data);
+  }
+  // A merge without its record writes the marker alone.
+  AIArtHandle art = group();
+  ASSERT_EQ(setBarcodeSpecTag(art, 11, 1), kNoErr);
+  int32_t count = 0;
+  sAITag->CountTags(art, &count);
+  EXPECT_EQ(count, 1);
+  setSymbologyOps(code128, SymbologyOps{});
+  setSymbologyOps(gs1128, SymbologyOps{});
 }
 
 }  // namespace
