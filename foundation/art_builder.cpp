@@ -263,7 +263,7 @@ ASErr fillGroup(const Params_MakeupBC* request, PI* pi, int mergeFlag, const Art
   textPaint.model = paint.model;
   textPaint.reverse = request->symbolReverse_f != 0;
   textPaint.overprint = request->textOverprint_f != 0;
-  return buildTexts(pi, textPaint, state.longOCRText, group, built.current, texts);
+  return buildTexts(pi, textPaint, TextSources{state.longOCRText, state.textBuffer}, group, built.current, texts);
 }
 
 }  // namespace

@@ -25,12 +25,6 @@ AIColor defaultColor(int16_t model) {
   return makeCMYK(0, 0, 0, 1);
 }
 
-void copyName(const char* name, char* field, size_t size) {
-  const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(name), size - 1, std::strlen(name));
-  std::memcpy(field, name, n);
-  field[n] = 0;
-}
-
 // Tag keys on art.
 struct TagKeys {
   AIArtHandle art;
@@ -337,7 +331,7 @@ void getColorInfoForDisplay(const _AIColor_zlm_& color, char* text, size_t size)
   }
   std::string out = label;
   if (!notFound.empty()) out += " （指定色 \"" + notFound + "\" は見つかりません）";
-  copyName(out.c_str(), text, size);
+  copyCStrCut(out.c_str(), text, size);
 }
 
 }  // namespace quox

@@ -10,10 +10,14 @@
 #include "foundation/bc_colors.h"
 #include "foundation/symbology_table.h"
 #include "shell/quox_globals.h"
+#include "tests/foundation/test_symbology.h"
 #include "tests/host/doc_fixture.h"
 
 namespace quox {
 namespace {
+
+using test::setBar;
+using test::setRect;
 
 constexpr int16_t kLinearCode = 9;  // Codabar's code: linear path rules
 constexpr int16_t kGridCode = 16;   // QR's code: module rules
@@ -30,26 +34,6 @@ ASErr writeTestTags(AIArtHandle art, const void* record) {
 }
 
 ASErr failingTags(AIArtHandle, const void*) { return MakeFourCC("FAIL"); }
-
-// The test symbology: a frame, then bars (linear) or a sub-group of modules (grid).
-void setRect(PathInfo& p, double l, double t, double r, double b) {
-  p.segments[0].p = {l, t};
-  p.segments[1].p = {r, t};
-  p.segments[2].p = {r, b};
-  p.segments[3].p = {l, b};
-  p.segCount = 4;
-  p.closed = 1;
-  p.strokeWidth = 0;
-}
-
-void setBar(PathInfo& p, double x, double top, double bottom, double width) {
-  p.segments[0].p = {x, top};
-  p.segments[1].p = {x, bottom};
-  p.segCount = 2;
-  p.closed = 0;
-  p.strokeWidth = width;
-  p.capCode = 1;
-}
 
 class ArtBuilder : public test::DocTest {
  protected:
