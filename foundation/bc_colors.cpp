@@ -142,7 +142,7 @@ void readColorKeys(Keys keys, _BARCODE_COMMON_DATA_* head, bool reset) {
   copyBCColor(colors, head->colors);
 }
 
-void setNotFoundName(const char* name) { foundationGlobals().colorNameNotFound = name; }
+void setNotFoundName(const char* name) { foundationGlobals().colorNotFoundName = name; }
 
 // Looks a named colour up in the document by its kind; the host's status.
 ASErr findInDocument(_AIColor_zlm_& color) {
@@ -305,7 +305,7 @@ ASErr convertAICustommColor2AIColor(AIColor& color) {
 
 void getColorInfoForDisplay(const _AIColor_zlm_& color, char* text, size_t size) {
   if (size == 0) return;
-  std::string notFound = foundationGlobals().colorNameNotFound;
+  std::string notFound = foundationGlobals().colorNotFoundName;
   const AIColorUnion& u = color.color.c;
   char label[1024];
   switch (color.color.kind) {
@@ -319,7 +319,7 @@ void getColorInfoForDisplay(const _AIColor_zlm_& color, char* text, size_t size)
     case kPattern: std::snprintf(label, sizeof label, "パターン \"%s\"", color.name); break;
     case kCustomColor:
       notFound.clear();
-      foundationGlobals().colorNameNotFound.clear();
+      foundationGlobals().colorNotFoundName.clear();
       std::snprintf(label, sizeof label, "\"%s\", T: %hd%%", color.name, scaled(1 - u.c.tint, 100));
       break;
     case kGradient: std::snprintf(label, sizeof label, "グラデーション \"%s\"", color.name); break;
