@@ -28,10 +28,20 @@ int32_t trackingOf(double tracking) {
 }
 
 ASErr setCharacters(ATE::ITextRange& range, const TextInfo& record, const TextSources& sources) {
-  const size_t units = textToUTF16Buffer(record, sources.longText, sources.buffer);
-  std::u16string chars(units, u'\0');
-  std::memcpy(chars.data(), sources.buffer, units * sizeof(char16_t));
-  return range.Replace(chars);
+  std::string own;
+  char* buffer = sources.buffer;
+  try {
+    if (!buffer) {
+      own.resize(kTextBufferBytes);
+      buffer = own.data();
+    }
+    const size_t units = textToUTF16Buffer(record, sources.longText, buffer);
+    std::u16string chars(units, u'\0');
+    std::memcpy(chars.data(), buffer, units * sizeof(char16_t));
+    return range.Replace(chars);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemoryErr;
+  }
 }
 
 ASErr setFeatures(ATE::ITextRange& range, const TextInfo& record, const TextPaint& paint) {
@@ -95,7 +105,7 @@ ASErr toTextArt(const TextInfo& record, AIArtHandle* current, const TextPaint& p
 ASErr buildTexts(const PI* pi, const TextPaint& paint, const TextSources& sources, AIArtHandle group,
                  AIArtHandle current, std::vector<AIArtHandle>* made) {
   if (!pi->texts) return kNoErr;
-  std::string own;
+  std::string own;  // one buffer for all texts when the caller gives none
   TextSources src = sources;
   try {
     if (!src.buffer) {
