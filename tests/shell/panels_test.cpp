@@ -156,6 +156,18 @@ TEST_F(BarcodePanel, HideAndShowAroundARun) {
   EXPECT_TRUE(barcodePanelShown());
 }
 
+TEST_F(BarcodePanel, RulerUnitChangeRefreshesTheShownPageUnlessAMergeRuns) {
+  ASSERT_EQ(menu(kindKey(0)), kNoErr);
+  sAIDocument->SetDocumentRulerUnits(1);  // the host tells the plug-in
+  host_->deliverNotifications();
+  EXPECT_EQ(TestPageCtrlr::refreshes, 1);
+  g->mergeBusy_f = 1;
+  sAIDocument->SetDocumentRulerUnits(3);
+  host_->deliverNotifications();
+  EXPECT_EQ(TestPageCtrlr::refreshes, 1);
+  g->mergeBusy_f = 0;
+}
+
 ai_int16 gSelectedCode = -1;
 ASErr selectedCode(ai_int16& code) {
   code = gSelectedCode;
