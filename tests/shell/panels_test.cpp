@@ -158,13 +158,14 @@ TEST_F(BarcodePanel, HideAndShowAroundARun) {
 
 TEST_F(BarcodePanel, RulerUnitChangeRefreshesTheShownPageUnlessAMergeRuns) {
   ASSERT_EQ(menu(kindKey(0)), kNoErr);
-  sAIDocument->SetDocumentRulerUnits(1);  // the host tells the plug-in
+  const int before = TestPageCtrlr::refreshes;
+  host_->postNotification(kAIDocumentRulerUnitChangedNotifier);
   host_->deliverNotifications();
-  EXPECT_EQ(TestPageCtrlr::refreshes, 1);
+  EXPECT_EQ(TestPageCtrlr::refreshes, before + 1);
   g->mergeBusy_f = 1;
-  sAIDocument->SetDocumentRulerUnits(3);
+  host_->postNotification(kAIDocumentRulerUnitChangedNotifier);
   host_->deliverNotifications();
-  EXPECT_EQ(TestPageCtrlr::refreshes, 1);
+  EXPECT_EQ(TestPageCtrlr::refreshes, before + 1);
   g->mergeBusy_f = 0;
 }
 
