@@ -137,6 +137,7 @@ ASErr QUOX4Plugin::StartupPlugin(SPInterfaceMessage* message) {
 
 ASErr QUOX4Plugin::startup(SPInterfaceMessage* message) {
   ASErr err = Plugin::StartupPlugin(message);
+  if (!err) quox::setPresetAlertProc(messageAlert);  // the preset store speaks through the host's alerts
   if (!err) err = initGlobals();
   if (!err) err = addMenu(GetPluginRef());
   if (!err) {
@@ -305,5 +306,6 @@ ASErr QUOX4Plugin::ShutdownPlugin(SPInterfaceMessage* message) {
   destroyPanels();
   resetDontShowKey();
   releaseGlobals();
+  quox::setPresetAlertProc(nullptr);
   return Plugin::ShutdownPlugin(message);
 }
