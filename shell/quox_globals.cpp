@@ -9,7 +9,7 @@
 #include "shell/menus.h"
 #include "shell/ui_utils.h"
 
-QuoxGlobals* g = nullptr;
+
 
 namespace {
 

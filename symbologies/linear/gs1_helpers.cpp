@@ -107,7 +107,7 @@ bool isGS1Separator(unsigned char c, unsigned char opener) {
 }
 
 bool insertFNC1_forEAN128(std::string_view src, std::string& dst, unsigned char fnc1,
-                          unsigned char separator) {
+                          unsigned char separator, size_t maxLength) {
   dst.clear();
   bool endedAtSeparator = false;
   bool identifierNext = true;  // segments alternate: identifier, data field, identifier, ...
@@ -144,7 +144,7 @@ bool insertFNC1_forEAN128(std::string_view src, std::string& dst, unsigned char 
     }
     identifierNext = !identifierNext;
   }
-  if (dst.size() > kMaxPStrLen) return false;
+  if (dst.size() > maxLength) return false;
   return endedAtSeparator;
 }
 

@@ -23,9 +23,10 @@ unsigned char gs1SeparatorPartner(unsigned char opener);
 // identifier has a variable length: (10)ABC(17)060721 gives (10)ABC( FNC1 17)060721.
 // False when no segment ended at a separator, when an identifier segment runs to
 // 7 characters (no GS1 identifier is that long), or when the result would not fit
-// in 255 bytes; `dst` is then not to be used.
+// in maxLength bytes (255, a length-prefixed string; the 2D kinds hold more);
+// `dst` is then not to be used.
 bool insertFNC1_forEAN128(std::string_view src, std::string& dst, unsigned char fnc1,
-                          unsigned char separator);
+                          unsigned char separator, size_t maxLength = 255);
 // The same on length-prefixed strings; `dst` has room for 256 bytes.
 bool insertFNC1_forEAN128(const unsigned char* src, unsigned char* dst, unsigned char fnc1,
                           unsigned char separator);

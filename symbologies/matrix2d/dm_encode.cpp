@@ -324,7 +324,9 @@ std::optional<Encoder::Switch> Encoder::writeTriples(DMScheme s, bool consultAft
 // Writes the unlatch and gives the first character that ASCII must take again. A triple that
 // ends inside a character is taken back first, so that no character is left half written.
 size_t Encoder::unlatchTriples(size_t fallback) {
-  while (!pending_.empty() && !pending_.front().first && !written_.empty()) {
+  // After an overflow a triple may have been recorded without its two codewords; the check
+  // has failed anyway, so nothing is taken back.
+  while (!tooLong() && !pending_.empty() && !pending_.front().first && !written_.empty()) {
     cw.resize(cw.size() - 2);
     pending_.insert(pending_.begin(), written_.back().begin(), written_.back().end());
     written_.pop_back();
@@ -666,15 +668,15 @@ ASErr encodeData_DataMatrix(const uint8_t* data, size_t length, const DMEncodeOp
   result.codewords.clear();
   result.fillRatio = 0;
   auto rows = shapeRows(options.symbolShape);
-  if (data == nullptr || length == 0 || !rows) return kEncodeErr_DataMatrix;
+  if (data == nullptr || length == 0 || !rows) return kEncodeErr_2D;
   auto fixedRow = fixedRowOf(options, *rows);
   int16_t scheme = options.encodingScheme;
   bool automatic = scheme == kAutomatic_DataMatrix;
-  if (!fixedRow || (!automatic && (scheme < 0 || scheme > 5))) return kEncodeErr_DataMatrix;
+  if (!fixedRow || (!automatic && (scheme < 0 || scheme > 5))) return kEncodeErr_2D;
 
   Encoder enc(data, length, options.GS1DataMatrix_f, *rows, *fixedRow);
   bool ok = automatic ? enc.encodeAuto() : enc.encodeFixed(DMScheme(scheme));
-  if (!ok) return kEncodeErr_DataMatrix;
+  if (!ok) return kEncodeErr_2D;
   result.codewords = std::move(enc.cw);
   result.lastEncodingMode = enc.mode;
   return kNoErr;
@@ -682,14 +684,14 @@ ASErr encodeData_DataMatrix(const uint8_t* data, size_t length, const DMEncodeOp
 
 ASErr chooseSymbolSize_DataMatrix(const DMEncodeOptions& options, DMEncodeResult& result) {
   auto rows = shapeRows(options.symbolShape);
-  if (!rows) return kEncodeErr_DataMatrix;
+  if (!rows) return kEncodeErr_2D;
   auto fixedRow = fixedRowOf(options, *rows);
-  if (!fixedRow) return kEncodeErr_DataMatrix;
+  if (!fixedRow) return kEncodeErr_2D;
   size_t count = result.codewords.size();
   if (*fixedRow >= 0) {
     result.appliedSymbolSize = int16_t(*fixedRow);
     result.fillRatio = float(count) / float(capacityOf(*fixedRow));
-    return size_t(capacityOf(*fixedRow)) >= count ? kNoErr : kEncodeErr_DataMatrix;
+    return size_t(capacityOf(*fixedRow)) >= count ? kNoErr : kEncodeErr_2D;
   }
   for (int r = rows->first; r <= rows->last; ++r) {
     if (size_t(capacityOf(r)) >= count) {
@@ -698,7 +700,7 @@ ASErr chooseSymbolSize_DataMatrix(const DMEncodeOptions& options, DMEncodeResult
       return kNoErr;
     }
   }
-  return kEncodeErr_DataMatrix;
+  return kEncodeErr_2D;
 }
 
 ASErr checkDataMatrixSymbolSize_and_Data(const uint8_t* data, size_t length,

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "host/sdk/AITypes.h"
+#include "symbologies/matrix2d/dm_pdf417_data.h"
 
 namespace quox {
 
-// Data that cannot be encoded or laid out.
-constexpr ASErr kEncodeErr_DataMatrix = MakeFourCC("!EnC");
 
 // Encodation schemes, numbered as `encodingScheme` and `gLastEncodingMode` store them.
 enum class DMScheme : int16_t { ASCII = 0, C40 = 1, Text = 2, X12 = 3, EDIFACT = 4, Base256 = 5 };
@@ -40,7 +39,7 @@ struct DMEncodeResult {
 DMScheme lookAheadProof(const uint8_t* data, int64_t length, int64_t position, DMScheme current);
 
 // Encodes `data` in the scheme of the options (or automatically). Fails with
-// kEncodeErr_DataMatrix for no data, an undefined scheme or shape, a character a fixed
+// kEncodeErr_2D for no data, an undefined scheme or shape, a character a fixed
 // scheme cannot take, or more codewords than the largest symbol of the shape holds.
 ASErr encodeData_DataMatrix(const uint8_t* data, size_t length, const DMEncodeOptions& options,
                             DMEncodeResult& result);

@@ -161,9 +161,9 @@ bool regionBorderDark(int ly, int lx, int h, int w, bool& border) {
 ASErr makeSymbol_DataMatrix(const std::vector<uint8_t>& dataCodewords, DMScheme lastMode,
                             int16_t appliedSymbolSize, DMSymbol& symbol) {
   if (appliedSymbolSize < 0 || appliedSymbolSize >= kSymbolSizeCount_DataMatrix)
-    return kEncodeErr_DataMatrix;
+    return kEncodeErr_2D;
   const ECC200Attr& a = ECC200_SymbolAttr[appliedSymbolSize];
-  if (int(dataCodewords.size()) > a.dataCodewords) return kEncodeErr_DataMatrix;
+  if (int(dataCodewords.size()) > a.dataCodewords) return kEncodeErr_2D;
   std::vector<uint8_t> all = addErrorCorrection_DataMatrix(
       padCodewords_DataMatrix(dataCodewords, lastMode, a.dataCodewords), appliedSymbolSize);
   std::vector<int> map = placementMap_DataMatrix(a.mappingRows, a.mappingCols);

@@ -246,14 +246,14 @@ void AutoCompactor::run() {
 ASErr compactData_PDF417(const uint8_t* data, size_t length, int16_t encodingScheme,
                          std::vector<int>& codewords) {
   codewords.assign(1, 0);
-  if (data == nullptr || length == 0) return kEncodeErr_PDF417;
+  if (data == nullptr || length == 0) return kEncodeErr_2D;
   const uint8_t* end = data + length;
   switch (encodingScheme) {
     case kAutomaticScheme_PDF417:
       AutoCompactor(data, length, codewords).run();
       break;
     case kTextScheme_PDF417: {
-      if (!std::all_of(data, end, isTextCompactable_PDF417)) return kEncodeErr_PDF417;
+      if (!std::all_of(data, end, isTextCompactable_PDF417)) return kEncodeErr_2D;
       PDF417TextSubMode sub = PDF417TextSubMode::Alpha;
       _compactByTextMode(data, length, codewords, sub);
       break;
@@ -263,14 +263,14 @@ ASErr compactData_PDF417(const uint8_t* data, size_t length, int16_t encodingSch
       _compactByByteMode(data, length, codewords);
       break;
     case kNumericScheme_PDF417:
-      if (!std::all_of(data, end, isDigit)) return kEncodeErr_PDF417;
+      if (!std::all_of(data, end, isDigit)) return kEncodeErr_2D;
       codewords.push_back(kLatchNumeric);
       _compactByNumberMode(data, length, codewords);
       break;
     default:
-      return kEncodeErr_PDF417;
+      return kEncodeErr_2D;
   }
-  return codewords.size() > size_t(kMaxCodewords_PDF417) ? kEncodeErr_PDF417 : kNoErr;
+  return codewords.size() > size_t(kMaxCodewords_PDF417) ? kEncodeErr_2D : kNoErr;
 }
 
 // ---- level, size, error correction ---------------------------------------------------------
@@ -337,9 +337,9 @@ ASErr checkPDF417SymbolSize_and_Data(const uint8_t* data, size_t length,
   ASErr err = compactData_PDF417(data, length, options.encodingScheme, cw);
   if (err != kNoErr) return err;
   int n = int(cw.size()), level = 0, r = 0, c = 0;
-  if (!chooseLevel(n, options.errorLevel, level)) return kEncodeErr_PDF417;
+  if (!chooseLevel(n, options.errorLevel, level)) return kEncodeErr_2D;
   int k = errorCodewordCount_PDF417(level);
-  if (!chooseRowsColumns(n + k, options, result, r, c)) return kEncodeErr_PDF417;
+  if (!chooseRowsColumns(n + k, options, result, r, c)) return kEncodeErr_2D;
 
   int capacity = r * c - k;
   cw[0] = capacity;  // the length descriptor counts itself, the data and the pads

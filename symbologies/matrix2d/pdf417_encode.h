@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "host/sdk/AITypes.h"
+#include "symbologies/matrix2d/dm_pdf417_data.h"
 
 namespace quox {
 
-// Data that cannot be encoded or does not fit the chosen size.
-constexpr ASErr kEncodeErr_PDF417 = MakeFourCC("!EnC");
 
 constexpr int kMaxRows_PDF417 = 90;
 constexpr int kMaxColumns_PDF417 = 30;

@@ -44,7 +44,7 @@ ASErr makeRows_PDF417(const std::vector<int>& codewords, const PDF417SymbolOptio
   rows.clear();
   const int r = options.appliedRowCount, c = options.appliedColumnCount, level = options.appliedErrorLevel;
   if (r < 3 || r > kMaxRows_PDF417 || c < 1 || c > kMaxColumns_PDF417 || level < 0 || level > 8)
-    return kEncodeErr_PDF417;
+    return kEncodeErr_2D;
   size_t next = 0;
   for (int i = 0; i < r; ++i) {
     const int cluster = i % 3;

@@ -58,6 +58,17 @@ TEST_F(QuoxRun, PlaysMenuTypingClicksAndAnswers) {
   EXPECT_EQ(log.back(), "shutdown");
 }
 
+TEST_F(QuoxRun, PlaysTheStoredSampleSession) {
+  std::vector<std::string> args = {"quox", "run", std::string(QUOX_TEST_DATA) + "/host/sample_session.txt", "--plugin",
+                                   "sample", "--quiet"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  EXPECT_EQ(quox::cli::run(static_cast<int>(argv.size()), argv.data()), 0);
+  const auto& log = quox::host::sample::log();
+  for (const char* entry : {"load:A", "align:中央", "answers:1,1,2,山田 太郎", "dialog:0:確認", "menu:Sample_Count"})
+    EXPECT_NE(std::find(log.begin(), log.end(), entry), log.end()) << entry;
+}
+
 TEST_F(QuoxRun, FailsWithTheLineNumberOnAnythingItCannotDo) {
   struct Case {
     const char* script;

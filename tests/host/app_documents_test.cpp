@@ -113,7 +113,7 @@ TEST_F(HostDocuments, ScriptsOpenWhatWasSavedAndReportFailuresWithTheLine) {
   std::string message;
   if (!canSave(saveDocument(*d, path, &message))) GTEST_SKIP() << "no document writer yet";
   ScriptRunner runner(*host_, responder_);
-  ASSERT_TRUE(runner.run("save " + path + "\nclose\n")) << runner.error();
+  ASSERT_TRUE(runner.run("save " + path + "\nmenu close\n")) << runner.error();
   EXPECT_EQ(currentDocument(), nullptr);
   ASSERT_TRUE(runner.run("open " + path + "\nselect bar\n")) << runner.error();
   EXPECT_FALSE(runner.run("# comment\nopen " + (root_ / "missing.svg").string() + "\n"));

@@ -93,7 +93,7 @@ TEST(DataMatrixEncoding, FactorySampleInAsciiNeedsTwentyFourCodewords) {
 
 TEST(DataMatrixEncoding, TooSmallFixedSizeFailsWithFillRatioAboveOne) {
   DMEncodeResult r;
-  EXPECT_EQ(encode("ABCD", opts(0, 0, 0), r), kEncodeErr_DataMatrix);
+  EXPECT_EQ(encode("ABCD", opts(0, 0, 0), r), kEncodeErr_2D);
   EXPECT_EQ(r.appliedSymbolSize, 0);
   EXPECT_FLOAT_EQ(r.fillRatio, 4.0f / 3.0f);
 }
@@ -101,7 +101,7 @@ TEST(DataMatrixEncoding, TooSmallFixedSizeFailsWithFillRatioAboveOne) {
 TEST(DataMatrixEncoding, FailedAutomaticSizeKeepsEarlierSize) {
   DMEncodeResult r;
   r.appliedSymbolSize = 7;
-  EXPECT_EQ(encode(std::string(50, '\x01'), opts(0, 1), r), kEncodeErr_DataMatrix);
+  EXPECT_EQ(encode(std::string(50, '\x01'), opts(0, 1), r), kEncodeErr_2D);
   EXPECT_EQ(r.appliedSymbolSize, 7);
   EXPECT_EQ(r.fillRatio, 0.0f);
 }
@@ -110,8 +110,8 @@ TEST(DataMatrixEncoding, TooMuchDataFailsWhateverTheSizeSetting) {
   DMEncodeResult r;
   for (int16_t size : {int16_t(kAuto), int16_t(5)}) {
     SCOPED_TRACE(size);
-    EXPECT_EQ(encode(std::string(50, '\x01'), opts(0, 1, kAuto, size), r), kEncodeErr_DataMatrix);
-    EXPECT_EQ(encode(std::string(1559, '\x01'), opts(0, 0, size), r), kEncodeErr_DataMatrix);
+    EXPECT_EQ(encode(std::string(50, '\x01'), opts(0, 1, kAuto, size), r), kEncodeErr_2D);
+    EXPECT_EQ(encode(std::string(1559, '\x01'), opts(0, 0, size), r), kEncodeErr_2D);
   }
   EXPECT_EQ(encode(std::string(1558, '\x01'), opts(0), r), kNoErr);
   EXPECT_EQ(r.appliedSymbolSize, 23);
@@ -119,19 +119,19 @@ TEST(DataMatrixEncoding, TooMuchDataFailsWhateverTheSizeSetting) {
 
 TEST(DataMatrixEncoding, BadInputIsRefused) {
   DMEncodeResult r;
-  EXPECT_EQ(encode("", opts(kAuto), r), kEncodeErr_DataMatrix);
-  EXPECT_EQ(encode("A", opts(6), r), kEncodeErr_DataMatrix);
-  EXPECT_EQ(encode("A", opts(-1), r), kEncodeErr_DataMatrix);
-  EXPECT_EQ(encode("A", opts(0, 2), r), kEncodeErr_DataMatrix);
-  EXPECT_EQ(encode("A", opts(0, 0, 24), r), kEncodeErr_DataMatrix);
-  EXPECT_EQ(encode("A", opts(0, 1, kAuto, 6), r), kEncodeErr_DataMatrix);
-  EXPECT_EQ(checkDataMatrixSymbolSize_and_Data(nullptr, 3, opts(0), r), kEncodeErr_DataMatrix);
+  EXPECT_EQ(encode("", opts(kAuto), r), kEncodeErr_2D);
+  EXPECT_EQ(encode("A", opts(6), r), kEncodeErr_2D);
+  EXPECT_EQ(encode("A", opts(-1), r), kEncodeErr_2D);
+  EXPECT_EQ(encode("A", opts(0, 2), r), kEncodeErr_2D);
+  EXPECT_EQ(encode("A", opts(0, 0, 24), r), kEncodeErr_2D);
+  EXPECT_EQ(encode("A", opts(0, 1, kAuto, 6), r), kEncodeErr_2D);
+  EXPECT_EQ(checkDataMatrixSymbolSize_and_Data(nullptr, 3, opts(0), r), kEncodeErr_2D);
   for (int16_t scheme = -2; scheme <= 5; ++scheme) {
     if (scheme == -1) continue;
     SCOPED_TRACE(scheme);
     std::string big(8192, 'x');
     for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 37);
-    EXPECT_EQ(encode(big, opts(scheme), r), kEncodeErr_DataMatrix);
+    EXPECT_EQ(encode(big, opts(scheme), r), kEncodeErr_2D);
   }
 }
 

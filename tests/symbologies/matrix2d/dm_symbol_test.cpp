@@ -88,9 +88,9 @@ TEST(DataMatrixSymbol, TenSquareHasFinderAndTiming) {
 
 TEST(DataMatrixSymbol, RefusesUnknownSizeOrTooManyCodewords) {
   DMSymbol s;
-  EXPECT_EQ(makeSymbol_DataMatrix({1}, DMScheme::ASCII, 30, s), kEncodeErr_DataMatrix);
-  EXPECT_EQ(makeSymbol_DataMatrix({1}, DMScheme::ASCII, -1, s), kEncodeErr_DataMatrix);
-  EXPECT_EQ(makeSymbol_DataMatrix({1, 2, 3, 4}, DMScheme::ASCII, 0, s), kEncodeErr_DataMatrix);
+  EXPECT_EQ(makeSymbol_DataMatrix({1}, DMScheme::ASCII, 30, s), kEncodeErr_2D);
+  EXPECT_EQ(makeSymbol_DataMatrix({1}, DMScheme::ASCII, -1, s), kEncodeErr_2D);
+  EXPECT_EQ(makeSymbol_DataMatrix({1, 2, 3, 4}, DMScheme::ASCII, 0, s), kEncodeErr_2D);
 }
 
 // ---- read-back ---------------------------------------------------------------------------

@@ -111,13 +111,13 @@ TEST(PDF417Compaction, NumericGroupsAsInIsoExample) {
 TEST(PDF417Compaction, FixedModesRefuseWhatTheyCannotHold) {
   ASErr err = kNoErr;
   compact("123 456", kNumericScheme_PDF417, &err);
-  EXPECT_EQ(err, kEncodeErr_PDF417);
+  EXPECT_EQ(err, kEncodeErr_2D);
   compact("AB\x80", kTextScheme_PDF417, &err);
-  EXPECT_EQ(err, kEncodeErr_PDF417);
+  EXPECT_EQ(err, kEncodeErr_2D);
   compact("A", 3, &err);
-  EXPECT_EQ(err, kEncodeErr_PDF417);
+  EXPECT_EQ(err, kEncodeErr_2D);
   compact("", kAutomaticScheme_PDF417, &err);
-  EXPECT_EQ(err, kEncodeErr_PDF417);
+  EXPECT_EQ(err, kEncodeErr_2D);
 }
 
 TEST(PDF417Compaction, BigDigitsCalcDividesLimbs) {
@@ -142,7 +142,7 @@ TEST(PDF417Size, AutomaticLevelFollowsCodewordCount) {
     ASSERT_EQ(check(lettersFor(n), o, r), kNoErr);
     EXPECT_EQ(r.appliedErrorLevel, level);
   }
-  EXPECT_EQ(check(lettersFor(864), o, r), kEncodeErr_PDF417);
+  EXPECT_EQ(check(lettersFor(864), o, r), kEncodeErr_2D);
 }
 
 TEST(PDF417Size, RowsAndColumnsChoice) {
@@ -174,14 +174,14 @@ TEST(PDF417Size, OversizeMarksTheLimitAndFails) {
   o.errorLevel = 0;
   o.symbolColumnCount = 1;
   PDF417EncodeResult r;
-  EXPECT_EQ(check(lettersFor(100), o, r), kEncodeErr_PDF417);
+  EXPECT_EQ(check(lettersFor(100), o, r), kEncodeErr_2D);
   EXPECT_EQ(r.appliedRowCount, 90);
   o.symbolColumnCount = -1;
   o.symbolRowCount = 3;
-  EXPECT_EQ(check(lettersFor(100), o, r), kEncodeErr_PDF417);
+  EXPECT_EQ(check(lettersFor(100), o, r), kEncodeErr_2D);
   EXPECT_EQ(r.appliedColumnCount, 30);
   o.symbolColumnCount = 2;  // both fixed, too small
-  EXPECT_EQ(check(lettersFor(10), o, r), kEncodeErr_PDF417);
+  EXPECT_EQ(check(lettersFor(10), o, r), kEncodeErr_2D);
 }
 
 TEST(PDF417Size, FixedDimensionsOutsideTheSymbologyAreRefused) {
@@ -191,7 +191,7 @@ TEST(PDF417Size, FixedDimensionsOutsideTheSymbologyAreRefused) {
     PDF417EncodeOptions o;
     o.symbolRowCount = rows;
     o.symbolColumnCount = cols;
-    EXPECT_EQ(check("AB", o, r), kEncodeErr_PDF417);
+    EXPECT_EQ(check("AB", o, r), kEncodeErr_2D);
   }
 }
 
@@ -202,11 +202,11 @@ TEST(PDF417Size, EightKilobytesAreRefusedQuickly) {
   for (int16_t scheme : {kAutomaticScheme_PDF417, kByteScheme_PDF417}) {
     PDF417EncodeOptions o;
     o.encodingScheme = scheme;
-    EXPECT_EQ(check(big, o, r), kEncodeErr_PDF417);
+    EXPECT_EQ(check(big, o, r), kEncodeErr_2D);
   }
   PDF417EncodeOptions o;
   o.encodingScheme = kNumericScheme_PDF417;
-  EXPECT_EQ(check(std::string(8192, '7'), o, r), kEncodeErr_PDF417);
+  EXPECT_EQ(check(std::string(8192, '7'), o, r), kEncodeErr_2D);
 }
 
 }  // namespace

@@ -86,9 +86,9 @@ TEST(PDF417Symbol, ElementBufferMarksRowStarts) {
 
 TEST(PDF417Symbol, RefusesSizesOutsideTheSymbology) {
   std::vector<std::vector<int>> rows;
-  EXPECT_EQ(makeRows_PDF417({1, 2, 3}, {false, 2, 1, 0}, rows), kEncodeErr_PDF417);
-  EXPECT_EQ(makeRows_PDF417({1, 2, 3}, {false, 3, 31, 0}, rows), kEncodeErr_PDF417);
-  EXPECT_EQ(makeRows_PDF417({1, 2, 3}, {false, 3, 1, 9}, rows), kEncodeErr_PDF417);
+  EXPECT_EQ(makeRows_PDF417({1, 2, 3}, {false, 2, 1, 0}, rows), kEncodeErr_2D);
+  EXPECT_EQ(makeRows_PDF417({1, 2, 3}, {false, 3, 31, 0}, rows), kEncodeErr_2D);
+  EXPECT_EQ(makeRows_PDF417({1, 2, 3}, {false, 3, 1, 9}, rows), kEncodeErr_2D);
   // Too few codewords or out-of-range values end a row's data instead of reading past it.
   EXPECT_EQ(makeRows_PDF417({3, 5000}, {false, 3, 2, 0}, rows), kNoErr);
   EXPECT_EQ(rows.size(), 3u);
