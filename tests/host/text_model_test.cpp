@@ -16,16 +16,22 @@ AIFontKey font(const char* name) {
   return f;
 }
 
+void setFont(AIArtHandle t, AIFontKey f, double size) {
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  ATE::ICharFeatures cf;
+  cf.SetFont(f);
+  cf.SetFontSize(size);
+  r.SetLocalCharFeatures(cf);
+}
+
 AIArtHandle pointText(const std::u16string& s, AIFontKey f, double size, AIRealPoint at = {100, 100}) {
   AIArtHandle t = nullptr;
   EXPECT_EQ(sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, at, &t), kNoErr);
   ATE::ITextRange r;
   sAITextFrame->GetATETextRange(t, &r);
   r.InsertAfter(s);
-  ATE::ICharFeatures cf;
-  cf.SetFont(f);
-  cf.SetFontSize(size);
-  r.SetLocalCharFeatures(cf);
+  setFont(t, f, size);
   return t;
 }
 }  // namespace
@@ -106,10 +112,7 @@ TEST_F(Text, AreaTextWrapsAtTheFrameWidthAndStopsAtItsHeight) {
   ATE::ITextRange r;
   sAITextFrame->GetATETextRange(t, &r);
   r.InsertAfter(u"AAA BBB CCC DDD EEE FFF GGG");
-  ATE::ICharFeatures cf;
-  cf.SetFont(font("OCRB"));
-  cf.SetFontSize(10);
-  r.SetLocalCharFeatures(cf);
+  setFont(t, font("OCRB"), 10);
   ATE::ITextFrame f(t);
   auto lines = f.GetTextLines();
   ASSERT_FALSE(lines.empty());
@@ -140,10 +143,7 @@ TEST_F(Text, PathTextIsOneLineAsLongAsItsPath) {
   ATE::ITextRange r;
   sAITextFrame->GetATETextRange(t, &r);
   r.InsertAfter(u"0123456789");
-  ATE::ICharFeatures cf;
-  cf.SetFont(font("OCRB"));
-  cf.SetFontSize(10);
-  r.SetLocalCharFeatures(cf);
+  setFont(t, font("OCRB"), 10);
   auto lines = ATE::ITextFrame(t).GetTextLines();
   ASSERT_EQ(lines.size(), 1u);
   AIReal adv = 0;
