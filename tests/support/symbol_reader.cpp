@@ -20,13 +20,14 @@ void GrayImage::fillRect(int x, int y, int w, int h, uint8_t value) {
     for (int xx = x0; xx < x1; ++xx) pixels[size_t(yy) * width + xx] = value;
 }
 
-std::vector<Decoded> readWithZXing(const GrayImage& img) {
+std::vector<Decoded> readWithZXing(const GrayImage& img, bool eanAddOns) {
   std::vector<Decoded> out;
   if (img.width <= 0 || img.height <= 0) return out;
   ZXing::DecodeHints hints;
   hints.setTryHarder(true);
   hints.setTryRotate(true);
   hints.setMaxNumberOfSymbols(255);
+  if (eanAddOns) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
   ZXing::ImageView view(img.pixels.data(), img.width, img.height, ZXing::ImageFormat::Lum);
   for (const auto& r : ZXing::ReadBarcodes(view, hints)) {
     if (!r.isValid()) continue;
@@ -37,6 +38,9 @@ std::vector<Decoded> readWithZXing(const GrayImage& img) {
     d.symbologyId = r.symbologyIdentifier();
     d.sequenceIndex = r.sequenceIndex();
     d.sequenceSize = r.sequenceSize();
+    d.sequenceId = r.sequenceId();
+    d.bytes.assign(r.bytes().begin(), r.bytes().end());
+    d.ecLevel = r.ecLevel();
     out.push_back(std::move(d));
   }
   return out;
@@ -66,8 +70,8 @@ std::vector<Decoded> readWithZbar(const GrayImage& img) {
   return out;
 }
 
-std::vector<Decoded> readSymbols(const GrayImage& img) {
-  std::vector<Decoded> all = readWithZXing(img);
+std::vector<Decoded> readSymbols(const GrayImage& img, bool eanAddOns) {
+  std::vector<Decoded> all = readWithZXing(img, eanAddOns);
   std::vector<Decoded> zb = readWithZbar(img);
   all.insert(all.end(), zb.begin(), zb.end());
   return all;

@@ -29,12 +29,17 @@ struct Decoded {
   std::string symbologyId;  // "]C1" and friends where the reader reports it
   int sequenceIndex = -1;   // structured append position, -1 when none
   int sequenceSize = -1;
+  std::string sequenceId;  // zxing: structured-append parity (QR) or file id
+  std::string bytes;       // zxing: the raw content before any character-set guess
+  std::string ecLevel;     // zxing: error-correction level as the reader names it
 };
 
-std::vector<Decoded> readWithZXing(const GrayImage& img);
+// With `eanAddOns` zxing also reads a 2- or 5-digit EAN/UPC add-on and appends it to the text
+// after a space (zbar reads add-ons always).
+std::vector<Decoded> readWithZXing(const GrayImage& img, bool eanAddOns = false);
 std::vector<Decoded> readWithZbar(const GrayImage& img);
 // Both readers' results, zxing first.
-std::vector<Decoded> readSymbols(const GrayImage& img);
+std::vector<Decoded> readSymbols(const GrayImage& img, bool eanAddOns = false);
 
 // Texts read by one reader ("zxing"/"zbar") or by any reader (empty name).
 std::vector<std::string> textsOf(const std::vector<Decoded>& results, const std::string& reader = {});

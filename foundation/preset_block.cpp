@@ -1,0 +1,265 @@
+// Preset block text: header and key/value lines, and the value codes.
+#include "foundation/preset_block.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "foundation/global_fields.h"
+#include "foundation/pstring.h"
+#include "host/sdk/AICharacterEncoding.h"
+
+namespace quox {
+namespace {
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// A text value as it may stand in a line: no line ends, no "$" TAB pair.
+std::string lineSafe(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (isLineEnd(c)) continue;
+    if (c == '\t' && !out.empty() && out.back() == '$') continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string fixed6(double v) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0.000000");
+}
+
+template <class T>
+std::string integer(T v) {
+  char buf[24];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+std::string colorText(const PresetColor& c) {
+  std::string out = integer(static_cast<ai_int16>(c.kind));
+  auto add = [&out](std::initializer_list<double> values) {
+    for (double v : values) {
+      out.push_back(',');
+      out.append(fixed6(v));
+    }
+  };
+  switch (c.kind) {
+    case 0: add({c.value[0], 0, 0, 0}); break;
+    case 1: add({c.value[0], c.value[1], c.value[2], c.value[3]}); break;
+    case 5: add({c.value[0], c.value[1], c.value[2], 0}); break;
+    case 3: add({c.custom.tint}); break;
+    case 2:
+    case 4: break;
+    default: add({0, 0, 0, 0}); break;
+  }
+  return out;
+}
+
+// The value text of one code, or false for an unknown code.
+bool valueText(ai_int16 code, const void* value, std::string* out) {
+  switch (code) {
+    case kPresetLong: *out = integer(*static_cast<const int64_t*>(value)); return true;
+    case kPresetInt: *out = integer(*static_cast<const int32_t*>(value)); return true;
+    case kPresetShort: *out = integer(*static_cast<const int16_t*>(value)); return true;
+    case kPresetCString: *out = lineSafe(static_cast<const char*>(value)); return true;
+    case kPresetPString: {
+      const auto* p = static_cast<const unsigned char*>(value);
+      *out = lineSafe(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
+      return true;
+    }
+    case kPresetCStringToText:
+    case kPresetCStringToHost:
+    case kPresetPStringToText: out->clear(); return true;
+    case kPresetFlag: out->assign(1, *static_cast<const unsigned char*>(value) ? '1' : '0'); return true;
+    case kPresetFloat: *out = fixed6(*static_cast<const float*>(value)); return true;
+    case kPresetDouble: *out = fixed6(*static_cast<const double*>(value)); return true;
+    case kPresetFixed: *out = fixed6(*static_cast<const int32_t*>(value) / 65536.0); return true;
+    case kPresetColor: *out = colorText(*static_cast<const PresetColor*>(value)); return true;
+    default: return false;
+  }
+}
+
+bool appendLine(char* block, const std::string& line) {
+  const size_t len = std::strlen(block);
+  if (len + line.size() + 1 > kPresetBlockDataSize) return false;
+  std::memcpy(block + len, line.c_str(), line.size() + 1);
+  return true;
+}
+
+// The value of the key in the block, or false. Lines begin after the header line;
+// a line beginning with "$" belongs to the next block and ends the search.
+bool findValue(const char* block, std::string_view key, std::string_view* value) {
+  std::string_view rest(block);
+  if (rest.size() < 2) return false;
+  size_t pos = rest.find_first_of("\r\n");
+  while (pos != std::string_view::npos) {
+    pos = rest.find_first_not_of("\r\n", pos);
+    if (pos == std::string_view::npos || rest[pos] == '$') return false;
+    const size_t end = std::min(rest.find_first_of("\r\n", pos), rest.size());
+    const std::string_view line = rest.substr(pos, end - pos);
+    const size_t tab = line.find('\t');
+    if (tab != std::string_view::npos && line.substr(0, tab) == key) {
+      *value = line.substr(tab + 1);
+      return true;
+    }
+    pos = end < rest.size() ? end : std::string_view::npos;
+  }
+  return false;
+}
+
+std::string_view trimForNumber(std::string_view v) {
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  return v;
+}
+
+template <class T>
+bool parseNumber(std::string_view v, T* out) {
+  v = trimForNumber(v);
+  T parsed{};
+  const auto r = std::from_chars(v.data(), v.data() + v.size(), parsed);
+  if (r.ec != std::errc()) return false;
+  *out = parsed;
+  return true;
+}
+
+// Reads up to n comma-separated reals after the kind; missing ones are 0.
+bool parseColor(std::string_view v, PresetColor* c) {
+  int16_t kind = 0;
+  v = trimForNumber(v);
+  const auto r = std::from_chars(v.data(), v.data() + v.size(), kind);
+  if (r.ec != std::errc()) return false;
+  v.remove_prefix(size_t(r.ptr - v.data()));
+  double values[4] = {0, 0, 0, 0};
+  for (double& d : values) {
+    if (v.empty() || v.front() != ',') break;
+    v.remove_prefix(1);
+    if (!parseNumber(v, &d)) break;
+    v.remove_prefix(std::min(v.size(), v.find(',')));
+  }
+  c->kind = kind;
+  switch (kind) {
+    case 2:
+    case 4: c->value[0] = 0; break;
+    case 3: c->custom.reference = nullptr; c->custom.tint = values[0]; break;
+    case 0: c->value[0] = values[0]; break;
+    case 1: for (int i = 0; i < 4; ++i) c->value[i] = values[i]; break;
+    case 5: for (int i = 0; i < 3; ++i) c->value[i] = values[i]; break;
+    default: break;
+  }
+  return true;
+}
+
+// Copies text into a field of fieldSize bytes, cut at a whole UTF-8 character.
+void copyText(std::string_view text, char* field, size_t fieldSize) {
+  const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(text.data()),
+                                 std::min(text.size(), fieldSize - 1), text.size());
+  std::memcpy(field, text.data(), n);
+  field[n] = 0;
+}
+
+// UTF-8 value converted into an encoding within room bytes (whole characters).
+size_t convertInto(std::string_view text, ai_int32 encoding, char* out, size_t room) {
+  size_t n = 0;
+  const ASErr st = sAICharacterEncoding->ConvertBuffer(text.data(), text.size(), 1, out, room, encoding,
+                                                      1, &n);
+  return (st == kNoErr || st == kAIBufferTooShortErr) ? n : 0;
+}
+
+template <class T>
+bool numberInto(std::string_view v, void* field, size_t fieldSize) {
+  if (fieldSize < sizeof(T)) return false;
+  T parsed{};
+  if (!parseNumber(v, &parsed)) return false;
+  std::memcpy(field, &parsed, sizeof(T));
+  return true;
+}
+
+}  // namespace
+
+void setHeader_toBlockData(char* block, const char* name) {
+  std::string line = "$\t";
+  for (const char* p = name; *p; ++p)
+    if (!isLineEnd(*p) && *p != '\t') line.push_back(*p);
+  line.push_back('\r');
+  block[0] = 0;
+  if (!appendLine(block, line)) {
+    copyText(line, block, kPresetBlockDataSize - 1);
+    std::strcat(block, "\r");
+  }
+}
+
+bool setTagValue_toBlockData(char* block, const char* key, ai_int16 code, const void* value) {
+  std::string text;
+  if (!valueText(code, value, &text)) return false;
+  return appendLine(block, std::string(key) + "\t" + text + "\r");
+}
+
+bool getValueStr_fromBlockData(const char* block, const char* key, char* out, size_t outSize) {
+  std::string_view value;
+  if (outSize == 0 || !findValue(block, key, &value)) return false;
+  copyText(value, out, outSize);
+  return true;
+}
+
+bool getTagValue_fromBlockData(const char* block, const char* key, ai_int16 code, void* field,
+                               size_t fieldSize) {
+  std::string_view v;
+  if (!field || fieldSize == 0 || !findValue(block, key, &v)) return false;
+  char* text = static_cast<char*>(field);
+  auto* pstr = static_cast<unsigned char*>(field);
+  switch (code) {
+    case kPresetLong: return numberInto<int64_t>(v, field, fieldSize);
+    case kPresetInt: return numberInto<int32_t>(v, field, fieldSize);
+    case kPresetShort: return numberInto<int16_t>(v, field, fieldSize);
+    case kPresetFloat: return numberInto<float>(v, field, fieldSize);
+    case kPresetDouble: return numberInto<double>(v, field, fieldSize);
+    case kPresetCString: copyText(v, text, fieldSize); return true;
+    case kPresetCStringToText:
+    case kPresetCStringToHost: {
+      const ai_int32 enc = code == kPresetCStringToText ? foundationGlobals().textEncoding : 16;
+      text[convertInto(v, enc, text, fieldSize - 1)] = 0;
+      return true;
+    }
+    case kPresetPString:
+    case kPresetPStringToText: {
+      if (fieldSize < 2) return false;
+      const size_t room = std::min<size_t>(255, fieldSize - 1);
+      char tmp[256];
+      size_t n;
+      if (code == kPresetPString) {
+        copyText(v, tmp, room + 1);
+        n = std::strlen(tmp);
+      } else {
+        n = convertInto(v, foundationGlobals().textEncoding, tmp, room);
+      }
+      std::memcpy(pstr + 1, tmp, n);
+      pstr[0] = static_cast<unsigned char>(n);
+      return true;
+    }
+    case kPresetFlag: *pstr = v == "0" ? 0 : 1; return true;
+    case kPresetFixed: {
+      double d = 0;
+      if (fieldSize < sizeof(int32_t) || !parseNumber(trimForNumber(v), &d)) return false;
+      const double scaled = d * 65536.0;
+      if (!(scaled > -2147483649.0 && scaled < 2147483648.0)) return false;
+      const int32_t f = static_cast<int32_t>(scaled);
+      std::memcpy(field, &f, sizeof f);
+      return true;
+    }
+    case kPresetColor: {
+      if (fieldSize < sizeof(PresetColor)) return false;
+      foundationGlobals().colorNameNotFound.clear();
+      return parseColor(v, static_cast<PresetColor*>(field));
+    }
+    default: return false;
+  }
+}
+
+}  // namespace quox

@@ -1,0 +1,283 @@
+// Preset files on disk: signature, blocks, and changes through a temporary file.
+#include "foundation/preset_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "foundation/charset.h"
+#include "foundation/global_fields.h"
+#include "foundation/sjis_convert.h"
+
+namespace quox {
+
+const char kPresetSignature[] = "<PQZ v4 Produced by ZOLMA barcode preset file format Rev2012>";
+const char kPresetLegacySignature[] = "<PQZ v4 Produced by ZOLMA barcode preset file format Rev2005>";
+static_assert(sizeof kPresetSignature == kPresetSignatureLength + 1);
+static_assert(sizeof kPresetLegacySignature == kPresetSignatureLength + 1);
+
+const char kPresetFileAlertText[] =
+    "プリセットファイルが見つからないか壊れている可能性があります。Illustratorを再起動するとプリセットファイルを初期化できます。\n"
+    "解決しなければヘルプの「プリセットファイル」のページをお読みください。\n［QUOX6］";
+const char kPresetFolderAlertFormat[] =
+    "バーコードQUOX6または組版QUOX6は %s にプリセット・フォルダを作成することができませんでした。\n[errno:%d]";
+const char kPresetLegacyTextAlertText[] =
+    "旧形式（Shift_JIS）のプリセットファイルには保存できない文字が名前または設定に含まれています。\n［QUOX6］";
+
+namespace {
+
+constexpr size_t kMaxPresetFileBytes = size_t(64) << 20;  // far above 1024 full blocks
+constexpr char kMarker[] = "$\t";
+
+PresetAlertProc gAlertProc = nullptr;
+
+ASErr loadBytes(const char* path, std::string* bytes) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return kPresetOpenErr;
+  bytes->clear();
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (bytes->size() + n > kMaxPresetFileBytes) break;
+    bytes->append(buf, n);
+  }
+  const bool bad = std::ferror(f) || !std::feof(f);
+  std::fclose(f);
+  return bad ? kPresetFileErr : kNoErr;
+}
+
+ASErr checkSignature(const std::string& bytes) {
+  const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (bytes.size() < 3 || bytes.size() - start < kPresetSignatureLength) return kPresetFileErr;
+  FoundationGlobals& g = foundationGlobals();
+  if (bytes.compare(start, kPresetSignatureLength, kPresetSignature) == 0) {
+    g.presetFileEncoding = 1;
+    return kNoErr;
+  }
+  g.presetFileEncoding = g.textEncoding;
+  return bytes.compare(start, kPresetSignatureLength, kPresetLegacySignature) == 0 ? kNoErr
+                                                                                   : kPresetFileErr;
+}
+
+// A preset file split at every "$" TAB: the header before the first block, then
+// the blocks in order, byte for byte.
+struct PresetFileImage {
+  std::string header;
+  std::vector<std::string> blocks;
+
+  std::string join() const {
+    std::string out = header;
+    for (const std::string& b : blocks) out += b;
+    return out;
+  }
+  int userCount() const { return std::max(0, int(blocks.size()) - 2); }
+};
+
+PresetFileImage splitBlocks(const std::string& bytes) {
+  PresetFileImage image;
+  size_t at = bytes.find(kMarker);
+  image.header = bytes.substr(0, at);
+  while (at != std::string::npos) {
+    const size_t next = bytes.find(kMarker, at + 2);
+    image.blocks.push_back(bytes.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  return image;
+}
+
+ASErr loadPresetFile(const char* path, PresetFileImage* image) {
+  std::string bytes;
+  ASErr st = loadBytes(path, &bytes);
+  if (st == kNoErr) st = checkSignature(bytes);
+  if (st == kNoErr) *image = splitBlocks(bytes);
+  return st;
+}
+
+ASErr writeFileAtomically(const char* path, const std::string& bytes) {
+  const std::string temp = std::string(path) + "Tm";
+  std::remove(temp.c_str());
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return kPresetOpenErr;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = ::fsync(::fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  struct stat old;
+  if (ok && ::stat(path, &old) == 0) ::chmod(temp.c_str(), old.st_mode & 07777);
+  if (!ok || std::rename(temp.c_str(), path) != 0) {
+    std::remove(temp.c_str());
+    return kPresetFileErr;
+  }
+  return kNoErr;
+}
+
+// Whether a UTF-8 line survives the trip into the legacy encoding and back.
+bool toLegacyLine(const std::string& line, ai_int32 encoding, std::string* out) {
+  std::string buf = line + '\0';
+  if (!UTF8_To_ShiftJIS_IfCanMap(buf.data(), true, encoding)) return false;
+  out->assign(buf.c_str());
+  std::string back(out->size() * 3 + 8, '\0');
+  std::memcpy(back.data(), out->c_str(), out->size() + 1);
+  return ShiftJIS_To_UTF8(back.data(), back.size(), false, encoding) == line;
+}
+
+bool hasHighByte(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The block in the encoding of the file checked last: a legacy file keeps its
+// Shift_JIS, so the name line and every UTF-8 line are converted; a line already
+// in the legacy encoding stays as it is. Text the encoding cannot hold is refused.
+ASErr inFileEncoding(const std::string& block, std::string* out) {
+  const ai_int32 encoding = foundationGlobals().presetFileEncoding;
+  if (encoding == 1) {
+    *out = block;
+    return kNoErr;
+  }
+  out->clear();
+  size_t pos = 0;
+  bool first = true;
+  while (pos < block.size()) {
+    const size_t end = std::min(block.find_first_of("\r\n", pos), block.size());
+    const std::string line = block.substr(pos, end - pos);
+    std::string converted = line;
+    const bool convert = first || (hasHighByte(line) && isUTF8String(line.c_str(), false));
+    if (convert && !toLegacyLine(line, encoding, &converted)) {
+      presetAlert(kPresetLegacyTextAlertText);
+      return kPresetLegacyTextErr;
+    }
+    const size_t next = std::min(block.find_first_not_of("\r\n", end), block.size());
+    *out += converted + block.substr(end, next - end);
+    pos = next;
+    first = false;
+  }
+  return kNoErr;
+}
+
+}  // namespace
+
+void setPresetAlertProc(PresetAlertProc proc) { gAlertProc = proc; }
+
+void presetAlert(const char* message) {
+  if (gAlertProc) gAlertProc(message);
+}
+
+std::string presetJoinPath(const char* folder, const char* name) {
+  std::string path = folder ? folder : "";
+  if (path.empty() || path.back() != '/') path.push_back('/');
+  return path + name;
+}
+
+ASErr checkPresetFile(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return kPresetOpenErr;
+  char head[3 + kPresetSignatureLength];
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return checkSignature(std::string(head, n));
+}
+
+ASErr readBlockData(const char* path, char* out, size_t outSize, ai_int16 blockIndex) {
+  if (!out || outSize == 0) return kBadParameterErr;
+  out[0] = 0;
+  PresetFileImage image;
+  if (ASErr st = loadPresetFile(path, &image)) return st;
+  const int k = blockIndex + 2;
+  if (k < 0 || k >= int(image.blocks.size())) return kPresetNoBlockErr;
+  const std::string& block = image.blocks[size_t(k)];
+  if (block.size() >= outSize || block.find('\0') != std::string::npos) return kPresetFileErr;
+  std::memcpy(out, block.c_str(), block.size() + 1);
+  return kNoErr;
+}
+
+ASErr pickupPresetName(const char* path, std::string* names, ai_int16* count) {
+  PresetFileImage image;
+  if (ASErr st = loadPresetFile(path, &image)) return st;
+  std::string list;
+  int n = 0;
+  for (size_t k = 2; k < image.blocks.size() && n < kPresetMaxListedNames; ++k, ++n) {
+    const std::string& b = image.blocks[k];
+    const size_t end = std::min(b.find_first_of("\r\n", 2), b.size());
+    if (n) list.push_back('\t');
+    for (size_t i = 2; i < end; ++i)
+      if (b[i] != '\t') list.push_back(b[i]);
+  }
+  if (names) *names = list;
+  if (count) *count = static_cast<ai_int16>(n);
+  return kNoErr;
+}
+
+ASErr appendBlockData(const char* path, const char* block) {
+  PresetFileImage image;
+  if (ASErr st = loadPresetFile(path, &image)) return st;
+  std::string text;
+  if (ASErr st = inFileEncoding(block, &text)) return st;
+  image.blocks.push_back(text);
+  return writeFileAtomically(path, image.join());
+}
+
+ASErr updateBlockData(const char* path, const char* block, const ai_int16* indices, int count) {
+  PresetFileImage image;
+  if (ASErr st = loadPresetFile(path, &image)) return st;
+  if (image.blocks.empty()) return kPresetNoBlockErr;
+  if (block) {
+    const int k = count > 0 ? indices[0] + 2 : -1;
+    if (k < 0 || k >= int(image.blocks.size())) return kPresetNoBlockErr;
+    if (ASErr st = inFileEncoding(block, &image.blocks[size_t(k)])) return st;
+  } else {
+    std::vector<bool> drop(image.blocks.size(), false);
+    for (int i = 0; i < count; ++i) {
+      if (indices[i] < 0) continue;  // the two fixed blocks always stay
+      if (indices[i] >= image.userCount()) return kPresetNoBlockErr;
+      drop[size_t(indices[i]) + 2] = true;
+    }
+    std::vector<std::string> kept;
+    for (size_t k = 0; k < image.blocks.size(); ++k)
+      if (!drop[k]) kept.push_back(std::move(image.blocks[k]));
+    image.blocks = std::move(kept);
+  }
+  return writeFileAtomically(path, image.join());
+}
+
+ASErr reorderBlockData(const char* path, ai_int16 to, ai_int16 from) {
+  PresetFileImage image;
+  if (ASErr st = loadPresetFile(path, &image)) return st;
+  const int users = image.userCount();
+  if (from < 0 || to < 0 || from >= users || to >= users) return kPresetNoBlockErr;
+  if (from == to) return kNoErr;
+  std::string moved = std::move(image.blocks[size_t(from) + 2]);
+  image.blocks.erase(image.blocks.begin() + from + 2);
+  image.blocks.insert(image.blocks.begin() + to + 2, std::move(moved));
+  return writeFileAtomically(path, image.join());
+}
+
+ASErr readPresetFileBytes(const char* path, std::string* bytes) { return loadBytes(path, bytes); }
+
+bool presetFileExists(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 || errno != ENOENT;
+}
+
+ASErr copyPresetPath(const std::string& path, char* out, size_t outSize) {
+  if (!out || path.size() >= outSize) return kPresetFileErr;
+  std::memcpy(out, path.c_str(), path.size() + 1);
+  return kNoErr;
+}
+
+ASErr createPresetFile(const char* path, const std::string& content) {
+  if (presetFileExists(path)) return kPresetFileErr;
+  return writeFileAtomically(path, content);
+}
+
+bool isSamePresetFile(const char* a, const char* b) {
+  struct stat sa, sb;
+  if (::stat(a, &sa) == 0 && ::stat(b, &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return std::strcmp(a, b) == 0;
+}
+
+}  // namespace quox

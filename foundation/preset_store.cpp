@@ -1,0 +1,166 @@
+// The preset store's record-level operations and the table of preset file names.
+#include "foundation/preset_store.h"
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "foundation/global_fields.h"
+
+namespace quox {
+
+const char* const gPresetFileName[kPresetFileCount + 1] = {
+    "QUOX5_PST_JAN13_EAN13.txt", "QUOX5_PST_JAN8_EAN8.txt",  "QUOX5_PST_UPCA.txt",
+    "QUOX5_PST_UPCE.txt",        "QUOX5_PST_Book_ISBN.txt",  "QUOX5_PST_Magazine_J.txt",
+    "QUOX5_PST_NW7.txt",         "QUOX5_PST_CODE39.txt",     "QUOX5_PST_CODE128.txt",
+    "QUOX5_PST_EAN128.txt",      "QUOX5_PST_ITF_J.txt",      "QUOX5_PST_Interleaved2of5.txt",
+    "QUOX5_PST_Code2of5.txt",    "QUOX5_PST_Matrix2of5.txt", "QUOX5_PST_NEC2of5.txt",
+    "QUOX5_PST_MSIPlessey.txt",  "QUOX5_PST_CODE11.txt",     "QUOX5_PST_CODE93.txt",
+    "QUOX5_PST_Post_J.txt",      "QUOX5_PST_PostNet.txt",    "QUOX5_PST_GS1DBType1.txt",
+    "QUOX5_PST_GS1DBType2.txt",  "QUOX5_PST_GS1DBType3.txt", "QUOX5_PST_QR.txt",
+    "QUOX5_PST_MicroQR.txt",     "QUOX5_PST_DataMatrix.txt", "QUOX5_PST_PDF417.txt",
+    "QUOX5_PST_SerialMtrx.txt",  "QUOX5_PST_RecordMtrx.txt", "QUOX5_PST_TextAdjust.txt",
+    "QUOX6_PST_Prefs.txt",       ""};
+
+namespace {
+
+struct BlockPair {
+  PresetBlockWriter write = nullptr;
+  PresetBlockReader read = nullptr;
+};
+BlockPair gBlockPairs[kPresetFileCount];
+
+const BlockPair* pairOf(const char* fileName) {
+  for (int i = 0; i < kPresetFileCount; ++i)
+    if (std::strcmp(gPresetFileName[i], fileName) == 0)
+      return gBlockPairs[i].write && gBlockPairs[i].read ? &gBlockPairs[i] : nullptr;
+  return nullptr;
+}
+
+const PresetRecordHead* headOf(const void* record) { return static_cast<const PresetRecordHead*>(record); }
+
+std::string userFile(const void* record) {
+  return presetJoinPath(foundationGlobals().userSettingsPath.c_str(), headOf(record)->presetFileName);
+}
+
+void setPresetName(void* record, const char* name) {
+  char* field = static_cast<PresetRecordHead*>(record)->presetName;
+  std::strncpy(field, name, sizeof(PresetRecordHead::presetName) - 1);
+  field[sizeof(PresetRecordHead::presetName) - 1] = 0;
+}
+
+ASErr blockOf(const void* record, std::vector<char>* block) {
+  block->assign(kPresetBlockDataSize, 0);
+  return setPresetBlockData(block->data(), record);
+}
+
+// The preset-file message, once per file in a life of the plug-in.
+void tellUnusableOnce(const std::string& path) {
+  static std::set<std::string> told;
+  if (told.insert(path).second) presetAlert(kPresetFileAlertText);
+}
+
+}  // namespace
+
+ASErr registerPresetBlockPair(const char* presetFileName, PresetBlockWriter writer, PresetBlockReader reader) {
+  for (int i = 0; i < kPresetFileCount; ++i) {
+    if (std::strcmp(gPresetFileName[i], presetFileName) == 0) {
+      gBlockPairs[i] = {writer, reader};
+      return kNoErr;
+    }
+  }
+  return kBadParameterErr;
+}
+
+ASErr getPresetFileSpec(const char* fileName, char* path, size_t pathSize) {
+  return copyPresetPath(presetJoinPath(foundationGlobals().userSettingsPath.c_str(), fileName), path, pathSize);
+}
+
+ASErr setPresetBlockData(char* block, const void* record) {
+  block[0] = 0;
+  const BlockPair* pair = pairOf(headOf(record)->presetFileName);
+  if (!pair) return kBadParameterErr;
+  pair->write(block, record);
+  return kNoErr;
+}
+
+ASErr readPresetData(void* record, ai_int16 blockIndex) {
+  if (!foundationGlobals().installValid_f) return kPresetInstallErr;
+  const BlockPair* pair = pairOf(headOf(record)->presetFileName);
+  if (!pair) return kBadParameterErr;
+  std::vector<char> block(kPresetBlockDataSize, 0);
+  if (ASErr st = readBlockData(userFile(record).c_str(), block.data(), block.size(), blockIndex)) return st;
+  pair->read(block.data(), record, blockIndex);
+  return kNoErr;
+}
+
+ASErr writePresetData(const void* record) {
+  std::vector<char> block;
+  if (ASErr st = blockOf(record, &block)) return st;
+  return appendBlockData(userFile(record).c_str(), block.data());
+}
+
+ASErr newPresetFile(void* record) {
+  if (!foundationGlobals().installValid_f) return kNoErr;
+  const PresetRecordHead* head = headOf(record);
+  if (!pairOf(head->presetFileName)) return kBadParameterErr;
+  const std::string path = userFile(record);
+  if (presetFileExists(path.c_str())) {
+    tellUnusableOnce(path);
+    return kNoErr;
+  }
+  std::string content = std::string(kPresetSignature) + "\t" + head->presetFileName + "\r";
+  std::vector<char> block;
+  for (const char* name : {kPresetDefaultBlockName, kPresetLastBlockName}) {
+    setPresetName(record, name);
+    blockOf(record, &block);
+    content += block.data();
+  }
+  return createPresetFile(path.c_str(), content) ? kPresetFileErr : kNoErr;
+}
+
+ASErr updatePresetData(void* record, ai_int16 blockIndex) {
+  if (blockIndex == -1) setPresetName(record, kPresetLastBlockName);
+  std::vector<char> block;
+  if (ASErr st = blockOf(record, &block)) return st;
+  return updateBlockData(userFile(record).c_str(), block.data(), &blockIndex, 1);
+}
+
+ASErr deletePresetData(const void* record, const ai_int16* indices, int count) {
+  if (!pairOf(headOf(record)->presetFileName)) return kBadParameterErr;
+  return updateBlockData(userFile(record).c_str(), nullptr, indices, count);
+}
+
+ASErr reorderPresetData(const void* record, ai_int16 to, ai_int16 from) {
+  if (!pairOf(headOf(record)->presetFileName)) return kBadParameterErr;
+  return reorderBlockData(userFile(record).c_str(), to, from);
+}
+
+ASErr exportPresetData(const char* targetPath, const void* record, ai_int16 blockIndex) {
+  const std::string source = userFile(record);
+  if (isSamePresetFile(source.c_str(), targetPath)) return kPresetSameFileErr;
+  std::vector<char> block(kPresetBlockDataSize, 0);
+  if (ASErr st = readBlockData(source.c_str(), block.data(), block.size(), blockIndex)) return st;
+  // A legacy (Shift_JIS) current file is not exported: its blocks would land
+  // unconverted in another file.
+  if (foundationGlobals().presetFileEncoding != 1) return kPresetLegacyTargetErr;
+  if (checkPresetFile(targetPath) != kNoErr) return kPresetExportErr;
+  const ASErr st = appendBlockData(targetPath, block.data());
+  return (st == kNoErr || st == kPresetLegacyTextErr) ? st : kPresetExportErr;
+}
+
+ASErr preProcess_importPresetData(ImportFileSpecs* specs, const char* sourcePath, const void* record,
+                                  ai_int16 freeCount) {
+  if (checkPresetFile(sourcePath) != kNoErr) return kPresetImportErr;
+  const std::string destination = userFile(record);
+  if (isSamePresetFile(sourcePath, destination.c_str())) return kPresetSameFileErr;
+  if (std::strlen(sourcePath) >= sizeof specs->srcPath || destination.size() >= sizeof specs->dstPath)
+    return kPresetImportErr;
+  std::strcpy(specs->srcPath, sourcePath);
+  specs->specKind = 4;
+  std::strcpy(specs->dstPath, destination.c_str());
+  specs->freeCount = freeCount;
+  return kNoErr;
+}
+
+}  // namespace quox

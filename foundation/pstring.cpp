@@ -1,0 +1,63 @@
+// Length-prefixed string operations, each bounded by the 256-byte buffer.
+#include "foundation/pstring.h"
+
+#include <cstring>
+
+namespace quox {
+
+size_t utf8CutLength(const unsigned char* s, size_t n, size_t total) {
+  if (n >= total) return total;
+  // s[n] is the first byte left out: while it continues a character, the
+  // character's earlier bytes go too.
+  while (n > 0 && (s[n] & 0xC0) == 0x80) --n;
+  return n;
+}
+
+void pStrCpy2(const unsigned char* source, unsigned char* target) {
+  std::memmove(target, source, size_t(source[0]) + 1);
+}
+
+void pStrLeftCpy(const unsigned char* source, unsigned char* target, int n) {
+  const int len = n <= 0 ? 0 : (n < source[0] ? n : source[0]);
+  std::memmove(target + 1, source + 1, size_t(len));
+  target[0] = static_cast<unsigned char>(len);
+}
+
+void pStrRightCpy(const unsigned char* source, unsigned char* target, int p) {
+  const int from = p < 1 ? 1 : p;
+  const int len = from > source[0] ? 0 : source[0] - from + 1;
+  std::memmove(target + 1, source + from, size_t(len));
+  target[0] = static_cast<unsigned char>(len);
+}
+
+bool pStrCat2(unsigned char* target, const unsigned char* source) {
+  const size_t room = 255 - target[0];
+  size_t n = source[0];
+  bool whole = true;
+  if (n > room) {
+    n = utf8CutLength(source + 1, room, n);
+    whole = false;
+  }
+  std::memmove(target + 1 + target[0], source + 1, n);
+  target[0] = static_cast<unsigned char>(target[0] + n);
+  return whole;
+}
+
+void SUpstrcpy(unsigned char* target, const unsigned char* source) { pStrCpy2(source, target); }
+
+unsigned char* SUctopstr(char* text) {
+  const size_t len = std::strlen(text);
+  if (len > 255) return nullptr;
+  std::memmove(text + 1, text, len);
+  text[0] = static_cast<char>(len);
+  return reinterpret_cast<unsigned char*>(text);
+}
+
+char* SUptocstr(unsigned char* text) {
+  const size_t len = text[0];
+  std::memmove(text, text + 1, len);
+  text[len] = 0;
+  return reinterpret_cast<char*>(text);
+}
+
+}  // namespace quox

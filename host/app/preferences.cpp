@@ -1,0 +1,195 @@
+// Host preference file and the preference suite.
+#include "host/app/preferences.h"
+
+#include "host/app/host_state.h"
+#include "host/sdk/AIPreference.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quox::host {
+
+namespace {
+
+// One value a line: type TAB prefix TAB suffix TAB value, with backslash
+// escapes for TAB, line breaks and the backslash.
+std::string escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string unescape(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      out += s[i];
+      continue;
+    }
+    char c = s[++i];
+    out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+  }
+  return out;
+}
+
+const char* kHeader = "# quox host preferences 1";
+
+}  // namespace
+
+void PreferenceStore::load(const std::string& path) {
+  path_ = path;
+  values_.clear();
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    std::string part;
+    while (std::getline(ss, part, '\t')) f.push_back(part);
+    if (line.back() == '\t') f.emplace_back();
+    if (f.size() != 4 || f[0].size() != 1 || std::string("birsp").find(f[0][0]) == std::string::npos) continue;
+    values_[{unescape(f[1]), unescape(f[2])}] = {f[0][0], unescape(f[3])};
+  }
+}
+
+ASErr PreferenceStore::save() const {
+  if (path_.empty()) return kNoErr;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+  std::string tmp = path_ + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return kFileIOErr;
+    out << kHeader << '\n';
+    for (const auto& [key, value] : values_)
+      out << value.type << '\t' << escape(key.first) << '\t' << escape(key.second) << '\t' << escape(value.text)
+          << '\n';
+    out.flush();
+    if (!out) {
+      out.close();
+      std::filesystem::remove(tmp, ec);
+      return kFileIOErr;
+    }
+  }
+  std::filesystem::rename(tmp, path_, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return kFileIOErr;
+  }
+  return kNoErr;
+}
+
+const PreferenceStore::Value* PreferenceStore::find(const std::string& prefix, const std::string& suffix) const {
+  auto it = values_.find({prefix, suffix});
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+ASErr PreferenceStore::put(const std::string& prefix, const std::string& suffix, char type, std::string text) {
+  Value& v = values_[{prefix, suffix}];
+  if (v.type == type && v.text == text && !v.text.empty()) return kNoErr;
+  v = {type, std::move(text)};
+  return save();
+}
+
+ASErr PreferenceStore::remove(const std::string& prefix, const std::string& suffix) {
+  if (!values_.erase({prefix, suffix})) return kNoSuchPreferenceErr;
+  return save();
+}
+
+// ---- the suite ----
+
+namespace {
+
+PreferenceStore* store() {
+  HostState* s = currentState();
+  return s ? &s->prefs : nullptr;
+}
+
+const PreferenceStore::Value* lookup(const char* prefix, const char* suffix, char type) {
+  PreferenceStore* p = store();
+  if (!p || !prefix || !suffix) return nullptr;
+  const PreferenceStore::Value* v = p->find(prefix, suffix);
+  return v && v->type == type ? v : nullptr;
+}
+
+ASErr putValue(const char* prefix, const char* suffix, char type, std::string text) {
+  PreferenceStore* p = store();
+  if (!p) return kCantHappenErr;
+  if (!prefix || !suffix) return kBadParameterErr;
+  return p->put(prefix, suffix, type, std::move(text));
+}
+
+AIErr getBoolean(const char* prefix, const char* suffix, AIBoolean& value) {
+  auto* v = lookup(prefix, suffix, 'b');
+  if (!v) return kNoSuchPreferenceErr;
+  value = v->text == "1";
+  return kNoErr;
+}
+AIErr putBoolean(const char* prefix, const char* suffix, AIBoolean value) {
+  return putValue(prefix, suffix, 'b', value ? "1" : "0");
+}
+AIErr getInteger(const char* prefix, const char* suffix, ai_int32& value) {
+  auto* v = lookup(prefix, suffix, 'i');
+  if (!v) return kNoSuchPreferenceErr;
+  value = static_cast<ai_int32>(std::strtol(v->text.c_str(), nullptr, 10));
+  return kNoErr;
+}
+AIErr putInteger(const char* prefix, const char* suffix, ai_int32 value) {
+  return putValue(prefix, suffix, 'i', std::to_string(value));
+}
+AIErr getReal(const char* prefix, const char* suffix, AIReal& value) {
+  auto* v = lookup(prefix, suffix, 'r');
+  if (!v) return kNoSuchPreferenceErr;
+  value = std::strtod(v->text.c_str(), nullptr);
+  return kNoErr;
+}
+AIErr putReal(const char* prefix, const char* suffix, AIReal value) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", value);
+  return putValue(prefix, suffix, 'r', buf);
+}
+AIErr getString(const char* prefix, const char* suffix, std::string& value) {
+  auto* v = lookup(prefix, suffix, 's');
+  if (!v) return kNoSuchPreferenceErr;
+  value = v->text;
+  return kNoErr;
+}
+AIErr putString(const char* prefix, const char* suffix, const char* value) {
+  return putValue(prefix, suffix, 's', value ? value : "");
+}
+AIErr getPoint(const char* prefix, const char* suffix, AIPoint& value) {
+  auto* v = lookup(prefix, suffix, 'p');
+  long h = 0, vv = 0;
+  if (!v || std::sscanf(v->text.c_str(), "%ld,%ld", &h, &vv) != 2) return kNoSuchPreferenceErr;
+  value = {static_cast<ai_int32>(h), static_cast<ai_int32>(vv)};
+  return kNoErr;
+}
+AIErr putPoint(const char* prefix, const char* suffix, const AIPoint& value) {
+  return putValue(prefix, suffix, 'p', std::to_string(value.h) + "," + std::to_string(value.v));
+}
+AIErr removePref(const char* prefix, const char* suffix) {
+  PreferenceStore* p = store();
+  if (!p || !prefix || !suffix) return kBadParameterErr;
+  return p->remove(prefix, suffix);
+}
+
+AIPreferenceSuite gSuite = {getBoolean, putBoolean, getInteger, putInteger, getReal, putReal,
+                            getString,  putString,  getPoint,   putPoint,   removePref};
+
+}  // namespace
+
+const void* preferenceSuite() { return &gSuite; }
+
+}  // namespace quox::host

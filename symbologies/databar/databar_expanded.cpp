@@ -1,0 +1,220 @@
+// GS1 DataBar Expanded: data characters, check character, finder sequence, stacked rows and separators (ISO/IEC 24724).
+#include "symbologies/databar/databar_expanded.h"
+
+#include <algorithm>
+
+namespace quox {
+
+namespace {
+
+// ISO/IEC 24724 table 14.
+constexpr RSSCharGroup DataCharChars[5] = {{0, 12, 5, 7, 2, 87, 4},
+                                       {348, 10, 7, 5, 4, 52, 20},
+                                       {1388, 8, 9, 4, 5, 30, 52},
+                                       {2948, 6, 11, 3, 6, 10, 104},
+                                       {3988, 4, 13, 1, 8, 1, 204}};
+
+// Finder patterns A to F (odd values) and their reversed forms (even values).
+constexpr int FinderElementsWidths[13][5] = {
+    {0, 0, 0, 0, 0}, {1, 8, 4, 1, 1}, {1, 1, 4, 8, 1}, {3, 6, 4, 1, 1}, {1, 1, 4, 6, 3},
+    {3, 4, 6, 1, 1}, {1, 1, 6, 4, 3}, {3, 2, 8, 1, 1}, {1, 1, 8, 2, 3}, {2, 6, 5, 1, 1},
+    {1, 1, 5, 6, 2}, {2, 2, 9, 1, 1}, {1, 1, 9, 2, 2}};
+
+// ISO/IEC 24724 table 15: finder sequences by pair count 2 to 11.
+constexpr int FinderPatternSeq[12][11] = {{},
+                                          {},
+                                          {1, 2},
+                                          {1, 4, 3},
+                                          {1, 6, 3, 8},
+                                          {1, 10, 3, 8, 5},
+                                          {1, 10, 3, 8, 7, 12},
+                                          {1, 10, 3, 8, 9, 12, 11},
+                                          {1, 2, 3, 4, 5, 6, 7, 8},
+                                          {1, 2, 3, 4, 5, 6, 7, 10, 9},
+                                          {1, 2, 3, 4, 5, 6, 7, 10, 11, 12},
+                                          {1, 2, 3, 4, 5, 8, 7, 10, 9, 12, 11}};
+
+// Eight widths in the order odd 1, even 1, odd 2, ...
+void characterWidths(int value, int out[8]) { groupCharacterWidths(DataCharChars, 5, value, 4, false, 0, 1, out); }
+
+struct Element {
+  int width;
+  int finder;  // finder value of the pattern this element starts, 0 otherwise
+};
+
+// One row in drawing order with where it starts and how it is drawn.
+struct DrawnRow {
+  std::vector<Element> elements;
+  bool firstDark = false;
+  bool rightToLeft = false;
+  int offset = 0;
+};
+
+std::vector<int16_t> rowModules(const DrawnRow& row, int width) {
+  std::vector<int16_t> m(size_t(std::max(width, 0)), 0);
+  int x = row.offset;
+  bool dark = row.firstDark;
+  for (const Element& e : row.elements) {
+    for (int k = 0; k < e.width && x < width; ++k) m[size_t(x++)] = dark ? -1 : 0;
+    dark = !dark;
+  }
+  return m;
+}
+
+int rowEnd(const DrawnRow& row) {
+  int x = row.offset;
+  for (const Element& e : row.elements) x += e.width;
+  return x;
+}
+
+// Where the wide part of each finder lies as drawn: reversed patterns start with
+// their two narrow elements.
+std::vector<int> finderAreas(const DrawnRow& row) {
+  std::vector<int> starts;
+  int x = row.offset;
+  for (size_t i = 0; i < row.elements.size(); ++i) {
+    if (row.elements[i].finder && i + 1 < row.elements.size()) {
+      const bool narrowFirst = row.elements[i].width == 1 && row.elements[i + 1].width == 1;
+      starts.push_back(narrowFirst ? x + 2 : x);
+    }
+    x += row.elements[i].width;
+  }
+  return starts;
+}
+
+// The separator next to a row: its reverse, light in its first and last four
+// modules (after any shift), alternating over the finders in drawing order.
+std::vector<int16_t> rowSeparator(const DrawnRow& row, int width) {
+  const std::vector<int16_t> m = rowModules(row, width);
+  std::vector<int16_t> sep(m.size(), 0);
+  finderSeparator(m.data(), width, sep.data(), finderAreas(row), 13, row.rightToLeft);
+  const int end = rowEnd(row);
+  for (int i = 0; i < width; ++i)
+    if (i < 4 + row.offset || i >= end - 4) sep[size_t(i)] = 0;
+  return sep;
+}
+
+std::vector<int> drawnWidths(const DrawnRow& row) {
+  std::vector<int> w;
+  for (const Element& e : row.elements) w.push_back(e.width);
+  return elementsToBarWidths(w.data(), int(w.size()), !row.firstDark, row.offset);
+}
+
+// Elements of pairs [first, last) in natural order, between guards.
+std::vector<Element> pairElements(const std::vector<std::vector<int>>& chars, const int* seq, int first, int last) {
+  std::vector<Element> e{{1, 0}, {1, 0}};
+  for (int p = first; p < last; ++p) {
+    for (int i = 0; i < 8; ++i) e.push_back({chars[size_t(2 * p)][size_t(i)], 0});
+    for (int i = 0; i < 5; ++i) e.push_back({FinderElementsWidths[seq[p]][i], i == 0 ? seq[p] : 0});
+    if (size_t(2 * p + 1) < chars.size())
+      for (int i = 7; i >= 0; --i) e.push_back({chars[size_t(2 * p + 1)][size_t(i)], 0});
+  }
+  e.push_back({1, 0});
+  e.push_back({1, 0});
+  return e;
+}
+
+}  // namespace
+
+bool rssExpIsStacked(int16_t v) { return v == 1 || v == 4 || v == 7; }
+bool rssExpHasComposite(int16_t v) { return v == 3 || v == 4 || v == 6 || v == 7; }
+
+int rssExpSymbolModules(int n, int16_t version, int16_t symbPerRow) {
+  int m = n;
+  if (rssExpIsStacked(version) && symbPerRow > 0) m = std::min<int>(n, symbPerRow);
+  return 17 * m + 15 * ((m + 1) / 2) + 4;
+}
+
+bool getRSSExpCharValues(const std::string& bitStr, int n, std::vector<int>& values) {
+  values.clear();
+  if (n < 4 || n > 22 || bitStr.size() < size_t(12 * (n - 1))) return false;
+  values.push_back(0);
+  for (int k = 0; k < n - 1; ++k) {
+    int v = 0;
+    for (int b = 0; b < 12; ++b) {
+      const char c = bitStr[size_t(12 * k + b)];
+      if (c != '0' && c != '1') return false;
+      v = v * 2 + (c - '0');
+    }
+    values.push_back(v);
+  }
+  if (values.back() > 4191) return false;
+  // Weights 3^(8 row + j) mod 211, the row fixed by the character's finder and side.
+  const int* seq = FinderPatternSeq[(n + 1) / 2];
+  int checksum = 0;
+  for (int k = 1; k < n; ++k) {
+    int w[8];
+    characterWidths(values[size_t(k)], w);
+    const int f = seq[k / 2];
+    const int row = k % 2 == 0 ? 2 * f - 3 : 2 * f - 2;
+    int weight = 1;
+    for (int i = 0; i < 8 * row; ++i) weight = weight * 3 % 211;
+    for (int j = 0; j < 8; ++j, weight = weight * 3 % 211) checksum += w[j] * weight;
+  }
+  values[0] = 211 * (n - 4) + checksum % 211;
+  return true;
+}
+
+bool buildRSSExpRows(const std::string& bitStr, int n, int16_t version, int16_t symbPerRow,
+                     std::vector<RSSWidthRow>& rows) {
+  rows.clear();
+  const bool stacked = rssExpIsStacked(version);
+  if (stacked && (symbPerRow < 2 || symbPerRow % 2 != 0)) return false;
+  std::vector<int> values;
+  if (!getRSSExpCharValues(bitStr, n, values)) return false;
+  std::vector<std::vector<int>> chars(size_t(n), std::vector<int>(8));
+  for (int k = 0; k < n; ++k) characterWidths(values[size_t(k)], chars[size_t(k)].data());
+
+  const int pairs = (n + 1) / 2;
+  const int perRow = stacked ? std::min(int(symbPerRow), n) : n;  // segments per row
+  const int pairsPerRow = (perRow + 1) / 2;
+  const int rowCount = (pairs + pairsPerRow - 1) / pairsPerRow;
+  const int width = rssExpSymbolModules(n, version, symbPerRow);
+  const int* seq = FinderPatternSeq[pairs];
+
+  std::vector<DrawnRow> drawn;
+  size_t globalIndex = 0;  // colours alternate through the whole element sequence
+  for (int r = 0; r < rowCount; ++r) {
+    const int first = r * pairsPerRow, last = std::min(pairs, first + pairsPerRow);
+    DrawnRow row;
+    row.elements = pairElements(chars, seq, first, last);
+    row.firstDark = globalIndex % 2 == 1;
+    globalIndex += row.elements.size();
+    const bool evenRow = r % 2 == 1, evenPairs = pairsPerRow % 2 == 0;
+    const bool lastPartial = r == rowCount - 1 && last - first < pairsPerRow;
+    // ISO/IEC 24724 7.2.8: a partial even-numbered last row with an odd number of
+    // finders is drawn left to right, one module to the right.
+    const bool special = evenRow && evenPairs && lastPartial && (last - first) % 2 == 1;
+    if (evenRow && evenPairs && !special) {
+      const bool lastDark = row.firstDark != (row.elements.size() % 2 == 0);
+      std::reverse(row.elements.begin(), row.elements.end());
+      // a finder's marker moves to its first element as drawn
+      for (size_t i = 0; i + 4 < row.elements.size(); ++i)
+        if (row.elements[i + 4].finder) std::swap(row.elements[i].finder, row.elements[i + 4].finder);
+      row.firstDark = lastDark;
+      row.rightToLeft = true;
+    }
+    if (special) row.offset = 1;
+    drawn.push_back(row);
+  }
+
+  if (rssExpHasComposite(version)) {
+    const std::vector<int16_t> sep = rowSeparator(drawn[0], width);
+    rows.push_back({RSSRowKind::CompositeSeparator, moduleRunToBarWidths(sep.data(), width)});
+  }
+  for (size_t r = 0; r < drawn.size(); ++r) {
+    if (r > 0) {
+      const std::vector<int16_t> top = rowSeparator(drawn[r - 1], width);
+      std::vector<int16_t> middle(size_t(width), 0);
+      for (int i = 5; i <= width - 5; i += 2) middle[size_t(i)] = -1;
+      const std::vector<int16_t> bottom = rowSeparator(drawn[r], width);
+      rows.push_back({RSSRowKind::Separator, moduleRunToBarWidths(top.data(), width)});
+      rows.push_back({RSSRowKind::Separator, moduleRunToBarWidths(middle.data(), width)});
+      rows.push_back({RSSRowKind::Separator, moduleRunToBarWidths(bottom.data(), width)});
+    }
+    rows.push_back({RSSRowKind::Data, drawnWidths(drawn[r])});
+  }
+  return true;
+}
+
+}  // namespace quox

@@ -1,0 +1,475 @@
+// GS1 DataBar Expanded: data check, encodation method choice, compressed fields,
+// general-purpose encoder and padding (ISO/IEC 24724 7.2.5).
+#include "symbologies/databar/databar_expanded_encode.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/check_digits.h"
+#include "foundation/gs1_ai.h"
+#include "symbologies/linear/gs1_helpers.h"
+
+namespace quox {
+
+namespace {
+
+struct GPCode {
+  int16_t value;
+  int16_t bits;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// General-purpose alphanumeric set (ISO/IEC 24724 table 11).
+GPCode alnumCode(unsigned char c) {
+  if (isDigit(static_cast<char>(c))) return {static_cast<int16_t>(c - '0' + 5), 5};
+  if (c == static_cast<unsigned char>(kFNC1)) return {15, 5};
+  if (c >= 'A' && c <= 'Z') return {static_cast<int16_t>(c - 'A' + 32), 6};
+  static const char punct[] = "*,-./";
+  for (int i = 0; punct[i]; ++i)
+    if (c == static_cast<unsigned char>(punct[i])) return {static_cast<int16_t>(58 + i), 6};
+  return {-1, 0};
+}
+
+// General-purpose ISO/IEC 646 set (ISO/IEC 24724 table 12).
+GPCode isoCode(unsigned char c) {
+  if (isDigit(static_cast<char>(c)) || c == static_cast<unsigned char>(kFNC1)) return alnumCode(c);
+  if (c >= 'A' && c <= 'Z') return {static_cast<int16_t>(c - 'A' + 64), 7};
+  if (c >= 'a' && c <= 'z') return {static_cast<int16_t>(c - 'a' + 90), 7};
+  static const char punct[] = "!\"%&'()*+,-./:;<=>?_ ";
+  for (int i = 0; punct[i]; ++i)
+    if (c == static_cast<unsigned char>(punct[i])) return {static_cast<int16_t>(232 + i), 8};
+  return {-1, 0};
+}
+
+bool inAlnumSet(char c) { return alnumCode(static_cast<unsigned char>(c)).value >= 0; }
+bool encodable(char c) { return isoCode(static_cast<unsigned char>(c)).value >= 0; }
+int numericValue(char c) { return c == kFNC1 ? 10 : c - '0'; }
+
+// Set while an Expanded Stacked symbol is checked: its data character count is
+// made odd by padding, which a 4-bit final digit must allow for.
+thread_local bool tStackedPadding = false;
+
+// Characters from `from` (up to `count`, or to the end) all in the alphanumeric set.
+bool nextAllAlnum(const std::string& t, size_t from, size_t count) {
+  for (size_t k = from; k < t.size() && k < from + count; ++k)
+    if (!inAlnumSet(t[k])) return false;
+  return true;
+}
+
+// How many of `run` trailing digits before an FNC1 at `j` go to numeric mode:
+// all, or one fewer when they are even and the FNC1 cannot start a pair.
+size_t digitsLeavingBeforeFNC1(const std::string& t, size_t j, size_t run) {
+  const bool pairable = j + 1 < t.size() && isDigit(t[j + 1]);
+  return (run % 2 == 0 && !pairable) ? run - 1 : run;
+}
+
+struct RunEnd {
+  size_t end;        // first character not in this run
+  int16_t next;      // mode after the run
+  const char* latch; // latch bits written after the run ("" for none)
+};
+
+RunEnd numericRun(const std::string& t, size_t i) {
+  if (!isDigit(t[i]) && t[i] != kFNC1) return {i, kGPAlnum, "0000"};
+  size_t j = i;
+  while (j < t.size()) {
+    if (t[j] == kFNC1 && (j - i) % 2 == 0 && !(j + 1 < t.size() && isDigit(t[j + 1]))) break;
+    if (!isDigit(t[j]) && t[j] != kFNC1) break;
+    ++j;
+  }
+  if (j == t.size()) return {j, kGPNumeric, ""};
+  if ((j - i) % 2 == 1) --j;  // the odd digit is left for the next mode
+  return {j, kGPAlnum, "0000"};
+}
+
+RunEnd alnumRun(const std::string& t, size_t i, bool startedAlnum) {
+  if (startedAlnum && i == 0 && t.size() >= 4 && std::all_of(t.begin(), t.begin() + 4, isDigit))
+    return {0, kGPNumeric, "000"};
+  size_t digits = 0;
+  for (size_t j = i; j < t.size(); ++j) {
+    const char c = t[j];
+    if (c == kFNC1) {
+      if (digits == 0) return {j + 1, kGPNumeric, ""};  // FNC1 encoded here returns to numeric
+      return {j - digitsLeavingBeforeFNC1(t, j, digits), kGPNumeric, "000"};
+    }
+    if (!inAlnumSet(c)) return {j, kGPIso646, "00100"};
+    digits = isDigit(c) ? digits + 1 : 0;
+    if (digits == 6) return {j - 5, kGPNumeric, "000"};
+    if (digits >= 4 && j + 1 == t.size()) return {j + 1 - digits, kGPNumeric, "000"};
+  }
+  return {t.size(), kGPAlnum, ""};
+}
+
+RunEnd isoRun(const std::string& t, size_t i) {
+  size_t digits = 0, alnums = 0;
+  for (size_t j = i; j < t.size(); ++j) {
+    const char c = t[j];
+    if (c == kFNC1) {
+      if (digits == 0) return {j + 1, kGPNumeric, ""};
+      return {j - digitsLeavingBeforeFNC1(t, j, digits), kGPNumeric, "000"};
+    }
+    if (isDigit(c) && ++digits == 4) {
+      if (nextAllAlnum(t, j + 1, 6)) return {j - 3, kGPNumeric, "000"};
+      digits = 0;
+    }
+    if (inAlnumSet(c)) {
+      if (++alnums == 5) {
+        if (nextAllAlnum(t, j + 1, 5)) return {j - 4, kGPAlnum, "00100"};
+        alnums = 0;
+      }
+    } else {
+      alnums = 0;
+      digits = 0;
+    }
+  }
+  return {t.size(), kGPIso646, ""};
+}
+
+void encodeTableRun(const std::string& t, size_t from, size_t to, bool alnum, std::string& bits) {
+  for (size_t k = from; k < to; ++k) {
+    const GPCode code = alnum ? alnumCode(static_cast<unsigned char>(t[k])) : isoCode(static_cast<unsigned char>(t[k]));
+    valueToBitStr(code.value, bits, code.bits);
+  }
+}
+
+}  // namespace
+
+void valueToBitStr(int64_t value, std::string& out, int width) {
+  width = std::clamp(width, 0, 32);
+  for (int b = width - 1; b >= 0; --b) out += ((value >> b) & 1) ? '1' : '0';
+}
+
+bool checkGS1_13n(const std::string& d, std::string& out) {
+  if (d.size() < 13 || !std::all_of(d.begin(), d.begin() + 13, isDigit)) return false;
+  valueToBitStr(d[0] - '0', out, 4);
+  return checkGS1_9_12n(d.substr(1), out);
+}
+
+bool checkGS1_9_12n(const std::string& d, std::string& out) {
+  if (d.size() < 12 || !std::all_of(d.begin(), d.begin() + 12, isDigit)) return false;
+  for (int g = 0; g < 4; ++g) valueToBitStr(std::stoi(d.substr(3 * g, 3)), out, 10);
+  return true;
+}
+
+bool numericEncode(const std::string& digits, int bitOffset, std::string& out, int maxBits) {
+  const size_t n = digits.size();
+  if (n % 2 == 1 && digits.back() == kFNC1) return false;
+  int written = 0;
+  for (size_t i = 0; i + 1 < n; i += 2, written += 7)
+    valueToBitStr(11 * numericValue(digits[i]) + numericValue(digits[i + 1]) + 8, out, 7);
+  if (n % 2 == 0) return true;
+  const int d = numericValue(digits.back());
+  bool short4 = false;
+  int fill = 0;
+  if (maxBits > 0) {
+    const int remaining = maxBits - (bitOffset + written);
+    if (remaining < 0) return false;
+    short4 = remaining >= 4 && remaining <= 6;
+    fill = remaining - 4;
+  } else {
+    const int total = bitOffset + written;
+    int gap = (12 - total % 12) % 12;
+    if (total + gap < 25) gap += 12;
+    // A stacked symbol pads an even data character count by one more character,
+    // so the 4-bit digit would no longer end the data: write the pair instead.
+    if (tStackedPadding && ((total + gap) / 12) % 2 == 0) gap += 12;
+    short4 = gap >= 4 && gap <= 6;
+  }
+  if (short4) {
+    valueToBitStr(d + 1, out, 4);
+    out.append(size_t(std::max(fill, 0)), '0');
+  } else {
+    valueToBitStr(11 * d + 10 + 8, out, 7);
+  }
+  return true;
+}
+
+bool checkGeneralPurpuseEncode(const std::string& text, int bitOffset, std::string* out, int maxBits,
+                               int16_t& startMode, int16_t& finalMode) {
+  if (text.empty()) return false;
+  int16_t mode = (startMode < 0 || startMode >= 3) ? kGPNumeric : startMode;
+  const bool startedAlnum = mode == kGPAlnum;
+  const bool dry = out == nullptr;
+  if (dry) startMode = -1;
+  std::string bits;
+  size_t i = 0;
+  for (size_t guard = 0; i < text.size() && guard < 8 * text.size() + 8; ++guard) {
+    const RunEnd r = mode == kGPNumeric ? numericRun(text, i)
+                     : mode == kGPAlnum ? alnumRun(text, i, startedAlnum)
+                                        : isoRun(text, i);
+    if (dry && r.end > i) {
+      startMode = mode;
+      return true;
+    }
+    if (mode == kGPNumeric) {
+      if (!numericEncode(text.substr(i, r.end - i), bitOffset + int(bits.size()), bits, maxBits)) return false;
+    } else {
+      encodeTableRun(text, i, r.end, mode == kGPAlnum, bits);
+    }
+    bits += r.latch;
+    i = r.end;
+    mode = r.next;
+  }
+  if (i < text.size()) return false;
+  finalMode = mode;
+  if (dry) return true;
+  if (out->size() + bits.size() > kRSSBitStrCapacity) return false;
+  *out += bits;
+  return true;
+}
+
+bool checkAppID_3103(const std::string& a, std::string& out) {
+  if (a.size() != 10 || a.compare(0, 4, "3103") != 0 || !std::all_of(a.begin(), a.end(), isDigit)) return false;
+  const int v = std::stoi(a.substr(4));
+  if (v >= 32768) return false;
+  valueToBitStr(v, out, 15);
+  return true;
+}
+
+bool checkAppID_3202_3203(const std::string& a, std::string& out) {
+  if (a.size() != 10 || !std::all_of(a.begin(), a.end(), isDigit)) return false;
+  const int v = std::stoi(a.substr(4));
+  if (a.compare(0, 4, "3202") == 0 && v <= 9999) valueToBitStr(v, out, 15);
+  else if (a.compare(0, 4, "3203") == 0 && v <= 22767) valueToBitStr(v + 10000, out, 15);
+  else return false;
+  return true;
+}
+
+bool checkAppID_392X(const std::string& a, int bitOffset, std::string& out) {
+  if (a.size() < 5 || a.size() > 19 || !std::all_of(a.begin(), a.end(), isDigit)) return false;
+  if (a.compare(0, 3, "392") != 0 || a[3] > '3') return false;
+  valueToBitStr(a[3] - '0', out, 2);
+  return numericEncode(a.substr(4), bitOffset + 2, out, 0);
+}
+
+bool checkAppID_393X(const std::string& a, int bitOffset, std::string& out) {
+  if (a.size() < 8 || a.size() > 26 || !std::all_of(a.begin(), a.end(), isDigit)) return false;
+  if (a.compare(0, 3, "393") != 0 || a[3] > '3') return false;
+  valueToBitStr(a[3] - '0', out, 2);
+  valueToBitStr(std::stoi(a.substr(4, 3)), out, 10);
+  return numericEncode(a.substr(7), bitOffset + 12, out, 0);
+}
+
+bool getBitStr_YYMMDD(const std::string& date, std::string& out) {
+  int yy = 0, mm = 0, dd = 0;
+  if (date.size() < 6 || !checkYYMMDD(date.c_str(), &yy, &mm, &dd, true)) return false;
+  const int v = yy * 384 + (mm - 1) * 32 + dd;
+  if (v >= 38400) return false;
+  valueToBitStr(v, out, 16);
+  return true;
+}
+
+bool checkAppID_Weight_Date(const char* pattern, const std::string& a, std::string& out) {
+  std::string field;
+  if (a.size() < 10 || a.compare(0, 3, pattern, 3) != 0) return false;
+  if (!std::all_of(a.begin() + 3, a.begin() + 10, isDigit) || a[4] != '0') return false;
+  const int dp = a[3] - '0';
+  valueToBitStr(dp * 100000 + std::stoi(a.substr(5, 5)), field, 20);
+  if (a.size() == 10) {
+    // Without a date: 3103 and 3202/3203 have their own methods.
+    const bool kg = pattern[1] == '1';
+    if ((kg && dp == 3) || (!kg && (dp == 2 || dp == 3))) return false;
+    valueToBitStr(38400, field, 16);
+  } else if (a.size() == 18 && a[10] == pattern[4] && a[11] == pattern[5]) {
+    if (!getBitStr_YYMMDD(a.substr(12), field)) return false;
+  } else {
+    return false;
+  }
+  out += field;
+  return true;
+}
+
+bool adjustBitStrToSymbNum(std::string& bits, bool latchFirst, int minChars, bool stacked) {
+  int count = std::max(int((bits.size() + 11) / 12), minChars);
+  if (stacked && count % 2 == 0) ++count;  // an even symbol character count
+  if (count > 21) return false;
+  std::string pad = latchFirst ? "0000" : "";
+  while (bits.size() + pad.size() < size_t(12 * count)) pad += "00100";
+  bits += pad.substr(0, size_t(12 * count) - bits.size());
+  const size_t field = bits.find_first_not_of("01");
+  if (field < 12 && field + 1 < bits.size()) {
+    const int symbolChars = count + 1;
+    bits[field] = symbolChars % 2 == 1 ? '1' : '0';
+    bits[field + 1] = symbolChars > 14 ? '1' : '0';
+  }
+  return true;
+}
+
+namespace {
+
+// Walks the data: "<FNC 1>" descriptors (and, from the AI parser, byte 127) give
+// FNC1; excluded characters are shown only; anything else must be encodable.
+bool walkData(const std::string& src, const std::string& excluded, WalkedText& w) {
+  static const std::string kDescriptor = "<FNC 1>";
+  w = WalkedText{};
+  for (size_t i = 0; i < src.size(); ++i) {
+    if (src.compare(i, kDescriptor.size(), kDescriptor) == 0) {
+      w.text += kFNC1;
+      w.typedPos.push_back(std::string::npos);
+      w.descriptors = true;
+      i += kDescriptor.size() - 1;
+      continue;
+    }
+    const char c = src[i];
+    if (c == kFNC1) {
+      w.text += kFNC1;
+      w.typedPos.push_back(std::string::npos);
+      continue;
+    }
+    w.typed += c;
+    if (excluded.find(c) != std::string::npos) continue;
+    if (static_cast<unsigned char>(c) >= 128 || !encodable(c)) return false;
+    w.text += c;
+    w.typedPos.push_back(w.typed.size() - 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixCheckDigits, WalkedText& w,
+                    uint8_t& flag) {
+  // The record's list is a 32-byte zero-terminated field; the separator pair is
+  // added after it, so the local copy has room for both.
+  char listBuf[32 + 3] = {};
+  exceptChars.copy(listBuf, 31);
+  char separator = 0;
+  for (char c : data)
+    if (isAISeparatorPre(static_cast<unsigned char>(c), listBuf, sizeof listBuf)) {
+      separator = c;
+      break;
+    }
+  const std::string list = listBuf;
+  const auto sep = static_cast<unsigned char>(separator);
+  if (separator && fixCheckDigits) {
+    checkDigitSSCC18(data, sep, list);
+    checkDigitGTIN14(data, sep, list);
+    if (data.size() > kRSSMaxDataLen) return false;
+    flag = 1;
+  }
+  if (data.empty() || !walkData(data, list, w)) return false;
+  if (!w.descriptors) {
+    std::string rebuilt;
+    if (!separator || !insertFNC1_forEAN128(data, rebuilt, static_cast<unsigned char>(kFNC1), sep)) return false;
+    if (!walkData(rebuilt, list, w)) return false;
+  }
+  return !w.text.empty();
+}
+
+namespace {
+
+// AI (01) with 13 digits: the check digit is fixed or inserted in the shown text
+// and left out of the encoded text.
+bool takeGTIN(WalkedText& w, bool flag, RSSExpCheckOutput& out, std::string& encoded) {
+  const std::string& t = w.text;
+  unsigned char digits[14] = {13};
+  std::copy_n(t.begin() + 2, 13, digits + 1);
+  unsigned char cd = 0;
+  calcCD_Mod10(digits, 3, false, &cd);
+  if (flag) {
+    // The 14th GTIN digit must be there: anything else in its place would be lost.
+    if (t.size() < 16 || !isDigit(t[15]) || w.typedPos[15] == std::string::npos) return false;
+    w.typed[w.typedPos[15]] = static_cast<char>(cd);
+    encoded = t.substr(2, 13) + t.substr(16);
+  } else {
+    if (w.typed.size() + 1 > kRSSMaxDataLen || w.typedPos[14] == std::string::npos) return false;
+    w.typed.insert(w.typedPos[14] + 1, 1, static_cast<char>(cd));
+    encoded = t.substr(2);
+  }
+  out.cdText = std::string(1, static_cast<char>(cd));
+  out.appID01 = true;
+  return true;
+}
+
+// Methods "0100" to "0111111" for a GTIN of indicator 9 with a weight or price.
+bool compressedMethod(const std::string& t, std::string& bits, bool& padded, bool& latchFirst, int& minChars) {
+  if (t.size() < 14 || t[0] != '9') return false;
+  const std::string a = t.substr(13), gtin12 = t.substr(1, 12);
+  std::string f;
+  if (checkAppID_3103(a, f) || checkAppID_3202_3203(a, f)) {
+    bits += a.compare(0, 3, "310") == 0 ? "0100" : "0101";
+    checkGS1_9_12n(gtin12, bits);
+    bits += f;
+    padded = false;
+    return true;
+  }
+  const int before = int(bits.size()) + 7 + 40;  // method and field bits ahead of the price
+  if (checkAppID_392X(a, before, f) || checkAppID_393X(a, before, f)) {
+    bits += a.compare(0, 3, "392") == 0 ? "0110022" : "0110122";
+    checkGS1_9_12n(gtin12, bits);
+    bits += f;
+    padded = latchFirst = true;
+    minChars = a.compare(0, 3, "392") == 0 ? 5 : 6;
+    return true;
+  }
+  static const char* patterns[8] = {"310X11", "320X11", "310X13", "320X13",
+                                    "310X15", "320X15", "310X17", "320X17"};
+  for (int k = 0; k < 8; ++k) {
+    f.clear();
+    if (!checkAppID_Weight_Date(patterns[k], a, f)) continue;
+    bits += "0111";
+    valueToBitStr(k, bits, 3);
+    checkGS1_9_12n(gtin12, bits);
+    bits += f;
+    padded = false;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool checkRSSExpData(std::string& data, uint8_t& checkDigitFlag, bool stacked, bool composite,
+                     const std::string& exceptChars, RSSExpCheckOutput& out) {
+  out = RSSExpCheckOutput{};
+  out.cdText.assign(1, ' ');  // no check digit until AI (01) is found
+  if (data.empty() || data.size() > kRSSMaxDataLen) return false;
+  struct StackedScope {
+    explicit StackedScope(bool s) { tStackedPadding = s; }
+    ~StackedScope() { tStackedPadding = false; }
+  } scope(stacked);
+
+  uint8_t flag = checkDigitFlag;
+  std::string work = data;
+  WalkedText w;
+  if (!prepareGS1Text(work, exceptChars, true, w, flag)) return false;
+  const std::string shown = w.typed;  // `data` before the check digit touches the shown text
+
+  std::string encoded = w.text;
+  const bool ai01 = w.text.size() >= 15 && w.text.compare(0, 2, "01") == 0 &&
+                    std::all_of(w.text.begin() + 2, w.text.begin() + 15, isDigit);
+  if (ai01 && !takeGTIN(w, flag != 0, out, encoded)) return false;
+  out.composedCodeStr = encoded;
+
+  std::string bits = composite ? "1" : "0";
+  bool padded = true, latchFirst = false;
+  int minChars = 3;
+  int16_t startMode = kGPNumeric, finalMode = kGPNumeric;
+  if (!(ai01 && compressedMethod(encoded, bits, padded, latchFirst, minChars))) {
+    if (ai01) {
+      bits += "122";
+      checkGS1_13n(encoded, bits);
+      minChars = 4;
+      if (encoded.size() > 13 &&
+          !checkGeneralPurpuseEncode(encoded.substr(13), int(bits.size()), &bits, 0, startMode, finalMode))
+        return false;
+    } else {
+      bits += "0022";
+      if (!checkGeneralPurpuseEncode(encoded, int(bits.size()), &bits, 0, startMode, finalMode)) return false;
+    }
+    latchFirst = finalMode == kGPNumeric;
+  }
+  if (padded && !adjustBitStrToSymbNum(bits, latchFirst, minChars, stacked)) return false;
+  if (bits.size() > kRSSBitStrCapacity) return false;
+  const int chars = int(bits.size() / 12) + 1;
+  if (chars > 22) return false;
+  out.allSymbolCharsNum = static_cast<int16_t>(chars);
+  out.bitStr = bits;
+  out.typedDataStr = w.typed;
+  checkDigitFlag = flag;
+  data = shown;
+  return true;
+}
+
+}  // namespace quox

@@ -1,0 +1,157 @@
+// The DataBar element-width routine and the expansion of widths into module runs.
+#include "symbologies/databar/databar_widths.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quox {
+
+namespace {
+
+// n over r by a running product and division that stays small (ISO/IEC 24724).
+int combins(int n, int r) {
+  int minDenom, maxDenom;
+  if (n - r > r) {
+    minDenom = r;
+    maxDenom = n - r;
+  } else {
+    minDenom = n - r;
+    maxDenom = r;
+  }
+  int val = 1;
+  int j = 1;
+  for (int i = n; i > maxDenom; --i) {
+    val *= i;
+    if (j <= minDenom) {
+      val /= j;
+      ++j;
+    }
+  }
+  for (; j <= minDenom; ++j) val /= j;
+  return val;
+}
+
+// Combinations left for the elements after `bar` when this one is `w` wide.
+int remainingCombinations(int n, int w, int bar, int elements, int maxWidth, bool narrowSeen, int noNarrow) {
+  int subVal = combins(n - w - 1, elements - bar - 2);
+  if (!noNarrow && !narrowSeen && n - w - (elements - bar - 1) >= elements - bar - 1)
+    subVal -= combins(n - w - (elements - bar), elements - bar - 2);
+  if (elements - bar - 1 > 1) {
+    int lessVal = 0;
+    for (int mxw = n - w - (elements - bar - 2); mxw > maxWidth; --mxw)
+      lessVal += combins(n - w - mxw - 1, elements - bar - 3);
+    subVal -= lessVal * (elements - 1 - bar);
+  } else if (n - w > maxWidth) {
+    --subVal;
+  }
+  return subVal;
+}
+
+void appendRun(std::vector<int>& out, bool dark, int width) {
+  if (width <= 0) return;
+  const bool lastIsBar = out.size() % 2 == 1;
+  if (!out.empty() && lastIsBar == dark) {
+    out.back() += width;
+    return;
+  }
+  if (out.empty() && !dark) out.push_back(0);
+  out.push_back(width);
+}
+
+}  // namespace
+
+void getRSSWidths(int* widths, int value, int n, int elements, int maxWidth, int noNarrow) {
+  if (elements < 1 || elements > 8) return;
+  unsigned narrowMask = 0;
+  int bar = 0;
+  for (; bar < elements - 1; ++bar) {
+    int w = 1;
+    narrowMask |= 1u << bar;
+    int subVal = 0;
+    for (;; ++w, narrowMask &= ~(1u << bar)) {
+      subVal = remainingCombinations(n, w, bar, elements, maxWidth, narrowMask != 0, noNarrow);
+      value -= subVal;
+      if (value < 0) break;
+      if (w > n) break;  // a value beyond the group: never loop past the module count
+    }
+    value += subVal;
+    n -= w;
+    widths[bar] = w;
+  }
+  widths[bar] = n;
+}
+
+void groupCharacterWidths(const RSSCharGroup* groups, int groupCount, int value, int elements, bool oddIsRemainder,
+                          int oddNoNarrow, int evenNoNarrow, int* out) {
+  if (elements < 1 || elements > 8) return;
+  int g = 0;
+  while (g + 1 < groupCount && value >= groups[g + 1].start) ++g;
+  const RSSCharGroup& grp = groups[g];
+  const int v = value - grp.start;
+  const int oddValue = oddIsRemainder ? v % grp.oddCombinations : v / grp.evenCombinations;
+  const int evenValue = oddIsRemainder ? v / grp.oddCombinations : v % grp.evenCombinations;
+  int odd[8], even[8];
+  getRSSWidths(odd, oddValue, grp.oddModules, elements, grp.widestOdd, oddNoNarrow);
+  getRSSWidths(even, evenValue, grp.evenModules, elements, grp.widestEven, evenNoNarrow);
+  for (int i = 0; i < elements; ++i) {
+    out[2 * i] = odd[i];
+    out[2 * i + 1] = even[i];
+  }
+}
+
+void representWidthsModules(const int* widths, int count, int16_t* modules) {
+  int16_t colour = 0;
+  for (int i = 0; i < count; ++i) {
+    const int w = std::abs(widths[i]);
+    for (int k = 0; k < w; ++k) *modules++ = colour;
+    colour = static_cast<int16_t>(~colour);
+  }
+}
+
+void representWidthsUpperLowerModules(const int* widths, int16_t* upper, int16_t* lower) {
+  representWidthsModules(widths, 25, upper);
+  int16_t colour = -1;
+  for (int i = 25; i < 50; ++i) {
+    const int w = std::abs(widths[i]);
+    for (int k = 0; k < w; ++k) *lower++ = colour;
+    colour = static_cast<int16_t>(~colour);
+  }
+}
+
+void finderSeparator(const int16_t* symbol, int count, int16_t* sep, const std::vector<int>& finderStarts,
+                     int finderLength, bool rightToLeft) {
+  for (int i = 0; i < count; ++i) sep[i] = static_cast<int16_t>(~symbol[i]);
+  for (int start : finderStarts) {
+    const int first = std::max(start, 0), last = std::min(start + finderLength, count) - 1;
+    for (int k = 0; k <= last - first; ++k) {
+      const int i = rightToLeft ? last - k : first + k;
+      const int before = rightToLeft ? i + 1 : i - 1;
+      const bool hasBefore = before >= 0 && before < count;
+      sep[i] = symbol[i] != 0 ? 0 : (hasBefore ? static_cast<int16_t>(~sep[before]) : 0);
+    }
+  }
+}
+
+void clearEnds(int16_t* sep, int count, int ends) {
+  for (int i = 0; i < count; ++i)
+    if (i < ends || i >= count - ends) sep[i] = 0;
+}
+
+std::vector<int> moduleRunToBarWidths(const int16_t* modules, int count, int offset) {
+  std::vector<int> out;
+  appendRun(out, false, offset);
+  for (int i = 0; i < count; ++i) appendRun(out, modules[i] != 0, 1);
+  if (out.empty()) out.push_back(0);
+  return out;
+}
+
+std::vector<int> elementsToBarWidths(const int* widths, int count, bool firstLight, int offset) {
+  std::vector<int> out;
+  appendRun(out, false, offset);
+  bool dark = !firstLight;
+  for (int i = 0; i < count; ++i, dark = !dark) appendRun(out, dark, std::abs(widths[i]));
+  if (out.empty()) out.push_back(0);
+  return out;
+}
+
+}  // namespace quox

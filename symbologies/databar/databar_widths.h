@@ -1,0 +1,75 @@
+// Element widths of DataBar characters and their expansion into module runs, shared by all DataBar kinds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quox {
+
+// Width routine of ISO/IEC 24724 (its reference encoder): `elements` widths
+// (1..8) summing to `n` modules, each at most `maxWidth`, for the character value
+// `value`; with noNarrow 0 at least one element is one module wide.
+void getRSSWidths(int* widths, int value, int n, int elements, int maxWidth, int noNarrow);
+
+// One character group of ISO/IEC 24724 (first value, module counts, widest
+// elements and the combination counts of its odd and even elements).
+struct RSSCharGroup {
+  int start, oddModules, evenModules, widestOdd, widestEven, oddCombinations, evenCombinations;
+};
+
+// Widths of one data character of `elements` elements, odd and even interleaved
+// (odd 1, even 1, ...): the group is the last whose start is not above `value`.
+// The odd value is the quotient by the even combinations, or with `oddIsRemainder`
+// (type 1 inside characters) the remainder by the odd combinations.
+void groupCharacterWidths(const RSSCharGroup* groups, int groupCount, int value, int elements, bool oddIsRemainder,
+                          int oddNoNarrow, int evenNoNarrow, int* out);
+
+// Module runs: 0 for modules of elements at even positions, -1 at odd positions.
+// Widths are taken by absolute value; a zero width adds no module but flips the
+// colour. `modules` must hold the sum of the absolute widths.
+void representWidthsModules(const int* widths, int count, int16_t* modules);
+
+// 50 widths of a two-row symbol: elements 0..24 into `upper` (starting at 0),
+// 25..49 into `lower` (starting at -1, so the rows begin with opposite colours).
+void representWidthsUpperLowerModules(const int* widths, int16_t* upper, int16_t* lower);
+
+// Separator pattern under (or over) a row of modules (ISO/IEC 24724 separator
+// rules): the reverse of each module, except in the finder areas of `finderLength`
+// modules starting at each of `finderStarts`, where a module next to a dark one is
+// light and the others alternate with the separator module before them.
+// Rows drawn right to left alternate from their right end.
+void finderSeparator(const int16_t* symbol, int count, int16_t* sep, const std::vector<int>& finderStarts,
+                     int finderLength, bool rightToLeft = false);
+
+// Makes the first and last `ends` modules of a separator light.
+void clearEnds(int16_t* sep, int count, int ends);
+
+// What a row of a DataBar symbol is, for the layout that gives it its height.
+enum class RSSRowKind { Composite, CompositeSeparator, Data, Separator };
+
+// One row as bar/space widths in modules, a bar first (0 when the row starts
+// light), measured from the left edge of the symbol (the quiet zone excluded).
+struct RSSWidthRow {
+  RSSRowKind kind = RSSRowKind::Data;
+  std::vector<int> widths;
+};
+
+// Bar-first widths of a module run (dark = -1) placed `offset` modules right.
+std::vector<int> moduleRunToBarWidths(const int16_t* modules, int count, int offset = 0);
+
+// Bar-first widths of an element array whose first element is light when
+// `firstLight`, placed `offset` modules right; negative widths count by size.
+std::vector<int> elementsToBarWidths(const int* widths, int count, bool firstLight, int offset = 0);
+
+// Most bytes a DataBar data field holds (a length-prefixed 255-byte string).
+constexpr size_t kRSSMaxDataLen = 255;
+
+// What a DataBar data check leaves for the page and the layout.
+struct RSSCheckOutput {
+  std::string typedDataStr;     // the data as shown, check digit completed
+  std::string composedCodeStr;  // the characters that are encoded; empty: not valid
+  std::string cdText = "?";     // the check digit for the page
+};
+
+}  // namespace quox

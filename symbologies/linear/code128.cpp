@@ -1,0 +1,496 @@
+// Code 128 and GS1-128: descriptors, code-set composition, data check and widths.
+#include "symbologies/linear/code128.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "symbologies/linear/gs1_helpers.h"
+
+namespace quox {
+namespace {
+
+using namespace c128;
+
+constexpr unsigned kSetA = 1, kSetB = 2, kSetC = 4;
+constexpr size_t kMaxComposed = 249;
+
+// Bar/space widths of the symbol values 0..105 and the stop (ISO/IEC 15417 table 1).
+constexpr const char* CODE128_CodeTable[107] = {
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
+    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
+    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
+    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
+    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
+    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
+    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
+    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
+    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
+    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
+    "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
+
+// Sets in which the composition may place a byte (code128SetTable).
+unsigned code128Set(unsigned char b) {
+  if (b < 32) return kSetA;
+  if (b >= '0' && b <= '9') return kSetA | kSetB | kSetC;
+  if (b < 96) return kSetA | kSetB;
+  if (b < 128) return kSetB;
+  switch (b) {
+    case kCodeA: return kSetB | kSetC;
+    case kCodeB: return kSetA | kSetC;
+    case kCodeC: case kShift: case kFNC2: case kFNC3: return kSetA | kSetB;
+    case kFNC1: return kSetA | kSetB | kSetC;
+    case kFNC4: return kSetA;
+    case 255: return kSetB;
+    default: return 0;
+  }
+}
+
+// Value of a byte in set A or B, -1 where the set does not hold it (CODE128_ConvertTable).
+int valueInAB(unsigned char b, unsigned set) {
+  if (b < 32) return set == kSetA ? b + 64 : -1;
+  if (b < 96) return b - 32;
+  if (b < 128) return set == kSetB ? b - 32 : -1;
+  switch (b) {
+    case kFNC1: return 102;
+    case kFNC2: return 97;
+    case kFNC3: return 96;
+    default: return -1;
+  }
+}
+
+const char* const kDescriptors[41] = {
+    "<NUL>", "<SOH>", "<STX>", "<ETX>", "<EOT>", "<ENQ>", "<ACK>", "<BEL>", "<BS>", "<HT>", "<LF>",
+    "<VT>", "<FF>", "<CR>", "<SO>", "<SI>", "<DLE>", "<DC1>", "<DC2>", "<DC3>", "<DC4>", "<NAK>",
+    "<SYN>", "<ETB>", "<CAN>", "<EM>", "<SUB>", "<ESC>", "<FS>", "<GS>", "<RS>", "<US>", "<DEL>",
+    "<CODE A>", "<CODE B>", "<CODE C>", "<SHIFT>", "<FNC 1>", "<FNC 2>", "<FNC 3>", "<FNC 4>"};
+
+unsigned char descriptorByte(int index) {
+  if (index < 32) return static_cast<unsigned char>(index);
+  if (index == 32) return 127;
+  return static_cast<unsigned char>(kCodeA + (index - 33));
+}
+
+const char* alternativeDescriptor(int index) {
+  switch (index) {
+    case 9: return "<TAB>";
+    case 28: return "<IS4>";
+    case 29: return "<IS3>";
+    case 30: return "<IS2>";
+    case 31: return "<IS1>";
+    default: return "";
+  }
+}
+
+// Index of the descriptor at text[i] ("<" there) and its length, or -1.
+int matchDescriptor(std::string_view text, size_t i, size_t& len) {
+  static constexpr size_t kCloseAt[] = {3, 4, 6, 7};
+  len = 0;
+  for (size_t off : kCloseAt)
+    if (i + off < text.size() && text[i + off] == '>') {
+      len = off + 1;
+      break;
+    }
+  if (len == 0) return -1;
+  std::string_view name = text.substr(i, len);
+  for (int k = 0; k < 41; ++k)
+    if (name == kDescriptors[k] || name == alternativeDescriptor(k)) return k;
+  return -1;
+}
+
+// The composition state of the automatic and fixed modes.
+class Composer {
+ public:
+  Composer(std::string_view d, std::string_view e, bool gs1, std::string& k) : D(d), E(e), gs1_(gs1), K(k) {}
+
+  bool run(short mode) {
+    for (size_t i = 0; i < D.size() && ok_; ++i) {
+      unsigned char c = D[i];
+      if (isExcepted(c, E)) continue;
+      if (code128Set(c) == 0) return false;  // no code set holds it
+      if (mode == code_set::kPreferA || mode == code_set::kPreferB) {
+        unsigned first = mode == code_set::kPreferA ? kSetA : kSetB;
+        unsigned second = first == kSetA ? kSetB : kSetA;
+        if (code128Set(c) & first) {
+          ruleFor(first, i);
+        } else if (cur_ == 0 || !(code128Set(c) & second)) {
+          return false;
+        } else {
+          ruleFor(second, i);
+        }
+      } else if (isDigitByte(c) || c == kFNC1) {
+        i = digitRun(i);
+      } else if (mode == code_set::kAutoDigitsFirst && cur_ == 0) {
+        return false;
+      } else {
+        single(i);
+      }
+    }
+    if (!ok_) return false;
+    K.append(D.substr(h_));  // excluded bytes the scan passed over at the end
+    return true;
+  }
+
+ private:
+  std::string_view D, E;
+  bool gs1_;
+  std::string& K;
+  unsigned cur_ = 0;
+  size_t h_ = 0;
+  bool ok_ = true;
+
+  bool in(size_t p, unsigned set) const { return p < D.size() && (code128Set(D[p]) & set); }
+  bool isLast(size_t p) const { return p + 1 >= D.size(); }
+  static unsigned char codeOf(unsigned set) { return set == kSetA ? kCodeA : set == kSetB ? kCodeB : kCodeC; }
+
+  void copyThrough(size_t p) {
+    if (p + 1 > h_) K.append(D.substr(h_, p + 1 - h_));
+    h_ = std::max(h_, p + 1);
+  }
+  void start(unsigned set) {
+    K += static_cast<char>(codeOf(set));
+    if (gs1_) K += static_cast<char>(kFNC1);
+    cur_ = set;
+  }
+  void ruleFor(unsigned set, size_t p) { set == kSetA ? setA(p) : setB(p); }
+
+  void single(size_t p) {
+    if (in(p, kSetB))
+      setB(p);
+    else if (in(p, kSetA))
+      setA(p);
+    else
+      ok_ = false;
+  }
+
+  void setB(size_t p) {
+    if (cur_ == kSetA) {
+      if (!in(p, kSetA)) {
+        if (isLast(p) || in(p + 1, kSetA)) {
+          K += static_cast<char>(kShift);
+        } else {
+          K += static_cast<char>(kCodeB);
+          cur_ = kSetB;
+        }
+      }
+    } else if (cur_ == kSetC) {
+      K += static_cast<char>(kCodeB);
+      cur_ = kSetB;
+    } else if (cur_ == 0) {
+      start(kSetB);
+    }
+    copyThrough(p);
+  }
+
+  void setA(size_t p) {
+    if (cur_ == kSetC) {
+      K += static_cast<char>(kCodeA);
+      cur_ = kSetA;
+    } else if (cur_ == 0) {
+      start(kSetA);
+    } else if (cur_ == kSetB) {
+      switchFromB(p);
+    }
+    copyThrough(p);
+  }
+
+  // In B a set-A-only character: when everything since the last CODE B or SHIFT
+  // is also in A, that stretch goes to A as a whole.
+  void switchFromB(size_t p) {
+    for (size_t j = K.size(); j-- > 0;) {
+      unsigned char b = K[j];
+      if (isExcepted(b, E)) continue;
+      if (b == kCodeB || b == kShift) {
+        K[j] = static_cast<char>(kCodeA);
+        cur_ = kSetA;
+        return;
+      }
+      if (!(code128Set(b) & kSetA)) break;
+    }
+    if (isLast(p) || in(p + 1, kSetB)) {
+      K += static_cast<char>(kShift);
+    } else {
+      K += static_cast<char>(kCodeA);
+      cur_ = kSetA;
+    }
+  }
+
+  // A run of digits (with FNC1 and excluded bytes) from i; returns the last
+  // position handled.
+  size_t digitRun(size_t i) {
+    size_t e = i;
+    if (static_cast<unsigned char>(D[i]) != kFNC1)
+      while (e + 1 < D.size() && (isDigitByte(D[e + 1]) || D[e + 1] == static_cast<char>(kFNC1) ||
+                                  isExcepted(D[e + 1], E)))
+        ++e;
+    size_t n = 0, t = 0, p1 = i, pn = i, f = 0;
+    bool F = false, leading = true;
+    for (size_t p = i; p <= e; ++p) {
+      unsigned char c = D[p];
+      if (isDigitByte(c)) {
+        ++t;
+        if (leading) {
+          if (n == 0) p1 = p;
+          ++n;
+          pn = p;
+        }
+      } else if (c == kFNC1 && leading) {
+        leading = false;
+        if (n > 0) {
+          F = true;
+          f = p;
+        }
+      }
+    }
+    if (n == 0) {  // a lone FNC1: after the start code once a set is current
+      if (cur_ != 0) copyThrough(i);
+      return i;
+    }
+    if (n == 1) {
+      single(i);
+      return i;
+    }
+    if ((cur_ == kSetA || cur_ == kSetB) && n % 2 == 1) {
+      copyThrough(p1);
+      --n;
+      --t;
+    }
+    bool takeC = n >= 4 || cur_ == kSetC || (cur_ == 0 && n == 2 && (e + 1 == D.size() || F)) ||
+                 (gs1_ && cur_ == 0 && n == 3 && F) || (n == 2 && t >= 4);
+    if (!takeC) {
+      // The run's last encodable byte chooses the set for the whole run; trailing
+      // excluded bytes follow with the next copy.
+      size_t last = e;
+      while (last > i && isExcepted(D[last], E)) --last;
+      single(last);
+      return e;
+    }
+    if (cur_ != kSetC) {
+      bool wasNone = cur_ == 0;
+      K += static_cast<char>(kCodeC);
+      if (wasNone && gs1_) K += static_cast<char>(kFNC1);
+      cur_ = kSetC;
+    }
+    if (n % 2 == 0) {
+      size_t through = (F && f > pn) ? f : pn;
+      copyThrough(through);
+      return through;
+    }
+    // Odd: the last leading digit leaves set C.
+    copyThrough(pn - 1);
+    single(pn - 1);
+    return pn - 1;
+  }
+};
+
+// Symbol values of a composed sequence after its start byte; false when invalid.
+bool valuesOf(std::string_view composed, std::string_view exceptChars, std::string& values) {
+  unsigned cur = composed[0] == static_cast<char>(kCodeA) ? kSetA : composed[0] == static_cast<char>(kCodeB) ? kSetB : kSetC;
+  values += static_cast<char>(103 + (cur == kSetA ? 0 : cur == kSetB ? 1 : 2));
+  bool shifted = false;
+  for (size_t i = 1; i < composed.size(); ++i) {
+    unsigned char b = composed[i];
+    unsigned set = shifted ? (cur == kSetA ? kSetB : kSetA) : cur;
+    if (b >= kCodeA && b <= kCodeC) {
+      unsigned named = b == kCodeA ? kSetA : b == kCodeB ? kSetB : kSetC;
+      if (named == cur || shifted) return false;
+      values += static_cast<char>(b == kCodeA ? 101 : b == kCodeB ? 100 : 99);
+      cur = named;
+      continue;
+    }
+    if (b == kShift) {
+      if (cur == kSetC || shifted) return false;
+      values += static_cast<char>(98);
+      shifted = true;
+      continue;
+    }
+    if (isExcepted(b, exceptChars)) continue;
+    if (b == kFNC4 || b == 255) {
+      if (set == kSetC) return false;
+      values += static_cast<char>(set == kSetA ? 101 : 100);
+    } else if (set != kSetC) {
+      int v = valueInAB(b, set);
+      if (v < 0) return false;
+      values += static_cast<char>(v);
+    } else if (isDigitByte(b)) {
+      size_t j = i + 1;
+      while (j < composed.size() && isExcepted(composed[j], exceptChars)) ++j;
+      if (j >= composed.size() || !isDigitByte(composed[j])) return false;  // a lone digit in C
+      values += static_cast<char>((b - '0') * 10 + (composed[j] - '0'));
+      i = j;
+    } else if (b == kFNC1) {
+      values += static_cast<char>(102);
+    } else {
+      return false;
+    }
+    shifted = false;
+  }
+  return !shifted;  // a SHIFT must be followed by the character it shifts
+}
+
+}  // namespace
+
+bool ctrlDescriptorToCode_Code128(std::string_view text, std::string& out, bool gs1) {
+  out.clear();
+  if (text.size() > kMaxComposed) return false;
+  std::string s;
+  for (char c : text)
+    if (c != '\r' && c != '\n') s += c;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '<') {
+      if (i + 2 < s.size() && s[i + 1] == ';') {
+        size_t close = s.find('>', i + 2);
+        if (close != std::string::npos) {
+          i = close;
+          continue;
+        }
+      } else {
+        size_t len = 0;
+        int k = matchDescriptor(s, i, len);
+        if (k >= 0) {
+          if (!gs1) out += static_cast<char>(descriptorByte(k));
+          i += len - 1;
+          continue;
+        }
+      }
+    }
+    out += s[i];
+  }
+  return true;
+}
+
+bool composeCode128(std::string_view data, std::string_view exclusions, short mode, bool gs1,
+                    std::string& composed) {
+  composed.clear();
+  if (data.empty() || data.size() > kMaxComposed) return false;
+  Composer c(data, exclusions, gs1, composed);
+  if (!c.run(mode)) return false;
+  unsigned char first = composed.empty() ? 0 : composed[0];
+  return first >= kCodeA && first <= kCodeC;
+}
+
+void postPassCode128(std::string& k) {
+  if (k.empty()) return;
+  unsigned char last = k[0];
+  for (size_t j = 1; j < k.size(); ++j) {
+    unsigned char b = k[j];
+    if (b < kCodeA || b > kCodeC) continue;
+    if (b == last) {
+      k.erase(j--, 1);
+    } else if (last == kCodeA && b == kCodeB && j + 2 < k.size() &&
+               (static_cast<unsigned char>(k[j + 2]) == kCodeA || static_cast<unsigned char>(k[j + 2]) == kCodeC)) {
+      k[j] = static_cast<char>(kShift);
+    } else {
+      last = b;
+    }
+  }
+}
+
+bool checkCODE128Data(std::string_view composed, std::string_view exceptChars, bool limitFlag,
+                      CheckResult& result) {
+  result.clearStrings();
+  result.cdText.assign(2, '?');
+  if (composed.empty() || (limitFlag && composed.size() > kMaxComposed)) return false;
+  unsigned char first = composed[0];
+  if (first < kCodeA || first > kCodeC) return false;
+  std::string values;
+  if (!valuesOf(composed, exceptChars, values)) return false;
+  long sum = static_cast<unsigned char>(values[0]);
+  for (size_t i = 1; i < values.size(); ++i) sum += static_cast<long>(i) * static_cast<unsigned char>(values[i]);
+  if (limitFlag) {
+    long check = sum % 103;
+    values += static_cast<char>(check);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%3ld", check);
+    result.cdText = buf;
+  }
+  for (unsigned char b : composed)
+    if (b >= 32 && b <= 126) result.typedDataStr += static_cast<char>(b);
+  result.composedCodeStr = values;
+  return true;
+}
+
+ASErr makeupCode128Data(std::string_view data, const Code128Options& opt, CheckResult& result,
+                        std::string& dataOut) {
+  result.clearStrings();
+  result.cdText.assign(2, '?');
+  dataOut.assign(data);
+  std::string d;
+  if (opt.codeSet == code_set::kManual) {
+    if (!ctrlDescriptorToCode_Code128(data, d, false)) return kInvalidDataErr;
+    return checkCODE128Data(d, opt.exceptChars, true, result) ? kNoErr : kInvalidDataErr;
+  }
+  if (!ctrlDescriptorToCode_Code128(data, d, opt.gs1_f)) return kInvalidDataErr;
+  std::string exclusions;
+  if (opt.gs1_f && opt.feeProxy_f) {
+    for (unsigned char c = 33; c < 127; ++c)
+      if (!isDigitByte(c) && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) exclusions += static_cast<char>(c);
+  } else {
+    exclusions = opt.exceptChars;
+  }
+  unsigned char separator = 0;
+  for (unsigned char c : d) {
+    if (c >= kCodeA && c <= kShift) return kInvalidDataErr;  // the program chooses code sets here
+    bool alnum = isDigitByte(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    if (opt.gs1_f && separator == 0 && !alnum && c != ':' && c < 128) {
+      separator = c;
+      exclusions += static_cast<char>(c);
+      exclusions += static_cast<char>(gs1SeparatorPartner(c));
+    }
+  }
+  if (opt.gs1_f) {
+    if (opt.feeProxy_f) {
+      if (!checkFeeProxyCheckDigit(d)) return kInvalidDataErr;
+    } else {
+      checkDigitSSCC18(d, separator, exclusions);
+      checkDigitGTIN14(d, separator, exclusions);
+    }
+    if (d.size() > kMaxPStrLen) return kInvalidDataErr;  // the corrected data must fit the record
+    std::string corrected = d;
+    if (separator != 0) {
+      std::string withFNC1;
+      if (!insertFNC1_forEAN128(d, withFNC1, kFNC1, separator)) return kInvalidDataErr;
+      d = withFNC1;
+    }
+    dataOut = corrected;
+  }
+  std::string k;
+  short mode = opt.gs1_f ? code_set::kAuto : opt.codeSet;
+  if (!composeCode128(d, exclusions, mode, opt.gs1_f, k)) return kInvalidDataErr;
+  postPassCode128(k);
+  return checkCODE128Data(k, exclusions, true, result) ? kNoErr : kInvalidDataErr;
+}
+
+std::string convV3DataToV4Data(std::string_view data, short startSet) {
+  std::string out;
+  if (startSet >= 1 && startSet <= 3) out = kDescriptors[32 + startSet];
+  for (unsigned char c : data) {
+    if (c < 161 || c > 205) {
+      if (out.size() + 1 > kMaxComposed) break;
+      out += static_cast<char>(c);
+      continue;
+    }
+    int k = c - 161;
+    const char* name = k < 32 ? kDescriptors[k]
+                       : k < 38 ? kDescriptors[33 + (k - 32) % 3]
+                       : k < 43 ? kDescriptors[36 + (k - 38)]
+                       : k == 43 ? kDescriptors[40]
+                                 : kDescriptors[32];
+    std::string_view n(name);
+    if (out.size() + n.size() > kMaxComposed) break;
+    out += n;
+  }
+  return out;
+}
+
+std::vector<int> code128Widths(std::string_view values) {
+  std::vector<int> widths;
+  auto add = [&](const char* p) {
+    for (; *p; ++p) widths.push_back(*p - '0');
+  };
+  for (unsigned char v : values)
+    if (v < 106) add(CODE128_CodeTable[v]);
+  add(CODE128_CodeTable[106]);
+  return widths;
+}
+
+}  // namespace quox

@@ -1,0 +1,133 @@
+// Code 39: character table, full-ASCII pairs, modulo 43 check and widths.
+#include "symbologies/linear/code39.h"
+
+namespace quox {
+namespace {
+
+// The 43 characters in value order, then the start/stop (ISO/IEC 16388 table 1).
+constexpr std::string_view kChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+// Nine elements, bar first; 1 = wide.
+constexpr const char* kPatterns[44] = {
+    "000110100", "100100001", "001100001", "101100000", "000110001", "100110000", "001110000",
+    "000100101", "100100100", "001100100", "100001001", "001001001", "101001000", "000011001",
+    "100011000", "001011000", "000001101", "100001100", "001001100", "000011100", "100000011",
+    "001000011", "101000010", "000010011", "100010010", "001010010", "000000111", "100000110",
+    "001000110", "000010110", "110000001", "011000001", "111000000", "010010001", "110010000",
+    "011010000", "010000101", "110000100", "011000100", "010101000", "010100010", "010001010",
+    "000101010", "010010100"};
+
+// Code 39 value of a character; lower-case letters count as upper case; -1 none.
+int code39Value(unsigned char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+  size_t p = kChars.find(static_cast<char>(c));
+  return p == std::string_view::npos ? -1 : static_cast<int>(p);
+}
+
+// Full-ASCII pairs (ISO/IEC 16388 annex): 128 entries.
+struct FullAscii {
+  char pairs[128][3] = {};
+  FullAscii() {
+    for (int c = 0; c < 128; ++c) {
+      char* p = pairs[c];
+      auto set = [p](char a, char b) { p[0] = a; p[1] = b; };
+      if (c == 0) set('%', 'U');
+      else if (c <= 26) set('$', char('A' + c - 1));
+      else if (c <= 31) set('%', char('A' + c - 27));
+      else if (c == ' ' || c == '-' || c == '.' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) p[0] = char(c);
+      else if (c <= ',') set('/', char('A' + c - '!'));
+      else if (c == '/') set('/', 'O');
+      else if (c == ':') set('/', 'Z');
+      else if (c <= '?') set('%', char('F' + c - ';'));
+      else if (c == '@') set('%', 'V');
+      else if (c <= '_') set('%', char('K' + c - '['));
+      else if (c == '`') set('%', 'W');
+      else if (c <= 'z') set('+', char(c - 32));
+      else set('%', char('P' + c - '{'));
+    }
+  }
+};
+
+}  // namespace
+
+std::string_view code39FullAsciiOf(unsigned char c) {
+  static const FullAscii table;
+  return c < 128 ? std::string_view(table.pairs[c]) : std::string_view();
+}
+
+bool checkCODE39Data(std::string& text, const Code39Options& opt, CheckResult& result) {
+  result.clearStrings();
+  result.cdText.assign(opt.CDOption != cd_option::kNone ? 1 : 0, '?');
+  const size_t n = text.size();
+  if (n < 2 || n > 251 || text.front() != '*' || text.back() != '*') return false;
+  // A supplied check character is the last inner character that is not excluded;
+  // it is dropped before full-ASCII expansion so that no half of a pair stays behind.
+  size_t supplied = std::string::npos;
+  if (opt.CDOption == cd_option::kReplace)
+    for (size_t i = n - 1; i-- > 1;)
+      if (!isExcepted(text[i], opt.exceptChars) && text[i] != '*') {
+        supplied = i;
+        break;
+      }
+  std::string s;
+  for (size_t i = 1; i + 1 < n; ++i) {
+    unsigned char c = text[i];
+    if (isExcepted(c, opt.exceptChars) || i == supplied) continue;
+    if (c >= 128) return false;
+    if (opt.extendedCode_f) {
+      s += code39FullAsciiOf(c);
+    } else {
+      if (c == '*' || code39Value(c) < 0) return false;
+      s += static_cast<char>(c);
+    }
+  }
+  if (s.size() > 251) return false;
+  if (opt.CDOption == cd_option::kReplace && supplied == std::string::npos) return false;
+  if (s.empty()) return false;
+  if (opt.CDOption != cd_option::kNone) {
+    if (opt.CDMethod != 0) return false;
+    int sum = 0;
+    for (unsigned char c : s) sum += code39Value(c);
+    char check = kChars[sum % 43];
+    if (opt.CDOption == cd_option::kReplace)
+      text[supplied] = check;
+    else
+      text.insert(text.size() - 1, 1, check);
+    result.cdText = std::string(1, check);
+    s += check;
+  }
+  for (unsigned char c : text) {
+    if (opt.extendedCode_f) {
+      if (c >= 32 && c <= 126) result.typedDataStr += static_cast<char>(c);
+    } else {
+      bool lower = c >= 'a' && c <= 'z' && !isExcepted(c, opt.exceptChars);
+      result.typedDataStr += static_cast<char>(lower ? c - 32 : c);
+    }
+  }
+  result.composedCodeStr = "*" + s + "*";
+  return true;
+}
+
+ASErr makeupCode39Data(std::string_view data, const Code39Options& opt, CheckResult& result) {
+  result.clearStrings();
+  result.cdText.assign(opt.CDOption != cd_option::kNone ? 1 : 0, '?');
+  std::string composed = opt.extendedCode_f ? convertCtrlDescriptors_Code39(data) : std::string(data);
+  if (!opt.astInData_f) {
+    if (composed.size() > 252) return kInvalidDataErr;
+    composed = "*" + composed + "*";
+  }
+  return checkCODE39Data(composed, opt, result) ? kNoErr : kInvalidDataErr;
+}
+
+std::vector<int> code39Widths(std::string_view composed, int narrow, int wide, int gap) {
+  std::vector<int> w;
+  for (size_t i = 0; i < composed.size(); ++i) {
+    unsigned char c = composed[i];
+    int v = c == '*' ? 43 : code39Value(c);
+    if (v < 0) continue;
+    if (i > 0) w.push_back(gap);
+    for (const char* p = kPatterns[v]; *p; ++p) w.push_back(*p == '1' ? wide : narrow);
+  }
+  return w;
+}
+
+}  // namespace quox

@@ -1,0 +1,205 @@
+// GS1 element-string helpers: FNC1 insertion and the GTIN/SSCC/payment check digits.
+#include "symbologies/linear/gs1_helpers.h"
+
+#include <cstring>
+
+#include "foundation/check_digits.h"
+#include "symbologies/linear/linear_common.h"
+
+namespace quox {
+namespace {
+
+bool isAlnumAscii(unsigned char c) {
+  return isDigitByte(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Two-digit beginnings of the identifiers with a predefined length (GS1 General
+// Specifications figure 7.8.5-2); every other identifier ends with FNC1.
+bool aiHasPredefinedLength(std::string_view ai) {
+  static constexpr const char* kFixed[] = {"00", "01", "02", "03", "04", "11", "12", "13",
+                                           "14", "15", "16", "17", "18", "19", "20", "31",
+                                           "32", "33", "34", "35", "36", "41"};
+  if (ai.size() < 2) return false;
+  for (const char* f : kFixed)
+    if (ai[0] == f[0] && ai[1] == f[1]) return true;
+  return false;
+}
+
+unsigned char mod10Weight3(std::string_view digits) {
+  unsigned char cd = '0';
+  checkCharOf(digits, cd, [](const unsigned char* t, unsigned char* o) { return calcCD_Mod10(t, 3, false, o); });
+  return cd;
+}
+
+// Shared by GTIN-14 and SSCC-18: identifier digits `ai0`,`ai1`, then `count`
+// digits of the number, then the check digit replaced or inserted.
+void fixLeadingCheckDigit(std::string& text, unsigned char separator, std::string_view exceptChars,
+                          char ai0, char ai1a, char ai1b, size_t count) {
+  size_t i = 0;
+  int aiDigits = 0;
+  // The identifier's two digits; separators and excluded bytes may stand around them.
+  while (i < text.size() && aiDigits < 2) {
+    unsigned char c = text[i];
+    if (isDigitByte(c)) {
+      if (aiDigits == 0 && c != ai0) return;
+      if (aiDigits == 1 && c != ai1a && c != ai1b) return;
+      ++aiDigits;
+    } else if (!isGS1Separator(c, separator) && !isExcepted(c, exceptChars)) {
+      return;
+    }
+    ++i;
+  }
+  if (aiDigits < 2) return;
+  // Separators (the closing bracket) and excluded bytes before the number.
+  while (i < text.size() && !isDigitByte(text[i]) &&
+         (isGS1Separator(text[i], separator) || isExcepted(text[i], exceptChars)))
+    ++i;
+  std::string digits;
+  while (i < text.size() && digits.size() < count) {
+    unsigned char c = text[i];
+    if (isDigitByte(c)) {
+      digits += static_cast<char>(c);
+    } else if (isGS1Separator(c, separator) || !isExcepted(c, exceptChars)) {
+      return;  // the number is cut short
+    }
+    ++i;
+  }
+  if (digits.size() < count) return;
+  unsigned char cd = mod10Weight3(digits);
+  size_t at = i;
+  while (at < text.size() && !isDigitByte(text[at]) && !isGS1Separator(text[at], separator) &&
+         isExcepted(text[at], exceptChars))
+    ++at;
+  if (at < text.size() && isDigitByte(text[at]))
+    text[at] = static_cast<char>(cd);
+  else
+    text.insert(at, 1, static_cast<char>(cd));
+}
+
+bool fixInBuffer(char* text, size_t capacity, unsigned char separator, const char* exceptChars,
+                 bool (*fix)(std::string&, unsigned char, std::string_view)) {
+  if (!text || capacity == 0) return true;
+  std::string s(text, strnlen(text, capacity - 1));
+  fix(s, separator, exceptChars ? std::string_view(exceptChars) : std::string_view());
+  if (s.size() + 1 <= capacity) std::memcpy(text, s.c_str(), s.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+unsigned char gs1SeparatorPartner(unsigned char opener) {
+  switch (opener) {
+    case '(': return ')';
+    case ')': return '(';
+    case '[': return ']';
+    case ']': return '[';
+    case '{': return '}';
+    case '}': return '{';
+    case '<': return '>';
+    case '>': return '<';
+    default: return opener;
+  }
+}
+
+bool isGS1Separator(unsigned char c, unsigned char opener) {
+  if (isAlnumAscii(c) || c >= 0x80) return false;
+  return c == opener || c == gs1SeparatorPartner(opener);
+}
+
+bool insertFNC1_forEAN128(std::string_view src, std::string& dst, unsigned char fnc1,
+                          unsigned char separator, size_t maxLength) {
+  dst.clear();
+  bool endedAtSeparator = false;
+  bool identifierNext = true;  // segments alternate: identifier, data field, identifier, ...
+  bool afterData = false;
+  std::string ai, previousAI;
+  size_t i = 0;
+  while (i < src.size()) {
+    unsigned char c = src[i];
+    if (isGS1Separator(c, separator)) {
+      dst += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A segment: the bytes up to the next separator.
+    if (identifierNext) {
+      if (afterData && !aiHasPredefinedLength(previousAI)) dst += static_cast<char>(fnc1);
+      ai.clear();
+    }
+    while (i < src.size() && !isGS1Separator(src[i], separator)) {
+      unsigned char b = src[i];
+      dst += static_cast<char>(b);
+      if (identifierNext && b < 0x80) {
+        ai += static_cast<char>(b);
+        if (ai.size() >= 7) return false;
+      }
+      ++i;
+    }
+    if (i < src.size()) endedAtSeparator = true;
+    if (identifierNext) {
+      previousAI = ai;
+      afterData = false;
+    } else {
+      afterData = true;
+    }
+    identifierNext = !identifierNext;
+  }
+  if (dst.size() > maxLength) return false;
+  return endedAtSeparator;
+}
+
+bool insertFNC1_forEAN128(const unsigned char* src, unsigned char* dst, unsigned char fnc1,
+                          unsigned char separator) {
+  if (!src || !dst) return false;
+  std::string out;
+  bool ok = insertFNC1_forEAN128(std::string_view(reinterpret_cast<const char*>(src + 1), src[0]), out, fnc1,
+                                 separator);
+  if (!ok) {
+    dst[0] = 0;
+    return false;
+  }
+  dst[0] = static_cast<unsigned char>(out.size());
+  std::memcpy(dst + 1, out.data(), out.size());
+  return true;
+}
+
+bool checkDigitGTIN14(std::string& text, unsigned char separator, std::string_view exceptChars) {
+  fixLeadingCheckDigit(text, separator, exceptChars, '0', '1', '2', 13);
+  return true;
+}
+
+bool checkDigitSSCC18(std::string& text, unsigned char separator, std::string_view exceptChars) {
+  fixLeadingCheckDigit(text, separator, exceptChars, '0', '0', '0', 17);
+  return true;
+}
+
+bool checkDigitGTIN14(char* text, size_t capacity, unsigned char separator, const char* exceptChars) {
+  return fixInBuffer(text, capacity, separator, exceptChars,
+                     static_cast<bool (*)(std::string&, unsigned char, std::string_view)>(&checkDigitGTIN14));
+}
+
+bool checkDigitSSCC18(char* text, size_t capacity, unsigned char separator, const char* exceptChars) {
+  return fixInBuffer(text, capacity, separator, exceptChars,
+                     static_cast<bool (*)(std::string&, unsigned char, std::string_view)>(&checkDigitSSCC18));
+}
+
+bool checkFeeProxyCheckDigit(std::string& data) {
+  std::string digits;
+  for (unsigned char c : data)
+    if (isDigitByte(c)) digits += static_cast<char>(c);
+  if (digits.size() == 43) {
+    if (data.size() + 1 > kMaxPStrLen) return false;
+    data += static_cast<char>(mod10Weight3(digits));
+    return true;
+  }
+  if (digits.size() != 44) return false;
+  unsigned char cd = mod10Weight3(std::string_view(digits).substr(0, 43));
+  for (size_t i = data.size(); i-- > 0;)
+    if (isDigitByte(data[i])) {
+      data[i] = static_cast<char>(cd);
+      break;
+    }
+  return true;
+}
+
+}  // namespace quox

@@ -1,0 +1,193 @@
+// Data Matrix ECC 200 symbol: padding, error correction, interleaving, placement, module matrix.
+#include "symbologies/matrix2d/dm_symbol.h"
+
+#include "foundation/reed_solomon.h"
+#include "symbologies/matrix2d/dm_tables.h"
+
+namespace quox {
+
+std::vector<uint8_t> padCodewords_DataMatrix(const std::vector<uint8_t>& data, DMScheme lastMode,
+                                             int capacity) {
+  std::vector<uint8_t> out = data;
+  auto remaining = [&] { return capacity - int(out.size()); };
+  if (remaining() <= 0) return out;
+  if (lastMode == DMScheme::EDIFACT) {
+    if (remaining() > 2) out.push_back(124);  // else a reader returns to ASCII by itself
+  } else if (lastMode == DMScheme::C40 || lastMode == DMScheme::Text || lastMode == DMScheme::X12) {
+    out.push_back(254);
+  }
+  if (remaining() > 0) out.push_back(129);
+  // Further pads: 253-state randomising by 1-based position (ISO/IEC 16022 5.2.3).
+  while (remaining() > 0) {
+    int position = int(out.size()) + 1;
+    int pad = 129 + (149 * position) % 253 + 1;
+    out.push_back(uint8_t(pad <= 254 ? pad : pad - 254));
+  }
+  return out;
+}
+
+std::vector<uint8_t> addErrorCorrection_DataMatrix(const std::vector<uint8_t>& padded, int row) {
+  const ECC200Attr& a = ECC200_SymbolAttr[row];
+  const int blocks = a.blocks, dataCount = a.dataCodewords;
+  std::vector<uint8_t> out(size_t(dataCount) + a.eccCodewords, 0);
+  for (int i = 0; i < dataCount && i < int(padded.size()); ++i) out[i] = padded[i];
+  static const GF256 gf(0x12D);
+  // Each block, data then check codewords, is interleaved as a whole: codeword k of block b
+  // goes to k x blocks + b. Where blocks differ in length (144x144: two blocks hold one data
+  // codeword less) the shorter blocks' check codewords therefore start one round earlier.
+  for (int b = 0; b < blocks; ++b) {
+    std::vector<uint8_t> block;
+    for (int i = b; i < dataCount; i += blocks) block.push_back(out[i]);
+    std::vector<uint8_t> ecc = rsEncode256(gf, block, a.eccPerBlock, 1);
+    for (size_t j = 0; j < ecc.size(); ++j) {
+      size_t at = (block.size() + j) * size_t(blocks) + size_t(b);
+      if (at < out.size()) out[at] = ecc[j];
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// The placement of ISO/IEC 16022 annex F.
+class Placement {
+ public:
+  Placement(int rows, int cols) : nrow_(rows), ncol_(cols), map_(size_t(rows) * cols, 0) {}
+
+  std::vector<int> run();
+
+ private:
+  // Cells outside the matrix read as set and swallow writes.
+  int& at(int r, int c) {
+    if (r < 0 || c < 0 || r >= nrow_ || c >= ncol_) return sink_ = -1;
+    return map_[size_t(r) * ncol_ + c];
+  }
+  void module(int r, int c, int chr, int bit) {
+    if (r < 0) {
+      r += nrow_;
+      c += 4 - ((nrow_ + 4) % 8);
+    }
+    if (c < 0) {
+      c += ncol_;
+      r += 4 - ((ncol_ + 4) % 8);
+    }
+    at(r, c) = 10 * chr + bit;
+  }
+  void utah(int r, int c, int chr) {
+    module(r - 2, c - 2, chr, 1);
+    module(r - 2, c - 1, chr, 2);
+    module(r - 1, c - 2, chr, 3);
+    module(r - 1, c - 1, chr, 4);
+    module(r - 1, c, chr, 5);
+    module(r, c - 2, chr, 6);
+    module(r, c - 1, chr, 7);
+    module(r, c, chr, 8);
+  }
+  // The four corner shapes: eight (row, column) pairs, rows and columns counted from the end
+  // when negative.
+  void corner(const int (&cells)[8][2], int chr) {
+    for (int bit = 0; bit < 8; ++bit) {
+      int r = cells[bit][0] < 0 ? nrow_ + cells[bit][0] : cells[bit][0];
+      int c = cells[bit][1] < 0 ? ncol_ + cells[bit][1] : cells[bit][1];
+      module(r, c, chr, bit + 1);
+    }
+  }
+  void cornerShapes(int r, int c, int& chr);
+
+  int nrow_, ncol_;
+  std::vector<int> map_;
+  int sink_ = -1;
+};
+
+void Placement::cornerShapes(int r, int c, int& chr) {
+  static constexpr int kCorner1[8][2] = {{-1, 0}, {-1, 1}, {-1, 2}, {0, -2}, {0, -1}, {1, -1}, {2, -1}, {3, -1}};
+  static constexpr int kCorner2[8][2] = {{-3, 0}, {-2, 0}, {-1, 0}, {0, -4}, {0, -3}, {0, -2}, {0, -1}, {1, -1}};
+  static constexpr int kCorner3[8][2] = {{-3, 0}, {-2, 0}, {-1, 0}, {0, -2}, {0, -1}, {1, -1}, {2, -1}, {3, -1}};
+  static constexpr int kCorner4[8][2] = {{-1, 0}, {-1, -1}, {0, -3}, {0, -2}, {0, -1}, {1, -3}, {1, -2}, {1, -1}};
+  if (r == nrow_ && c == 0) corner(kCorner1, chr++);
+  if (r == nrow_ - 2 && c == 0 && ncol_ % 4 != 0) corner(kCorner2, chr++);
+  if (r == nrow_ - 2 && c == 0 && ncol_ % 8 == 4) corner(kCorner3, chr++);
+  if (r == nrow_ + 4 && c == 2 && ncol_ % 8 == 0) corner(kCorner4, chr++);
+}
+
+std::vector<int> Placement::run() {
+  int chr = 1, r = 4, c = 0;
+  do {
+    cornerShapes(r, c, chr);
+    do {  // sweep up and to the right
+      if (r < nrow_ && c >= 0 && at(r, c) == 0) utah(r, c, chr++);
+      r -= 2;
+      c += 2;
+    } while (r >= 0 && c < ncol_);
+    r += 1;
+    c += 3;
+    do {  // sweep down and to the left
+      if (r >= 0 && c < ncol_ && at(r, c) == 0) utah(r, c, chr++);
+      r += 2;
+      c -= 2;
+    } while (r < nrow_ && c >= 0);
+    r += 3;
+    c += 1;
+  } while (r < nrow_ || c < ncol_);
+  // An unfilled lower-right corner gets its fixed pattern.
+  if (at(nrow_ - 1, ncol_ - 1) == 0) {
+    at(nrow_ - 1, ncol_ - 1) = 1;
+    at(nrow_ - 2, ncol_ - 2) = 1;
+  }
+  return map_;
+}
+
+}  // namespace
+
+std::vector<int> placementMap_DataMatrix(int mappingRows, int mappingCols) {
+  if (mappingRows < 6 || mappingCols < 6) return {};
+  return Placement(mappingRows, mappingCols).run();
+}
+
+namespace {
+
+// Finder (left column, bottom row) and timing (top row, right column) of one data region.
+bool regionBorderDark(int ly, int lx, int h, int w, bool& border) {
+  border = true;
+  if (lx == 0 || ly == h - 1) return true;
+  if (ly == 0) return lx % 2 == 0;
+  if (lx == w - 1) return ly % 2 == 1;
+  border = false;
+  return false;
+}
+
+}  // namespace
+
+ASErr makeSymbol_DataMatrix(const std::vector<uint8_t>& dataCodewords, DMScheme lastMode,
+                            int16_t appliedSymbolSize, DMSymbol& symbol) {
+  if (appliedSymbolSize < 0 || appliedSymbolSize >= kSymbolSizeCount_DataMatrix)
+    return kEncodeErr_2D;
+  const ECC200Attr& a = ECC200_SymbolAttr[appliedSymbolSize];
+  if (int(dataCodewords.size()) > a.dataCodewords) return kEncodeErr_2D;
+  std::vector<uint8_t> all = addErrorCorrection_DataMatrix(
+      padCodewords_DataMatrix(dataCodewords, lastMode, a.dataCodewords), appliedSymbolSize);
+  std::vector<int> map = placementMap_DataMatrix(a.mappingRows, a.mappingCols);
+
+  symbol.modules = ModuleGrid(a.symbolCols, a.symbolRows);
+  symbol.fixed = ModuleGrid(a.symbolCols, a.symbolRows);
+  const int h = a.regionRows + 2, w = a.regionCols + 2;
+  for (int y = 0; y < a.symbolRows; ++y) {
+    for (int x = 0; x < a.symbolCols; ++x) {
+      bool border = false;
+      bool dark = regionBorderDark(y % h, x % w, h, w, border);
+      if (!border) {
+        int mr = (y / h) * a.regionRows + (y % h) - 1;
+        int mc = (x / w) * a.regionCols + (x % w) - 1;
+        int cell = map[size_t(mr) * a.mappingCols + mc];
+        int chr = cell / 10, bit = cell % 10;
+        border = cell < 10;  // unset or fixed corner cell
+        dark = cell == 1 || (chr >= 1 && chr <= int(all.size()) && ((all[chr - 1] >> (8 - bit)) & 1));
+      }
+      symbol.modules.set(x, y, dark);
+      symbol.fixed.set(x, y, border);
+    }
+  }
+  return kNoErr;
+}
+
+}  // namespace quox

@@ -1,0 +1,100 @@
+// Host preferences persist across host lives and survive bad files.
+#include "host/app/preferences.h"
+#include "host/sdk/AIPanel.h"
+#include "host/sdk/AIPreference.h"
+#include "host_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace quox::host::testing {
+namespace {
+
+using HostPreferences = HostTest;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST_F(HostPreferences, ValuesOfEveryTypePersistAcrossTwoHostLives) {
+  ASSERT_EQ(loadSample(), kNoErr);
+  ASSERT_EQ(host_->chooseMenuItem("Sample_Count"), kNoErr);
+  ASSERT_EQ(sAIPreference->PutStringPreference("BarcodeQUOX6_GenPrefs_ZLM", "MenuOrder2", "26,25\t|\\\n"), kNoErr);
+  ASSERT_EQ(sAIPreference->PutBooleanPreference("BarcodeQUOX6_GenPrefs_ZLM", "MenuOrderFixed2", true), kNoErr);
+  ASSERT_EQ(sAIPreference->PutRealPreference("p", "r", 0.1), kNoErr);
+  ASSERT_EQ(sAIPreference->PutPointPreference("__ZoLM_BCQUOX6_v6_PrefsPrefix__", "Location", AIPoint{-5, 640}), kNoErr);
+  startHost();  // the second life
+  ASSERT_EQ(loadSample(), kNoErr);
+  ASSERT_EQ(host_->chooseMenuItem("Sample_Count"), kNoErr);
+  ai_int32 count = 0;
+  ASSERT_EQ(sAIPreference->GetIntegerPreference("SamplePlugin_Prefs", "Count", count), kNoErr);
+  EXPECT_EQ(count, 2);
+  std::string order;
+  ASSERT_EQ(sAIPreference->GetStringPreference("BarcodeQUOX6_GenPrefs_ZLM", "MenuOrder2", order), kNoErr);
+  EXPECT_EQ(order, "26,25\t|\\\n");
+  AIBoolean fixed = false;
+  ASSERT_EQ(sAIPreference->GetBooleanPreference("BarcodeQUOX6_GenPrefs_ZLM", "MenuOrderFixed2", fixed), kNoErr);
+  EXPECT_TRUE(fixed);
+  AIReal r = 0;
+  ASSERT_EQ(sAIPreference->GetRealPreference("p", "r", r), kNoErr);
+  EXPECT_EQ(r, 0.1);
+  AIPoint where;
+  ASSERT_EQ(sAIPreference->GetPointPreference("__ZoLM_BCQUOX6_v6_PrefsPrefix__", "Location", where), kNoErr);
+  EXPECT_EQ(where, (AIPoint{-5, 640}));
+}
+
+TEST_F(HostPreferences, AMissingOrMistypedPreferenceLeavesTheValueAlone) {
+  ASSERT_EQ(loadSample(), kNoErr);
+  ai_int32 v = 7;
+  EXPECT_EQ(sAIPreference->GetIntegerPreference("none", "here", v), kNoSuchPreferenceErr);
+  EXPECT_EQ(v, 7);
+  ASSERT_EQ(sAIPreference->PutStringPreference("a", "b", "text"), kNoErr);
+  EXPECT_EQ(sAIPreference->GetIntegerPreference("a", "b", v), kNoSuchPreferenceErr);
+  EXPECT_EQ(v, 7);
+}
+
+TEST_F(HostPreferences, ThePanelLocationComesBackAtTheNextStart) {
+  ASSERT_EQ(loadSample(), kNoErr);
+  ASSERT_EQ(host_->chooseMenuItem("Sample_ShowPanel"), kNoErr);
+  ASSERT_EQ(sAIPanel->Move(host_->findPanel("サンプル"), AIPoint{321, 123}), kNoErr);
+  startHost();
+  ASSERT_EQ(loadSample(), kNoErr);
+  ASSERT_EQ(host_->chooseMenuItem("Sample_ShowPanel"), kNoErr);
+  AIPoint where;
+  ASSERT_EQ(sAIPanel->GetPosition(host_->findPanel("サンプル"), where), kNoErr);
+  EXPECT_EQ(where, (AIPoint{321, 123}));
+}
+
+TEST_F(HostPreferences, BrokenLinesAreSkippedAndTheRestIsRead) {
+  std::string path = host_->preferencesFile();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "# header\ni\tp\tgood\t42\nnonsense line\nx\tp\tbadtype\t1\nb\tp\ttrunc\n\n";
+  }
+  PreferenceStore store;
+  store.load(path);
+  ASSERT_NE(store.find("p", "good"), nullptr);
+  EXPECT_EQ(store.find("p", "good")->text, "42");
+  EXPECT_EQ(store.size(), 1u);
+}
+
+TEST_F(HostPreferences, AFailedWriteKeepsTheOldFile) {
+  PreferenceStore store;
+  std::string path = (root_ / "prefs.txt").string();
+  store.load(path);
+  ASSERT_EQ(store.put("p", "s", 's', "first"), kNoErr);
+  std::string before = slurp(path);
+  std::filesystem::create_directory(path + ".tmp");  // the temporary file cannot be made
+  EXPECT_EQ(store.put("p", "s", 's', "second"), kFileIOErr);
+  EXPECT_EQ(slurp(path), before);
+  std::filesystem::remove(path + ".tmp");
+  EXPECT_EQ(store.save(), kNoErr);
+  EXPECT_NE(slurp(path).find("second"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quox::host::testing

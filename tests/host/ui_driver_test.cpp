@@ -1,0 +1,185 @@
+// A person's actions on the sample panel through the widget driver.
+#include "host/sdk/AIPanel.h"
+#include "host_fixture.h"
+
+namespace quox::host::testing {
+namespace {
+
+class SamplePanel : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    ASSERT_EQ(loadSample(), kNoErr);
+    ASSERT_EQ(host_->chooseMenuItem("Sample_ShowPanel"), kNoErr);
+    sample::log().clear();
+  }
+  template <class T>
+  T* control(const std::string& id) {
+    auto* c = dynamic_cast<T*>(ui::drive::find(id));
+    EXPECT_NE(c, nullptr) << id;
+    return c;
+  }
+};
+
+TEST_F(SamplePanel, TypingAndReturnFireTheFieldActionAndEnableCreate) {
+  ASSERT_TRUE(ui::drive::type(ui::drive::find("data"), "4901234567894"));
+  EXPECT_EQ(control<ui::Label>("echo")->stringValue(), "4901234567894");
+  EXPECT_TRUE(control<ui::Button>("create")->isEnabled());
+  ASSERT_TRUE(ui::drive::click(ui::drive::find("create")));
+  ASSERT_FALSE(host_->alerts().empty());
+  EXPECT_EQ(host_->alerts().back().text, "作成: 4901234567894");
+}
+
+TEST_F(SamplePanel, ReturnAppliesAnUnchangedEntryButLeavingAnUnchangedFieldDoesNot) {
+  ASSERT_TRUE(ui::drive::type(ui::drive::find("data"), "12"));
+  ASSERT_TRUE(ui::drive::pressReturn(ui::drive::find("data")));
+  ASSERT_TRUE(ui::drive::typeWithoutReturn(ui::drive::find("data"), "12"));
+  ASSERT_TRUE(ui::drive::click(ui::drive::find("live")));  // focus leaves the field
+  EXPECT_EQ(sample::log(), (std::vector<std::string>{"data:12", "data:12", "live:0"}));
+}
+
+TEST_F(SamplePanel, LeavingAnEditedFieldAppliesItBeforeTheClick) {
+  ASSERT_TRUE(ui::drive::typeWithoutReturn(ui::drive::find("scale"), "150"));
+  ASSERT_TRUE(ui::drive::click(ui::drive::find("live")));
+  EXPECT_EQ(sample::log(), (std::vector<std::string>{"scale:150", "live:0"}));
+}
+
+TEST_F(SamplePanel, SteppersAndFieldsClampThroughTheirActions) {
+  struct Case {
+    const char* what;
+    std::function<ui::Outcome()> act;
+    const char* shown;
+  } cases[] = {
+      {"step up", [] { return ui::drive::step(ui::drive::find("scaleStepper"), 1); }, "110"},
+      {"type past the maximum", [] { return ui::drive::type(ui::drive::find("scale"), "500"); }, "200"},
+      {"step past the maximum", [] { return ui::drive::step(ui::drive::find("scaleStepper"), 3); }, "200"},
+      {"step down", [] { return ui::drive::step(ui::drive::find("scaleStepper"), -2); }, "180"},
+      {"type below the minimum", [] { return ui::drive::type(ui::drive::find("scale"), "-3"); }, "10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.act());
+    EXPECT_EQ(control<ui::TextField>("scale")->stringValue(), c.shown);
+  }
+}
+
+TEST_F(SamplePanel, WhatAPersonCannotDoIsRefusedWithAReason) {
+  struct Case {
+    const char* what;
+    std::function<ui::Outcome()> act;
+    const char* reason;
+  } cases[] = {
+      {"disabled button", [] { return ui::drive::click(ui::drive::find("create")); }, "disabled"},
+      {"missing item", [] { return ui::drive::choose(ui::drive::find("align"), "上"); }, "no item"},
+      {"index past the end", [] { return ui::drive::choose(ui::drive::find("align"), "#3"); }, "no item"},
+      {"no control", [] { return ui::drive::click(ui::drive::find("nothing")); }, "no such control"},
+      {"stepping a button", [] { return ui::drive::step(ui::drive::find("live"), 1); }, "cannot be stepped"},
+      {"typing into a label", [] { return ui::drive::type(ui::drive::find("echo"), "x"); }, "cannot be typed"},
+      {"row past the end", [] { return ui::drive::clickRow(ui::drive::find("presets"), 3); }, "no row 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::Outcome o = c.act();
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(o.message.find(c.reason), std::string::npos) << o.message;
+  }
+  EXPECT_TRUE(sample::log().empty());
+}
+
+TEST_F(SamplePanel, ChoosingByTitleOrIndexRunsTheAction) {
+  ASSERT_TRUE(ui::drive::choose(ui::drive::find("align"), "右"));
+  ASSERT_TRUE(ui::drive::choose(ui::drive::find("align"), "#1"));
+  EXPECT_EQ(sample::log(), (std::vector<std::string>{"align:右", "align:中央"}));
+}
+
+TEST_F(SamplePanel, TableRowsReorderOnlyAtValidatedDropPositions) {
+  ui::View* table = ui::drive::find("presets");
+  auto* t = control<ui::TableView>("presets");
+  ASSERT_TRUE(ui::drive::dragRows(table, {0}, 3));
+  EXPECT_EQ(t->textAt(2, "name"), "A");
+  EXPECT_EQ(t->textAt(0, "name"), "B");
+  EXPECT_FALSE(ui::drive::dragRows(table, {1}, 2).ok) << "a drop onto its own place is refused";
+  EXPECT_FALSE(ui::drive::dragRows(table, {1}, 4).ok) << "past the end";
+  EXPECT_FALSE(ui::drive::dragRows(table, {5}, 0).ok) << "no such row";
+  ASSERT_TRUE(ui::drive::doubleClickRow(table, 2));
+  EXPECT_EQ(sample::log().back(), "load:A");
+  EXPECT_EQ(t->selectedRow(), 2);
+}
+
+TEST_F(SamplePanel, AHiddenPanelHidesItsControls) {
+  ASSERT_EQ(host_->chooseMenuItem("Sample_ShowPanel"), kNoErr);  // toggles it off
+  EXPECT_EQ(ui::drive::find("data"), nullptr);
+}
+
+TEST_F(SamplePanel, FlyoutItemsReachThePluginsProcedure) {
+  AIPanelRef panel = host_->findPanel("サンプル");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(ui::drive::type(ui::drive::find("scale"), "50"));
+  EXPECT_EQ(host_->chooseFlyoutItem(panel, "初期設定"), kNoErr);
+  EXPECT_EQ(control<ui::TextField>("scale")->stringValue(), "100");
+  EXPECT_EQ(host_->chooseFlyoutItem(panel, "#6"), kNoErr);
+  EXPECT_EQ(host_->alerts().back().text, "サンプル 1.0");
+  EXPECT_EQ(host_->chooseFlyoutItem(panel, "-"), kNoSuchItemErr);
+  EXPECT_EQ(host_->chooseFlyoutItem(panel, "#5"), kNoSuchItemErr) << "separators are not chosen";
+}
+
+TEST(Widgets, ComboBoxIndexFollowsTheTextAndMissesGiveMinusOne) {
+  ui::ComboBox c;
+  c.addItem("Arial");
+  c.addItem("OCRB");
+  c.setStringValue("OCRB");
+  EXPECT_EQ(c.indexOfSelectedItem(), 1);
+  c.setStringValue("Nothing");
+  EXPECT_EQ(c.indexOfSelectedItem(), -1);
+  c.selectItemAtIndex(0);
+  EXPECT_EQ(c.stringValue(), "Arial");
+}
+
+TEST(Widgets, TextFieldSelectionReplacementInsertsAtTheCaret) {
+  ui::Window w;
+  auto* f = w.contentView()->add<ui::TextField>();
+  f->setStringValue("AB");
+  ASSERT_TRUE(w.makeFirstResponder(f));
+  f->setSelectedRange({1, 0});
+  f->replaceSelection("<HT>");
+  EXPECT_EQ(f->stringValue(), "A<HT>B");
+  f->setSelectedRange({99, 5});  // clamped into the text
+  f->replaceSelection("!");
+  EXPECT_EQ(f->stringValue(), "A<HT>B!");
+}
+
+TEST(Widgets, TabSelectionShowsOnlyItsView) {
+  ui::TabView tabs;
+  ui::View* a = tabs.addTab("a", "基本");
+  ui::View* b = tabs.addTab("b", "詳細");
+  EXPECT_FALSE(a->isHidden());
+  EXPECT_TRUE(b->isHidden());
+  ASSERT_TRUE(ui::drive::choose(&tabs, "詳細"));
+  EXPECT_TRUE(a->isHidden());
+  EXPECT_FALSE(b->isHidden());
+  EXPECT_EQ(tabs.indexOfSelectedTab(), 1);
+}
+
+TEST(Widgets, RemovingAViewDetachesItFromItsParentAndWindow) {
+  ui::Window w;
+  auto page = std::make_unique<ui::View>();
+  auto* field = page->add<ui::TextField>();
+  w.contentView()->addSubview(page.get());
+  ASSERT_TRUE(w.makeFirstResponder(field));
+  page.reset();
+  EXPECT_TRUE(w.contentView()->subviews().empty());
+  EXPECT_EQ(w.firstResponder(), nullptr);
+}
+
+TEST(Widgets, ModalRunWithoutAnyoneToAnswerIsAborted) {
+  ui::QueuedResponder r;
+  ui::setResponder(&r);
+  ui::Window w;
+  EXPECT_EQ(w.runModal(), ui::kModalResponseAbort);
+  r.modalHandler = [](ui::Window& win) { win.stopModal(ui::kModalResponseOK); };
+  EXPECT_EQ(w.runModal(), ui::kModalResponseOK);
+  ui::setResponder(nullptr);
+}
+
+}  // namespace
+}  // namespace quox::host::testing
