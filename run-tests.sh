@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
+# Clones in other folders share the compiler cache: paths are hashed relative to here.
+export CCACHE_BASEDIR="$PWD"
 
 build_and_test() {
   local dir=$1; shift

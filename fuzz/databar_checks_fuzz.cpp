@@ -1,8 +1,9 @@
-// Fuzzes the DataBar data checks and row layouts with arbitrary typed data (bounded to 300 bytes).
+// Fuzzes the DataBar and composite data checks and rows with arbitrary typed data (bounded to 300 bytes).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "symbologies/databar/composite_symbol.h"
 #include "symbologies/databar/databar14.h"
 #include "symbologies/databar/databar_expanded.h"
 #include "symbologies/databar/databar_expanded_encode.h"
@@ -27,5 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   RSSExpCheckOutput exp;
   if (checkRSSExpData(dExp, flag, rssExpIsStacked(version), rssExpHasComposite(version), "-", exp))
     buildRSSExpRows(exp.bitStr, exp.allSymbolCharsNum, version, perRow, rows);
+
+  static const CCAPowerTable powers = [] {
+    CCAPowerTable t{};
+    initCCA(t);
+    return t;
+  }();
+  std::string cc = typed;
+  CCCheckOutput ccOut;
+  const int linearType = bytes[0] % 12;  // 4 to 10 are the composite types; others must be refused
+  if (checkCCAData(cc, "-", linearType, (bytes[1] & 2) != 0, ccOut)) formCCARows(ccOut, powers, 1, rows);
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "host/app/host_state.h"
 #include "host/sdk/AIMenu.h"
+#include "host/sdk/AIDrawArt.h"
 #include "host/sdk/AIFolders.h"
 #include "host/sdk/AINotifier.h"
 #include "host/sdk/AIPanel.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +51,12 @@ ASErr acquireSuite(const char* name, ai_int32 version, const void** suite) {
   if (!s || !name || !suite) return kBadParameterErr;
   auto it = s->suites.find(name);
   // A host offers a suite at one version and answers requests up to it.
-  if (it == s->suites.end() || it->second.first < version) return kSPSuiteNotFoundError;
+  if (it == s->suites.end()) {
+    // Suites of the document half that have no row of their own yet.
+    *suite = findOtherSuite(name);
+    return *suite ? kNoErr : kSPSuiteNotFoundError;
+  }
+  if (it->second.first < version || !it->second.second) return kSPSuiteNotFoundError;
   *suite = it->second.second;
   return kNoErr;
 }
@@ -59,6 +66,13 @@ ASErr releaseSuite(const char*, ai_int32) { return kNoErr; }
 SPBasicSuite gBasic = {acquireSuite, releaseSuite};
 
 }  // namespace
+
+std::string statusText(ASErr err) {
+  if (err >= -65536 && err <= 65535) return std::to_string(err);
+  std::string s = "'";
+  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((static_cast<uint32_t>(err) >> shift) & 0xFF);
+  return s + "'";
+}
 
 void registerPlugin(const PluginEntry& entry) { registry()[entry.name] = entry; }
 
@@ -82,7 +96,12 @@ ASErr sendMessage(const char* caller, const char* selector, SPMessageData& data)
   data.globals = s->plugin.globals;
   data.basic = &gBasic;
   ++s->eventDepth;
-  ASErr err = s->plugin.main(caller, selector, &data);
+  ASErr err = kNoErr;
+  try {
+    err = s->plugin.main(caller, selector, &data);
+  } catch (...) {
+    err = kPluginThrewErr;  // an exception must not take the host down
+  }
   --s->eventDepth;
   s->plugin.globals = data.globals;
   return err;
@@ -95,12 +114,18 @@ Host::Host(HostOptions options) : state_(std::make_unique<HostState>(std::move(o
   if (o.pluginFolder.empty()) o.pluginFolder = envOr("QUOX_PLUGIN_DIR", programFolder());
   gHost = this;
   state_->prefs.load(preferencesFile());
+  if (o.printFolder.empty()) {
+    std::error_code ec;
+    o.printFolder = std::filesystem::current_path(ec).string();
+  }
+  ui::setPrintFolder(o.printFolder);
   offerApplicationSuites(*this);
-  rulerUnits = [] { return 3; };
+  connectDocuments(*this);
 }
 
 Host::~Host() {
   if (pluginLoaded()) shutdown();
+  disconnectDocuments();
   ui::setResponder(nullptr);
   state_->panels.clear();  // windows go before the host
   if (gHost == this) gHost = nullptr;
@@ -178,7 +203,10 @@ ASErr Host::deliverNotifications() {
   HostState& s = *state_;
   if (s.eventDepth > 0) return kNoErr;  // delivered when the event returns
   ASErr first = kNoErr;
-  while (!s.notices.empty()) {
+  // Handlers may change the document and so cause more notices; a plug-in that
+  // keeps answering its own notices is cut off rather than looping for ever.
+  int budget = 1000;
+  while (!s.notices.empty() && budget-- > 0) {
     QueuedNotice n = s.notices.front();
     s.notices.pop_front();
     std::vector<AINotifierHandle> targets;
@@ -190,18 +218,29 @@ ASErr Host::deliverNotifications() {
       m.type = h->type.c_str();
       m.notifyData = const_cast<void*>(n.document);
       ASErr err = sendMessage(kCallerAINotify, kSelectorAINotify, m.d);
+      commitDocumentCommand();  // what a handler changed is one undo step
       if (err && !first) first = err;
       if (!s.plugin.loaded) return first;
     }
   }
+  s.notices.clear();
   return first;
 }
 
 ASErr Host::runEvent(const std::function<ASErr()>& event) {
   HostState& s = *state_;
+  bool outer = s.eventDepth == 0;
+  DocumentSnapshot before;
+  if (outer) before = snapshotDocument();
   ++s.eventDepth;
-  ASErr err = event ? event() : kNoErr;
+  ASErr err = kNoErr;
+  try {
+    err = event ? event() : kNoErr;
+  } catch (...) {
+    err = kPluginThrewErr;  // a widget action or flyout procedure threw
+  }
   --s.eventDepth;
+  if (outer) finishDocumentEvent(*this, before);
   deliverNotifications();
   return err;
 }
@@ -224,8 +263,10 @@ void Host::setVersion(int major, int minor, int revision) {
 void Host::setSystemVersion(int version) { state_->options.systemVersion = version; }
 void Host::setMainScreenFrame(const UIRect& frame) { state_->screen = frame; }
 void Host::setDarkMode(bool systemDark, bool hostLight) {
+  bool changed = state_->systemDark != systemDark || state_->hostLight != hostLight;
   state_->systemDark = systemDark;
   state_->hostLight = hostLight;
+  if (changed) ui::NotificationCenter::shared().post(ui::kAppearanceChangedNotification);
 }
 void Host::setBrowserAvailable(bool available) { state_->browserAvailable = available; }
 const std::vector<RecordedAlert>& Host::alerts() const { return state_->alerts; }
@@ -244,6 +285,7 @@ void offerApplicationSuites(Host& host) {
   host.offerSuite(kAIRuntimeSuite, kAIRuntimeSuiteVersion, runtimeSuite());
   host.offerSuite(kAIFoldersSuite, kAIFoldersSuiteVersion, foldersSuite());
   host.offerSuite(kAIURLSuite, kAIURLSuiteVersion, urlSuite());
+  host.offerSuite(kAIDrawArtSuite, kAIDrawArtSuiteVersion, drawArtSuite());
 }
 
 }  // namespace quox::host

@@ -14,6 +14,12 @@
 
 namespace quox::host {
 
+// What the host makes of an exception that escapes a plug-in's callback.
+constexpr ASErr kPluginThrewErr = MakeFourCC("THRW");
+
+// A status as the user reads it: decimal for small values, else its four characters.
+std::string statusText(ASErr err);
+
 // A plug-in linked into the program, found by name.
 struct PluginEntry {
   std::string name;
@@ -31,6 +37,7 @@ struct HostOptions {
   std::string pluginFolder;  // folder of the installed plug-in; default $QUOX_PLUGIN_DIR or the program's folder
   int majorVersion = 29, minorVersion = 0, revision = 0;
   int systemVersion = 1400;
+  std::string printFolder;   // where printed documents go as PDF; default the current folder
 };
 
 struct RecordedAlert {
@@ -120,6 +127,7 @@ class Host {
   const ProgressState& progress() const;
   std::function<void(const RecordedAlert&)> onAlert;
   std::function<void(const std::string&)> onURL;
+  std::function<void(const ProgressState&)> onProgress;
 
   HostState& state();
 

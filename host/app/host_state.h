@@ -83,6 +83,14 @@ struct QueuedNotice {
   const void* document = nullptr;
 };
 
+// What an event may change in the current document, compared before and after it.
+struct DocumentSnapshot {
+  const void* document = nullptr;
+  std::vector<const void*> selection;
+  int rulerUnits = 0;
+  int colorModel = 0;
+};
+
 struct HostState {
   HostOptions options;
   PreferenceStore prefs;
@@ -120,6 +128,16 @@ const void* userSuite();
 const void* runtimeSuite();
 const void* foldersSuite();
 const void* urlSuite();
+const void* drawArtSuite();
+
+// The document half: its suites offered, its events turned into notifications.
+void connectDocuments(Host& host);
+void disconnectDocuments();
+DocumentSnapshot snapshotDocument();
+// Ends the current document's command and posts the notices of what changed.
+void finishDocumentEvent(Host& host, const DocumentSnapshot& before);
+const void* findOtherSuite(const std::string& name);
+void commitDocumentCommand();
 
 // Sends one message to the loaded plug-in (0 when none is loaded).
 ASErr sendMessage(const char* caller, const char* selector, SPMessageData& data);

@@ -1,6 +1,8 @@
 // The built-in sample plug-in.
 #include "host/app/sample_plugin.h"
 
+#include "host/sdk/AIDocument.h"
+#include "host/sdk/AIDrawArt.h"
 #include "host/sdk/AIFolders.h"
 #include "host/sdk/AIMenu.h"
 #include "host/sdk/AINotifier.h"
@@ -13,6 +15,7 @@
 #include "host/sdk/UIWidgets.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace quox::host::sample {
 
@@ -33,6 +36,8 @@ const ImportSuite gImportSuites[] = {
     {kAIRuntimeSuite, kAIRuntimeSuiteVersion, reinterpret_cast<const void**>(&sAIRuntime)},
     {kAIFoldersSuite, kAIFoldersSuiteVersion, reinterpret_cast<const void**>(&sAIFolders)},
     {kAIURLSuite, kAIURLSuiteVersion, reinterpret_cast<const void**>(&sAIURL)},
+    {"SP Blocks Suite", 2, reinterpret_cast<const void**>(&sSPBlocks)},
+    {kAIDrawArtSuite, kAIDrawArtSuiteVersion, reinterpret_cast<const void**>(&sAIDrawArt)},
     {nullptr, kOptionalSuitesMarker, nullptr},
     {"AI Expand Suite", 1004, nullptr},
     {nullptr, 0, nullptr},
@@ -152,6 +157,7 @@ class SamplePlugin : public Plugin {
   ASErr runDialog();
   static void flyoutProc(AIPanelRef panel, ai_uint32 id);
 
+  void* block_ = nullptr;  // a named host block for the plug-in's life
   AIMenuItemHandle showItem_ = nullptr;
   AIPanelRef panel_ = nullptr;
   AIPanelFlyoutMenuRef flyout_ = nullptr;
@@ -163,6 +169,7 @@ ASErr SamplePlugin::StartupPlugin(SPInterfaceMessage* message) {
   note(err ? "startup-failed" : "startup");
   if (err) return err;
   if (gFailStartup) return gFailStartup;
+  if ((err = sSPBlocks->AllocateBlock(256, "SampleGlobals", &block_))) return err;
   AIMenuGroup group = nullptr, sub = nullptr;
   AIMenuItemHandle parent = nullptr;
   if ((err = sAIMenu->AddMenuGroup("Sample_Plugins", 2, kWindowUtilsMenuGroup, &group))) return err;
@@ -176,7 +183,8 @@ ASErr SamplePlugin::StartupPlugin(SPInterfaceMessage* message) {
                {"Sample_Sep", "-", kMenuItemIsSeparator},
                {"Sample_Ask", "質問...", 0},
                {"Sample_Dialog", "ダイアログ...", 0},
-               {"Sample_Count", "数える", 0}};
+               {"Sample_Count", "数える", 0},
+               {"Sample_Throw", "例外", 0}};
   for (const auto& i : items) {
     AIMenuItemHandle h = nullptr;
     if ((err = sAIMenu->AddMenuItemZString(GetPluginRef(), i.key, "Sample_Gr", i.title, i.options, &h))) return err;
@@ -258,6 +266,7 @@ ASErr SamplePlugin::GoMenuItem(AIMenuMessage* message) {
   }
   if (key == "Sample_Ask") return askEverything();
   if (key == "Sample_Dialog") return runDialog();
+  if (key == "Sample_Throw") throw std::runtime_error("sample");  // the host must survive this
   if (key == "Sample_Count") {
     ai_int32 count = 0;
     sAIPreference->GetIntegerPreference(kPrefix, "Count", count);
@@ -277,6 +286,8 @@ ASErr SamplePlugin::ShutdownPlugin(SPInterfaceMessage* message) {
   if (flyout_) sAIPanelFlyoutMenu->Destroy(flyout_);
   flyout_ = nullptr;
   page_.view.reset();
+  if (block_) sSPBlocks->FreeBlock(block_);
+  block_ = nullptr;
   return Plugin::ShutdownPlugin(message);
 }
 

@@ -11,13 +11,6 @@ namespace quox::host {
 
 namespace {
 
-std::string statusText(ASErr err) {
-  if (err >= -65536 && err <= 65535) return std::to_string(err);
-  std::string s = "'";
-  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((static_cast<uint32_t>(err) >> shift) & 0xFF);
-  return s + "'";
-}
-
 std::string joined(const ScriptRunner::Args& a, size_t from) {
   std::string out;
   for (size_t i = from; i < a.size(); ++i) out += (i > from ? " " : "") + a[i];
@@ -63,6 +56,7 @@ ScriptRunner::ScriptRunner(Host& host, ui::QueuedResponder& responder) : host_(h
     while (w.isModal() && !failed_ && next_ < lines_.size()) runLine(next_++);
   };
   addBuiltins();
+  addDocumentEvents(*this, host_);
 }
 
 ScriptRunner::~ScriptRunner() { responder_.modalHandler = nullptr; }

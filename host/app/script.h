@@ -49,4 +49,7 @@ class ScriptRunner {
   std::string error_, name_;
 };
 
+// The events that act on documents (new, open, save, export, render, select).
+void addDocumentEvents(ScriptRunner& runner, Host& host);
+
 }  // namespace quox::host

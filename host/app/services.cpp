@@ -18,52 +18,26 @@ namespace {
 
 // ---- runtime ----
 
-AIErr majorVersion(ai_int32& v) {
+// Reads one value of the host's state (kCantHappenErr without a host).
+template <class T, class F>
+AIErr fromState(T& out, F read) {
   HostState* s = currentState();
   if (!s) return kCantHappenErr;
-  v = s->options.majorVersion;
+  out = read(*s);
   return kNoErr;
 }
-AIErr minorVersion(ai_int32& v) {
-  HostState* s = currentState();
-  if (!s) return kCantHappenErr;
-  v = s->options.minorVersion;
-  return kNoErr;
-}
-AIErr revisionVersion(ai_int32& v) {
-  HostState* s = currentState();
-  if (!s) return kCantHappenErr;
-  v = s->options.revision;
-  return kNoErr;
-}
-AIErr systemVersion(ai_int32& v) {
-  HostState* s = currentState();
-  if (!s) return kCantHappenErr;
-  v = s->options.systemVersion;
-  return kNoErr;
-}
+
+AIErr majorVersion(ai_int32& v) { return fromState(v, [](HostState& s) { return s.options.majorVersion; }); }
+AIErr minorVersion(ai_int32& v) { return fromState(v, [](HostState& s) { return s.options.minorVersion; }); }
+AIErr revisionVersion(ai_int32& v) { return fromState(v, [](HostState& s) { return s.options.revision; }); }
+AIErr systemVersion(ai_int32& v) { return fromState(v, [](HostState& s) { return s.options.systemVersion; }); }
 AIErr modifierFlags(ai_uint32& flags) {
   flags = ui::modifierFlags();
   return kNoErr;
 }
-AIErr screenFrame(UIRect& frame) {
-  HostState* s = currentState();
-  if (!s) return kCantHappenErr;
-  frame = s->screen;
-  return kNoErr;
-}
-AIErr darkMode(AIBoolean& dark) {
-  HostState* s = currentState();
-  if (!s) return kCantHappenErr;
-  dark = s->systemDark;
-  return kNoErr;
-}
-AIErr hostLight(AIBoolean& light) {
-  HostState* s = currentState();
-  if (!s) return kCantHappenErr;
-  light = s->hostLight;
-  return kNoErr;
-}
+AIErr screenFrame(UIRect& frame) { return fromState(frame, [](HostState& s) { return s.screen; }); }
+AIErr darkMode(AIBoolean& dark) { return fromState(dark, [](HostState& s) -> AIBoolean { return s.systemDark; }); }
+AIErr hostLight(AIBoolean& light) { return fromState(light, [](HostState& s) -> AIBoolean { return s.hostLight; }); }
 
 AIRuntimeSuite gRuntime = {majorVersion, minorVersion, revisionVersion, systemVersion,
                            modifierFlags, screenFrame,  darkMode,        hostLight};
@@ -142,13 +116,21 @@ AIErr openInDefaultBrowser(const char* url) {
   record(url);
   return kNoErr;
 }
+AIErr openWithApplication(const char* url, const char* application) {
+  if (!url || !*url || !application) return kBadParameterErr;
+  // No desktop applications here: only "the default browser" stands in for one.
+  if (!browserAvailable()) return kFileNotFoundErr;
+  record(url);
+  return kNoErr;
+}
+
 AIErr reveal(const char* path) {
   if (!path || !*path) return kBadParameterErr;
   record(std::string("reveal:") + path);
   return kNoErr;
 }
 
-AIURLSuite gURL = {browserAvailable, openURL, openInDefaultBrowser, reveal};
+AIURLSuite gURL = {browserAvailable, openURL, openInDefaultBrowser, openWithApplication, reveal};
 
 }  // namespace
 

@@ -84,6 +84,13 @@ class Reader {
     }
   }
   bool factor(double& v) {
+    // Signs and parentheses nest; typed text must not nest deeper than a person would.
+    if (++depth_ > kMaxDepth) return false;
+    bool ok = factorBody(v);
+    --depth_;
+    return ok;
+  }
+  bool factorBody(double& v) {
     skip();
     if (pos_ >= s_.size()) return false;
     if (s_[pos_] == '-' || s_[pos_] == '+') {
@@ -132,9 +139,11 @@ class Reader {
     return true;
   }
 
+  static constexpr int kMaxDepth = 64;
   const std::string& s_;
   double unitPoints_;
   size_t pos_ = 0;
+  int depth_ = 0;
   double lastPlain_ = 0;
 };
 
@@ -154,19 +163,21 @@ const char* unitAbbreviation(ai_int32 unit) {
 }
 
 ai_int32 unitOfRulerUnits(int rulerUnits) {
-  // Ruler-unit codes: 1 in, 2 cm, 3 pt, 4 pc, 5 mm, 6 px, 7 Q, 8 H, 9 ft, 10 yd, 11 m.
-  static constexpr ai_int32 map[] = {kAINoUnits,  kAIInchUnits, kAICentimeterUnits, kAIPointUnits,
-                                     kAIPicaUnits, kAIMillimeterUnits, kAIPixelUnits, kAIQUnits,
-                                     kAIHUnits,    kAIFeetUnits, kAIYardUnits,  kAIMeterUnits};
+  // Ruler-unit codes: 1 in, 2 cm, 3 pt, 4 pc, 5 mm, 6 px, 7 Q, 8 ft, 9 yd, 10 m, 11 H.
+  static constexpr ai_int32 map[] = {kAINoUnits,   kAIInchUnits,       kAICentimeterUnits, kAIPointUnits,
+                                     kAIPicaUnits, kAIMillimeterUnits, kAIPixelUnits,      kAIQUnits,
+                                     kAIFeetUnits, kAIYardUnits,       kAIMeterUnits,      kAIHUnits};
   return rulerUnits >= 0 && rulerUnits < 12 ? map[rulerUnits] : kAINoUnits;
 }
 
 std::string formatNumber(double value, int precision) {
   if (precision < 0) precision = 0;
   if (precision > 10) precision = 10;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", precision, value);
-  std::string s = buf;
+  int n = std::snprintf(nullptr, 0, "%.*f", precision, value);
+  if (n <= 0) return "0";
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(s.data(), s.size(), "%.*f", precision, value);
+  s.resize(static_cast<size_t>(n));
   if (s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();

@@ -129,10 +129,15 @@ AIErr fileDialog(const char* title, const AIFileDialogFilters* filters, ai::File
   return choose(false, title, filters, path);
 }
 
+void progressChanged(HostState& s) {
+  if (Host* h = Host::current(); h && h->onProgress) h->onProgress(s.progress);
+}
+
 void setProgressText(const char* text) {
   if (HostState* s = currentState()) {
     s->progress.open = true;
     s->progress.text = text ? text : "";
+    progressChanged(*s);
   }
 }
 
@@ -141,6 +146,7 @@ void updateProgress(ai_int32 value, ai_int32 maximum) {
     s->progress.open = true;
     s->progress.value = value;
     s->progress.maximum = maximum;
+    progressChanged(*s);
   }
 }
 

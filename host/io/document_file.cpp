@@ -1,33 +1,99 @@
-// Document files (SVG).
+// Opening, saving and exporting documents.
 #include "host/io/document_file.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "host/io/images.h"
+#include "host/io/render.h"
 
 namespace quox::host {
 
-ASErr readDocumentFile(const std::string&, std::unique_ptr<Document>*, std::string* message) {
-  *message = "not yet";
-  return kNotImplementedErr;
+namespace {
+std::string folderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
-ASErr readDocumentFromMemory(const std::string&, const std::string&, std::unique_ptr<Document>*, std::string* message) {
-  *message = "not yet";
-  return kNotImplementedErr;
+
+std::string extensionOf(const std::string& path) {
+  size_t dot = path.find_last_of('.');
+  size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string e = path.substr(dot + 1);
+  for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return e;
 }
-ASErr writeDocumentFile(const Document&, const std::string&, std::string* message) {
-  *message = "not yet";
-  return kNotImplementedErr;
+
+ASErr writeText(const std::string& path, const std::string& text, std::string* message) {
+  // Written beside the target and renamed, so a failed write never leaves half a file.
+  std::string tmp = path + ".part";
+  {
+    std::ofstream f(tmp, std::ios::binary);
+    if (!f || !f.write(text.data(), std::streamsize(text.size())) || !f.flush()) {
+      std::remove(tmp.c_str());
+      *message = "cannot write " + path;
+      return kCantWriteFileErr;
+    }
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    *message = "cannot write " + path;
+    return kCantWriteFileErr;
+  }
+  return kNoErr;
 }
-std::string writeDocumentToString(const Document&) { return {}; }
-ASErr openDocument(const std::string&, Document** out, std::string* message) {
+}  // namespace
+
+ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, std::string* message) {
+  std::vector<unsigned char> bytes;
+  out->reset();
+  if (!readFileBytes(path, bytes, size_t(512) << 20)) {
+    *message = "the file does not exist or cannot be opened: " + path;
+    return kCantOpenFileErr;
+  }
+  ASErr err = readDocumentFromMemory(std::string(bytes.begin(), bytes.end()), folderOf(path), out, message);
+  if (err) return err;
+  (*out)->filePath = path;
+  (*out)->format = FileFormat::Svg;
+  if ((*out)->title.empty()) {
+    size_t slash = path.find_last_of('/');
+    (*out)->title = slash == std::string::npos ? path : path.substr(slash + 1);
+  }
+  return kNoErr;
+}
+
+ASErr writeDocumentFile(const Document& doc, const std::string& path, std::string* message) {
+  message->clear();
+  return writeText(path, writeDocumentToString(doc), message);
+}
+
+ASErr openDocument(const std::string& path, Document** out, std::string* message) {
   *out = nullptr;
-  *message = "not yet";
-  return kNotImplementedErr;
+  std::unique_ptr<Document> doc;
+  if (ASErr err = readDocumentFile(path, &doc, message)) return err;
+  *out = adoptDocument(std::move(doc));
+  return kNoErr;
 }
-ASErr saveDocument(Document&, const std::string&, std::string* message) {
-  *message = "not yet";
-  return kNotImplementedErr;
+
+ASErr saveDocument(Document& doc, const std::string& path, std::string* message) {
+  if (ASErr err = writeDocumentFile(doc, path, message)) return err;
+  doc.filePath = path;
+  doc.format = FileFormat::Svg;
+  doc.modified = false;
+  notifyDocumentEvent(DocumentEvent::Saved, &doc);
+  return kNoErr;
 }
-ASErr exportDocument(const Document&, const std::string&, double, std::string* message) {
-  *message = "not yet";
-  return kNotImplementedErr;
+
+ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message) {
+  std::string ext = extensionOf(path);
+  RenderOptions opt;
+  opt.dpi = dpi;
+  if (ext == "svg") return writeDocumentFile(doc, path, message);
+  if (ext == "pdf") return renderToPdf(doc, path, opt, message);
+  if (ext == "png") return renderToPng(doc, path, opt, message);
+  *message = "unknown file kind \"" + ext + "\": use .svg, .pdf or .png";
+  return kBadParameterErr;
 }
 
 }  // namespace quox::host

@@ -170,7 +170,14 @@ class Document {
 
 // Low-level access for the document file reader, which builds trees without recording.
 struct ArtTreeAccess {
-  static void appendBottom(Document& d, ArtObject* art, ArtObject* parent) { d.link(art, parent, nullptr); }
+  static void appendBottom(Document& d, ArtObject* art, ArtObject* parent) {
+    d.link(art, parent, nullptr);
+    art->alive = true;
+  }
+  static void appendTop(Document& d, ArtObject* art, ArtObject* parent) {
+    d.link(art, parent, parent->firstChild);
+    art->alive = true;
+  }
 };
 
 // --- the document list

@@ -3,6 +3,7 @@
 
 #include "host/sdk/AIArt.h"
 #include "host/sdk/AIDocument.h"
+#include "host/sdk/AIPlaced.h"
 #include "host/sdk/AITag.h"
 #include "host/sdk/DocumentSuites.h"
 
@@ -29,6 +30,8 @@ const AISwatchListSuite* swatchListSuite();
 const AIColorBookSuite* colorBookSuite();
 const AIColorConversionSuite* colorConversionSuite();
 const SPBlocksSuite* blocksSuite();
+const AIPlacedSuite* placedSuite();
+const AIRasterSuite* rasterSuite();
 void registerTextSuites();
 const void* findTextSuite(std::string_view name);
 }  // namespace quox::host
@@ -69,6 +72,8 @@ const Entry kSuites[] = {
     {"AI Color Book Suite", as<colorBookSuite>},
     {"AI Color Conversion Suite", as<colorConversionSuite>},
     {"SP Blocks Suite", as<blocksSuite>},
+    {"AI Placed Suite", as<placedSuite>},
+    {"AI Raster Suite", as<rasterSuite>},
 };
 }  // namespace
 
@@ -95,6 +100,8 @@ void registerDocumentSuites() {
   sAIColorBook = colorBookSuite();
   sAIColorConversion = colorConversionSuite();
   sSPBlocks = blocksSuite();
+  sAIPlaced = placedSuite();
+  sAIRaster = rasterSuite();
   registerTextSuites();
 }
 

@@ -77,7 +77,7 @@ ASErr GetDocumentRulerUnits(int16_t* units) {
 
 ASErr SetDocumentRulerUnits(int16_t units) {
   REQUIRE_DOC(d);
-  if (units < kPointsUnits || units > kPicasUnits) return kBadParameterErr;
+  if (units < kInchesUnits || units > kQUnits) return kBadParameterErr;
   d->change(d->rulerUnits, units);
   return kNoErr;
 }

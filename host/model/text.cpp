@@ -3,9 +3,13 @@
 
 #include <algorithm>
 
+#include "host/model/text_layout.h"
+
 namespace quox::host {
 
 CharFeatures::CharFeatures() { fill = makeGray(1); }
+
+Story::~Story() { forgetStoryLayout(this); }
 
 size_t Story::paragraphCount() const { return size_t(std::count(text.begin(), text.end(), u'\r')) + 1; }
 

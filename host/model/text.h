@@ -55,6 +55,9 @@ struct Story {
   std::vector<ArtObject*> frames;       // thread order
   bool reflowSuspended = false;
   uint64_t revision = 0;                // bumped by every change; invalidates layouts
+  Story() = default;
+  Story(const Story&) = delete;
+  ~Story();
 
   size_t paragraphCount() const;
   size_t paragraphOf(size_t index) const;

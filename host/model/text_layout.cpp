@@ -1,24 +1,299 @@
-// Layout of stories into frames.
+// Layout of stories into frames: point text by paragraphs, area text wrapped at the
+// frame's width and stopped at its height, path text along its path.
 #include "host/model/text_layout.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "host/io/fonts.h"
 #include "host/model/art.h"
 #include "host/model/geometry.h"
+#include "host/model/utf.h"
 
 namespace quox::host {
 
+namespace {
+
+struct Cache {
+  uint64_t revision = ~0ull;
+  size_t alive = 0;
+  std::vector<FrameLayout> frames;
+};
+std::map<const Story*, Cache>& caches() {
+  static std::map<const Story*, Cache> c;
+  return c;
+}
+
+const FontRecord* fontOf(const CharFeatures& f) { return f.font ? f.font : defaultFont(); }
+
+double leadingOf(const CharFeatures& f) { return f.autoLeading ? 1.2 * f.size : f.leading; }
+
+bool isBreakable(char16_t c) { return c == u' ' || c == u'\t' || c >= 0x2E80; }  // spaces, and CJK anywhere
+
+// One character shaped: its glyph and its advance in points (tracking included).
+struct Shaped {
+  size_t index;
+  size_t units;  // UTF-16 units
+  const FontRecord* font;
+  unsigned glyph;
+  double advance;
+  double tracking;
+  const CharFeatures* f;
+};
+
+std::vector<Shaped> shape(const Story& s, size_t from, size_t to) {
+  std::vector<Shaped> out;
+  size_t i = from;
+  // The run holding `from`.
+  size_t pos = 0, run = 0;
+  while (run + 1 < s.runs.size() && pos + s.runs[run].length <= from) pos += s.runs[run++].length;
+  size_t runEnd = pos + (s.runs.empty() ? 0 : s.runs[run].length);
+  while (i < to) {
+    while (run + 1 < s.runs.size() && i >= runEnd) runEnd += s.runs[++run].length;
+    const CharFeatures& f = s.runs[run].features;
+    size_t start = i;
+    char32_t cp = nextCodePoint(s.text, i);
+    const FontRecord* font = fontOf(f);
+    unsigned g = glyphIndex(font, cp);
+    double adv = (cp == U'\r' || cp == U'\n') ? 0 : glyphAdvance(font, g) * f.size * f.hScale;
+    out.push_back({start, i - start, font, g, adv, f.tracking / 1000.0 * f.size, &f});
+  }
+  return out;
+}
+
+// Places shaped characters [a, b) as one line starting at x.
+LaidLine makeLine(const std::vector<Shaped>& sh, size_t a, size_t b, size_t storyEnd) {
+  LaidLine line;
+  line.start = a < sh.size() ? sh[a].index : storyEnd;
+  line.end = b < sh.size() ? sh[b].index : storyEnd;
+  double x = 0;
+  for (size_t k = a; k < b; ++k) {
+    const Shaped& c = sh[k];
+    FontMetrics m = fontMetrics(c.font);
+    line.ascent = std::max(line.ascent, m.ascent * c.f->size * c.f->vScale);
+    line.descent = std::max(line.descent, m.descent * c.f->size * c.f->vScale);
+    if (c.advance == 0 && (c.glyph == 0)) continue;  // paragraph ends take no room
+    line.glyphs.push_back({c.font, c.glyph, c.index, {x, 0}, 0, c.advance, c.f});
+    x += c.advance + (k + 1 < b ? c.tracking : 0);
+  }
+  line.width = x;
+  return line;
+}
+
+double lineLeading(const std::vector<Shaped>& sh, size_t a, size_t b, const Story& s, size_t at) {
+  double l = 0;
+  for (size_t k = a; k < b; ++k) l = std::max(l, leadingOf(*sh[k].f));
+  if (a == b) l = leadingOf(s.featuresAt(at));
+  return l;
+}
+
+void justify(LaidLine& line, int16_t just, double width) {
+  double shift = 0;
+  switch (just) {
+    case kRightJustify: shift = width - line.width; break;
+    case kCenterJustify: shift = (width - line.width) / 2; break;
+    default: break;
+  }
+  line.left = shift;
+  for (PlacedGlyph& g : line.glyphs) g.origin.h += shift;
+}
+
+void layoutPoint(Story& s, FrameLayout& fl) {
+  std::vector<Shaped> sh = shape(s, 0, s.text.size());
+  size_t a = 0;
+  double y = 0;
+  bool first = true;
+  for (size_t k = 0; k <= sh.size(); ++k) {
+    bool end = k == sh.size();
+    bool cr = !end && s.text[sh[k].index] == u'\r';
+    if (!end && !cr) continue;
+    size_t b = end ? k : k + 1;
+    LaidLine line = makeLine(sh, a, b, s.text.size());
+    double lead = lineLeading(sh, a, b, s, a < sh.size() ? sh[a].index : s.text.size());
+    if (!first) y -= lead;
+    first = false;
+    line.baseline = y;
+    for (PlacedGlyph& g : line.glyphs) g.origin.v = y;
+    size_t at = line.start;
+    justify(line, s.justification[std::min(s.paragraphOf(at), s.justification.size() - 1)], 0);
+    fl.lines.push_back(std::move(line));
+    a = b;
+    if (end) break;
+    if (cr && b == sh.size()) {  // a final CR opens an empty last line
+      LaidLine empty = makeLine(sh, b, b, s.text.size());
+      y -= leadingOf(s.featuresAt(s.text.size()));
+      empty.baseline = y;
+      fl.lines.push_back(std::move(empty));
+      break;
+    }
+  }
+  fl.start = 0;
+  fl.end = s.text.size();
+}
+
+// Area text: wraps at the frame's width; returns where the frame stopped.
+size_t layoutArea(Story& s, ArtObject* frame, size_t from, FrameLayout& fl) {
+  AIRealRect box = segmentBounds(frame->text->path, true);
+  double width = box.right - box.left;
+  std::vector<Shaped> sh = shape(s, from, s.text.size());
+  double y = box.top;
+  size_t a = 0;
+  bool first = true;
+  fl.start = from;
+  while (a < sh.size() || (a == sh.size() && first && sh.empty())) {
+    // Greedy break: the longest run that fits, broken after a space or before CJK.
+    size_t b = a, lastBreak = a;
+    double x = 0;
+    bool hardEnd = false;
+    while (b < sh.size()) {
+      const Shaped& c = sh[b];
+      if (s.text[c.index] == u'\r') {
+        ++b;
+        hardEnd = true;
+        break;
+      }
+      if (x + c.advance > width + 1e-9 && b > a) break;
+      x += c.advance + c.tracking;
+      if (isBreakable(s.text[c.index])) lastBreak = b + 1;
+      ++b;
+    }
+    if (!hardEnd && b < sh.size() && lastBreak > a) b = lastBreak;
+    LaidLine line = makeLine(sh, a, b, s.text.size());
+    if (line.ascent == 0) {
+      FontMetrics m = fontMetrics(fontOf(s.featuresAt(line.start)));
+      line.ascent = m.ascent * s.featuresAt(line.start).size;
+      line.descent = m.descent * s.featuresAt(line.start).size;
+    }
+    double lead = lineLeading(sh, a, b, s, line.start);
+    double baseline = first ? y - line.ascent : y - lead;
+    if (baseline - line.descent < box.bottom - 1e-9) break;  // the frame is full
+    y = baseline;
+    first = false;
+    line.baseline = baseline;
+    for (PlacedGlyph& g : line.glyphs) {
+      g.origin.v = baseline;
+      g.origin.h += box.left;
+    }
+    line.left = box.left;
+    int16_t just = s.justification[std::min(s.paragraphOf(line.start), s.justification.size() - 1)];
+    double shift = just == kRightJustify ? width - line.width : just == kCenterJustify ? (width - line.width) / 2 : 0;
+    line.left += shift;
+    for (PlacedGlyph& g : line.glyphs) g.origin.h += shift;
+    fl.lines.push_back(std::move(line));
+    a = b;
+    if (sh.empty()) break;
+  }
+  fl.end = a < sh.size() ? sh[a].index : s.text.size();
+  return fl.end;
+}
+
+// Path text: one line along the path; glyphs past its end are not shown.
+size_t layoutPath(Story& s, ArtObject* frame, size_t from, FrameLayout& fl) {
+  const auto& path = frame->text->path;
+  bool closed = frame->text->pathClosed;
+  double length = pathLength(path, closed);
+  std::vector<Shaped> sh = shape(s, from, s.text.size());
+  LaidLine line;
+  line.start = from;
+  double x = 0;
+  size_t k = 0;
+  for (; k < sh.size(); ++k) {
+    const Shaped& c = sh[k];
+    if (x + c.advance > length + 1e-9) break;
+    FontMetrics m = fontMetrics(c.font);
+    line.ascent = std::max(line.ascent, m.ascent * c.f->size);
+    line.descent = std::max(line.descent, m.descent * c.f->size);
+    AIRealPoint p, t;
+    pointAtLength(path, closed, x, &p, &t);
+    line.glyphs.push_back({c.font, c.glyph, c.index, p, std::atan2(t.v, t.h), c.advance, c.f});
+    x += c.advance + c.tracking;
+  }
+  line.width = x;
+  line.end = k < sh.size() ? sh[k].index : s.text.size();
+  fl.start = from;
+  fl.end = line.end;
+  fl.lines.push_back(std::move(line));
+  return fl.end;
+}
+
+}  // namespace
+
 void touchStory(Story& story) { ++story.revision; }
+
+const std::vector<FrameLayout>& storyLayout(Story& story) {
+  Cache& c = caches()[&story];
+  size_t alive = size_t(std::count_if(story.frames.begin(), story.frames.end(), [](ArtObject* f) { return f->alive; }));
+  if (c.revision == story.revision && c.frames.size() == story.frames.size() && c.alive == alive) return c.frames;
+  c.frames.clear();
+  c.alive = alive;
+  size_t at = 0;
+  for (ArtObject* frame : story.frames) {
+    FrameLayout fl;
+    if (!frame->alive) {  // a deleted frame of the thread shows nothing
+      fl.start = fl.end = at;
+      c.frames.push_back(std::move(fl));
+      continue;
+    }
+    switch (frame->text->kind) {
+      case TextFrameKind::Point: layoutPoint(story, fl); at = story.text.size(); break;
+      case TextFrameKind::Area: at = layoutArea(story, frame, at, fl); break;
+      case TextFrameKind::Path: at = layoutPath(story, frame, at, fl); break;
+    }
+    c.frames.push_back(std::move(fl));
+  }
+  c.revision = story.revision;
+  return c.frames;
+}
+
+const FrameLayout& frameLayout(ArtObject* frame) {
+  Story& s = *frame->text->story;
+  const auto& all = storyLayout(s);
+  for (size_t i = 0; i < s.frames.size(); ++i)
+    if (s.frames[i] == frame) return all[i];
+  static const FrameLayout empty;
+  return empty;
+}
+
+bool storyOverflows(Story& story) {
+  const auto& all = storyLayout(story);
+  return !all.empty() && all.back().end < story.text.size();
+}
+
+void forgetStoryLayout(const Story* story) { caches().erase(story); }
 
 AIRealRect textFrameBounds(ArtObject* frame, const AIRealMatrix* m, bool) {
   AIRealMatrix fm = frame->text->matrix;
   if (m) fm = concat(fm, *m);
-  if (frame->text->kind == TextFrameKind::Point) {
-    AIRealRect r = emptyRect();
-    include(r, transformPoint(fm, {0, 0}));
-    return r;
+  AIRealRect r = emptyRect();
+  if (frame->text->kind == TextFrameKind::Area) {
+    std::vector<AIPathSegment> segs = frame->text->path;
+    transformSegments(segs, fm);
+    return segmentBounds(segs, true);
   }
-  std::vector<AIPathSegment> segs = frame->text->path;
-  transformSegments(segs, fm);
-  return segmentBounds(segs, frame->text->pathClosed);
+  const FrameLayout& fl = frameLayout(frame);
+  for (const LaidLine& line : fl.lines) {
+    for (const PlacedGlyph& g : line.glyphs) {
+      double c = std::cos(g.angle), s = std::sin(g.angle);
+      for (AIRealPoint q : {AIRealPoint{0, -line.descent}, AIRealPoint{g.advance, -line.descent},
+                            AIRealPoint{0, line.ascent}, AIRealPoint{g.advance, line.ascent}}) {
+        AIRealPoint p{g.origin.h + q.h * c - q.v * s, (frame->text->kind == TextFrameKind::Path ? g.origin.v : line.baseline) +
+                                                          q.h * s + q.v * c};
+        include(r, transformPoint(fm, p));
+      }
+    }
+  }
+  if (isEmpty(r)) include(r, transformPoint(fm, {0, 0}));  // an empty text: its anchor
+  return r;
+}
+
+double measureText(const std::u16string& text, const CharFeatures& f) {
+  Story s;
+  s.text = text;
+  s.runs.push_back({text.size(), f});
+  std::vector<Shaped> sh = shape(s, 0, text.size());
+  LaidLine line = makeLine(sh, 0, sh.size(), text.size());
+  return line.width;
 }
 
 }  // namespace quox::host

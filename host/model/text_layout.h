@@ -7,9 +7,45 @@
 
 namespace quox::host {
 
+struct PlacedGlyph {
+  const FontRecord* font = nullptr;
+  unsigned glyph = 0;
+  size_t charIndex = 0;  // in the story
+  AIRealPoint origin;    // baseline origin in frame space
+  double angle = 0;      // radians, along a text path
+  double advance = 0;    // points, without tracking
+  const CharFeatures* features = nullptr;
+};
+
+struct LaidLine {
+  size_t start = 0;  // story range [start, end), the paragraph's CR included
+  size_t end = 0;
+  double baseline = 0;  // y in frame space
+  double left = 0;      // x of the first glyph
+  double width = 0;
+  double ascent = 0;
+  double descent = 0;
+  std::vector<PlacedGlyph> glyphs;
+};
+
+struct FrameLayout {
+  size_t start = 0;  // the story range the frame shows
+  size_t end = 0;
+  std::vector<LaidLine> lines;
+};
+
 void touchStory(Story& story);
-// Bounds of a text frame (glyph boxes of its lines, or its frame for area and path text)
-// transformed by m; visible bounds take the ink of the glyphs.
+// The layout of every frame of the story, in thread order; cached until the story changes.
+const std::vector<FrameLayout>& storyLayout(Story& story);
+const FrameLayout& frameLayout(ArtObject* frame);
+// True when the story's last frame does not show all of its text.
+bool storyOverflows(Story& story);
+void forgetStoryLayout(const Story* story);
+
+// Bounds of a text frame transformed by m: area text its frame, point and path text the
+// boxes (ascent to descent) of their glyphs.
 AIRealRect textFrameBounds(ArtObject* frame, const AIRealMatrix* m, bool visible);
+// Width of a text in points as the layout sets it on one line.
+double measureText(const std::u16string& text, const CharFeatures& f);
 
 }  // namespace quox::host

@@ -13,13 +13,15 @@ enum AIDocumentColorModel : int16_t {
   kDocCMYKColor = 2,
 };
 
+// Ruler-unit codes as the plug-in's unit tables index them (3 is points).
 enum AIRulerUnits : int16_t {
-  kPointsUnits = 0,
   kInchesUnits = 1,
   kCentimetersUnits = 2,
-  kMillimetersUnits = 3,
-  kPixelsUnits = 4,
-  kPicasUnits = 5,
+  kPointsUnits = 3,
+  kPicasUnits = 4,
+  kMillimetersUnits = 5,
+  kPixelsUnits = 6,
+  kQUnits = 7,
 };
 
 constexpr ASErr kTooManyArtboardsErr = MakeFourCC("ABMX");  // the document holds the maximum

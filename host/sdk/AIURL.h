@@ -11,6 +11,8 @@ struct AIURLSuite {
   AIErr (*OpenURL)(const char* url);
   // Opens a file URL in the system's default browser (kSPPluginNotFound when there is none).
   AIErr (*OpenInDefaultBrowser)(const char* url);
+  // Opens a URL with a named application (kFileNotFoundErr when it is not there).
+  AIErr (*OpenURLWithApplication)(const char* url, const char* application);
   AIErr (*RevealInFileBrowser)(const char* path);
 };
 

@@ -55,6 +55,20 @@ class Plugin {
   bool fSuitesAcquired = false;
 };
 
+namespace ai {
+// Brackets work that a plug-in does outside a host message (a panel action,
+// a flyout item): the host treats it as the plug-in's own context.
+class AppContext {
+ public:
+  explicit AppContext(SPPluginRef pluginRef) : fPluginRef(pluginRef) {}
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+ private:
+  SPPluginRef fPluginRef;
+};
+}  // namespace ai
+
 // What a plug-in gives the framework's entry: how to make its object, how to
 // restore it after a reload, and its suite import table.
 struct PluginHooks {

@@ -414,6 +414,8 @@ class WebView : public View {
   const std::string& html() const { return html_; }
   // Writes the page as PDF (its text, tags removed, on A4 portrait pages).
   ASErr printToPDF(const std::string& pdfPath) const;
+  // Prints as the print panel would: a PDF in the host's print folder; its path in `printed`.
+  ASErr print(std::string* printed = nullptr) const;
   std::function<void(WebView&)> didFinishLoad;
   const char* className() const override { return "WebView"; }
 
@@ -471,6 +473,33 @@ class Window {
   bool stopped_ = false;
   int result_ = kModalResponseAbort;
 };
+
+// The system's notifications by name (the appearance change among them).
+class NotificationCenter {
+ public:
+  using Observer = std::function<void(const std::string& name)>;
+  static NotificationCenter& shared();
+  // Returns a token for removeObserver.
+  long addObserver(const std::string& name, Observer observer);
+  void removeObserver(long token);
+  void post(const std::string& name);
+  size_t observerCount() const { return observers_.size(); }
+
+ private:
+  struct Entry {
+    long token;
+    std::string name;
+    Observer observer;
+  };
+  std::vector<Entry> observers_;
+  long next_ = 1;
+};
+
+inline constexpr const char* kAppearanceChangedNotification = "AppleInterfaceThemeChangedNotification";
+
+// Where printed pages go (the host sets it).
+void setPrintFolder(const std::string& folder);
+const std::string& printFolder();
 
 // Windows shown now, newest last (modal windows and panel windows).
 std::vector<Window*>& openWindows();

@@ -1,4 +1,5 @@
 // The suite pointers a plug-in acquires through its import table.
+#include "host/sdk/AIDrawArt.h"
 #include "host/sdk/AIFolders.h"
 #include "host/sdk/AIMenu.h"
 #include "host/sdk/AINotifier.h"
@@ -18,3 +19,4 @@ const AIUserSuite* sAIUser = nullptr;
 const AIRuntimeSuite* sAIRuntime = nullptr;
 const AIFoldersSuite* sAIFolders = nullptr;
 const AIURLSuite* sAIURL = nullptr;
+const AIDrawArtSuite* sAIDrawArt = nullptr;

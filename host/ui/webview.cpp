@@ -1,8 +1,12 @@
 // The headless web page holder: history, loading local files, printing to PDF.
 #include "host/sdk/UIWidgets.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <fstream>
 #include <sstream>
@@ -87,7 +91,61 @@ std::string textOfHTML(const std::string& html) {
   return out;
 }
 
+// The file of a face that can show Japanese text, found with a private
+// fontconfig configuration that is released again; "" when there is none.
+std::string printFontFile() {
+  std::string file;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return file;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
+  if (pattern) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+      file = reinterpret_cast<const char*>(path);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+  }
+  FcConfigDestroy(config);
+  return file;
+}
+
+// A cairo face for printing; the FreeType face goes with it when cairo drops it.
+cairo_font_face_t* printFontFace() {
+  static FT_Library library = nullptr;
+  static const cairo_user_data_key_t key{};
+  if (!library && FT_Init_FreeType(&library)) return nullptr;
+  std::string file = printFontFile();
+  FT_Face face = nullptr;
+  if (file.empty() || FT_New_Face(library, file.c_str(), 0, &face)) return nullptr;
+  cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
+  if (cairo_font_face_set_user_data(cf, &key, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); })) {
+    cairo_font_face_destroy(cf);
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return cf;
+}
+
 }  // namespace
+
+namespace {
+std::string gPrintFolder = ".";
+int gPrintCount = 0;
+}  // namespace
+
+void setPrintFolder(const std::string& folder) { gPrintFolder = folder; }
+const std::string& printFolder() { return gPrintFolder; }
+
+ASErr WebView::print(std::string* printed) const {
+  std::string path = gPrintFolder + "/page-print-" + std::to_string(++gPrintCount) + ".pdf";
+  ASErr err = printToPDF(path);
+  if (!err && printed) *printed = path;
+  return err;
+}
 
 bool WebView::show(long index) {
   if (index < 0 || index >= static_cast<long>(history_.size())) return false;
@@ -138,7 +196,11 @@ ASErr WebView::printToPDF(const std::string& pdfPath) const {
     return MakeFourCC("fCrt");
   }
   cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_font_face_t* face = printFontFace();
+  if (face) {
+    cairo_set_font_face(cr, face);
+    cairo_font_face_destroy(face);  // the context keeps it
+  }
   cairo_set_font_size(cr, size);
   double y = margin;
   std::stringstream lines(textOfHTML(html_));

@@ -303,6 +303,31 @@ void TableView::mouseDown(long row, int clickCount, ai_uint32 modifiers) {
   }
 }
 
+// ---- NotificationCenter ----
+
+NotificationCenter& NotificationCenter::shared() {
+  static NotificationCenter center;
+  return center;
+}
+
+long NotificationCenter::addObserver(const std::string& name, Observer observer) {
+  observers_.push_back({next_, name, std::move(observer)});
+  return next_++;
+}
+
+void NotificationCenter::removeObserver(long token) {
+  std::erase_if(observers_, [token](const Entry& e) { return e.token == token; });
+}
+
+void NotificationCenter::post(const std::string& name) {
+  // Observers may remove themselves while they are told.
+  std::vector<Entry> now = observers_;
+  for (const Entry& e : now) {
+    bool still = std::any_of(observers_.begin(), observers_.end(), [&](const Entry& o) { return o.token == e.token; });
+    if (still && e.name == name) e.observer(name);
+  }
+}
+
 // ---- Window ----
 
 std::vector<Window*>& openWindows() {

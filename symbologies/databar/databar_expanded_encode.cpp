@@ -298,14 +298,6 @@ bool adjustBitStrToSymbNum(std::string& bits, bool latchFirst, int minChars, boo
 
 namespace {
 
-// The typed data split into what is shown and what is encoded.
-struct WalkedText {
-  std::string typed;            // shown: descriptors removed
-  std::string text;             // encoded: FNC1 as 127, excluded characters dropped
-  std::vector<size_t> typedPos; // per text character its place in `typed` (npos for FNC1)
-  bool descriptors = false;
-};
-
 // Walks the data: "<FNC 1>" descriptors (and, from the AI parser, byte 127) give
 // FNC1; excluded characters are shown only; anything else must be encodable.
 bool walkData(const std::string& src, const std::string& excluded, WalkedText& w) {
@@ -334,9 +326,8 @@ bool walkData(const std::string& src, const std::string& excluded, WalkedText& w
   return true;
 }
 
-// Shared by the Expanded and composite checks: the separator, the check digits of
-// AI (00)/(01) and the walk, with FNC1 inserted by the AI parser when the user
-// wrote no descriptors. `flag` becomes 1 when a separator is found.
+}  // namespace
+
 bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixCheckDigits, WalkedText& w,
                     uint8_t& flag) {
   // The record's list is a 32-byte zero-terminated field; the separator pair is
@@ -365,6 +356,8 @@ bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixC
   }
   return !w.text.empty();
 }
+
+namespace {
 
 // AI (01) with 13 digits: the check digit is fixed or inserted in the shown text
 // and left out of the encoded text.

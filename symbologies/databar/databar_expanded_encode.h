@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "symbologies/databar/databar_widths.h"
 
@@ -43,6 +44,22 @@ bool getBitStr_YYMMDD(const std::string& date, std::string& out);
 // symbol character count is made even for stacked symbols) and the variable-length
 // symbol field in place of the placeholders '2'. False beyond 21 data characters.
 bool adjustBitStrToSymbNum(std::string& bits, bool latchFirst, int minChars, bool stacked);
+
+// Typed GS1 data split into what is shown and what is encoded.
+struct WalkedText {
+  std::string typed;            // shown: descriptors removed
+  std::string text;             // encoded: FNC1 as 127, excluded characters dropped
+  std::vector<size_t> typedPos; // per text character its place in `typed` (npos for FNC1)
+  bool descriptors = false;
+};
+
+// Shared by the Expanded and composite checks: finds the AI separator (shown, never
+// encoded), fixes the check digits of AI (00)/(01) when `fixCheckDigits` (`flag`
+// becomes 1 then), and walks the data; without "<FNC 1>" descriptors FNC1 is
+// inserted by the AI parser, which needs a separator. False for empty data, a
+// character neither general-purpose set encodes, or an empty encodable text.
+bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixCheckDigits, WalkedText& w,
+                    uint8_t& flag);
 
 // What the Expanded data check leaves for the page and the layout.
 struct RSSExpCheckOutput : RSSCheckOutput {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/charset.h"
 #include "symbologies/matrix2d/qr_tables.h"
 
 namespace quox::qr {
@@ -19,16 +20,8 @@ SegmentCosts qrSegmentCosts(int version) {
 int numericDataBits(long d) { return int(10 * (d / 3) + (d % 3 == 1 ? 4 : d % 3 == 2 ? 7 : 0)); }
 int alphaDataBits(long a) { return int(11 * (a / 2) + 6 * (a % 2)); }
 
-bool isQRDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool isQRAlphaOnly(uint8_t c) { return !isQRDigit(c) && alphaDigitCode(c) >= 0; }
-
-// Kept here until the shared Shift_JIS character classes arrive in foundation/.
-bool isQRKanjiPair(const uint8_t* p, size_t remaining) {
-  if (remaining < 2) return false;
-  const int v = (p[0] << 8) | p[1];
-  const bool lead = (p[0] >= 0x81 && p[0] <= 0x9F) || (p[0] >= 0xE0 && p[0] <= 0xEB);
-  const bool trail = (p[1] >= 0x40 && p[1] <= 0x7E) || (p[1] >= 0x80 && p[1] <= 0xFC);
-  return lead && trail && ((v >= 0x8140 && v <= 0x9FFC) || (v >= 0xE040 && v <= 0xEBBF));
+bool isQRKanjiPairAt(const uint8_t* p, size_t remaining) {
+  return remaining >= 2 && isEncodableShiftJISZen_forQR(p[0], p[1]);
 }
 
 namespace {
@@ -49,9 +42,9 @@ class ModeMarker {
 
  private:
   Cls cls(size_t i) const {
-    if (kanji_ && isQRKanjiPair(data_ + i, n_ - i)) return Cls::Kanji;
-    if (isQRDigit(data_[i])) return Cls::Digit;
-    if (isQRAlphaOnly(data_[i])) return Cls::Alpha;
+    if (kanji_ && isQRKanjiPairAt(data_ + i, n_ - i)) return Cls::Kanji;
+    if (isDigit_zlm(data_[i])) return Cls::Digit;
+    if (isAlphaDigit_exclusive(data_[i])) return Cls::Alpha;
     return Cls::Byte;
   }
   int numSeg(long d) const { return c_.indicatorBits + c_.count(kMarkNumeric) + numericDataBits(d); }
@@ -180,7 +173,7 @@ bool setDigitData(const uint8_t* digits, BitString& bits, size_t count) {
     const size_t k = std::min<size_t>(3, count - i);
     uint32_t v = 0;
     for (size_t j = 0; j < k; ++j) {
-      if (!isQRDigit(digits[i + j])) return false;
+      if (!isDigit_zlm(digits[i + j])) return false;
       v = v * 10 + (digits[i + j] - '0');
     }
     appendBits(bits, v, k == 3 ? 10 : k == 2 ? 7 : 4);
@@ -234,7 +227,7 @@ size_t set8bitsByteData(const uint8_t* bytes, BitString& bits, size_t count, boo
 
 bool setKanjiData(const uint8_t* pairs, BitString& bits, size_t count) {
   for (size_t i = 0; i < count; i += 2) {
-    if (!isQRKanjiPair(pairs + i, count - i)) return false;
+    if (!isQRKanjiPairAt(pairs + i, count - i)) return false;
     int v = (pairs[i] << 8) | pairs[i + 1];
     v -= v <= 0x9FFC ? 0x8140 : 0xC140;
     appendBits(bits, uint32_t((v >> 8) * 0xC0 + (v & 0xFF)), 13);
@@ -286,6 +279,28 @@ uint8_t qrMessageParity(const uint8_t* message, size_t length) {
   return p;
 }
 
+int segmentDataBits(uint8_t mark, long count) {
+  switch (mark) {
+    case kMarkNumeric: return numericDataBits(count);
+    case kMarkAlpha: return alphaDataBits(count);
+    case kMarkKanji: return int(13 * (count / 2));
+    default: return int(8 * count);
+  }
+}
+
+long bitsBeforeLastRun(const uint8_t* marks, size_t length, const SegmentCosts& costs, size_t& lastStart) {
+  lastStart = length;
+  while (lastStart > 0 && marks[lastStart - 1] == marks[length - 1]) --lastStart;
+  long bits = 0;
+  for (size_t i = 0; i < lastStart;) {
+    size_t e = i;
+    while (e < lastStart && marks[e] == marks[i]) ++e;
+    bits += costs.indicatorBits + costs.count(marks[i]) + segmentDataBits(marks[i], long(e - i));
+    i = e;
+  }
+  return bits;
+}
+
 namespace {
 
 uint8_t fixedMark(short appliedMode) {
@@ -308,15 +323,6 @@ std::vector<uint8_t> partMarks(const uint8_t* part, size_t length, const QRStrea
   return marks;
 }
 
-int segmentBits(uint8_t m, long count) {
-  switch (m) {
-    case kMarkNumeric: return numericDataBits(count);
-    case kMarkAlpha: return alphaDataBits(count);
-    case kMarkKanji: return int(13 * (count / 2));
-    default: return int(8 * count);
-  }
-}
-
 // Characters of mode m that fit in `bits` free bits, counted in bytes.
 long charsInBits(uint8_t m, long bits) {
   const long num = m == kMarkNumeric ? 3 : m == kMarkAlpha ? 2 : m == kMarkKanji ? 2 : 1;
@@ -335,15 +341,8 @@ long getInputCapaData(const uint8_t* part, size_t length, const QRStreamOptions&
   size_t s = 0;
   if (isAutomatic(opt.appliedMode) && length > 0) {
     const std::vector<uint8_t> marks = partMarks(part, length, opt, version);
-    s = length;
     m = marks[length - 1];
-    while (s > 0 && marks[s - 1] == m) --s;
-    for (size_t i = 0; i < s;) {
-      size_t e = i;
-      while (e < s && marks[e] == marks[i]) ++e;
-      prefixBits += costs.indicatorBits + costs.count(marks[i]) + segmentBits(marks[i], long(e - i));
-      i = e;
-    }
+    prefixBits = bitsBeforeLastRun(marks.data(), length, costs, s);
   }
   const int gs1Bits = opt.GS1QR_f == 1 ? 4 : opt.GS1QR_f == 2 ? 12 : 0;
   // Model 1's short first codeword is already out of capacityBits, whatever

@@ -30,10 +30,8 @@ SegmentCosts qrSegmentCosts(int version);
 int numericDataBits(long digits);
 int alphaDataBits(long chars);
 
-bool isQRDigit(uint8_t c);
-bool isQRAlphaOnly(uint8_t c);  // the 35 non-digits of the alphanumeric set
-// A Shift_JIS pair that QR kanji mode encodes (0x8140-0x9FFC, 0xE040-0xEBBF).
-bool isQRKanjiPair(const uint8_t* p, size_t remaining);
+// A Shift_JIS pair that QR kanji mode encodes starts at p (bounded by `remaining`).
+bool isQRKanjiPairAt(const uint8_t* p, size_t remaining);
 
 // One mode mark per byte for the automatic modes; kanji pairs are recognised only
 // with `kanji` set (applied mode 1 or 5).
@@ -53,6 +51,12 @@ size_t set8bitsByteData(const uint8_t* bytes, BitString& bits, size_t count, boo
 std::vector<uint8_t> gs1ByteSegment(const uint8_t* bytes, size_t count);
 bool setKanjiData(const uint8_t* pairs, BitString& bits, size_t count);
 void appendBits(BitString& bits, uint32_t value, int width);
+
+// Data bits of `count` bytes in the mode of `mark` (kanji counted in bytes).
+int segmentDataBits(uint8_t mark, long count);
+// Bits of every run before the last run of equal marks (mode indicator, count
+// and data each); `lastStart` receives where the last run begins. length > 0.
+long bitsBeforeLastRun(const uint8_t* marks, size_t length, const SegmentCosts& costs, size_t& lastStart);
 
 // One segment per run of equal marks: the mode indicator (`indicators` by mark,
 // numeric first, `costs.indicatorBits` wide), the count (kanji in pairs) and the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/charset.h"
 #include "foundation/reed_solomon.h"
 
 namespace quox::qr {
@@ -10,17 +11,10 @@ namespace quox::qr {
 bool qrModeCheck(const uint8_t* message, size_t length, const QRCheckOptions& opt, short& appliedMode) {
   appliedMode = opt.execMode;
   switch (opt.execMode) {
-    case kExecNumeric:
-      return std::all_of(message, message + length, isQRDigit);
-    case kExecAlpha:
-      return std::all_of(message, message + length, [](uint8_t c) { return alphaDigitCode(c) >= 0; });
-    case kExecByte:
-      return length > 0;
-    case kExecKanji:
-      if (length % 2) return false;
-      for (size_t i = 0; i < length; i += 2)
-        if (!isQRKanjiPair(message + i, length - i)) return false;
-      return true;
+    case kExecNumeric: return checkDigit_zlm(message, length);
+    case kExecAlpha: return checkAlphaDigit_zlm(message, length);
+    case kExecByte: return check8bitsBytet_zlm(message, length);
+    case kExecKanji: return checkKanji_zlm(message, length);
     case kExecMixedKanji:
       appliedMode = opt.formatType == 15 ? kExecByte : kExecMixedKanji;
       return true;
@@ -32,14 +26,11 @@ bool qrModeCheck(const uint8_t* message, size_t length, const QRCheckOptions& op
 
 namespace {
 
-bool isShiftJISLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool isShiftJISTrail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 // Bytes that must stay together from `pos`: a Shift_JIS pair, or the "%%" that
 // stands for one literal percent sign in GS1 data.
 size_t unitLength(const uint8_t* m, size_t length, size_t pos, bool pairs, bool gs1) {
   if (pos + 1 < length) {
-    if (pairs && isShiftJISLead(m[pos]) && isShiftJISTrail(m[pos + 1])) return 2;
+    if (pairs && isShiftJISZen_1st(m[pos]) && isShiftJISZen_2nd(m[pos + 1])) return 2;
     if (gs1 && m[pos] == '%' && m[pos + 1] == '%') return 2;
   }
   return 1;

@@ -27,8 +27,9 @@ void setFunction(QRMatrix& mx, int r, int c, bool dark, QRModuleKind kind, bool 
   mx.at(r, c) = {uint8_t(kModuleFunction | (fixed ? kModuleFixed : 0) | (dark ? kModuleDark : 0)), kind};
 }
 
-// The 7x7 finder pattern at (r0, c0) with its light separator around it.
-void drawFinder(QRMatrix& mx, int r0, int c0) {
+}  // namespace
+
+void drawQRFinderPattern(QRMatrix& mx, int r0, int c0) {
   for (int dr = -1; dr <= 7; ++dr)
     for (int dc = -1; dc <= 7; ++dc) {
       const bool inside = dr >= 0 && dr <= 6 && dc >= 0 && dc <= 6;
@@ -36,6 +37,8 @@ void drawFinder(QRMatrix& mx, int r0, int c0) {
       setFunction(mx, r0 + dr, c0 + dc, inside && ring != 2, QRModuleKind::Finder);
     }
 }
+
+namespace {
 
 void reserve(QRMatrix& mx, int r, int c, QRModuleKind kind) {
   if (!mx.function(r, c)) mx.at(r, c) = {kModuleFunction, kind};
@@ -101,21 +104,27 @@ void drawVersionInfo(QRMatrix& mx, int version) {
   }
 }
 
-// Remainder of the BCH code: `data` already shifted left by the check length.
-uint32_t bchRemainder(uint32_t value, uint32_t generator, int genDegree, int totalBits) {
-  for (int b = totalBits - 1; b >= genDegree; --b)
-    if (value & (1u << b)) value ^= generator << (b - genDegree);
-  return value;
+}  // namespace
+
+int getFxDimMax(uint32_t bits) {
+  for (int b = 17; b >= 0; --b)
+    if (bits & (1u << b)) return b;
+  return -1;
 }
 
-}  // namespace
+uint32_t bchRemainder(uint32_t value, uint32_t generator) {
+  const int degree = getFxDimMax(generator);
+  for (int d = getFxDimMax(value); d >= degree && degree >= 0; d = getFxDimMax(value))
+    value ^= generator << (d - degree);
+  return value;
+}
 
 QRMatrix qrFunctionPatterns(short model, int version) {
   QRMatrix mx(4 * version + 17);
   const int n = mx.n;
-  drawFinder(mx, 0, 0);
-  drawFinder(mx, 0, n - 7);
-  drawFinder(mx, n - 7, 0);
+  drawQRFinderPattern(mx, 0, 0);
+  drawQRFinderPattern(mx, 0, n - 7);
+  drawQRFinderPattern(mx, n - 7, 0);
   reserveFormatAreas(mx);
   if (model == kModel1) {
     drawExtensionPatterns(mx, version);
@@ -309,13 +318,13 @@ long qrMaskPenalty(const QRMatrix& mx) {
 
 uint32_t qrFormatBits(short model, int level, int mask) {
   const uint32_t data = uint32_t(errorLevelDescriptor[level & 3] << 3 | (mask & 7));
-  const uint32_t bits = (data << 10) | bchRemainder(data << 10, 0x537, 10, 15);
+  const uint32_t bits = (data << 10) | bchRemainder(data << 10, 0x537);
   return bits ^ (model == kModel1 ? 0x2825u : 0x5412u);
 }
 
 uint32_t qrVersionBits(int version) {
   const uint32_t v = uint32_t(version) << 12;
-  return v | bchRemainder(v, 0x1F25, 12, 18);
+  return v | bchRemainder(v, 0x1F25);
 }
 
 void setKeishikiInfo(short model, int level, int mask, QRMatrix& mx) {

@@ -46,6 +46,9 @@ struct QRMatrix {
   std::vector<QRModuleKind> kinds() const;
 };
 
+// The 7x7 finder pattern with top-left corner (r0, c0) and its light separator.
+void drawQRFinderPattern(QRMatrix& matrix, int r0, int c0);
+
 // The matrix of a version with its function patterns and reserved areas.
 QRMatrix qrFunctionPatterns(short model, int version);
 
@@ -64,6 +67,13 @@ long qrPenaltyFinderLike(const QRMatrix& matrix);
 long qrPenaltyDarkShare(const QRMatrix& matrix);
 // The finder-like count of one line of modules (dark flags, finder-module flags).
 long qrFinderLikeInLine(const std::vector<bool>& dark, const std::vector<bool>& finder);
+
+// Index of the highest set bit among bits 0 to 17 of a bit polynomial, -1 when
+// none: the degree used by the BCH codes of format and version information.
+int getFxDimMax(uint32_t bits);
+// Remainder of `value` divided by the generator polynomial (both as bit
+// polynomials), as the BCH codes of ISO/IEC 18004 annexes C and D use it.
+uint32_t bchRemainder(uint32_t value, uint32_t generator);
 
 // 15 format bits (after the XOR mask) and 18 version bits.
 uint32_t qrFormatBits(short model, int level, int mask);

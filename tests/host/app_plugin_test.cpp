@@ -3,10 +3,46 @@
 #include "host/sdk/AINotifier.h"
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIUser.h"
+#include "host/sdk/Plugin.h"
 #include "host_fixture.h"
 
 namespace quox::host::testing {
 namespace {
+
+// A plug-in of the test's own, linked in beside the sample: one required and
+// one optional suite that this host does not have.
+const void* gExpandSuite = reinterpret_cast<const void*>(1);
+const ImportSuite gMiniSuites[] = {
+    {kAIMenuSuite, kAIMenuSuiteVersion, reinterpret_cast<const void**>(&sAIMenu)},
+    {nullptr, kOptionalSuitesMarker, nullptr},
+    {"AI Expand Suite", 1004, &gExpandSuite},
+    {nullptr, 0, nullptr},
+};
+std::vector<std::string> gMiniLog;
+
+class MiniPlugin : public Plugin {
+ public:
+  using Plugin::Plugin;
+  ASErr StartupPlugin(SPInterfaceMessage* m) override {
+    ASErr err = Plugin::StartupPlugin(m);
+    gMiniLog.push_back("startup " + std::string(GetPluginName()) + (gExpandSuite ? " expand" : " no-expand"));
+    return err;
+  }
+  ASErr ShutdownPlugin(SPInterfaceMessage* m) override {
+    gMiniLog.push_back("shutdown");
+    return Plugin::ShutdownPlugin(m);
+  }
+};
+
+ASErr miniMain(const char* caller, const char* selector, void* message) {
+  static const PluginHooks hooks{[](SPPluginRef ref) -> Plugin* {
+                                   auto* p = new MiniPlugin(ref);
+                                   p->SetPluginName("Mini");
+                                   return p;
+                                 },
+                                 nullptr, gMiniSuites};
+  return PluginMainWithHooks(hooks, caller, selector, message);
+}
 
 using PluginLifecycle = HostTest;
 
@@ -92,15 +128,36 @@ TEST_F(PluginLifecycle, MenuItemsAreFoundByKeyOrTitleAndUpdatedBeforeUse) {
 
 TEST_F(PluginLifecycle, HostCommandsRunByName) {
   int undone = 0;
-  host_->registerCommand("undo", [&] {
+  host_->registerCommand("tidy", [&] {
     ++undone;
     return kNoErr;
   });
   ASSERT_EQ(loadSample(), kNoErr);
   EXPECT_EQ(sAICommandManager, nullptr) << "the sample does not import the command suite";
-  EXPECT_EQ(host_->chooseMenuItem("undo"), kNoErr);
-  EXPECT_EQ(host_->performCommand("redo"), kNoSuchItemErr);
+  EXPECT_EQ(host_->chooseMenuItem("tidy"), kNoErr);
+  EXPECT_EQ(host_->performCommand("no such command"), kNoSuchItemErr);
   EXPECT_EQ(undone, 1);
+}
+
+TEST_F(PluginLifecycle, AnExceptionFromThePluginBecomesAStatus) {
+  ASSERT_EQ(loadSample(), kNoErr);
+  EXPECT_EQ(host_->chooseMenuItem("Sample_Throw"), kPluginThrewErr);
+  EXPECT_TRUE(host_->pluginLoaded());
+  EXPECT_EQ(host_->chooseMenuItem("Sample_Count"), kNoErr);
+}
+
+TEST_F(PluginLifecycle, PluginsAreRegisteredByNameAndAMissingOptionalSuiteStaysNull) {
+  registerPlugin({"mini", miniMain});
+  const PluginEntry* mini = findPlugin("mini");
+  ASSERT_NE(mini, nullptr);
+  EXPECT_EQ(findPlugin("nobody"), nullptr);
+  gMiniLog.clear();
+  ASSERT_EQ(host_->load(*mini), kNoErr);
+  EXPECT_EQ(host_->load(sample::entry()), kCantHappenErr) << "one plug-in per host";
+  EXPECT_NE(sAIMenu, nullptr);
+  host_->shutdown();
+  EXPECT_EQ(gMiniLog, (std::vector<std::string>{"startup Mini no-expand", "shutdown"}));
+  EXPECT_TRUE(sample::log().empty());
 }
 
 TEST_F(PluginLifecycle, DestroyingTheHostShutsThePluginDown) {

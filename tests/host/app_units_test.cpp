@@ -42,6 +42,18 @@ TEST(ExpressionReading, ReadsNumbersUnitsAndArithmetic) {
   }
 }
 
+TEST(ExpressionReading, DeepNestingIsRefusedNotRecursedInto) {
+  double v = 0;
+  EXPECT_TRUE(evaluate(std::string(20, '(') + "1" + std::string(20, ')'), kAIPointUnits, v));
+  EXPECT_FALSE(evaluate(std::string(100000, '(') + "1" + std::string(100000, ')'), kAIPointUnits, v));
+  EXPECT_FALSE(evaluate(std::string(100000, '-') + "1", kAIPointUnits, v));
+}
+
+TEST(NumberFormatting, HugeValuesAreWrittenInFull) {
+  EXPECT_EQ(formatNumber(1e20, 2), "100000000000000000000");
+  EXPECT_EQ(formatNumber(-1e300, 4).size(), 302u);
+}
+
 using Units = HostTest;
 
 TEST_F(Units, EvaluatorClampsAndWritesTheResultInTheOptionsUnit) {

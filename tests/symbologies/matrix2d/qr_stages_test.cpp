@@ -212,7 +212,9 @@ TEST(QRErrorCorrection, BlockTableTotalsMatchTheSymbolSizes) {
       SCOPED_TRACE(v * 10 + l);
       EXPECT_EQ(qrTotalCodewords(kModel2, v, l), totals[v - 1]);
       const RSBlockInfo& b = RS_BlockInfo2[v - 1][l];
-      if (b.b2) EXPECT_EQ(b.t2 - b.d2, b.t1 - b.d1);
+      if (b.b2) {
+        EXPECT_EQ(b.t2 - b.d2, b.t1 - b.d1);
+      }
     }
 }
 
@@ -285,6 +287,58 @@ TEST(QRGs1Text, OneElementStringPerLine) {
   EXPECT_EQ(insertCR_beforeAI("01 04901234567894 17 060721", ' '), "01 04901234567894\r17 060721");
   EXPECT_EQ(insertCR_beforeAI("01|04901234567894|17|060721", '|'), "01|04901234567894\r|17|060721");
   EXPECT_EQ(insertCR_beforeAI("0104901234567894", '('), "0104901234567894");
+}
+
+}  // namespace
+}  // namespace quox::qr
+
+namespace quox::qr {
+namespace {
+
+TEST(QRFormatInformation, DegreeOfABitPolynomial) {
+  EXPECT_EQ(getFxDimMax(0), -1);
+  EXPECT_EQ(getFxDimMax(1), 0);
+  EXPECT_EQ(getFxDimMax(0x537), 10);
+  EXPECT_EQ(getFxDimMax(0x3FFFF), 17);
+  EXPECT_EQ(getFxDimMax(0x40000), -1);  // bits above 17 are ignored
+  EXPECT_EQ(bchRemainder(0x7000, 0x1F25), 0x0C94u);  // version 7 (ISO/IEC 18004 annex D)
+}
+
+}  // namespace
+}  // namespace quox::qr
+
+namespace quox::qr {
+namespace {
+
+TEST(QRVersionChoice, NoCheckPassesThatTheLayoutRefuses) {
+  // Mixed content near the capacity limits, in one to four symbols, both models,
+  // GS1 or not: whatever the check accepts, every part encodes.
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  const std::string alphabet = "0123456789ABCDEFGHIJ abcdefghij%$:/";
+  int passed = 0;
+  for (int round = 0; round < 300; ++round) {
+    QRCheckOptions o;
+    o.type = next() % 4 == 0 ? kModel1 : kModel2;
+    o.errorLevel = short(next() % 4);
+    o.execMode = next() % 3 == 0 ? kExecByte : kExecMixed;
+    o.linkCount = short(1 + next() % 4);
+    o.GS1QR_f = short(next() % 2);
+    const int version = 1 + int(next() % (o.type == kModel1 ? 14 : 12));
+    (o.type == kModel1 ? o.versionModel1 : o.versionModel2) = short(version - 1);
+    const size_t target = size_t(qrDataCodewords(o.type, version, o.errorLevel)) * o.linkCount * (40 + next() % 80) / 100;
+    std::string msg;
+    for (size_t i = 0; i < target; ++i) msg.push_back(alphabet[next() % alphabet.size()]);
+    QRCheckResult r;
+    if (!checkQRVersion_and_Data(reinterpret_cast<const uint8_t*>(msg.data()), msg.size(), o, r)) continue;
+    ++passed;
+    std::vector<QRSymbol> syms;
+    EXPECT_EQ(formQR(reinterpret_cast<const uint8_t*>(msg.data()), msg.size(), r,
+                     {o.type, o.errorLevel, r.appliedMode, o.GS1QR_f, 3}, syms),
+              kNoErr)
+        << round;
+  }
+  EXPECT_GT(passed, 100);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// `quox render IN.svg -o OUT.png|pdf|svg [--dpi N]`: draws a document file.
+#include <iostream>
+
+#include "cli/command_registry.h"
+#include "host/io/document_file.h"
+
+namespace {
+
+struct RenderArgs {
+  std::string input;
+  std::string output;
+  double dpi = 300;
+};
+
+int runRender(const RenderArgs& a) {
+  std::unique_ptr<quox::host::Document> doc;
+  std::string message;
+  if (ASErr err = quox::host::readDocumentFile(a.input, &doc, &message)) {
+    std::cerr << "quox render: " << message << "\n";
+    return 1;
+  }
+  if (!message.empty()) std::cerr << "quox render: " << a.input << ": " << message << "\n";
+  if (ASErr err = quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
+    std::cerr << "quox render: " << message << "\n";
+    return 1;
+  }
+  if (!message.empty()) std::cerr << "quox render: " << message << "\n";
+  return 0;
+}
+
+void setup(CLI::App& app, int& exitCode) {
+  auto args = std::make_shared<RenderArgs>();
+  CLI::App* cmd = app.add_subcommand("render", "Draw a document (SVG) to PNG or PDF, or write it as the host's SVG");
+  cmd->add_option("input", args->input, "Document to draw (the host's SVG or plain SVG)")->required()->check(CLI::ExistingFile);
+  cmd->add_option("-o,--output", args->output, "Output file: .png, .pdf or .svg")->required();
+  cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(CLI::Range(1.0, 9600.0));
+  cmd->callback([args, &exitCode] { exitCode = runRender(*args); });
+}
+
+quox::cli::CommandRegistrar reg(&setup);
+
+}  // namespace

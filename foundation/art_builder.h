@@ -1,0 +1,38 @@
+// The art builder: one filled PI becomes one coloured, overprinted, tagged group of
+// host art, replacing the barcode it regenerates, with its location path selected.
+#pragma once
+
+#include "foundation/barcode_records.h"
+
+namespace quox {
+
+// The current layer is hidden or locked.
+constexpr ASErr kLayerNotEditableErr = MakeFourCC("NESS");
+
+// What the builder reads and writes of the global block, passed explicitly.
+struct ArtBuildState {
+  int16_t currentSymbologyCode = -1;
+  AIArtHandle replaceBCArt = nullptr;  // in: the group to replace; out: the new group
+  AIArtHandle liveBCArt = nullptr;     // out: the new group
+  const char* longOCRText = nullptr;   // the long human-readable text (65,536 bytes at most)
+  const void* tagRecord = nullptr;     // the record the kind's tag writer stores
+};
+
+// Copies the data-merge assignment tags from one barcode group to another; the
+// data merge installs it (none: nothing is copied).
+using AssignedTagsCopier = ASErr (*)(AIArtHandle from, AIArtHandle to);
+void setAssignedTagsCopier(AssignedTagsCopier copier);
+
+// Builds the group. On failure nothing of the new group stays in the document, the
+// replaced barcode stays, and the state's art references keep their values.
+ASErr transAIObjectsWith(const Params_MakeupBC* request, PI* pi, int mergeFlag, ArtBuildState* state);
+
+// The colour a slot paints with: its stored colour (named colours found again by
+// name) when colorSW is set, else grey at grayScale.
+AIColor slotPaintColor(const _BARCODE_COLOR_& slot);
+// White in the kind of the colour it stands in for: RGB, CMYK, else grey 0.
+AIColor whiteFor(const AIColor& color);
+// Whether a painted colour overprints, by the document colour model.
+bool overprintFor(bool option, int16_t colorModel, const AIColor& painted);
+
+}  // namespace quox

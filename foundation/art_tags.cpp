@@ -1,0 +1,415 @@
+// Tag value forms, kind and marker tags, and the walks over barcode art.
+#include "foundation/art_tags.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "foundation/pstring.h"
+#include "foundation/symbology_table.h"
+#include "host/sdk/AIDocument.h"
+
+namespace quox {
+
+namespace {
+
+constexpr size_t kTagTextMax = 255;
+
+ASErr setText(AIArtHandle art, const char* name, const char* text) {
+  return sAITag->SetTag(art, name, kTagString, text);
+}
+
+// The tag's text, or null with the host's status.
+ASErr getText(AIArtHandle art, const char* name, const char** text) {
+  *text = nullptr;
+  return sAITag->GetTag(art, name, kTagString, text);
+}
+
+// Copies text into out (size bytes), cut at a whole UTF-8 character.
+void copyCut(const char* text, char* out, size_t size) {
+  if (size == 0) return;
+  const size_t len = std::strlen(text);
+  const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(text), size - 1, len);
+  std::memcpy(out, text, n);
+  out[n] = 0;
+}
+
+template <class T>
+ASErr scanTag(AIArtHandle art, const char* name, const char* format, T* value) {
+  const char* text = nullptr;
+  if (ASErr err = getText(art, name, &text)) return err;
+  T parsed{};
+  if (std::sscanf(text, format, &parsed) == 1) *value = parsed;
+  return kNoErr;
+}
+
+ASErr setWithCheck(AIArtHandle art, const char* name, const char* text) {
+  const ASErr err = setText(art, name, text);
+  return err == kBadTagDataErr ? kNoErr : err;
+}
+
+bool isKindTagName(const char* name) {
+  const size_t len = std::strlen(name);
+  const size_t prefix = std::strlen(kKindTagPrefix);
+  return len >= prefix + 2 && std::strncmp(name, kKindTagPrefix, prefix) == 0 && name[len - 1] == '_' &&
+         name[len - 2] == '_';
+}
+
+// Symbology code of a kind tag name, current or older; -1 when not in the table.
+int16_t codeOfKindTag(AIArtHandle art, const char* name) {
+  for (int k = 0; k < kSymbologyKindCount; ++k) {
+    const SymbologyKind* row = symbologyByPanelKind(k);
+    const bool match = std::strcmp(row->kindTag, name) == 0 ||
+                       (row->legacyKindTag && std::strcmp(row->legacyKindTag, name) == 0);
+    if (!match) continue;
+    // Code 128 and GS1-128 share one tag: the Code 128 row's test tells them apart.
+    if (row->symbologyCode == 11 || row->symbologyCode == 12) {
+      const SymbologyKind* c128 = symbologyByCode(11);
+      return c128->ops.isEAN128Complete && c128->ops.isEAN128Complete(art) ? 12 : 11;
+    }
+    return row->symbologyCode;
+  }
+  return -1;
+}
+
+AIArtHandle firstChild(AIArtHandle art) {
+  AIArtHandle child = nullptr;
+  sAIArt->GetArtFirstChild(art, &child);
+  return child;
+}
+
+bool hasMembers(AIArtHandle art) {
+  int16_t type = kUnknownArt;
+  sAIArt->GetArtType(art, &type);
+  return type == kGroupArt || type == kCompoundPathArt;
+}
+
+}  // namespace
+
+ASErr setTagBool(AIArtHandle art, const char* name, bool value) { return setText(art, name, value ? "1" : "0"); }
+
+ASErr getTagBool(AIArtHandle art, const char* name, uint8_t* value) {
+  const char* text = nullptr;
+  if (ASErr err = getText(art, name, &text)) return err;
+  *value = std::strcmp(text, "1") == 0 ? 1 : 0;
+  return kNoErr;
+}
+
+ASErr setTagShort(AIArtHandle art, const char* name, int16_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%hd", value);
+  return setText(art, name, text);
+}
+
+ASErr getTagShort(AIArtHandle art, const char* name, int16_t* value) { return scanTag(art, name, "%hd", value); }
+
+ASErr setTagLong(AIArtHandle art, const char* name, int64_t value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+  return setText(art, name, text);
+}
+
+ASErr getTagLong(AIArtHandle art, const char* name, int64_t* value) {
+  long long v = 0;
+  const char* text = nullptr;
+  if (ASErr err = getText(art, name, &text)) return err;
+  if (std::sscanf(text, "%lld", &v) == 1) *value = v;
+  return kNoErr;
+}
+
+ASErr setTagAIReal(AIArtHandle art, const char* name, double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.6lf", value);
+  if (text[0] == '-') text[0] = '_';  // the minus sign is kept out of tag texts
+  return setText(art, name, text);
+}
+
+ASErr getTagAIReal(AIArtHandle art, const char* name, double* value) {
+  const char* text = nullptr;
+  if (ASErr err = getText(art, name, &text)) return err;
+  std::string t = text;
+  if (!t.empty() && t[0] == '_') t[0] = '-';
+  double v = 0;
+  if (std::sscanf(t.c_str(), "%lf", &v) == 1) *value = v;
+  return kNoErr;
+}
+
+ASErr getTagFixed(AIArtHandle art, const char* name, int32_t* value) {
+  const char* text = nullptr;
+  if (ASErr err = getText(art, name, &text)) return err;
+  if (!*text) {
+    *value = 0;
+    return kNoErr;
+  }
+  float f = 0;
+  if (std::sscanf(text, "%f", &f) != 1) return kNoErr;
+  const double fixed = std::trunc(static_cast<double>(f) * 65536.0);
+  // A value beyond 16.16 fixed point saturates instead of overflowing the field.
+  if (std::isnan(fixed)) *value = 0;
+  else if (fixed >= 2147483647.0) *value = INT32_MAX;
+  else if (fixed <= -2147483648.0) *value = INT32_MIN;
+  else *value = static_cast<int32_t>(fixed);
+  return kNoErr;
+}
+
+ASErr setTagChar(AIArtHandle art, const char* name, const char* value) {
+  char text[kTagTextMax + 1];
+  copyCut(value, text, sizeof text);
+  return setText(art, name, text);
+}
+
+ASErr getTagChar(AIArtHandle art, const char* name, char* value, size_t size) {
+  const char* text = nullptr;
+  if (ASErr err = getText(art, name, &text)) return err;
+  copyCut(text, value, size);
+  return kNoErr;
+}
+
+ASErr setTagUChar(AIArtHandle art, const char* name, const unsigned char* value) {
+  char text[kTagTextMax + 1];
+  std::memcpy(text, value + 1, value[0]);
+  text[value[0]] = 0;
+  return setText(art, name, text);
+}
+
+ASErr getTagUChar(AIArtHandle art, const char* name, unsigned char* value) {
+  const char* text = nullptr;
+  if (ASErr err = getText(art, name, &text)) return err;
+  char c[kTagTextMax + 1];
+  copyCut(text, c, sizeof c);
+  const size_t n = std::strlen(c);
+  std::memcpy(value + 1, c, n);
+  value[0] = static_cast<unsigned char>(n);
+  return kNoErr;
+}
+
+ASErr setTagUCharWithCheck(AIArtHandle art, const char* name, const unsigned char* value) {
+  char text[kTagTextMax + 1];
+  std::memcpy(text, value + 1, value[0]);
+  text[value[0]] = 0;
+  return setWithCheck(art, name, text);
+}
+
+ASErr setTagCharWithCheck(AIArtHandle art, const char* name, const char* value) {
+  return setWithCheck(art, name, value);
+}
+
+// An absent tag is no failure of a data read: it only raises the missing flag.
+static ASErr missingAsFlag(ASErr err, uint8_t* missing) {
+  *missing = err == kTagNotFoundErr ? 1 : 0;
+  return *missing ? kNoErr : err;
+}
+
+ASErr getTagUCharWithCheck(AIArtHandle art, const char* name, unsigned char* value, uint8_t* missing) {
+  return missingAsFlag(getTagUChar(art, name, value), missing);
+}
+
+ASErr getTagCharWithCheck(AIArtHandle art, const char* name, char* value, size_t size, uint8_t* missing) {
+  return missingAsFlag(getTagChar(art, name, value, size), missing);
+}
+
+void formatTagAIColor(const AIColor& color, char* text, size_t size) {
+  const int16_t type = static_cast<int16_t>(color.kind);
+  const AIColorUnion& u = color.c;
+  switch (color.kind) {
+    case kGrayColor:
+      std::snprintf(text, size, "%hd,%.6lf,%.6lf,%.6lf,%.6lf", type, u.g.gray, 0.0, 0.0, 0.0);
+      break;
+    case kFourColor:
+      std::snprintf(text, size, "%hd,%.6lf,%.6lf,%.6lf,%.6lf", type, u.f.cyan, u.f.magenta, u.f.yellow, u.f.black);
+      break;
+    case kPattern:
+    case kGradient:
+      std::snprintf(text, size, "%hd", type);
+      break;
+    case kCustomColor:
+      std::snprintf(text, size, "%hd,%.6lf", type, u.c.tint);
+      break;
+    case kThreeColor:
+      std::snprintf(text, size, "%hd,%.6lf,%.6lf,%.6lf,%.6lf", type, u.rgb.red, u.rgb.green, u.rgb.blue, 0.0);
+      break;
+    default:
+      std::snprintf(text, size, "%hd,%.6lf,%.6lf,%.6lf,%.6lf", type, 0.0, 0.0, 0.0, 0.0);
+      break;
+  }
+}
+
+bool parseTagAIColor(const char* text, AIColor* color) {
+  int16_t type = 0;
+  if (std::sscanf(text, "%hd", &type) != 1) return false;
+  AIColor c;
+  c.kind = static_cast<AIColorTag>(type);
+  if (type == kCustomColor) {
+    double tint = 0;
+    std::sscanf(text, "%hd,%lf", &type, &tint);
+    c.c.c.tint = tint;
+  } else if (type != kPattern && type != kGradient) {
+    double v[4] = {0, 0, 0, 0};
+    std::sscanf(text, "%hd,%lf,%lf,%lf,%lf", &type, &v[0], &v[1], &v[2], &v[3]);
+    if (type == kThreeColor) c.c.rgb = {v[0], v[1], v[2]};
+    else if (type == kFourColor) c.c.f = {v[0], v[1], v[2], v[3]};
+    else if (type == kGrayColor) c.c.g.gray = v[0];
+  }
+  *color = c;
+  return true;
+}
+
+ASErr setTagAIColor(AIArtHandle art, const char* name, const AIColor& color) {
+  char text[512];
+  formatTagAIColor(color, text, sizeof text);
+  return setText(art, name, text);
+}
+
+ASErr getTagAIColor(AIArtHandle art, const char* name, AIColor* color) {
+  const char* text = nullptr;
+  if (ASErr err = getText(art, name, &text)) return err;
+  parseTagAIColor(text, color);
+  return kNoErr;
+}
+
+ASErr readTagKeyFormat(AIArtHandle art, const SymbologyKind& kind, TagKeyFormat* format) {
+  char value[16] = {};
+  const char* name = kind.kindTag;
+  ASErr err = getTagChar(art, name, value, sizeof value);
+  if (err == kTagNotFoundErr && kind.legacyKindTag) {
+    name = kind.legacyKindTag;
+    err = getTagChar(art, name, value, sizeof value);
+  }
+  if (err) return err;
+  copyCut(name, format->kindTag, sizeof format->kindTag);
+  format->current = std::strcmp(value, kind.tagFormat) == 0;
+  return kNoErr;
+}
+
+void tagKeyName(const TagKeyFormat& format, const char* key, char* name, size_t size) {
+  if (format.current || std::strlen(key) != 1) {
+    copyCut(key, name, size);
+    return;
+  }
+  copyCut(format.kindTag, name, size);
+  if (char* last = std::strrchr(name, '_')) *last = key[0];
+}
+
+ASErr setKindTag(AIArtHandle art, const SymbologyKind& kind) { return setTagChar(art, kind.kindTag, kind.tagFormat); }
+
+ASErr setMarkerTag(AIArtHandle art, const char* value) { return setText(art, kBarcodeMarkerTag, value); }
+
+ASErr setBarcodeSpecTagFromRecord(AIArtHandle art, int16_t symbologyCode, const void* record) {
+  if (ASErr err = setMarkerTag(art, kMarkerParent)) return err;
+  const SymbologyKind* kind = symbologyByCode(symbologyCode);
+  if (!kind || !kind->ops.setTagParams || !record) return kNoErr;
+  return kind->ops.setTagParams(art, record);
+}
+
+ASErr getBarcodeKind(AIArtHandle art, int16_t* code) {
+  *code = -1;
+  int32_t count = 0;
+  if (ASErr err = sAITag->CountTags(art, &count)) return err;
+  // From the last tag back; an art without tags fails on its first (absent) name.
+  const char* name = nullptr;
+  for (int32_t i = count - 1;; --i) {
+    if (ASErr err = sAITag->GetNthTag(art, i, &name)) return err;
+    if (isKindTagName(name) || i <= 0) break;
+  }
+  if (isKindTagName(name)) *code = codeOfKindTag(art, name);
+  return kNoErr;
+}
+
+bool isBarcodeGroup(AIArtHandle art) {
+  AIBoolean exists = false;
+  return sAITag->HasTag(art, kBarcodeMarkerTag, &exists) == kNoErr && exists;
+}
+
+bool isBarcodeLocObject(AIArtHandle art) {
+  const char* text = nullptr;
+  return getText(art, kBarcodeMarkerTag, &text) == kNoErr && std::strcmp(text, kMarkerLoc) == 0;
+}
+
+ASErr searchBCLocObject(AIArtHandle group, AIArtHandle* found) {
+  for (AIArtHandle child = firstChild(group); child;) {
+    if (hasMembers(child)) {
+      AIArtHandle inner = nullptr;
+      if (ASErr err = searchBCLocObject(child, &inner)) return err;
+      if (inner) {
+        *found = inner;
+        return kNoErr;
+      }
+    }
+    if (isBarcodeLocObject(child)) {
+      *found = child;
+      return kNoErr;
+    }
+    if (ASErr err = sAIArt->GetArtSibling(child, &child)) return err;
+  }
+  return kNoErr;
+}
+
+ASErr copyTags(AIArtHandle source, AIArtHandle target) {
+  int32_t count = 0;
+  if (ASErr err = sAITag->CountTags(source, &count)) return err;
+  for (int32_t i = count - 1; i >= 0; --i) {
+    const char* name = nullptr;
+    if (ASErr err = sAITag->GetNthTag(source, i, &name)) return err;
+    const std::string key = name;
+    const char* type = nullptr;
+    if (sAITag->GetTagType(source, key.c_str(), &type) != kNoErr || std::strcmp(type, kTagString) != 0) continue;
+    const char* value = nullptr;
+    if (ASErr err = getText(source, key.c_str(), &value)) return err;
+    const std::string copy = value;
+    if (ASErr err = setText(target, key.c_str(), copy.c_str())) return err;
+  }
+  return kNoErr;
+}
+
+ASErr skipChildren(AIArtHandle art, long* count) {
+  for (AIArtHandle child = firstChild(art); child;) {
+    ++*count;
+    if (hasMembers(child))
+      if (ASErr err = skipChildren(child, count)) return err;
+    if (ASErr err = sAIArt->GetArtSibling(child, &child)) return err;
+  }
+  return kNoErr;
+}
+
+ASErr searchNthChildren(AIArtHandle* art, long* n) {
+  for (AIArtHandle child = firstChild(*art); child;) {
+    if (--*n == 0) {
+      *art = child;
+      return kNoErr;
+    }
+    if (hasMembers(child)) {
+      AIArtHandle inner = child;
+      if (ASErr err = searchNthChildren(&inner, n)) return err;
+      if (*n == 0) {
+        *art = inner;
+        return kNoErr;
+      }
+    }
+    if (ASErr err = sAIArt->GetArtSibling(child, &child)) return err;
+  }
+  *art = nullptr;
+  return kNoErr;
+}
+
+ASErr getSelectedGroup(AIArtHandle*** list, int32_t* count) {
+  *list = nullptr;
+  *count = 0;
+  AIMatchingArtSpec spec;
+  spec.type = kGroupArt;
+  spec.whichAttr = kArtSelected;
+  spec.attr = kArtSelected;
+  const ASErr err = sAIMatchingArt->GetMatchingArt(&spec, 1, list, count);
+  if (err && *list) {
+    sAIMdMemory->MdMemoryDisposeHandle(*list);
+    *list = nullptr;
+  }
+  return err;
+}
+
+bool isLayerGroup(AIArtHandle art) {
+  AIBoolean layerGroup = false;
+  return sAIArt->IsArtLayerGroup(art, &layerGroup) == kNoErr && layerGroup;
+}
+
+}  // namespace quox

@@ -1,0 +1,70 @@
+// The one table of the 27 barcode kinds: panel kind, symbology code, names, menu
+// title, record block and preset file names, kind tags, and the kind's operations.
+// The panel, presets, tags, menus, merge and the command line all read it.
+#pragma once
+
+#include <cstddef>
+
+#include "host/sdk/AIArt.h"
+
+namespace quox {
+
+constexpr int kSymbologyKindCount = 27;   // panel kinds 0..26
+constexpr int kSymbologyCodeCount = 30;   // symbology codes 0..29 (4, 7 and 8 unused)
+
+// The operations every kind offers on its parameter record. A kind's module fills
+// its row with setSymbologyOps; a slot left null means the kind has not got it.
+struct SymbologyOps {
+  size_t recordSize = 0;
+  // Factory defaults, or the "Last Setting" block of the kind's preset file.
+  ASErr (*setupDefaultParms)(void* record) = nullptr;
+  // Validates the record's data and composes the code; true when ready to draw.
+  bool (*makeupCode)(void* record) = nullptr;
+  // Whether the length-prefixed data needs no check digit appended (EAN/UPC, ITF).
+  bool (*includeCheckDigit)(const unsigned char* data) = nullptr;
+  double (*calcFullWidth)(const void* record) = nullptr;  // mm at 100 %
+  // Generate at a placement matrix (mergeFlag 1: for the data merge's template).
+  ASErr (*genBarcode)(void* record, const AIRealMatrix* matrix, int mergeFlag) = nullptr;
+  // Generate in place of frameArt, or as a new barcode when it is null.
+  ASErr (*generateBarcode)(void* record, AIArtHandle frameArt) = nullptr;
+  ASErr (*setTagParams)(AIArtHandle art, const void* record) = nullptr;
+  ASErr (*getTagParams)(AIArtHandle art, void* record, bool dataOnly) = nullptr;
+  void (*setPresetBlockData)(char* block, const void* record) = nullptr;
+  void (*getPresetBlockData)(const char* block, void* record, ai_int16 blockIndex) = nullptr;
+  // Code 128 only: whether a barcode group with the shared Code 128 kind tag is GS1-128.
+  bool (*isEAN128Complete)(AIArtHandle art) = nullptr;
+};
+
+struct SymbologyKind {
+  int16_t panelKind;              // 0..26, the menu's numbering
+  int16_t symbologyCode;          // what tags store and the art builder reads
+  const char* shortName;          // operation suffix: "JAN13", "NW7", "RSS14", ...
+  const char* cliName;            // quox barcode KIND
+  const char* cliAlias;           // a second accepted name, or null
+  const char* menuTitle;          // the barcode submenu's item title
+  const char* pageBlockName;      // host block of the page's record ("Params_TOF", ...)
+  const char* mergeBlockName;     // host block of the data merge's record
+  const char* presetFileName;
+  const char* oldPresetFileName;  // the previous version's file; "" when none
+  const char* kindTag;            // kind tag written on new barcodes
+  const char* legacyKindTag;      // older kind tag also read; null when none
+  const char* tagFormat;          // value of the kind tag in the current format
+  SymbologyOps ops;
+};
+
+// Row of a panel kind; null outside 0..26.
+const SymbologyKind* symbologyByPanelKind(int panelKind);
+// Row of a symbology code; null for 4, 7, 8 and codes outside 0..29.
+const SymbologyKind* symbologyByCode(int symbologyCode);
+// Row of a command-line name or alias (exact, lower case); null when unknown.
+const SymbologyKind* symbologyByCliName(const char* name);
+// The panel kind to symbology code map; -1 outside 0..26.
+int16_t symbologyCodeOfPanelKind(int panelKind);
+// Its inverse; -1 for codes without a kind.
+int16_t panelKindOfSymbologyCode(int symbologyCode);
+
+// Fills a kind's operations and registers its preset block pair with the preset
+// store under the kind's file name. PARM outside 0..26.
+ASErr setSymbologyOps(int panelKind, const SymbologyOps& ops);
+
+}  // namespace quox

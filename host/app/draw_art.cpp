@@ -1,0 +1,91 @@
+// Draw-art suite: colour swatches into offscreen pixel buffers.
+#include "host/app/host_state.h"
+#include "host/model/color.h"
+#include "host/sdk/AIDrawArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+struct _t_AIDrawingBufferOpaque {
+  ai_int32 width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // A R G B per pixel
+};
+
+namespace quox::host {
+
+namespace {
+
+constexpr ai_int32 kMaxBufferSide = 4096;
+
+std::vector<std::unique_ptr<_t_AIDrawingBufferOpaque>>& buffers() {
+  static std::vector<std::unique_ptr<_t_AIDrawingBufferOpaque>> all;
+  return all;
+}
+
+AIDrawingBuffer known(AIDrawingBuffer b) {
+  for (auto& x : buffers())
+    if (x.get() == b) return b;
+  return nullptr;
+}
+
+AIErr createBuffer(ai_int32 width, ai_int32 height, AIDrawingBuffer* buffer) {
+  if (!buffer || width < 1 || height < 1 || width > kMaxBufferSide || height > kMaxBufferSide) return kBadParameterErr;
+  auto b = std::make_unique<_t_AIDrawingBufferOpaque>();
+  b->width = width;
+  b->height = height;
+  b->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  *buffer = b.get();
+  buffers().push_back(std::move(b));
+  return kNoErr;
+}
+
+void putPixel(_t_AIDrawingBufferOpaque& b, long x, long y, const uint8_t argb[4]) {
+  if (x < 0 || y < 0 || x >= b.width || y >= b.height) return;
+  std::copy(argb, argb + 4, b.pixels.begin() + (y * b.width + x) * 4);
+}
+
+AIErr drawColor(const AIColor& color, ai_int32 style, ai_int32, const AIRealRect& rect, AIDrawingBuffer buffer) {
+  if (!known(buffer)) return kBadParameterErr;
+  if (style < kAIDrawColorStyleFill || style > kAIDrawColorStyleSwatch) return kBadParameterErr;
+  double rgb[3] = {0, 0, 0};
+  colorToRGB(color, rgb);
+  uint8_t argb[4] = {255, 0, 0, 0};
+  for (int i = 0; i < 3; ++i) argb[i + 1] = static_cast<uint8_t>(std::lround(std::clamp(rgb[i], 0.0, 1.0) * 255));
+  long left = std::lround(std::min(rect.left, rect.right)), right = std::lround(std::max(rect.left, rect.right));
+  long top = std::lround(std::min(rect.top, rect.bottom)), bottom = std::lround(std::max(rect.top, rect.bottom));
+  left = std::max(left, 0L);
+  top = std::max(top, 0L);
+  right = std::min(right, static_cast<long>(buffer->width));
+  bottom = std::min(bottom, static_cast<long>(buffer->height));
+  for (long y = top; y < bottom; ++y)
+    for (long x = left; x < right; ++x) {
+      bool edge = x == left || x == right - 1 || y == top || y == bottom - 1;
+      if (style != kAIDrawColorStyleFrame || edge) putPixel(*buffer, x, y, argb);
+    }
+  return kNoErr;
+}
+
+AIErr getPixels(AIDrawingBuffer buffer, const uint8_t** pixels, ai_int32* width, ai_int32* height, ai_int32* rowBytes) {
+  if (!known(buffer)) return kBadParameterErr;
+  if (pixels) *pixels = buffer->pixels.data();
+  if (width) *width = buffer->width;
+  if (height) *height = buffer->height;
+  if (rowBytes) *rowBytes = buffer->width * 4;
+  return kNoErr;
+}
+
+AIErr disposeBuffer(AIDrawingBuffer buffer) {
+  if (!known(buffer)) return kBadParameterErr;
+  std::erase_if(buffers(), [buffer](auto& b) { return b.get() == buffer; });
+  return kNoErr;
+}
+
+AIDrawArtSuite gSuite = {createBuffer, drawColor, getPixels, disposeBuffer};
+
+}  // namespace
+
+const void* drawArtSuite() { return &gSuite; }
+
+}  // namespace quox::host

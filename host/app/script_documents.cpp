@@ -1,0 +1,98 @@
+// Script events that act on documents: new, open, save, export, render,
+// select, close.
+#include "host/app/script.h"
+#include "host/io/document_file.h"
+#include "host/model/art_ops.h"
+#include "host/model/document.h"
+#include "host/sdk/AIArt.h"
+
+#include <cstdlib>
+
+namespace quox::host {
+
+namespace {
+
+std::string failed(const char* what, ASErr err, const std::string& message) {
+  return std::string(what) + " failed (status " + statusText(err) + ")" + (message.empty() ? "" : ": " + message);
+}
+
+std::string joinedArgs(const ScriptRunner::Args& a) {
+  std::string out;
+  for (size_t i = 0; i < a.size(); ++i) out += (i ? " " : "") + a[i];
+  return out;
+}
+
+// Selects the art named so (every match), "all" or "none".
+std::string selectArt(Document& doc, const std::string& name) {
+  deselectAll(doc);
+  if (name == "none") return "";
+  int selected = 0;
+  for (ArtObject* a : matchingArt(doc, {MatchSpec{}})) {
+    if (a->type == kGroupArt && a->parent == nullptr) continue;
+    if (name == "all" ? a->parent && a->parent->parent == nullptr : a->name == name) {
+      setUserAttributes(a, kArtSelected, kArtSelected);
+      ++selected;
+    }
+  }
+  if (selected) return "";
+  return name == "all" ? "the document has no art" : "no art named '" + name + "' in the document";
+}
+
+}  // namespace
+
+void addDocumentEvents(ScriptRunner& runner, Host& host) {
+  runner.addEvent("new", "[WIDTH HEIGHT]   a new document (points; A4 by default)", [&host](const ScriptRunner::Args& a) {
+    double w = a.size() > 1 ? std::atof(a[0].c_str()) : 595.28, h = a.size() > 1 ? std::atof(a[1].c_str()) : 841.89;
+    if (!(w > 0 && h > 0)) return std::string("bad document size");
+    host.runEvent([&] {
+      newDocument("名称未設定", kDocCMYKColor, w, h);
+      return kNoErr;
+    });
+    return std::string();
+  });
+  runner.addEvent("open", "FILE   open a document", [&host](const ScriptRunner::Args& a) -> std::string {
+    if (a.empty()) return "missing arguments";
+    std::string path = joinedArgs(a), message;
+    ASErr err = kNoErr;
+    host.runEvent([&] {
+      Document* doc = nullptr;
+      err = openDocument(path, &doc, &message);
+      return err;
+    });
+    return err ? failed("opening", err, message) : "";
+  });
+  runner.addEvent("save", "[FILE]   save the document (to its own file, or to FILE)", [&host](const ScriptRunner::Args& a) -> std::string {
+    Document* d = currentDocument();
+    if (!d) return "no document is open";
+    std::string path = a.empty() ? d->filePath : joinedArgs(a), message;
+    if (path.empty()) return "the document has no file yet: give one";
+    ASErr err = kNoErr;
+    host.runEvent([&] { return err = saveDocument(*d, path, &message); });
+    return err ? failed("saving", err, message) : "";
+  });
+  auto exportEvent = [&host](const ScriptRunner::Args& a) -> std::string {
+    Document* d = currentDocument();
+    if (!d) return "no document is open";
+    if (a.empty()) return "missing arguments";
+    double dpi = a.size() > 1 ? std::atof(a[1].c_str()) : 300;
+    if (!(dpi > 0 && dpi <= 2400)) return "bad resolution '" + a[1] + "'";
+    std::string message;
+    ASErr err = exportDocument(*d, a[0], dpi, &message);
+    return err ? failed("exporting", err, message) : "";
+  };
+  runner.addEvent("export", "FILE [DPI]   write the document as svg, pdf or png", exportEvent);
+  runner.addEvent("render", "FILE [DPI]   draw the document to png or pdf", exportEvent);
+  runner.addEvent("select", "NAME|all|none   select art by name (as a click would)", [&host](const ScriptRunner::Args& a) -> std::string {
+    Document* d = currentDocument();
+    if (!d) return "no document is open";
+    if (a.empty()) return "missing arguments";
+    std::string why;
+    host.runEvent([&] {
+      why = selectArt(*d, joinedArgs(a));
+      return kNoErr;
+    });
+    return why;
+  });
+}
+
+}  // namespace quox::host

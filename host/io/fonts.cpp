@@ -1,0 +1,216 @@
+// Font list from fontconfig; metrics and outlines from FreeType, shared with rendering.
+#include "host/io/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace quox::host {
+
+namespace {
+
+struct FontStore {
+  FT_Library ft = nullptr;
+  std::vector<std::unique_ptr<FontRecord>> owned;
+  std::vector<FontRecord*> list;
+  std::map<const FontRecord*, FT_Face> faces;
+  std::map<std::pair<const FontRecord*, unsigned>, double> advances;
+
+  FontStore() {
+    FT_Init_FreeType(&ft);
+    load();
+  }
+  ~FontStore() {
+    for (auto& [rec, face] : faces)
+      if (face) FT_Done_Face(face);
+    if (ft) FT_Done_FreeType(ft);
+  }
+
+  static std::string firstValue(FcPattern* p, const char* object) {
+    FcChar8* s = nullptr;
+    if (FcPatternGetString(p, object, 0, &s) != FcResultMatch || !s) return {};
+    return reinterpret_cast<const char*>(s);
+  }
+
+  void load() {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return;
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY, FC_STYLE,
+                                       FC_FONTFORMAT, nullptr);
+    FcFontSet* fs = FcFontList(config, pat, os);
+    std::map<std::string, std::unique_ptr<FontRecord>> byName;
+    for (int i = 0; fs && i < fs->nfont; ++i) {
+      FcPattern* p = fs->fonts[i];
+      auto r = std::make_unique<FontRecord>();
+      r->name = firstValue(p, FC_POSTSCRIPT_NAME);
+      r->file = firstValue(p, FC_FILE);
+      if (r->name.empty() || r->file.empty()) continue;
+      r->fullName = firstValue(p, FC_FULLNAME);
+      if (r->fullName.empty()) r->fullName = r->name;
+      r->family = firstValue(p, FC_FAMILY);
+      r->style = firstValue(p, FC_STYLE);
+      int index = 0;
+      FcPatternGetInteger(p, FC_INDEX, 0, &index);
+      r->faceIndex = index;
+      r->trueType = firstValue(p, FC_FONTFORMAT) == "TrueType";
+      std::string ext = r->file.size() > 4 ? r->file.substr(r->file.size() - 4) : "";
+      std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+      r->openType = ext == ".otf" || ext == ".otc";
+      std::string key = r->name;
+      if (!byName.count(key)) byName[key] = std::move(r);  // one face per name
+    }
+    if (fs) FcFontSetDestroy(fs);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    FcConfigDestroy(config);
+    // The barcode text asks for "OCRB"; Debian's OCR-B calls itself OCRB-Regular.
+    auto ocrb = byName.find("OCRB-Regular");
+    if (ocrb != byName.end() && !byName.count("OCRB")) {
+      auto alias = std::make_unique<FontRecord>(*ocrb->second);
+      alias->name = "OCRB";
+      alias->fullName = "OCRB";
+      alias->alias = true;
+      byName["OCRB"] = std::move(alias);
+    }
+    for (auto& [name, rec] : byName) {
+      list.push_back(rec.get());
+      owned.push_back(std::move(rec));
+    }
+  }
+
+  FT_Face face(const FontRecord* font) {
+    auto it = faces.find(font);
+    if (it != faces.end()) return it->second;
+    FT_Face f = nullptr;
+    if (!ft || FT_New_Face(ft, font->file.c_str(), font->faceIndex, &f) != 0) f = nullptr;
+    faces[font] = f;
+    return f;
+  }
+};
+
+FontStore& store() {
+  static FontStore s;
+  return s;
+}
+
+}  // namespace
+
+const std::vector<FontRecord*>& fontList() { return store().list; }
+
+const FontRecord* findFont(std::string_view name) {
+  const auto& l = fontList();
+  auto it = std::lower_bound(l.begin(), l.end(), name, [](const FontRecord* r, std::string_view n) { return r->name < n; });
+  return it != l.end() && (*it)->name == name ? *it : nullptr;
+}
+
+const FontRecord* defaultFont() {
+  if (const FontRecord* f = findFont("DejaVuSans")) return f;
+  return fontList().empty() ? nullptr : fontList().front();
+}
+
+FT_Face faceOf(const FontRecord* font) { return font ? store().face(font) : nullptr; }
+
+FontMetrics fontMetrics(const FontRecord* font) {
+  FontMetrics m;
+  FT_Face f = faceOf(font);
+  if (!f || !f->units_per_EM) return m;
+  m.unitsPerEm = f->units_per_EM;
+  double asc = f->ascender, desc = -f->descender;
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+    if (os2->sTypoAscender > 0) {
+      asc = os2->sTypoAscender;
+      desc = -os2->sTypoDescender;
+    }
+  }
+  m.ascent = asc / m.unitsPerEm;
+  m.descent = desc / m.unitsPerEm;
+  return m;
+}
+
+unsigned glyphIndex(const FontRecord* font, char32_t cp) {
+  FT_Face f = faceOf(font);
+  return f ? FT_Get_Char_Index(f, FT_ULong(cp)) : 0;
+}
+
+double glyphAdvance(const FontRecord* font, unsigned glyph) {
+  auto key = std::make_pair(font, glyph);
+  auto& cache = store().advances;
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  double adv = 0.5;
+  FT_Face f = faceOf(font);
+  if (f && FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
+    adv = double(f->glyph->advance.x) / f->units_per_EM;
+  cache[key] = adv;
+  return adv;
+}
+
+namespace {
+struct OutlineSink {
+  std::vector<std::vector<AIPathSegment>> contours;
+  double scale;
+  AIRealPoint last{};
+
+  AIRealPoint pt(const FT_Vector* v) const { return {v->x * scale, v->y * scale}; }
+  std::vector<AIPathSegment>& cur() { return contours.back(); }
+  void lineTo(AIRealPoint p) { cur().push_back({p, p, p, true}); last = p; }
+  void cubicTo(AIRealPoint c1, AIRealPoint c2, AIRealPoint p) {
+    cur().back().out = c1;
+    cur().push_back({p, c2, p, false});
+    last = p;
+  }
+};
+
+int moveTo(const FT_Vector* to, void* user) {
+  auto* s = static_cast<OutlineSink*>(user);
+  s->contours.emplace_back();
+  s->lineTo(s->pt(to));
+  return 0;
+}
+int lineTo(const FT_Vector* to, void* user) {
+  auto* s = static_cast<OutlineSink*>(user);
+  s->lineTo(s->pt(to));
+  return 0;
+}
+int conicTo(const FT_Vector* c, const FT_Vector* to, void* user) {
+  auto* s = static_cast<OutlineSink*>(user);
+  AIRealPoint q = s->pt(c), p = s->pt(to), a = s->last;
+  // A quadratic as the equal cubic.
+  s->cubicTo({a.h + 2.0 / 3 * (q.h - a.h), a.v + 2.0 / 3 * (q.v - a.v)},
+             {p.h + 2.0 / 3 * (q.h - p.h), p.v + 2.0 / 3 * (q.v - p.v)}, p);
+  return 0;
+}
+int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  auto* s = static_cast<OutlineSink*>(user);
+  s->cubicTo(s->pt(c1), s->pt(c2), s->pt(to));
+  return 0;
+}
+}  // namespace
+
+std::vector<std::vector<AIPathSegment>> glyphOutline(const FontRecord* font, unsigned glyph) {
+  FT_Face f = faceOf(font);
+  if (!f || FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0 ||
+      f->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    return {};
+  OutlineSink sink;
+  sink.scale = 1.0 / f->units_per_EM;
+  FT_Outline_Funcs funcs{moveTo, lineTo, conicTo, cubicTo, 0, 0};
+  FT_Outline_Decompose(&f->glyph->outline, &funcs, &sink);
+  for (auto& c : sink.contours) {
+    // The closing point repeats the first: drop it and keep its in-handle.
+    if (c.size() > 1 && c.back().p == c.front().p) {
+      c.front().in = c.back().in;
+      c.pop_back();
+    }
+  }
+  return sink.contours;
+}
+
+}  // namespace quox::host

@@ -1,0 +1,48 @@
+// The host's font list (fontconfig) and font metrics and outlines (FreeType).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/sdk/AIArt.h"
+
+typedef struct FT_FaceRec_* FT_Face;
+
+namespace quox::host {
+
+struct FontRecord {
+  std::string name;      // PostScript name, the font's name in the host
+  std::string fullName;  // display name
+  std::string family;
+  std::string style;
+  std::string file;
+  int faceIndex = 0;
+  bool trueType = false;  // TrueType outlines
+  bool openType = false;  // an OpenType (.otf) font
+  bool alias = false;     // listed again under another name
+};
+
+// Scalable fonts in a stable order (by name). OCR-B's regular face is listed once more
+// under the name "OCRB", the name barcode texts look for.
+const std::vector<FontRecord*>& fontList();
+const FontRecord* findFont(std::string_view name);
+// DejaVu Sans when installed, else the first font.
+const FontRecord* defaultFont();
+
+FT_Face faceOf(const FontRecord* font);  // null when the file cannot be loaded
+
+// Metrics in ems (multiply by the size in points).
+struct FontMetrics {
+  double ascent = 0.8;
+  double descent = 0.2;  // positive below the baseline
+  double unitsPerEm = 1000;
+};
+FontMetrics fontMetrics(const FontRecord* font);
+unsigned glyphIndex(const FontRecord* font, char32_t cp);  // 0 when the font lacks it
+double glyphAdvance(const FontRecord* font, unsigned glyph);  // ems
+
+// A glyph's outline in ems (y up), as closed contours of path segments.
+std::vector<std::vector<AIPathSegment>> glyphOutline(const FontRecord* font, unsigned glyph);
+
+}  // namespace quox::host

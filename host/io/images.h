@@ -1,0 +1,18 @@
+// Image files of placed and raster art: reading bytes, pixel size, base64.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quox::host {
+
+bool readFileBytes(const std::string& path, std::vector<unsigned char>& out, size_t maxBytes = 256u << 20);
+enum class ImageKind { Unknown, Png, Jpeg };
+ImageKind imageKind(const std::vector<unsigned char>& bytes);
+// Pixel size from the PNG header or the JPEG frame header; false for other or broken data.
+bool imagePixelSize(const std::vector<unsigned char>& bytes, int* width, int* height);
+
+std::string base64Encode(const std::vector<unsigned char>& bytes);
+bool base64Decode(std::string_view text, std::vector<unsigned char>& out);
+
+}  // namespace quox::host

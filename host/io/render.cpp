@@ -1,0 +1,386 @@
+// cairo rendering of the art tree with the model's own glyph layout, so a drawn text
+// is exactly as wide as the model measures it.
+#include "host/io/render.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <jpeglib.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+#include <map>
+
+#include "host/io/fonts.h"
+#include "host/io/images.h"
+#include "host/model/art_ops.h"
+#include "host/model/color.h"
+#include "host/model/geometry.h"
+#include "host/model/text.h"
+#include "host/model/text_layout.h"
+
+namespace quox::host {
+
+namespace {
+
+constexpr int kMaxPixels = 400'000'000;  // about 20000 x 20000
+
+cairo_font_face_t* cairoFace(const FontRecord* font) {
+  static std::map<const FontRecord*, cairo_font_face_t*> faces;
+  auto it = faces.find(font);
+  if (it != faces.end()) return it->second;
+  FT_Face f = faceOf(font);
+  cairo_font_face_t* cf = f ? cairo_ft_font_face_create_for_ft_face(f, 0) : nullptr;
+  faces[font] = cf;
+  return cf;
+}
+
+void setColor(cairo_t* cr, const AIColor& c) {
+  double rgb[3];
+  colorToRGB(c, rgb);
+  cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
+}
+
+void cairoMatrix(cairo_t* cr, const AIRealMatrix& m) {
+  cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+  if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12) return;  // a degenerate matrix draws nothing sensible
+  cairo_transform(cr, &cm);
+}
+
+void addPath(cairo_t* cr, const std::vector<AIPathSegment>& segs, bool closed) {
+  if (segs.empty()) return;
+  cairo_move_to(cr, segs[0].p.h, segs[0].p.v);
+  size_t n = segs.size();
+  size_t count = closed ? n : n - 1;
+  for (size_t i = 0; i < count; ++i) {
+    const AIPathSegment& a = segs[i];
+    const AIPathSegment& b = segs[(i + 1) % n];
+    if (a.out == a.p && b.in == b.p) cairo_line_to(cr, b.p.h, b.p.v);
+    else cairo_curve_to(cr, a.out.h, a.out.v, b.in.h, b.in.v, b.p.h, b.p.v);
+  }
+  if (closed) cairo_close_path(cr);
+}
+
+void paintPath(cairo_t* cr, const AIPathStyle& s) {
+  if (s.fillPaint && s.fill.color.kind != kNoneColor) {
+    setColor(cr, s.fill.color);
+    cairo_set_fill_rule(cr, s.evenodd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill_preserve(cr);
+  }
+  if (s.strokePaint && s.stroke.color.kind != kNoneColor && s.stroke.width > 0) {
+    setColor(cr, s.stroke.color);
+    cairo_set_line_width(cr, s.stroke.width);
+    cairo_set_line_cap(cr, s.stroke.cap == AILineCap::kAIRoundCap       ? CAIRO_LINE_CAP_ROUND
+                           : s.stroke.cap == AILineCap::kAIProjectingCap ? CAIRO_LINE_CAP_SQUARE
+                                                                          : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, s.stroke.join == AILineJoin::kAIRoundJoin   ? CAIRO_LINE_JOIN_ROUND
+                            : s.stroke.join == AILineJoin::kAIBevelJoin ? CAIRO_LINE_JOIN_BEVEL
+                                                                         : CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, s.stroke.miterLimit);
+    int n = std::clamp<int>(s.stroke.dash.length, 0, kMaxDashComponents);
+    bool positive = false;
+    for (int i = 0; i < n; ++i) positive = positive || s.stroke.dash.array[i] > 0;
+    if (n > 0 && positive) cairo_set_dash(cr, s.stroke.dash.array, n, s.stroke.dash.offset);
+    else cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_stroke_preserve(cr);
+  }
+  cairo_new_path(cr);
+}
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  jmp_buf jump;
+};
+
+void jpegFail(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+
+cairo_surface_t* decodeJpeg(const std::vector<unsigned char>& bytes) {
+  jpeg_decompress_struct info;
+  JpegError err;
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpegFail;
+  cairo_surface_t* surface = nullptr;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    if (surface) cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  if (double(info.output_width) * info.output_height > kMaxPixels) {
+    jpeg_destroy_decompress(&info);
+    return nullptr;
+  }
+  surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(info.output_width), int(info.output_height));
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  std::vector<unsigned char> row(size_t(info.output_width) * 3);
+  while (info.output_scanline < info.output_height) {
+    unsigned char* r = row.data();
+    unsigned line = info.output_scanline;
+    jpeg_read_scanlines(&info, &r, 1);
+    auto* out = reinterpret_cast<uint32_t*>(data + size_t(line) * size_t(stride));
+    for (unsigned x = 0; x < info.output_width; ++x)
+      out[x] = 0xFF000000u | (uint32_t(row[x * 3]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3 + 2];
+  }
+  cairo_surface_mark_dirty(surface);
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return surface;
+}
+
+struct PngReader {
+  const std::vector<unsigned char>* bytes;
+  size_t at = 0;
+  static cairo_status_t read(void* closure, unsigned char* data, unsigned int length) {
+    auto* r = static_cast<PngReader*>(closure);
+    if (r->at + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, r->bytes->data() + r->at, length);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+  }
+};
+
+cairo_surface_t* decodeImage(const std::vector<unsigned char>& bytes) {
+  int w = 0, h = 0;
+  if (!imagePixelSize(bytes, &w, &h) || double(w) * h > kMaxPixels) return nullptr;
+  if (imageKind(bytes) == ImageKind::Jpeg) return decodeJpeg(bytes);
+  PngReader r{&bytes};
+  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(PngReader::read, &r);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  return s;
+}
+
+struct Painter {
+  cairo_t* cr;
+  std::vector<std::string> notes;
+
+  void image(ArtObject* a) {
+    const ImageData& im = *a->image;
+    std::vector<unsigned char> file;
+    const std::vector<unsigned char>* bytes = &im.embedded;
+    if (im.linked || im.embedded.empty()) {
+      if (!readFileBytes(im.filePath, file)) {
+        notes.push_back("linked image missing: " + im.filePath);
+        return;
+      }
+      bytes = &file;
+    }
+    cairo_surface_t* s = decodeImage(*bytes);
+    if (!s) {
+      notes.push_back("image cannot be decoded: " + im.filePath);
+      return;
+    }
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    cairo_save(cr);
+    cairoMatrix(cr, im.matrix);
+    cairo_translate(cr, 0, 1);
+    cairo_scale(cr, 1.0 / w, -1.0 / h);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+  }
+
+  void text(ArtObject* a) {
+    cairo_save(cr);
+    cairoMatrix(cr, a->text->matrix);
+    for (const LaidLine& line : frameLayout(a).lines) {
+      for (const PlacedGlyph& g : line.glyphs) {
+        const CharFeatures& f = *g.features;
+        if (!f.fillPaint || !g.glyph) continue;
+        cairo_font_face_t* face = cairoFace(g.font);
+        if (!face) continue;
+        cairo_save(cr);
+        cairo_translate(cr, g.origin.h, g.origin.v);
+        cairo_rotate(cr, g.angle);
+        cairo_scale(cr, 1, -1);  // glyphs are drawn y down
+        cairo_set_font_face(cr, face);
+        cairo_matrix_t fm;
+        cairo_matrix_init_scale(&fm, f.size * f.hScale, f.size * f.vScale);
+        cairo_set_font_matrix(cr, &fm);
+        cairo_font_options_t* fo = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+        cairo_set_font_options(cr, fo);
+        cairo_font_options_destroy(fo);
+        setColor(cr, f.fill);
+        cairo_glyph_t cg{g.glyph, 0, 0};
+        cairo_show_glyphs(cr, &cg, 1);
+        cairo_restore(cr);
+      }
+    }
+    cairo_restore(cr);
+  }
+
+  void art(ArtObject* a) {
+    if (!a->alive || (a->attrs & kArtHidden) || a->guide) return;
+    bool group = a->opacity < 1;
+    if (group) cairo_push_group(cr);
+    switch (a->type) {
+      case kPathArt:
+        addPath(cr, a->segments, a->closed);
+        paintPath(cr, a->style);
+        break;
+      case kCompoundPathArt:
+        forEachChildBottomUp(a, [&](ArtObject* c) { addPath(cr, c->segments, c->closed); });
+        paintPath(cr, a->style);
+        break;
+      case kGroupArt:
+      case kPluginArt:
+        forEachChildBottomUp(a, [&](ArtObject* c) { art(c); });
+        break;
+      case kTextFrameArt:
+        text(a);
+        break;
+      case kPlacedArt:
+      case kRasterArt:
+        if (a->image) image(a);
+        break;
+      default:
+        break;
+    }
+    if (group) {
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, a->opacity);
+    }
+  }
+
+  void document(const Document& doc) {
+    for (auto it = doc.layers.rbegin(); it != doc.layers.rend(); ++it)
+      if ((*it)->visible) art((*it)->group);
+  }
+};
+
+AIRealRect areaOf(const Document& doc, const RenderOptions& opt) {
+  if (!isEmpty(opt.area)) return opt.area;
+  if (opt.art) return inflate(artBounds(opt.art, nullptr, kVisibleBounds), opt.margin);
+  return doc.artboards.empty() ? AIRealRect{0, 792, 612, 0} : inflate(doc.artboards.front().rect, opt.margin);
+}
+
+// Draws the area into a context whose user space is the device's.
+std::vector<std::string> draw(cairo_t* cr, const Document& doc, const RenderOptions& opt, const AIRealRect& area,
+                              double k) {
+  cairo_scale(cr, k, k);
+  cairo_translate(cr, -area.left, area.top);
+  cairo_scale(cr, 1, -1);  // document y runs up
+  Painter p{cr, {}};
+  if (opt.art) p.art(opt.art);
+  else p.document(doc);
+  return p.notes;
+}
+
+std::string joined(const std::vector<std::string>& notes) {
+  std::string s;
+  for (const std::string& n : notes) s += (s.empty() ? "" : "; ") + n;
+  return s;
+}
+
+ASErr checkRequest(const Document& doc, const RenderOptions& opt, std::string* message) {
+  if (opt.art && (!isKnownArt(opt.art) || opt.art->doc != &doc || !opt.art->alive)) {
+    *message = "the art to draw is not in the document";
+    return kBadArtErr;
+  }
+  if (!(opt.dpi > 0 && opt.dpi <= 9600)) {
+    *message = "the resolution must lie between 1 and 9600 dpi";
+    return kBadParameterErr;
+  }
+  return kNoErr;
+}
+
+}  // namespace
+
+ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage& out, std::string* message) {
+  message->clear();
+  if (ASErr e = checkRequest(doc, opt, message)) return e;
+  AIRealRect area = areaOf(doc, opt);
+  double k = opt.dpi / 72;
+  double w = std::ceil((area.right - area.left) * k), h = std::ceil((area.top - area.bottom) * k);
+  if (isEmpty(area) || !(w >= 1 && h >= 1) || w * h > kMaxPixels) {
+    *message = "the area to draw is empty or too large at this resolution";
+    return kBadParameterErr;
+  }
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    *message = "no memory for the image";
+    return kOutOfMemoryErr;
+  }
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  *message = joined(draw(cr, doc, opt, area, k));
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  out.width = int(w);
+  out.height = int(h);
+  out.argb.resize(size_t(w) * size_t(h));
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(&out.argb[size_t(y) * size_t(out.width)], data + size_t(y) * size_t(stride), size_t(out.width) * 4);
+  cairo_surface_destroy(s);
+  return kNoErr;
+}
+
+ASErr renderToPng(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message) {
+  RenderedImage img;
+  if (ASErr e = renderToImage(doc, opt, img, message)) return e;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(img.argb.data()),
+                                                           CAIRO_FORMAT_ARGB32, img.width, img.height, img.width * 4);
+  cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
+  cairo_surface_destroy(s);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    *message = "cannot write " + path;
+    return kCantWriteFileErr;
+  }
+  return kNoErr;
+}
+
+ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message) {
+  message->clear();
+  if (ASErr e = checkRequest(doc, opt, message)) return e;
+  std::vector<AIRealRect> pages;
+  if (opt.art || !isEmpty(opt.area) || doc.artboards.empty()) pages.push_back(areaOf(doc, opt));
+  else
+    for (const Artboard& ab : doc.artboards) pages.push_back(inflate(ab.rect, opt.margin));
+  for (const AIRealRect& r : pages)
+    if (isEmpty(r) || r.right - r.left > 14400 || r.top - r.bottom > 14400) {
+      *message = "a page is empty or larger than a PDF page can be";
+      return kBadParameterErr;
+    }
+  cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), pages[0].right - pages[0].left, pages[0].top - pages[0].bottom);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    *message = "cannot write " + path;
+    return kCantWriteFileErr;
+  }
+  std::vector<std::string> notes;
+  for (const AIRealRect& r : pages) {
+    cairo_pdf_surface_set_size(s, r.right - r.left, r.top - r.bottom);
+    cairo_t* cr = cairo_create(s);
+    auto n = draw(cr, doc, opt, r, 1);
+    notes.insert(notes.end(), n.begin(), n.end());
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+  }
+  cairo_surface_finish(s);
+  cairo_status_t st = cairo_surface_status(s);
+  cairo_surface_destroy(s);
+  *message = joined(notes);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    *message = "cannot write " + path;
+    return kCantWriteFileErr;
+  }
+  return kNoErr;
+}
+
+}  // namespace quox::host

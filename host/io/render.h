@@ -1,0 +1,32 @@
+// Drawing documents and art with cairo: PNG and PDF files, and pixels in memory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/model/document.h"
+
+namespace quox::host {
+
+struct RenderOptions {
+  double dpi = 72;
+  // Only this art (and what it holds); null: the whole document.
+  ArtObject* art = nullptr;
+  // The area drawn in document coordinates; empty: the first artboard for a document,
+  // the art's visible bounds plus `margin` for an art.
+  AIRealRect area{1, 0, 0, 1};
+  double margin = 0;
+};
+
+struct RenderedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;  // premultiplied ARGB, rows top to bottom, white background
+};
+
+ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage& out, std::string* message);
+ASErr renderToPng(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message);
+// One page per artboard (a single page of the area or art when one is given).
+ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message);
+
+}  // namespace quox::host

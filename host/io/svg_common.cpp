@@ -1,0 +1,145 @@
+// Text forms of the SVG files.
+#include "host/io/svg_common.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+
+namespace quox::host::svg {
+
+std::string num(double v) {
+  if (!std::isfinite(v)) v = 0;
+  if (v == 0) return "0";
+  char buf[40];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+bool parseNumbers(std::string_view t, std::vector<double>& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < t.size()) {
+    while (i < t.size() && (t[i] == ' ' || t[i] == ',' || t[i] == '\n' || t[i] == '\t' || t[i] == '\r')) ++i;
+    if (i >= t.size()) break;
+    double v = 0;
+    const char* b = t.data() + i;
+    if (*b == '+') ++b;
+    auto r = std::from_chars(b, t.data() + t.size(), v);
+    if (r.ec != std::errc() || !std::isfinite(v)) return false;
+    out.push_back(v);
+    i = size_t(r.ptr - t.data());
+  }
+  return true;
+}
+
+std::string colorText(const AIColor& c) {
+  switch (c.kind) {
+    case kGrayColor: return "gray " + num(c.c.g.gray);
+    case kFourColor:
+      return "cmyk " + num(c.c.f.cyan) + " " + num(c.c.f.magenta) + " " + num(c.c.f.yellow) + " " + num(c.c.f.black);
+    case kThreeColor: return "rgb " + num(c.c.rgb.red) + " " + num(c.c.rgb.green) + " " + num(c.c.rgb.blue);
+    case kCustomColor:
+      return "spot " + num(c.c.c.tint) + " " + (c.c.c.color ? c.c.c.color->name : std::string());
+    case kPattern: return std::string("pattern ") + (c.c.p.pattern ? c.c.p.pattern->name : "");
+    case kGradient: return std::string("gradient ") + (c.c.b.gradient ? c.c.b.gradient->name : "");
+    default: return "none";
+  }
+}
+
+bool parseColor(std::string_view t, Document& doc, AIColor& out) {
+  size_t sp = t.find(' ');
+  std::string_view kind = t.substr(0, sp);
+  std::string_view rest = sp == std::string_view::npos ? std::string_view() : t.substr(sp + 1);
+  std::vector<double> v;
+  out = AIColor{};
+  if (kind == "gray" && parseNumbers(rest, v) && v.size() == 1) {
+    out = makeGray(v[0]);
+  } else if (kind == "cmyk" && parseNumbers(rest, v) && v.size() == 4) {
+    out = makeCMYK(v[0], v[1], v[2], v[3]);
+  } else if (kind == "rgb" && parseNumbers(rest, v) && v.size() == 3) {
+    out = makeRGB(v[0], v[1], v[2]);
+  } else if (kind == "spot") {
+    size_t sp2 = rest.find(' ');
+    if (sp2 == std::string_view::npos || !parseNumbers(rest.substr(0, sp2), v) || v.size() != 1) return false;
+    CustomColorRecord* r = doc.findCustomColor(rest.substr(sp2 + 1));
+    if (!r) return false;
+    out = makeCustom(r, v[0]);
+  } else if (kind == "pattern") {
+    PatternRecord* p = doc.findPattern(rest);
+    if (!p) return false;
+    out.kind = kPattern;
+    out.c.p.pattern = p;
+  } else if (kind == "gradient") {
+    GradientRecord* g = doc.findGradient(rest);
+    if (!g) return false;
+    out.kind = kGradient;
+    out.c.b.gradient = g;
+  } else if (kind == "none") {
+    out.kind = kNoneColor;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string cssColor(const AIColor& c) {
+  double rgb[3];
+  colorToRGB(c, rgb);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", int(std::lround(std::clamp(rgb[0], 0.0, 1.0) * 255)),
+                int(std::lround(std::clamp(rgb[1], 0.0, 1.0) * 255)), int(std::lround(std::clamp(rgb[2], 0.0, 1.0) * 255)));
+  return buf;
+}
+
+std::string segmentsText(const std::vector<AIPathSegment>& segs) {
+  std::string s;
+  for (const AIPathSegment& g : segs) {
+    s += num(g.p.h) + " " + num(g.p.v) + " " + num(g.in.h) + " " + num(g.in.v) + " " + num(g.out.h) + " " +
+         num(g.out.v) + (g.corner ? " 1;" : " 0;");
+  }
+  return s;
+}
+
+bool parseSegments(std::string_view t, std::vector<AIPathSegment>& out) {
+  out.clear();
+  std::string flat(t);
+  for (char& c : flat)
+    if (c == ';') c = ' ';
+  std::vector<double> v;
+  if (!parseNumbers(flat, v) || v.size() % 7 != 0) return false;
+  if (v.size() / 7 > 32767) return false;  // the path suite counts segments in 16 bits
+  for (size_t i = 0; i < v.size(); i += 7)
+    out.push_back({{v[i], v[i + 1]}, {v[i + 2], v[i + 3]}, {v[i + 4], v[i + 5]}, v[i + 6] != 0});
+  return true;
+}
+
+std::string pathData(const std::vector<AIPathSegment>& segs, bool closed) {
+  if (segs.empty()) return {};
+  auto pt = [](AIRealPoint p) { return num(p.h) + " " + num(-p.v); };
+  std::string d = "M" + pt(segs[0].p);
+  size_t n = segs.size();
+  size_t count = closed ? n : n - 1;
+  for (size_t i = 0; i < count; ++i) {
+    const AIPathSegment& a = segs[i];
+    const AIPathSegment& b = segs[(i + 1) % n];
+    if (a.out == a.p && b.in == b.p) d += "L" + pt(b.p);
+    else d += "C" + pt(a.out) + " " + pt(b.in) + " " + pt(b.p);
+  }
+  if (closed) d += "Z";
+  return d;
+}
+
+std::string matrixText(const AIRealMatrix& m) {
+  return num(m.a) + " " + num(m.b) + " " + num(m.c) + " " + num(m.d) + " " + num(m.tx) + " " + num(m.ty);
+}
+
+bool parseMatrix(std::string_view t, AIRealMatrix& m) {
+  std::vector<double> v;
+  if (!parseNumbers(t, v) || v.size() != 6) return false;
+  m = {v[0], v[1], v[2], v[3], v[4], v[5]};
+  return true;
+}
+
+}  // namespace quox::host::svg

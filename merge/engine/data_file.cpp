@@ -1,0 +1,218 @@
+// Data file reading: the byte reader, fields and records, positioning and counting.
+#include "merge/engine/data_file.h"
+
+#include <cstring>
+
+#include <sys/types.h>
+
+#include "foundation/text_utils.h"
+
+namespace quox {
+namespace {
+
+constexpr size_t kBufferSize = 64 * 1024;
+
+bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+}  // namespace
+
+DataFileReader::~DataFileReader() {
+  if (file_) std::fclose(file_);
+}
+
+ASErr DataFileReader::open(const std::string& path) {
+  if (file_) std::fclose(file_);
+  file_ = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  at_ = len_ = 0;
+  bufStart_ = 0;
+  failed_ = false;
+  if (!file_) return kDataOpenErr;
+  buf_.resize(kBufferSize);
+  return kNoErr;
+}
+
+bool DataFileReader::refill() {
+  if (!file_ || failed_) return false;
+  bufStart_ += static_cast<int64_t>(len_);
+  at_ = 0;
+  len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+  if (len_ == 0 && std::ferror(file_)) failed_ = true;
+  return len_ > 0;
+}
+
+int DataFileReader::get() {
+  if (at_ >= len_ && !refill()) return kEnd;
+  return buf_[at_++];
+}
+
+void DataFileReader::unget() {
+  if (at_ > 0) --at_;
+}
+
+bool DataFileReader::seek(int64_t pos) {
+  if (!file_ || pos < 0) return false;
+  if (pos >= bufStart_ && pos <= bufStart_ + static_cast<int64_t>(len_)) {
+    at_ = static_cast<size_t>(pos - bufStart_);
+    return true;
+  }
+  if (fseeko(file_, static_cast<off_t>(pos), SEEK_SET) != 0) {
+    failed_ = true;
+    return false;
+  }
+  bufStart_ = pos;
+  at_ = len_ = 0;
+  return true;
+}
+
+void DataFileReader::skipBOM(bool hasBOM) {
+  if (hasBOM) seek(3);
+}
+
+int DataFileReader::probe() {
+  if (get() == kEnd) return kEnd;
+  unget();
+  return 0;
+}
+
+void getSeparatorChar(int16_t kind, char& ch) { ch = kind == kSeparatorComma ? ',' : '\t'; }
+
+void finishLineEnd(DataFileReader& file, int c) {
+  if (c != '\r') return;
+  const int next = file.get();
+  if (next != '\n' && next != DataFileReader::kEnd) file.unget();
+}
+
+FieldEnd scanField(DataFileReader& file, char separator, std::string* out, size_t limit, bool* cut) {
+  const bool quotesCount = separator == ',';
+  unsigned quotes = 0;
+  for (;;) {
+    const int c = file.get();
+    if (c == DataFileReader::kEnd) return file.failed() ? FieldEnd::ReadError : FieldEnd::FileEnd;
+    if (isLineEnd(c)) {
+      finishLineEnd(file, c);
+      return FieldEnd::LineEnd;
+    }
+    if (c == static_cast<unsigned char>(separator) && quotes % 2 == 0) return FieldEnd::Separator;
+    if (c == '"' && quotesCount) ++quotes;
+    if (!out) continue;
+    if (out->size() < limit) {
+      out->push_back(static_cast<char>(c));
+    } else if (cut) {
+      *cut = true;
+    }
+  }
+}
+
+void FieldsPointer::setup(int fieldCount) {
+  if (fieldCount < 0) fieldCount = 0;
+  if (fieldCount > kMaxFieldNum) fieldCount = kMaxFieldNum;
+  entries.assign(static_cast<size_t>(fieldCount), Entry{});
+}
+
+void FieldsPointer::markUsed(int n) {
+  if (n >= 1 && n <= fieldCount()) entries[size_t(n - 1)].used = true;
+}
+
+const std::string& FieldsPointer::text(int n) const {
+  static const std::string empty;
+  return isUsed(n) ? entries[size_t(n - 1)].text : empty;
+}
+
+void FieldsPointer::clearTexts() {
+  for (Entry& e : entries) e.text.clear();
+}
+
+void finishStoredField(std::string& text, bool cut, ai_int32 encoding) {
+  text.resize(std::strlen(text.c_str()));
+  if (cut) {
+    adjustMultiByteStrTail(text.data(), encoding, false, text.size() + 1);
+    text.resize(std::strlen(text.c_str()));
+  }
+  if (!text.empty()) {
+    releaseQuotes(text.data());
+    text.resize(std::strlen(text.c_str()));
+  }
+}
+
+ASErr readRecordFields(DataFileReader& file, char separator, ai_int32 encoding, FieldsPointer& fields,
+                       bool& endFlag, int* fieldsRead) {
+  fields.clearTexts();  // fields the record lacks read as empty
+  for (int n = 1;; ++n) {
+    if (fieldsRead) *fieldsRead = n;
+    std::string* out = fields.isUsed(n) ? &fields.entries[size_t(n - 1)].text : nullptr;
+    if (out) out->clear();
+    bool cut = false;
+    FieldEnd end = scanField(file, separator, out, kMaxFieldBytes, &cut);
+    // The last field that is told apart keeps the rest of the line.
+    while (end == FieldEnd::Separator && n == kMaxFieldNum) {
+      if (out && out->size() < kMaxFieldBytes) out->push_back(separator);
+      else if (out) cut = true;
+      end = scanField(file, separator, out, kMaxFieldBytes, &cut);
+    }
+    if (out) finishStoredField(*out, cut, encoding);
+    switch (end) {
+      case FieldEnd::ReadError:
+        return kReadErr;
+      case FieldEnd::FileEnd:
+        endFlag = true;
+        return kNoErr;
+      case FieldEnd::LineEnd:
+        return kNoErr;
+      case FieldEnd::Separator:
+        break;
+    }
+  }
+}
+
+ASErr getFilePosOfStartRecNumber(DataFileReader& file, int64_t n, int64_t& pos) {
+  for (int64_t ends = 0; ends < n - 1;) {
+    const int c = file.get();
+    if (c == DataFileReader::kEnd) {
+      if (file.failed()) return kReadErr;
+      pos = file.tell();
+      return kDataEndErr;
+    }
+    if (isLineEnd(c)) {
+      finishLineEnd(file, c);
+      ++ends;
+    }
+  }
+  const int next = file.probe();
+  if (next == DataFileReader::kEnd && file.failed()) return kReadErr;
+  pos = file.tell();
+  return next == DataFileReader::kEnd && n >= 2 ? kDataEndErr : kNoErr;
+}
+
+ASErr readRecordCount_1toEnd(MergeGlobals& g, bool ignoreLineBreakEnd_f, int64_t* lastRec) {
+  DataFileReader file;
+  if (file.open(g.dataFilePath) != kNoErr) return kDataOpenErr;
+  file.skipBOM(g.dataFileHasBOM_f != 0);
+  int64_t count = 1;
+  int64_t runFirst = 1;  // the record closed by the first line end of the latest run of them
+  bool afterLineEnd = false;
+  for (;;) {
+    const int c = file.get();
+    if (c == DataFileReader::kEnd) {
+      if (file.failed()) return kReadErr;
+      break;
+    }
+    if (!isLineEnd(c)) {
+      afterLineEnd = false;
+      continue;
+    }
+    finishLineEnd(file, c);
+    if (!afterLineEnd) runFirst = count;
+    afterLineEnd = true;
+    if (g.stopRecNum_f && count >= g.stopRecNum) break;
+    ++count;
+  }
+  if (ignoreLineBreakEnd_f && afterLineEnd) {
+    count = runFirst;
+    g.stopRecNum = g.stopRecNum_f && g.stopRecNum < count ? g.stopRecNum : count;
+    g.stopRecNum_f = 1;
+  }
+  *lastRec = count;
+  return kNoErr;
+}
+
+}  // namespace quox

@@ -1,0 +1,135 @@
+// The data file of the data merge: a buffered byte reader, the field and record
+// readers that every mode shares, record positioning and counting, and the
+// detection of a file's encoding and separator.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/sdk/AITypes.h"
+#include "merge/engine/engine_records.h"
+
+namespace quox {
+
+// A data file read one byte at a time through its own buffer; positions are cheap
+// to take and to return to, so look-ahead and record restarts cost no system call.
+class DataFileReader {
+ public:
+  static constexpr int kEnd = -1;
+
+  DataFileReader() = default;
+  ~DataFileReader();
+  DataFileReader(const DataFileReader&) = delete;
+  DataFileReader& operator=(const DataFileReader&) = delete;
+
+  // 0, or '!oPn' when the file cannot be opened for reading.
+  ASErr open(const std::string& path);
+  bool isOpen() const { return file_ != nullptr; }
+  // The next byte (0..255), or kEnd at the end of the file or on a read error.
+  int get();
+  // Puts the byte just read back; only directly after a get that gave a byte.
+  void unget();
+  // A read error was met (the end of the file is not one).
+  bool failed() const { return failed_; }
+  int64_t tell() const { return bufStart_ + static_cast<int64_t>(at_); }
+  bool seek(int64_t pos);
+  // Skips the byte-order mark that the encoding detection found.
+  void skipBOM(bool hasBOM);
+  // kEnd at the end or on an error, else 0 after putting the byte back.
+  int probe();
+
+ private:
+  bool refill();
+
+  std::FILE* file_ = nullptr;
+  std::vector<unsigned char> buf_;
+  size_t at_ = 0;
+  size_t len_ = 0;
+  int64_t bufStart_ = 0;
+  bool failed_ = false;
+};
+
+// How one field ended.
+enum class FieldEnd { Separator, LineEnd, FileEnd, ReadError };
+
+// Comma for kind 2, TAB for every other kind.
+void getSeparatorChar(int16_t kind, char& ch);
+
+// Reads one field from the file position: bytes up to the separator, a line end
+// (LF, CR, or CR LF taken as one) or the end of the file. With the comma, double
+// quotes count: a comma after an odd number of them in the field belongs to it.
+// Line ends always end the field. At most `limit` bytes are appended to `out`
+// (null: the field is read over); *cut tells whether bytes were dropped.
+FieldEnd scanField(DataFileReader& file, char separator, std::string* out, size_t limit, bool* cut);
+
+// Reads a line end whose first byte c was just read: a CR takes a following LF.
+void finishLineEnd(DataFileReader& file, int c);
+
+// Field texts of the record being read, one entry per field number from 1 to the
+// highest number some template uses; entries no template uses are read over.
+struct FieldsPointer {
+  struct Entry {
+    bool used = false;
+    std::string text;
+  };
+  std::vector<Entry> entries;  // entries[n - 1] is field n
+
+  // fieldCount entries, none used (bounded to the field numbers 1..32767).
+  void setup(int fieldCount);
+  // Marks field n used; numbers outside the table are ignored.
+  void markUsed(int n);
+  int fieldCount() const { return static_cast<int>(entries.size()); }
+  bool isUsed(int n) const { return n >= 1 && n <= fieldCount() && entries[size_t(n - 1)].used; }
+  // The text of field n; empty for fields not used or not in the table.
+  const std::string& text(int n) const;
+  void clearTexts();
+};
+
+// Ends a stored field: a text stops at its first NUL byte; a field cut at the
+// storage limit loses an incomplete trailing character of the file's encoding;
+// a non-empty field has its quotes released.
+void finishStoredField(std::string& text, bool cut, ai_int32 encoding);
+
+// Reads the record at the file position: every used field of the table receives
+// its text (at most kMaxFieldBytes, cut at a whole character of `encoding`,
+// quotes released); other fields are read over. At most 32767 fields are told
+// apart: the rest of a longer line, separators included, stays in field 32767,
+// so the next record still starts on the next line. `endFlag` is set when the
+// file ended while reading; *fieldsRead (when given) gets the fields the record has.
+// 0, or -1 on a read error.
+ASErr readRecordFields(DataFileReader& file, char separator, ai_int32 encoding, FieldsPointer& fields,
+                       bool& endFlag, int* fieldsRead = nullptr);
+
+// Moves from the file position to the first byte of record n (n >= 2, counting the
+// current position as record 1): 0 with its position in pos; '!eOF' when the file
+// ends first or right there; -1 on a read error.
+ASErr getFilePosOfStartRecNumber(DataFileReader& file, int64_t n, int64_t& pos);
+
+// Counts the records of the current data file: an empty file has one, a final
+// line end opens an empty last record. With stopRecNum_f the count stops at the
+// stop record. With ignoreLineBreakEnd_f, a counted range ending in line ends ends
+// at the record closed by the first of them, and the stop record is set there.
+// 0, '!oPn' or -1.
+ASErr readRecordCount_1toEnd(MergeGlobals& g, bool ignoreLineBreakEnd_f, int64_t* lastRec);
+
+// Asks the user the given yes/no question; true for yes.
+using YesNoQuestion = std::function<bool(const char* message)>;
+
+// Detects whether the file is UTF-8 (1, with or without the byte-order mark) or
+// the default text encoding. shiftHeld is the state of the Shift key at the call:
+// it makes the default encoding the starting value and, for a file that reads as
+// UTF-8, asks the user when the bytes also read as Shift_JIS. `encoding` is always
+// written. 0, '!eOF' (the whole file was scanned; a success), '!oPn' or -1.
+ASErr getFileEncoding(const std::string& path, bool shiftHeld, ai_int32 textEncoding,
+                      const YesNoQuestion& ask, ai_int32& encoding, bool& hasBOM);
+
+// The separator kind of the file for a mode's setting (0 automatic, 1 TAB, 2 comma):
+// a set choice stands; otherwise the first TAB or comma outside double quotes
+// decides, and the extension (".tab", ".csv", case-sensitive) when there is none.
+// `kind` is always written. 0, '!eOF' or -1.
+ASErr checkDBFileSeparator(const std::string& path, int16_t setting, bool hasBOM, int16_t& kind);
+
+}  // namespace quox

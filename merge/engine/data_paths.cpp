@@ -1,0 +1,53 @@
+// Path operations on the data file and on image file names from its fields.
+#include "merge/engine/data_paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace quox {
+
+bool isReadyFile(const std::string& path) { return !path.empty(); }
+
+bool assumeFilePath(const std::string& text) {
+  return !text.empty() && (text[0] == '~' || text.find('/') != std::string::npos);
+}
+
+std::string removeComponent(const std::string& path, bool keepSlash_f) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash < 1) return path;
+  return path.substr(0, keepSlash_f ? slash + 1 : slash);
+}
+
+std::string changeFileNameInSamePath(const std::string& path, const std::string& name) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
+ASErr getFilePathAndFileSpec(const std::string& name, const std::string& refPath, std::string& out) {
+  if (!assumeFilePath(name)) {
+    out = changeFileNameInSamePath(refPath, name);
+    return kNoErr;
+  }
+  if (name.compare(0, 2, "~/") == 0) {
+    const char* home = std::getenv("HOME");
+    out = home ? std::string(home) + name.substr(1) : name;
+    return kNoErr;
+  }
+  if (name[0] == '/') {
+    out = name;
+    return kNoErr;
+  }
+  std::error_code ec;
+  const std::filesystem::path resolved =
+      std::filesystem::canonical(std::filesystem::path(removeComponent(refPath, true)) / name, ec);
+  out = ec ? std::string("~") : resolved.string();
+  return kNoErr;
+}
+
+bool isPlaceableImageFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace quox

@@ -1,0 +1,165 @@
+// Records shared by the whole data-merge engine: the arrangement record, the parsed
+// assignment of a template object, the per-entry object records of a run, the
+// data-merge fields of the global block and the engine's status codes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/sdk/AITypes.h"
+
+namespace quox {
+
+// Status codes of the data-merge engine.
+constexpr ASErr kDataEndErr = MakeFourCC("!eOF");   // end of the data: a success for runs
+constexpr ASErr kDataOpenErr = MakeFourCC("!oPn");  // the data file cannot be opened
+constexpr ASErr kStopErr = MakeFourCC("STOP");      // stopped without message
+constexpr ASErr kNothingSelectedErr = MakeFourCC("!nNo");
+constexpr ASErr kNoRecordLeftErr = MakeFourCC("!bZr");
+// An arrangement with a cell or block count below 1 cannot be divided into cells.
+constexpr ASErr kBadArrangementErr = MakeFourCC("!aRg");
+constexpr ASErr kReadErr = -1;  // read or seek error of the data file
+
+constexpr char kRecordMatrixPresetFile[] = "QUOX5_PST_RecordMtrx.txt";
+
+// Field numbers of assignment tags, name references and records run from 1 to this.
+constexpr int kMaxFieldNum = 32767;
+// Bytes a record reader keeps of one field.
+constexpr size_t kMaxFieldBytes = 132095;
+
+// The arrangement of the record-layout and serial modes. Lengths in points. The
+// first three fields are the common preset head every stored parameter record has.
+struct _Params_Lay_ {
+  char presetFileName[256] = {};
+  char oldPresetFileName[256] = {};
+  char presetName[256] = {};
+  double hrzUSize = 0;  // one cell
+  double vrtUSize = 0;
+  double hrzSpan = 0;  // first-level arrangement, first cell's left edge to last cell's right edge
+  double vrtSpan = 0;
+  double hrzGap = 0;  // between neighbouring cells, may be negative
+  double vrtGap = 0;
+  int16_t hrzCount = 1;  // 1..32767
+  int16_t vrtCount = 1;
+  int16_t packStyle = 0;  // fill order 0..3
+  uint8_t drawOutline_f = 0;
+  uint8_t fixedSpan_f = 0;
+  double hrzSpan2 = 0;  // second level: blocks of first-level arrangements
+  double vrtSpan2 = 0;
+  double hrzGap2 = 0;
+  double vrtGap2 = 0;
+  int16_t hrzCount2 = 1;
+  int16_t vrtCount2 = 1;
+  int16_t packStyle2 = 0;
+  uint8_t fixedSpan_f2 = 0;
+  uint8_t multiLayout_f = 0;
+  uint8_t skewers_f = 0;
+  uint8_t resetStartRecNum_f = 0;
+  uint8_t remainAssign_f = 1;
+  int16_t maxPageCount = 1;
+  int16_t modeSW = -1;     // serial mode only
+  int64_t totalCount = 0;  // serial mode only
+};
+
+// Factory defaults of the record layout, with the preset file's name in the head.
+void setFactoryDefaults_Lay(_Params_Lay_& record);
+
+// Bits of LayoutSpec::artState.
+enum : uint32_t { kArtSelected = 1, kArtLocked = 2, kArtHidden = 4 };
+
+// Role codes of an assignment.
+enum : int16_t {
+  kRoleNone = -1,
+  kRoleData = 0,
+  kRoleHeading = 1,      // "<HD>": once per page, a changed value starts a new page
+  kRolePageNum = 2,      // "<N1>"
+  kRolePageNumMirror = 3,  // "<N2>": mirrored on even pages
+  kRoleHeadingData = 4,  // "<ST>": once per page, no page break
+};
+
+// Object kinds of a template.
+enum : int16_t {
+  kObjNone = -1,
+  kObjText = 0,
+  kObjBarcode = 2,
+  kObjImage = 3,        // placed or raster art receiving a file name
+  kObjLinkedMarker = 4,  // text holding "=IMAGE"
+  kObjEmbeddedMarker = 5,  // text holding "==IMAGE"
+};
+
+// Art types of ArtInfo: host types and pseudo types distinct from all of them.
+enum : int16_t {
+  kNoArtType = 0,
+  kGroupArt = 1,
+  kPathArt = 2,
+  kCompoundPathArt = 3,
+  kPlacedArt = 7,
+  kRasterArt = 9,
+  kPluginArt = 10,
+  kTextFrameArt = 12,
+};
+constexpr int32_t barcodeArtType = 62433;
+constexpr int32_t guidePathType = 62436;
+constexpr int32_t layerGroupType = 64493;
+
+// Text-fit and barcode settings of one object: handed by reference to the text
+// replacement and the fitter.
+struct LayOpt {
+  int16_t barcodeKind = 0;
+  int16_t locOffset = -999;  // list entries from a barcode group to its location object
+  int16_t adjustMode = -1;   // -1 none; 0 tracking; 1 tracking then horizontal scale
+  int16_t trackingMin = 0;
+  int16_t trackingMax = 0;
+  int16_t trackingStart = 0;
+  double hScalingStart = 1.0;  // factor, 1.0 = 100 %
+  uint8_t hScalingSmaller_f = 0;
+};
+
+// The parsed assignment of one template object.
+struct LayoutSpec {
+  uint32_t artState = 0;
+  int32_t recNum = -1;     // scattered records only
+  int16_t fieldNum = -1;   // 1-based; 0 page numbers; -1 none
+  int16_t role = kRoleNone;
+  int16_t objKind = kObjNone;
+  uint8_t dupTemplateForNullField = 0;  // '*': an empty field still makes the object
+  int16_t textType = -1;  // 0 point, 1 area, 2 path text; -1 not a text
+  LayOpt opt;
+  double imageScaleH = 1.0;
+  double imageScaleV = 1.0;
+};
+
+// One entry of a run's selection list.
+struct ArtInfo {
+  int32_t artType = kNoArtType;  // host art type or a pseudo type (fits the pseudo values)
+  LayoutSpec spec;
+};
+
+// Separator settings: a mode's choice, and the kind in effect for a file.
+enum : int16_t { kSeparatorAuto = 0, kSeparatorTab = 1, kSeparatorComma = 2, kSeparatorLine = 3 };
+
+// The data-merge fields of the plug-in's global block.
+struct MergeGlobals {
+  int64_t startRecNum = 1;  // next record to read, 1-based
+  uint8_t dataEnd_f = 0;
+  int64_t dataFilePos = 0;
+  uint8_t stopRecNum_f = 0;
+  int64_t stopRecNum = 1;
+  std::string dataFilePath;  // UTF-8, at most 1023 bytes
+  int32_t dataFileEncoding = 1;
+  uint8_t dataFileHasBOM_f = 0;
+  int16_t separatorKind = kSeparatorAuto;  // the shown mode's setting
+  int16_t separator = kSeparatorTab;       // in effect for the current file
+  int32_t textEncoding = 256;              // the default text encoding, Shift_JIS
+  std::string assignTagKey;
+  uint8_t adjustText_f = 0;
+  uint8_t ignoreTextAdjust_f = 0;
+  uint8_t dupTemplateForNullField_f = 0;
+  void* mergeBCParams = nullptr;
+  uint8_t imageWarningShown_f = 0;
+};
+
+// The data-merge state after the arrangement record was set up or loaded.
+void resetMergeState_Lay(MergeGlobals& g);
+
+}  // namespace quox

@@ -1,0 +1,46 @@
+// Record step of a run, data side: field table, record reading, heading page breaks.
+#include "merge/engine/record_step.h"
+
+#include <algorithm>
+
+namespace quox {
+
+void setupFieldsPointer_Lay(const ArtInfo* info, int count, FieldsPointer& fields, HeadingBuffers& headings) {
+  int highest = 0;
+  for (int i = 0; i < count; ++i) highest = std::max<int>(highest, info[i].spec.fieldNum);
+  fields.setup(highest);
+  for (int i = 0; i < count; ++i)
+    if (info[i].spec.fieldNum > 0) fields.markUsed(info[i].spec.fieldNum);
+  headings.assign(size_t(fields.fieldCount()), std::string());
+}
+
+ASErr readRecordStep_Lay(DataFileReader& file, const MergeGlobals& g, const ArtInfo* info, int count,
+                         FieldsPointer& fields, HeadingBuffers& headings, int64_t cellIndex, bool& endFlag,
+                         bool& pageBreak) {
+  char separator;
+  getSeparatorChar(g.separator, separator);
+  const int64_t start = file.tell();
+  bool ended = false;
+  int fieldsRead = 0;
+  pageBreak = false;
+  if (readRecordFields(file, separator, g.dataFileEncoding, fields, ended, &fieldsRead) != kNoErr)
+    return kReadErr;
+  for (int i = 1; i < count; ++i) {
+    const LayoutSpec& spec = info[i].spec;
+    if (spec.role != kRoleHeading || spec.fieldNum < 1 || spec.fieldNum > fieldsRead) continue;
+    if (size_t(spec.fieldNum) > headings.size()) continue;
+    std::string& kept = headings[size_t(spec.fieldNum - 1)];
+    const std::string& value = fields.text(spec.fieldNum);
+    if (cellIndex == 0) {
+      kept = value;
+    } else if (value != kept) {
+      kept = value;
+      pageBreak = true;
+      return file.seek(start) ? kNoErr : kReadErr;
+    }
+  }
+  if (ended) endFlag = true;
+  return kNoErr;
+}
+
+}  // namespace quox

@@ -1,0 +1,319 @@
+// QR Code and Micro QR data preparation.
+#include "symbologies/matrix2d/qr_data.h"
+
+#include <cstring>
+
+#include "foundation/charset.h"
+#include "foundation/check_digits.h"
+#include "foundation/gs1_ai.h"
+#include "foundation/sjis_convert.h"
+#include "host/sdk/AICharacterEncoding.h"
+#include "symbologies/linear/gs1_helpers.h"
+
+namespace quox::qr {
+
+const char* const CtrlCodeDescriptor[33] = {
+    "<NUL>", "<SOH>", "<STX>", "<ETX>", "<EOT>", "<ENQ>", "<ACK>", "<BEL>", "<BS>",  "<HT>",  "<LF>",
+    "<VT>",  "<FF>",  "<CR>",  "<SO>",  "<SI>",  "<DLE>", "<DC1>", "<DC2>", "<DC3>", "<DC4>", "<NAK>",
+    "<SYN>", "<ETB>", "<CAN>", "<EM>",  "<SUB>", "<ESC>", "<FS>",  "<GS>",  "<RS>",  "<US>",  "<DEL>"};
+const char* const CtrlCodeDescriptor2[33] = {
+    "", "", "", "", "", "", "", "", "", "<TAB>", "", "", "", "", "", "", "", "", "", "", "", "",
+    "", "", "", "", "", "", "<IS4>", "<IS3>", "<IS2>", "<IS1>", ""};
+
+short UIMode2ExecMode(short mode) {
+  switch (mode) {
+    case -2: return kExecMixed;
+    case -1: return kExecMixedKanji;
+    case 2: return kExecNumeric;
+    case 3: return kExecAlpha;
+    case 6: return kExecKanji;
+    default: return kExecByte;
+  }
+}
+
+short modeOld2New(short oldMode) {
+  switch (oldMode) {
+    case -2: return -1;
+    case -1: return -2;
+    case 0: return 2;
+    case 1: return 3;
+    case 2: return 5;
+    case 3: return 6;
+    case 4: return -1;
+    default: return 0;
+  }
+}
+
+short execModeNew2UIModeOld(short execMode, short mode) {
+  switch (execMode) {
+    case kExecMixed: return -1;
+    case kExecMixedKanji: return -2;
+    case kExecNumeric: return 0;
+    case kExecAlpha: return 1;
+    case kExecByte: return mode == 5 ? 2 : -1;
+    case kExecKanji: return 3;
+    default: return -2;
+  }
+}
+
+namespace {
+
+constexpr uint8_t CR = 13, LF = 10;
+
+// The code a descriptor at `pos` stands for, and its length; -1 when none.
+int descriptorAt(std::string_view t, size_t pos, size_t& len) {
+  size_t candidates[2] = {4, 5};
+  for (size_t n : candidates) {
+    if (pos + n > t.size() || t[pos + n - 1] != '>') continue;
+    const std::string_view cand = t.substr(pos, n);
+    for (int code = 0; code <= 32; ++code)
+      if (cand == CtrlCodeDescriptor[code] || cand == CtrlCodeDescriptor2[code]) {
+        len = n;
+        return code == 32 ? 127 : code;
+      }
+    return -1;  // a four-character form that matches nothing ends the search
+  }
+  return -1;
+}
+
+bool push(std::vector<uint8_t>& out, std::initializer_list<uint8_t> bytes) {
+  if (out.size() + bytes.size() > kQRRawDataMax) return false;
+  out.insert(out.end(), bytes);
+  return true;
+}
+
+}  // namespace
+
+bool ctrlDescriptorToCode_GeneralQR(std::string_view t, short handle, std::string_view exceptList,
+                                    std::vector<uint8_t>& out) {
+  out.clear();
+  for (size_t i = 0; i < t.size();) {
+    const uint8_t c = uint8_t(t[i]);
+    if ((c == CR || c == LF) && handle >= 0 && handle <= 2) {
+      const bool pair = i + 1 < t.size() && (t[i + 1] == char(c == CR ? LF : CR));
+      const bool ok = handle == 0 ? push(out, {CR}) : handle == 1 ? push(out, {LF}) : push(out, {CR, LF});
+      if (!ok) return false;
+      i += pair ? 2 : 1;
+      continue;
+    }
+    size_t len = 0;
+    const int code = c == '<' ? descriptorAt(t, i, len) : -1;
+    if (code >= 0) {
+      if (!push(out, {uint8_t(code)})) return false;
+      i += len;
+      continue;
+    }
+    if (exceptList.find(char(c)) == std::string_view::npos && !push(out, {c})) return false;
+    ++i;
+  }
+  return true;
+}
+
+namespace {
+
+// Raw GS1 element strings: 01 or 02 with a GTIN followed by (8200) gets its
+// check digit, inserted after 13 digits or written over the 14th.
+void fixRawGtinBefore8200(std::string& d, std::string_view exceptChars) {
+  if (d.size() < 19 || d.size() >= kQRRawDataMax || (d.compare(0, 2, "01") != 0 && d.compare(0, 2, "02") != 0))
+    return;
+  std::vector<size_t> digitPos;
+  size_t i = 2;
+  for (; i < d.size() && digitPos.size() < 14; ++i) {
+    if (exceptChars.find(d[i]) != std::string_view::npos) continue;
+    if (!isDigit_zlm(uint8_t(d[i]))) break;
+    digitPos.push_back(i);
+    if (digitPos.size() == 13 && d.compare(i + 1, 4, "8200") == 0) break;
+  }
+  if (digitPos.size() < 13) return;
+  unsigned char lp[14] = {13};
+  for (int k = 0; k < 13; ++k) lp[k + 1] = uint8_t(d[digitPos[size_t(k)]]);
+  unsigned char cd = 0;
+  calcCD_Mod10(lp, 3, false, &cd);
+  if (digitPos.size() == 13 && d.compare(digitPos[12] + 1, 4, "8200") == 0)
+    d.insert(digitPos[12] + 1, 1, char(cd));
+  else if (digitPos.size() == 14 && d.compare(digitPos[13] + 1, 4, "8200") == 0)
+    d[digitPos[13]] = char(cd);
+}
+
+// The walk over bracketed data: separators copied (dropped later), FNC1 ("%")
+// before an AI that follows a variable-length field. False when no separator
+// follows any AI or data text.
+bool walkBracketedGS1(const std::string& d, int sep, std::string& out) {
+  auto isSep = [&](size_t k) { return isAISeparator(uint8_t(d[k]), sep); };
+  const size_t n = d.size();
+  size_t i = 0;
+  bool separated = false, fnc1 = false;
+  while (i < n && isSep(i)) out.push_back(d[i++]);
+  while (i < n) {
+    size_t j = i;
+    while (j < n && !isSep(j)) ++j;
+    if (j - i >= 7) {  // no AI is that long: the rest goes as it is
+      out.append(d, i, std::string::npos);
+      break;
+    }
+    if (fnc1) out.push_back('%');
+    const std::string ai = d.substr(i, j - i);
+    out += ai;
+    i = j;
+    if (i == n) break;
+    separated = true;
+    while (i < n && isSep(i)) out.push_back(d[i++]);
+    j = i;
+    while (j < n && !isSep(j)) ++j;
+    out.append(d, i, j - i);
+    i = j;
+    if (i == n) break;
+    fnc1 = isVariableAI(ai.c_str()) != 0;
+    while (i < n && isSep(i)) out.push_back(d[i++]);
+  }
+  return separated;
+}
+
+}  // namespace
+
+bool ctrlDescriptorToCode_GS1QR(std::string& text, short handle, std::string_view exceptChars, int& separator,
+                                std::vector<uint8_t>& message) {
+  message.clear();
+  separator = 0;
+  char except[40] = {0};
+  const size_t keep = std::min<size_t>(exceptChars.size(), 31);
+  if (keep > 0) std::memcpy(except, exceptChars.data(), keep);
+  int sep = 0;
+  for (unsigned char c : text)
+    if (isAISeparatorPre(c, except, sizeof except)) {
+      sep = c;
+      break;
+    }
+  std::string walked;
+  if (sep != 0) {
+    checkDigitSSCC18(text, uint8_t(sep), std::string_view(except, keep));
+    checkDigitGTIN14(text, uint8_t(sep), std::string_view(except, keep));
+    std::string doubled;
+    doubled.reserve(text.size() * 2);
+    for (char c : text) {
+      doubled.push_back(c);
+      if (c == '%') doubled.push_back('%');
+    }
+    if (!walkBracketedGS1(doubled, sep, walked)) return false;
+    separator = sep;
+  } else {
+    fixRawGtinBefore8200(text, std::string_view(except, keep));
+    walked = text;
+  }
+  return ctrlDescriptorToCode_GeneralQR(walked, handle, except, message);
+}
+
+bool checkCtrlCodeIn(std::string_view text, bool backslashToo) {
+  for (char ch : text) {
+    const uint8_t c = uint8_t(ch);
+    if (c < 32 || c == 127 || (backslashToo && c == '\\')) return true;
+  }
+  return false;
+}
+
+bool ctrlCodeToDescriptor(std::string& text, short handle, bool dropBackslash) {
+  std::string out;
+  bool wrote = false;
+  auto put = [&](std::string_view piece, bool descriptor) {
+    if (out.size() + piece.size() > kQRRawDataMax) return false;
+    out += piece;
+    wrote |= descriptor;
+    return true;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t c = uint8_t(text[i]);
+    const bool pair = (c == CR || c == LF) && i + 1 < text.size() && text[i + 1] == char(c == CR ? LF : CR);
+    bool ok = true;
+    if (pair && handle >= 0 && handle <= 2) {
+      ok = put(handle == 2 ? "<CR><LF>" : handle == 1 ? "<LF>" : "<CR>", true);
+      ++i;
+    } else if (c == CR && !pair) {
+      ok = put(handle == 2 ? "<CR><LF>" : handle == 1 ? "<LF>" : "<CR>", true);
+    } else if (c == LF && !pair) {
+      ok = put(handle == 2 ? "<CR><LF>" : handle == 0 ? "<CR>" : "<LF>", true);
+    } else if (c < 32 || c == 127) {
+      ok = put(CtrlCodeDescriptor[c == 127 ? 32 : c], true);
+    } else if (!(dropBackslash && c == '\\')) {
+      ok = put(std::string_view(&text[i], 1), false);
+    }
+    if (!ok) break;
+  }
+  text = std::move(out);
+  return wrote;
+}
+
+namespace {
+
+// The strict conversion into Shift_JIS; false leaves `data` unchanged.
+bool toShiftJIS(std::string& data, bool rejectYen, ai_int32 encoding) {
+  std::vector<char> buf(data.begin(), data.end());
+  buf.push_back(0);
+  if (!UTF8_To_ShiftJIS_IfCanMap_forQR(buf.data(), true, rejectYen, encoding)) return false;
+  data.assign(buf.data());
+  return true;
+}
+
+}  // namespace
+
+bool convertQRCharset(short mode, std::string& data, short& execMode) {
+  if (data.size() > kQRRawDataMax) return false;
+  switch (mode) {
+    case 0: {
+      std::string sjis = data;
+      const bool ok = toShiftJIS(sjis, true, kAIShiftJISX0213CharacterEncoding) &&
+                      !includeHankakuKanaChar_forQRSJISString(sjis.c_str());
+      if (ok) data = std::move(sjis);
+      execMode = ok ? kExecMixedKanji : kExecMixed;
+      return true;
+    }
+    case -1:
+    case 5:
+    case 6: {
+      std::string sjis = data;
+      if (!toShiftJIS(sjis, false, kAIShiftJISCharacterEncoding)) return false;
+      if (mode == 5 && !isX0201String(sjis.c_str())) return false;
+      data = std::move(sjis);
+      execMode = UIMode2ExecMode(mode);
+      return true;
+    }
+    default:
+      execMode = UIMode2ExecMode(mode);
+      return true;
+  }
+}
+
+bool makeupQRMessage(std::string_view dataUTF8, const QRMakeupOptions& opt, QRMakeupResult& out) {
+  out.message.clear();
+  out.check = QRCheckResult{};
+  out.gs1Separator = 0;
+  out.data.assign(dataUTF8);
+  if (!convertQRCharset(opt.mode, out.data, out.execMode)) {
+    out.data.assign(dataUTF8);
+    return false;
+  }
+  const std::string_view except(opt.exceptChars.data(), std::min<size_t>(opt.exceptChars.size(), 31));
+  const bool translated =
+      opt.GS1QR_f == 1 ? ctrlDescriptorToCode_GS1QR(out.data, opt.textBreakHandle, except, out.gs1Separator, out.message)
+                       : ctrlDescriptorToCode_GeneralQR(out.data, opt.textBreakHandle, {}, out.message);
+  if (!translated) return false;
+  QRCheckOptions co = opt.check;
+  co.execMode = out.execMode;
+  co.GS1QR_f = opt.GS1QR_f;
+  return checkQRVersion_and_Data(out.message.data(), out.message.size(), co, out.check);
+}
+
+bool makeupMicroQRMessage(std::string_view dataUTF8, short mode, short textBreakHandle,
+                          const microqr::MicroQROptions& opt, MicroQRMakeupResult& out) {
+  out.message.clear();
+  out.data.assign(dataUTF8);
+  if (!convertQRCharset(mode, out.data, out.execMode)) {
+    out.data.assign(dataUTF8);
+    return false;
+  }
+  if (!ctrlDescriptorToCode_GeneralQR(out.data, textBreakHandle, {}, out.message)) return false;
+  microqr::MicroQROptions mo = opt;
+  mo.execMode = out.execMode;
+  return microqr::checkMicroQRVersion_and_Data(out.message.data(), out.message.size(), mo, out.check);
+}
+
+}  // namespace quox::qr

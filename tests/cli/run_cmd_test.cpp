@@ -1,0 +1,103 @@
+// `quox run` plays scripts against the sample plug-in.
+#include "cli/quox_cli.h"
+#include "host/app/sample_plugin.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+class QuoxRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("quox_run_" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    setenv("HOME", dir_.c_str(), 1);
+    quox::host::sample::log().clear();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  int run(const std::string& script, std::vector<std::string> extra = {}) {
+    std::string path = (dir_ / "script.txt").string();
+    std::ofstream(path) << script;
+    std::vector<std::string> args = {"quox", "run", path, "--plugin", "sample", "--quiet"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return quox::cli::run(static_cast<int>(argv.size()), argv.data());
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(QuoxRun, PlaysMenuTypingClicksAndAnswers) {
+  int code = run(
+      "# open the panel and make one\n"
+      "menu サンプルパネル\n"
+      "type data 4901234567894\n"
+      "expect-value echo 4901234567894\n"
+      "step scaleStepper -3\n"
+      "expect-value scale 70\n"
+      "click create\n"
+      "expect-alert 作成: 4901234567894\n"
+      "answer cancel\n"
+      "answer yes\n"
+      "answer no\n"
+      "answer-text \"名前 あり\"\n"
+      "menu Sample_Ask\n"
+      "menu Sample_Dialog\n"
+      "type name abc\n"
+      "click ok\n");
+  EXPECT_EQ(code, 0);
+  const auto& log = quox::host::sample::log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "answers:0,1,0,名前 あり"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "dialog:0:abc"), log.end());
+  EXPECT_EQ(log.back(), "shutdown");
+}
+
+TEST_F(QuoxRun, PlaysTheStoredSampleSession) {
+  std::vector<std::string> args = {"quox", "run", std::string(QUOX_TEST_DATA) + "/host/sample_session.txt", "--plugin",
+                                   "sample", "--quiet"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  EXPECT_EQ(quox::cli::run(static_cast<int>(argv.size()), argv.data()), 0);
+  const auto& log = quox::host::sample::log();
+  for (const char* entry : {"load:A", "align:中央", "answers:1,1,2,山田 太郎", "dialog:0:確認", "menu:Sample_Count"})
+    EXPECT_NE(std::find(log.begin(), log.end(), entry), log.end()) << entry;
+}
+
+TEST_F(QuoxRun, FailsWithTheLineNumberOnAnythingItCannotDo) {
+  struct Case {
+    const char* script;
+  } cases[] = {{"menu サンプルパネル\n\nclick nothing\n"},
+               {"menu サンプルパネル\n# two\nclick create\n"},
+               {"menu サンプルパネル\nfly\nmenu x\n"},
+               {"menu no-such-item\nmenu サンプルパネル\nmenu x\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(run(c.script), 1);
+  }
+}
+
+TEST_F(QuoxRun, AnswersFromTheCommandLineComeFirst) {
+  EXPECT_EQ(run("menu Sample_Ask\n", {"--answer", "cancel", "--answer", "no", "--answer", "yes", "--answer", "text:x"}), 0);
+  const auto& log = quox::host::sample::log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "answers:0,0,1,x"), log.end());
+}
+
+TEST_F(QuoxRun, AFailedStartupIsReportedWithItsOwnExitCode) {
+  quox::host::sample::failStartupWith(MakeFourCC("EPN "));
+  EXPECT_EQ(run("menu x\n"), 3);
+  quox::host::sample::failStartupWith(kNoErr);
+}
+
+TEST_F(QuoxRun, AModalDialogLeftOpenAtTheEndIsAbortedNotHung) {
+  EXPECT_EQ(run("menu Sample_Dialog\ntype name abc\n"), 0);
+  EXPECT_NE(std::find(quox::host::sample::log().begin(), quox::host::sample::log().end(), "dialog:-1000:abc"),
+            quox::host::sample::log().end());
+}
+
+}  // namespace

@@ -1,0 +1,366 @@
+// The art builder on a small test symbology: structure, paint, overprint, white per
+// colour kind, caps, tags, in-place replacement and failures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "foundation/art_builder.h"
+#include "foundation/art_tags.h"
+#include "foundation/bc_colors.h"
+#include "foundation/symbology_table.h"
+#include "tests/host/doc_fixture.h"
+
+namespace quox {
+namespace {
+
+constexpr int16_t kLinearCode = 9;  // Codabar's code: linear path rules
+constexpr int16_t kGridCode = 16;   // QR's code: module rules
+
+struct TestRecord {
+  _BARCODE_COMMON_DATA_ head;
+  char data[32] = "A123B";
+};
+
+ASErr writeTestTags(AIArtHandle art, const void* record) {
+  const auto* r = static_cast<const TestRecord*>(record);
+  if (ASErr err = setKindTag(art, *symbologyByCode(kLinearCode))) return err;
+  return setTagChar(art, "X", r->data);
+}
+
+ASErr failingTags(AIArtHandle, const void*) { return MakeFourCC("FAIL"); }
+
+// The test symbology: a frame, then bars (linear) or a sub-group of modules (grid).
+void setRect(PathInfo& p, double l, double t, double r, double b) {
+  p.segments[0].p = {l, t};
+  p.segments[1].p = {r, t};
+  p.segments[2].p = {r, b};
+  p.segments[3].p = {l, b};
+  p.segCount = 4;
+  p.closed = 1;
+  p.strokeWidth = 0;
+}
+
+void setBar(PathInfo& p, double x, double top, double bottom, double width) {
+  p.segments[0].p = {x, top};
+  p.segments[1].p = {x, bottom};
+  p.segCount = 2;
+  p.closed = 0;
+  p.strokeWidth = width;
+  p.capCode = 1;
+}
+
+class ArtBuilder : public test::DocTest {
+ protected:
+  void SetUp() override {
+    DocTest::SetUp();
+    SymbologyOps ops;
+    ops.setTagParams = writeTestTags;
+    setSymbologyOps(symbologyByCode(kLinearCode)->panelKind, ops);
+    initBCColor(record.head.colors);
+    request.text_f = 0;
+    request.sameColor_f = 1;
+    copyBCColor(record.head.colors, request.colors);
+    state.currentSymbologyCode = kLinearCode;
+    state.tagRecord = &record;
+  }
+  void TearDown() override {
+    releaseBarcodePathInfo(&pi);
+    setSymbologyOps(symbologyByCode(kLinearCode)->panelKind, SymbologyOps{});
+    setAssignedTagsCopier(nullptr);
+    DocTest::TearDown();
+  }
+  // Frame 0..100 x 0..-40, then bars at x = 10, 20, 30 (records 2 and 3 duplicated).
+  void linear(int bars = 3) {
+    pi.pathCount = 1 + bars;
+    ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
+    setRect(pi.paths[0], 0, 0, 100, -40);
+    for (int i = 1; i <= bars; ++i) setBar(pi.paths[i], 10.0 * i, -5, -35, 1.0 + i);
+    pi.lastFullPath = 1;
+  }
+  // Frame, then a sub-group of 2 x 2 square modules.
+  void grid() {
+    state.currentSymbologyCode = kGridCode;
+    pi.pathCount = 5;
+    ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
+    setRect(pi.paths[0], 0, 0, 40, -40);
+    for (int i = 1; i < 5; ++i) {
+      const double x = 10 + 10 * ((i - 1) % 2), y = -10 - 10 * ((i - 1) / 2);
+      setRect(pi.paths[i], x, y, x + 10, y - 10);
+      pi.paths[i].capCode = 1;
+    }
+    pi.paths[1].grouping = 1;
+  }
+  ASErr build(int mergeFlag = 0) { return transAIObjectsWith(&request, &pi, mergeFlag, &state); }
+  std::string marker(AIArtHandle art) {
+    const char* t = nullptr;
+    return sAITag->GetTag(art, kBarcodeMarkerTag, kTagString, &t) == kNoErr ? t : "<none>";
+  }
+  AIPathStyle style(AIArtHandle art) {
+    AIPathStyle s;
+    sAIPathStyle->GetPathStyle(art, &s, nullptr);
+    return s;
+  }
+  bool selected(AIArtHandle art) {
+    int32_t attr = 0;
+    sAIArt->GetArtUserAttr(art, kArtSelected, &attr);
+    return attr & kArtSelected;
+  }
+  void colour(const AIColor& c, bool spotName = false) {
+    request.colors[0].colorSW = 1;
+    request.colors[0].color.color = c;
+    if (spotName) std::strcpy(request.colors[0].color.name, "Spot Red");
+  }
+
+  TestRecord record;
+  Params_MakeupBC request;
+  ArtBuildState state;
+  PI pi;
+};
+
+TEST_F(ArtBuilder, ALinearBarcodeIsOneTaggedGroupWithItsFrameSelected) {
+  linear();
+  ASSERT_EQ(build(), kNoErr);
+  AIArtHandle g = state.replaceBCArt;
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(state.liveBCArt, g);
+  EXPECT_EQ(children(layerGroup()), std::vector<AIArtHandle>{g});
+  EXPECT_EQ(marker(g), "Parent");
+  const char* name = nullptr;
+  sAITag->GetNthTag(g, 0, &name);
+  EXPECT_STREQ(name, kBarcodeMarkerTag);  // the marker comes first
+  char data[32] = {};
+  getTagChar(g, "X", data, sizeof data);
+  EXPECT_STREQ(data, "A123B");
+  int16_t code = -1;
+  getBarcodeKind(g, &code);
+  EXPECT_EQ(code, kLinearCode);
+  // Stacking order, top first: each duplicate sits above the art it copies.
+  const std::vector<AIArtHandle> kids = children(g);
+  ASSERT_EQ(kids.size(), 4u);
+  AIArtHandle frame = kids[3];
+  EXPECT_EQ(marker(frame), "Loc");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(marker(kids[size_t(i)]), "");
+  EXPECT_TRUE(selected(frame));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const AIPathStyle s = style(kids[size_t(2 - i)]);
+    EXPECT_TRUE(s.strokePaint);
+    EXPECT_FALSE(s.fillPaint);
+    EXPECT_EQ(s.stroke.width, 2.0 + i);
+    EXPECT_EQ(s.stroke.cap, AILineCap::kAIRoundCap);
+    EXPECT_TRUE(s.stroke.color == makeGray(1));  // colorSW clear: grey at grayScale
+    AIPathSegment seg[2];
+    sAIPath->GetPathSegments(kids[size_t(2 - i)], 0, 2, seg);
+    EXPECT_EQ(seg[0].p, (AIRealPoint{10.0 * (i + 1), -5}));
+  }
+  const AIPathStyle fs = style(frame);
+  EXPECT_TRUE(fs.fillPaint);
+  EXPECT_FALSE(fs.strokePaint);
+  EXPECT_TRUE(fs.fill.color == makeGray(0));  // white in the painted colour's own kind
+  AIBoolean closed = false;
+  sAIPath->GetPathClosed(frame, &closed);
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(ArtBuilder, AReversedBarcodeFillsTheFrameWithTheColourAndPaintsBarsWhite) {
+  const struct {
+    AIColor colour;
+    AIColor white;
+  } cases[] = {{makeRGB(0.2, 0.3, 0.4), makeRGB(1, 1, 1)},
+               {makeCMYK(0.5, 0, 0, 1), makeCMYK(0, 0, 0, 0)},
+               {makeGray(0.8), makeGray(0)}};
+  request.symbolReverse_f = 1;
+  for (const auto& c : cases) {
+    linear(1);
+    colour(c.colour);
+    state.replaceBCArt = nullptr;
+    ASSERT_EQ(build(), kNoErr);
+    const std::vector<AIArtHandle> kids = children(state.replaceBCArt);
+    EXPECT_TRUE(style(kids[1]).fill.color == c.colour);
+    EXPECT_TRUE(style(kids[0]).stroke.color == c.white);
+    releaseBarcodePathInfo(&pi);
+  }
+}
+
+TEST_F(ArtBuilder, OverprintFollowsTheDocumentModelAndThePaintedColour) {
+  AICustomColorHandle spot = nullptr;
+  AICustomColor def;
+  sAICustomColor->NewCustomColor(&def, ai::UnicodeString("Spot Red"), &spot);
+  const AIColor spotColour = makeCustom(spot, 0);
+  EXPECT_TRUE(overprintFor(true, kDocCMYKColor, makeCMYK(0, 0, 0, 1)));
+  EXPECT_FALSE(overprintFor(true, kDocCMYKColor, makeCMYK(0, 0, 0, 0)));
+  EXPECT_FALSE(overprintFor(true, kDocGrayColor, makeGray(0)));
+  EXPECT_TRUE(overprintFor(true, kDocGrayColor, spotColour));
+  EXPECT_FALSE(overprintFor(true, kDocRGBColor, makeRGB(0, 0, 0)));
+  EXPECT_TRUE(overprintFor(true, kDocRGBColor, spotColour));
+  EXPECT_FALSE(overprintFor(true, kDocUnknownColor, makeCMYK(0, 0, 0, 1)));
+  EXPECT_FALSE(overprintFor(false, kDocCMYKColor, makeCMYK(0, 0, 0, 1)));
+  // Through the builder: bars overprint, the white frame does not.
+  request.barOverprint_f = 1;
+  linear(1);
+  ASSERT_EQ(build(), kNoErr);
+  const std::vector<AIArtHandle> kids = children(state.replaceBCArt);
+  EXPECT_TRUE(style(kids[0]).stroke.overprint);
+  EXPECT_FALSE(style(kids[1]).fill.overprint);
+  // A spot colour found again by its name overprints in an RGB document too.
+  host::closeAllDocuments();
+  doc = host::newDocument("rgb", kDocRGBColor, 600, 800);
+  sAICustomColor->NewCustomColor(&def, ai::UnicodeString("Spot Red"), &spot);
+  colour(makeCustom(nullptr, 0), true);
+  state.replaceBCArt = nullptr;
+  ASSERT_EQ(build(), kNoErr);
+  const AIPathStyle bar = style(children(state.replaceBCArt)[0]);
+  EXPECT_EQ(bar.stroke.color.kind, kCustomColor);
+  EXPECT_EQ(bar.stroke.color.c.c.color, spot);
+  EXPECT_TRUE(bar.stroke.overprint);
+}
+
+TEST_F(ArtBuilder, AnOpaqueFrameOfOpacityZeroHasNeitherFillNorStroke) {
+  request.frameOpaque_f = 1;
+  request.frameOpacity = 0;
+  linear(1);
+  ASSERT_EQ(build(), kNoErr);
+  const AIPathStyle s = style(children(state.replaceBCArt)[1]);
+  EXPECT_FALSE(s.fillPaint);
+  EXPECT_FALSE(s.strokePaint);
+  request.frameOpacity = 0.4;
+  state.replaceBCArt = nullptr;
+  ASSERT_EQ(build(), kNoErr);
+  EXPECT_DOUBLE_EQ(sAIBlendStyle->GetOpacity(children(state.replaceBCArt)[1]), 0.4);
+}
+
+TEST_F(ArtBuilder, ANewBarcodeOnALockedOrHiddenLayerIsRefusedWithNothingMade) {
+  linear();
+  AILayerHandle layer = nullptr;
+  sAILayer->GetCurrentLayer(&layer);
+  sAILayer->SetLayerEditable(layer, false);
+  EXPECT_EQ(build(), kLayerNotEditableErr);
+  sAILayer->SetLayerEditable(layer, true);
+  sAILayer->SetLayerVisible(layer, false);
+  EXPECT_EQ(build(), kLayerNotEditableErr);
+  EXPECT_TRUE(children(layerGroup()).empty());
+  EXPECT_EQ(state.replaceBCArt, nullptr);
+}
+
+ASErr copyAssign(AIArtHandle from, AIArtHandle to) {
+  const char* v = nullptr;
+  if (sAITag->GetTag(from, "ZLM_kvrpd_Assign_L", kTagString, &v) != kNoErr) return kNoErr;
+  return sAITag->SetTag(to, "ZLM_kvrpd_Assign_L", kTagString, v);
+}
+
+TEST_F(ArtBuilder, RegeneratingInPlaceReplacesTheOldGroupAndKeepsItsAssignment) {
+  setAssignedTagsCopier(copyAssign);
+  AIArtHandle below = rect(0, 1, 1, 0);
+  AIArtHandle old = group();
+  sAITag->SetTag(old, "ZLM_kvrpd_Assign_L", kTagString, "field2");
+  AIArtHandle above = rect(0, 1, 1, 0);
+  state.replaceBCArt = old;
+  linear();
+  ASSERT_EQ(build(), kNoErr);
+  AIArtHandle g = state.replaceBCArt;
+  EXPECT_FALSE(sAIArt->ValidArt(old, true));
+  EXPECT_EQ(children(layerGroup()), (std::vector<AIArtHandle>{above, g, below}));
+  const char* v = nullptr;
+  ASSERT_EQ(sAITag->GetTag(g, "ZLM_kvrpd_Assign_L", kTagString, &v), kNoErr);
+  EXPECT_STREQ(v, "field2");
+}
+
+TEST_F(ArtBuilder, TheDataMergeBuildsInTheTemplatesLayerAndKeepsOtherSelections) {
+  AILayerHandle second = nullptr;
+  sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &second);
+  AILayerHandle first = nullptr;
+  sAILayer->GetNthLayer(1, &first);
+  sAILayer->SetCurrentLayer(second);
+  AIArtHandle other = rect(0, 1, 1, 0);
+  sAIArt->SetArtUserAttr(other, kArtSelected, kArtSelected);
+  AIArtHandle templ = nullptr;
+  AIArtHandle firstGroup = nullptr;
+  sAILayer->GetFirstArtOfLayer(first, &firstGroup);
+  sAIArt->NewArt(kGroupArt, kPlaceInsideOnTop, firstGroup, &templ);
+  request.art = templ;
+  state.replaceBCArt = templ;  // the merge's own reference is not replaced in place
+  linear(1);
+  ASSERT_EQ(build(1), kNoErr);
+  AILayerHandle layer = nullptr;
+  sAIArt->GetLayerOfArt(state.replaceBCArt, &layer);
+  EXPECT_EQ(layer, first);
+  EXPECT_TRUE(sAIArt->ValidArt(templ, true));
+  EXPECT_TRUE(selected(other));
+}
+
+TEST_F(ArtBuilder, ADuplicateWithTooManyPointsIsSkippedAndThePreviousTaggedAgain) {
+  linear();
+  pi.paths[2].segCount = 3;
+  ASSERT_EQ(build(), kNoErr);
+  const std::vector<AIArtHandle> kids = children(state.replaceBCArt);
+  ASSERT_EQ(kids.size(), 3u);  // frame, bar 1 and the duplicate of record 3
+  EXPECT_EQ(marker(kids[1]), "");
+}
+
+TEST_F(ArtBuilder, GridModulesAreBuiltTwiceThenDuplicatedWithTheirCapsWhenRoundCapsAreOn) {
+  grid();
+  request.roundCap_f = 1;
+  pi.paths[3].capCode = 2;
+  ASSERT_EQ(build(), kNoErr);
+  const std::vector<AIArtHandle> kids = children(state.replaceBCArt);
+  ASSERT_EQ(kids.size(), 2u);  // the module sub-group above the frame
+  AIArtHandle sub = kids[0];
+  EXPECT_EQ(marker(sub), "");
+  EXPECT_EQ(marker(kids[1]), "Loc");
+  const std::vector<AIArtHandle> modules = children(sub);
+  ASSERT_EQ(modules.size(), 4u);
+  for (AIArtHandle m : modules) {
+    const AIPathStyle s = style(m);
+    EXPECT_TRUE(s.fillPaint);  // modules are filled with the colour
+    EXPECT_TRUE(s.fill.color == makeGray(1));
+    EXPECT_FALSE(s.strokePaint);
+  }
+  // Order top first: module 4 (dup of 3), module 3 (dup of 2), module 2, module 1.
+  EXPECT_EQ(style(modules[1]).stroke.cap, AILineCap::kAIProjectingCap);
+  EXPECT_EQ(style(modules[0]).stroke.cap, AILineCap::kAIRoundCap);
+}
+
+TEST_F(ArtBuilder, AFirstRecordThatMakesNothingLeavesNoLocationAndNothingSelected) {
+  grid();
+  pi.paths[0].segCount = 9;  // more than a grid maker takes
+  ASSERT_EQ(build(), kNoErr);
+  AIArtHandle g = state.replaceBCArt;
+  AIArtHandle found = nullptr;
+  searchBCLocObject(g, &found);
+  EXPECT_EQ(found, nullptr);
+  EXPECT_EQ(marker(g), "Parent");
+  AIBoolean some = true;
+  sAIMatchingArt->IsSomeArtSelected(&some);
+  EXPECT_FALSE(some);
+}
+
+TEST_F(ArtBuilder, AFailureLeavesNoPartialGroupAndKeepsTheReferences) {
+  AIArtHandle old = group();
+  state.replaceBCArt = old;
+  state.liveBCArt = old;
+  linear();
+  SymbologyOps ops;
+  ops.setTagParams = failingTags;
+  setSymbologyOps(symbologyByCode(kLinearCode)->panelKind, ops);
+  EXPECT_EQ(build(), MakeFourCC("FAIL"));
+  EXPECT_EQ(children(layerGroup()), std::vector<AIArtHandle>{old});
+  EXPECT_EQ(state.replaceBCArt, old);
+  EXPECT_EQ(state.liveBCArt, old);
+}
+
+TEST_F(ArtBuilder, TextsAreLeftOutWhenTheTextFlagIsClear) {
+  linear(1);
+  pi.textCount = 1;
+  ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
+  pi.texts[0].text[0] = 1;
+  pi.texts[0].text[1] = '1';
+  request.text_f = 0;
+  request.outlineText_f = 1;
+  EXPECT_EQ(build(), kNoErr);
+  EXPECT_EQ(children(state.replaceBCArt).size(), 2u);
+  releaseTextInfo(&pi);
+}
+
+}  // namespace
+}  // namespace quox

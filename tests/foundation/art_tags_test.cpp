@@ -1,0 +1,305 @@
+// Art tags: value forms written and read back, kind tags and key rules, and the
+// walks over a barcode group.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "foundation/art_tags.h"
+#include "foundation/symbology_table.h"
+#include "tests/host/doc_fixture.h"
+
+namespace quox {
+namespace {
+
+class ArtTags : public test::DocTest {
+ protected:
+  std::string text(AIArtHandle art, const char* name) {
+    const char* t = nullptr;
+    EXPECT_EQ(sAITag->GetTag(art, name, kTagString, &t), kNoErr) << name;
+    return t ? t : "";
+  }
+  void put(AIArtHandle art, const char* name, const char* value) {
+    ASSERT_EQ(sAITag->SetTag(art, name, kTagString, value), kNoErr);
+  }
+};
+
+TEST_F(ArtTags, BooleansAreTrueOnlyForExactlyOne) {
+  AIArtHandle a = group();
+  ASSERT_EQ(setTagBool(a, "A", true), kNoErr);
+  EXPECT_EQ(text(a, "A"), "1");
+  setTagBool(a, "B", false);
+  EXPECT_EQ(text(a, "B"), "0");
+  for (const char* t : {"1", "true", "01", "", "0"}) {
+    SCOPED_TRACE(t);
+    put(a, "A", t);
+    uint8_t v = 7;
+    EXPECT_EQ(getTagBool(a, "A", &v), kNoErr);
+    EXPECT_EQ(v, std::strcmp(t, "1") == 0 ? 1 : 0);
+  }
+}
+
+TEST_F(ArtTags, NumbersRoundTripWithAnUnderscoreForTheMinusOfReals) {
+  AIArtHandle a = group();
+  setTagShort(a, "S", -12);
+  setTagLong(a, "L", 1234567890123LL);
+  setTagAIReal(a, "R", -0.25);
+  setTagAIReal(a, "P", 3.08);
+  EXPECT_EQ(text(a, "S"), "-12");
+  EXPECT_EQ(text(a, "L"), "1234567890123");
+  EXPECT_EQ(text(a, "R"), "_0.250000");
+  EXPECT_EQ(text(a, "P"), "3.080000");
+  int16_t s = 0;
+  int64_t l = 0;
+  double r = 0, p = 0;
+  EXPECT_EQ(getTagShort(a, "S", &s), kNoErr);
+  EXPECT_EQ(getTagLong(a, "L", &l), kNoErr);
+  EXPECT_EQ(getTagAIReal(a, "R", &r), kNoErr);
+  EXPECT_EQ(getTagAIReal(a, "P", &p), kNoErr);
+  EXPECT_EQ(s, -12);
+  EXPECT_EQ(l, 1234567890123LL);
+  EXPECT_DOUBLE_EQ(r, -0.25);
+  EXPECT_DOUBLE_EQ(p, 3.08);
+}
+
+TEST_F(ArtTags, AbsentOrUnreadableValuesLeaveTheFieldAlone) {
+  AIArtHandle a = group();
+  int16_t s = 5;
+  double r = 1.5;
+  EXPECT_EQ(getTagShort(a, "S", &s), kTagNotFoundErr);
+  EXPECT_EQ(getTagAIReal(a, "R", &r), kTagNotFoundErr);
+  put(a, "S", "abc");
+  put(a, "R", "x");
+  EXPECT_EQ(getTagShort(a, "S", &s), kNoErr);
+  EXPECT_EQ(getTagAIReal(a, "R", &r), kNoErr);
+  EXPECT_EQ(s, 5);
+  EXPECT_EQ(r, 1.5);
+}
+
+TEST_F(ArtTags, LegacyFixedValuesReadAsSixteenDotSixteen) {
+  AIArtHandle a = group();
+  const struct {
+    const char* text;
+    int32_t value;
+  } cases[] = {{"1.5", 98304}, {"", 0}, {"_", 0}, {"-2.25", -147456}, {"100000", INT32_MAX}, {"-1e9", INT32_MIN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    put(a, "F", c.text);
+    int32_t v = 0;
+    EXPECT_EQ(getTagFixed(a, "F", &v), kNoErr);
+    EXPECT_EQ(v, c.value);
+  }
+}
+
+TEST_F(ArtTags, TextsAreBoundedAndCutAtWholeCharacters) {
+  AIArtHandle a = group();
+  // 127 two-byte characters and one more: 256 bytes, so the writer keeps 254.
+  std::string yen;
+  for (int i = 0; i < 128; ++i) yen += "\xC2\xA5";
+  ASSERT_EQ(setTagChar(a, "T", yen.c_str()), kNoErr);
+  EXPECT_EQ(text(a, "T").size(), 254u);
+  // The reader never writes past its field, and cuts between characters.
+  char small[6];
+  std::memset(small, 'x', sizeof small);
+  ASSERT_EQ(getTagChar(a, "T", small, sizeof small), kNoErr);
+  EXPECT_STREQ(small, "\xC2\xA5\xC2\xA5");
+  // The WithCheck writer stores the whole text; a length-prefixed reader cuts it.
+  ASSERT_EQ(setTagCharWithCheck(a, "W", yen.c_str()), kNoErr);
+  EXPECT_EQ(text(a, "W"), yen);
+  unsigned char p[256];
+  uint8_t missing = 9;
+  ASSERT_EQ(getTagUCharWithCheck(a, "W", p, &missing), kNoErr);
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(p[0], 254);
+}
+
+TEST_F(ArtTags, LengthPrefixedTextsRoundTrip) {
+  AIArtHandle a = group();
+  unsigned char in[256] = {5, 'A', 'B', 'C', '1', '2'};
+  ASSERT_EQ(setTagUChar(a, "b", in), kNoErr);
+  EXPECT_EQ(text(a, "b"), "ABC12");
+  unsigned char out[256] = {};
+  ASSERT_EQ(getTagUChar(a, "b", out), kNoErr);
+  EXPECT_EQ(0, std::memcmp(in, out, 6));
+}
+
+TEST_F(ArtTags, WithCheckTreatsRefusedDataAsWrittenAndAbsentTagsAsMissing) {
+  AIArtHandle a = group();
+  unsigned char ctrl[256] = {3, 'A', 0x01, 'B'};  // a control byte the document cannot hold
+  EXPECT_EQ(setTagUChar(a, "X", ctrl), kBadTagDataErr);
+  EXPECT_EQ(setTagUCharWithCheck(a, "X", ctrl), kNoErr);
+  EXPECT_EQ(setTagCharWithCheck(a, "Y", "A\x01"), kNoErr);
+  uint8_t missing = 0;
+  unsigned char p[256] = {2, 'o', 'k'};
+  EXPECT_EQ(getTagUCharWithCheck(a, "X", p, &missing), kNoErr);
+  EXPECT_EQ(missing, 1);
+  EXPECT_EQ(p[0], 2);  // unchanged
+  char c[8] = "keep";
+  EXPECT_EQ(getTagCharWithCheck(a, "Y", c, sizeof c, &missing), kNoErr);
+  EXPECT_EQ(missing, 1);
+  EXPECT_STREQ(c, "keep");
+}
+
+TEST_F(ArtTags, ColoursAreWrittenPerTypeAndReadBackWithoutHandles) {
+  const struct {
+    AIColor color;
+    const char* text;
+  } cases[] = {
+      {makeGray(0.29), "0,0.290000,0.000000,0.000000,0.000000"},
+      {makeCMYK(0.1, 0.2, 0.3, 1), "1,0.100000,0.200000,0.300000,1.000000"},
+      {makeRGB(1, 0.5, 0), "5,1.000000,0.500000,0.000000,0.000000"},
+      {makeCustom(reinterpret_cast<AICustomColorHandle>(0x10), 0.4), "3,0.400000"},
+  };
+  AIArtHandle a = group();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(setTagAIColor(a, "D0", c.color), kNoErr);
+    EXPECT_EQ(text(a, "D0"), c.text);
+    AIColor back;
+    ASSERT_EQ(getTagAIColor(a, "D0", &back), kNoErr);
+    AIColor expected = c.color;
+    if (expected.kind == kCustomColor) expected.c.c.color = nullptr;
+    EXPECT_TRUE(back == expected);
+  }
+  AIColor pattern;
+  pattern.kind = kPattern;
+  pattern.c.p.pattern = reinterpret_cast<AIPatternHandle>(0x20);
+  setTagAIColor(a, "D1", pattern);
+  EXPECT_EQ(text(a, "D1"), "2");
+  AIColor back = makeGray(1);
+  getTagAIColor(a, "D1", &back);
+  EXPECT_EQ(back.kind, kPattern);
+  EXPECT_EQ(back.c.p.pattern, nullptr);
+  AIColor odd;
+  odd.kind = static_cast<AIColorTag>(-3);
+  setTagAIColor(a, "D2", odd);
+  EXPECT_EQ(text(a, "D2"), "-3,0.000000,0.000000,0.000000,0.000000");
+}
+
+TEST_F(ArtTags, LegacyOneLetterKeysAreTheKindTagWithItsLastUnderscoreReplaced) {
+  const SymbologyKind& nw7 = *symbologyByCode(9);
+  AIArtHandle a = group();
+  TagKeyFormat f;
+  EXPECT_EQ(readTagKeyFormat(a, nw7, &f), kTagNotFoundErr);
+  put(a, "ZLM_kvrpd_NW7__", "QUOX3");
+  ASSERT_EQ(readTagKeyFormat(a, nw7, &f), kNoErr);
+  EXPECT_FALSE(f.current);
+  char name[64];
+  tagKeyName(f, "A", name, sizeof name);
+  EXPECT_STREQ(name, "ZLM_kvrpd_NW7_A");
+  tagKeyName(f, "A2", name, sizeof name);
+  EXPECT_STREQ(name, "A2");
+  ASSERT_EQ(setKindTag(a, nw7), kNoErr);
+  ASSERT_EQ(readTagKeyFormat(a, nw7, &f), kNoErr);
+  EXPECT_TRUE(f.current);
+  tagKeyName(f, "A", name, sizeof name);
+  EXPECT_STREQ(name, "A");
+  // A kind with an older tag name falls back to it.
+  AIArtHandle q = group();
+  put(q, "ZLM_kvrpd_QR__", "QUOX4");
+  ASSERT_EQ(readTagKeyFormat(q, *symbologyByCode(16), &f), kNoErr);
+  EXPECT_STREQ(f.kindTag, "ZLM_kvrpd_QR__");
+  EXPECT_TRUE(f.current);
+}
+
+bool gs1ByTag(AIArtHandle art) {
+  AIBoolean has = false;
+  sAITag->HasTag(art, "gs1", &has);
+  return has;
+}
+
+TEST_F(ArtTags, TheKindComesFromTheLastKindShapedTagName) {
+  SymbologyOps c128 = symbologyByCode(11)->ops;
+  c128.isEAN128Complete = gs1ByTag;
+  setSymbologyOps(8, c128);
+  const struct {
+    std::vector<const char*> names;
+    int16_t code;
+  } cases[] = {
+      {{"ZLM_kvrpd_Assign_L", "ZLM_kvrpd_NW7__"}, 9},
+      {{"ZLM_kvrpd_NW7__", "ZLM_kvrpd_Assign_L"}, 9},
+      {{"ZLM_kvrpd_TOSHO__"}, 5},
+      {{"ZLM_kvrpd_Unknown__"}, -1},
+      {{"A", "ZLM_kvrpd_CODE128_2__"}, 11},
+      {{"gs1", "ZLM_kvrpd_CODE128__"}, 12},
+      {{"ZLM_kvrpd_JAN13__", "ZLM_kvrpd_PDF417__"}, 29},
+      {{"ZLM_kvrpd_Barcode"}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.back());
+    AIArtHandle a = group();
+    for (const char* n : c.names) put(a, n, "QUOX4");
+    int16_t code = 99;
+    EXPECT_EQ(getBarcodeKind(a, &code), kNoErr);
+    EXPECT_EQ(code, c.code);
+  }
+  int16_t code = 99;
+  EXPECT_EQ(getBarcodeKind(group(), &code), kTagNotFoundErr);
+  EXPECT_EQ(code, -1);
+  c128.isEAN128Complete = nullptr;
+  setSymbologyOps(8, c128);
+}
+
+TEST_F(ArtTags, MarkerTestsAndTheLocationSearchGoDepthFirst) {
+  AIArtHandle g = group();
+  setMarkerTag(g, kMarkerParent);
+  AIArtHandle top = rect(0, 1, 1, 0, g, kPlaceInsideOnTop);
+  AIArtHandle sub = group(g, kPlaceInsideOnBottom);
+  AIArtHandle inner = rect(0, 1, 1, 0, sub, kPlaceInsideOnTop);
+  setMarkerTag(top, kMarkerEmpty);
+  setMarkerTag(inner, kMarkerLoc);
+  EXPECT_TRUE(isBarcodeGroup(g));
+  EXPECT_TRUE(isBarcodeGroup(top));
+  EXPECT_FALSE(isBarcodeGroup(sub));
+  EXPECT_FALSE(isBarcodeLocObject(top));
+  EXPECT_TRUE(isBarcodeLocObject(inner));
+  AIArtHandle found = nullptr;
+  ASSERT_EQ(searchBCLocObject(g, &found), kNoErr);
+  EXPECT_EQ(found, inner);
+  setMarkerTag(inner, kMarkerEmpty);
+  found = top;
+  ASSERT_EQ(searchBCLocObject(g, &found), kNoErr);
+  EXPECT_EQ(found, top);  // unchanged when none is found
+}
+
+TEST_F(ArtTags, CopyTagsCopiesStringTagsOnly) {
+  AIArtHandle a = group(), b = group();
+  put(a, "ZLM_kvrpd_Assign_L", "field1");
+  put(a, "A", "1");
+  int32_t n = 5;
+  sAITag->SetTag(a, "N", kTagInteger, &n);
+  ASSERT_EQ(copyTags(a, b), kNoErr);
+  EXPECT_EQ(text(b, "ZLM_kvrpd_Assign_L"), "field1");
+  EXPECT_EQ(text(b, "A"), "1");
+  AIBoolean has = true;
+  sAITag->HasTag(b, "N", &has);
+  EXPECT_FALSE(has);
+}
+
+TEST_F(ArtTags, DescendantsAreCountedAndFoundInPreOrder) {
+  AIArtHandle g = group();
+  AIArtHandle p1 = rect(0, 1, 1, 0, g, kPlaceInsideOnBottom);
+  AIArtHandle sub = group(g, kPlaceInsideOnBottom);
+  AIArtHandle p2 = rect(0, 1, 1, 0, sub, kPlaceInsideOnBottom);
+  AIArtHandle p3 = rect(0, 1, 1, 0, g, kPlaceInsideOnBottom);
+  long count = 0;
+  ASSERT_EQ(skipChildren(g, &count), kNoErr);
+  EXPECT_EQ(count, 4);
+  const AIArtHandle order[] = {p1, sub, p2, p3};
+  for (long i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    AIArtHandle art = g;
+    long n = i;
+    ASSERT_EQ(searchNthChildren(&art, &n), kNoErr);
+    EXPECT_EQ(art, order[i - 1]);
+    EXPECT_EQ(n, 0);
+  }
+  AIArtHandle art = g;
+  long n = 7;
+  ASSERT_EQ(searchNthChildren(&art, &n), kNoErr);
+  EXPECT_EQ(art, nullptr);
+  EXPECT_EQ(n, 3);
+}
+
+}  // namespace
+}  // namespace quox

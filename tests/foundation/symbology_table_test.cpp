@@ -1,0 +1,93 @@
+// The kind table: panel kinds, symbology codes and names agree everywhere.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "foundation/preset_store.h"
+#include "foundation/symbology_table.h"
+
+namespace quox {
+namespace {
+
+TEST(SymbologyTable, PanelKindsMapToSymbologyCodesAndBack) {
+  // Symbology code of each panel kind, as the tags store it.
+  const int16_t codes[kSymbologyKindCount] = {0,  1,  2,  3,  5,  6,  9,  10, 11, 12, 22, 23, 13, 14,
+                                              18, 19, 20, 21, 15, 24, 25, 26, 27, 16, 17, 28, 29};
+  for (int k = 0; k < kSymbologyKindCount; ++k) {
+    SCOPED_TRACE(k);
+    const SymbologyKind* row = symbologyByPanelKind(k);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->panelKind, k);
+    EXPECT_EQ(symbologyCodeOfPanelKind(k), codes[k]);
+    EXPECT_EQ(panelKindOfSymbologyCode(codes[k]), k);
+    EXPECT_EQ(symbologyByCode(codes[k]), row);
+  }
+  for (int code : {4, 7, 8, -1, 30}) EXPECT_EQ(panelKindOfSymbologyCode(code), -1) << code;
+  EXPECT_EQ(symbologyByPanelKind(27), nullptr);
+  EXPECT_EQ(symbologyCodeOfPanelKind(-1), -1);
+}
+
+TEST(SymbologyTable, EveryPresetFileIsInTheStoresTableAndNamesAreUnique) {
+  std::set<std::string> cli, files;
+  for (int k = 0; k < kSymbologyKindCount; ++k) {
+    const SymbologyKind* row = symbologyByPanelKind(k);
+    SCOPED_TRACE(row->cliName);
+    bool known = false;
+    for (int i = 0; i < kPresetFileCount; ++i) known |= std::strcmp(gPresetFileName[i], row->presetFileName) == 0;
+    EXPECT_TRUE(known);
+    EXPECT_TRUE(files.insert(row->presetFileName).second);
+    EXPECT_TRUE(cli.insert(row->cliName).second);
+    if (row->cliAlias) {
+      EXPECT_TRUE(cli.insert(row->cliAlias).second);
+    }
+    const std::string tag = row->kindTag;
+    EXPECT_EQ(tag.rfind("ZLM_kvrpd_", 0), 0u);
+    EXPECT_EQ(tag.substr(tag.size() - 2), "__");
+    EXPECT_EQ(std::string(row->mergeBlockName).rfind("Params_", 0), 0u);
+  }
+}
+
+TEST(SymbologyTable, CommandLineNamesAndAliasesFindTheirKind) {
+  const struct {
+    const char* name;
+    int panelKind;
+  } cases[] = {{"jan13", 0}, {"ean13", 0}, {"ean8", 1}, {"nw7", 6}, {"codabar", 6}, {"gs1-128", 9},
+               {"i2of5", 13}, {"japanpost", 18}, {"databar-expanded", 22}, {"pdf417", 26}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(symbologyByCliName(c.name), nullptr);
+    EXPECT_EQ(symbologyByCliName(c.name)->panelKind, c.panelKind);
+  }
+  EXPECT_EQ(symbologyByCliName("EAN13"), nullptr);
+  EXPECT_EQ(symbologyByCliName(nullptr), nullptr);
+}
+
+TEST(SymbologyTable, Code128AndGs1128ShareOperationsNamesAndKindTag) {
+  const SymbologyKind* c128 = symbologyByCode(11);
+  const SymbologyKind* gs1 = symbologyByCode(12);
+  EXPECT_STREQ(c128->shortName, gs1->shortName);
+  EXPECT_STREQ(c128->kindTag, "ZLM_kvrpd_CODE128_2__");
+  EXPECT_STREQ(gs1->kindTag, c128->kindTag);
+  EXPECT_STRNE(c128->presetFileName, gs1->presetFileName);
+  EXPECT_STREQ(symbologyByCode(29)->tagFormat, "QUOX5");
+  EXPECT_STREQ(symbologyByCode(16)->tagFormat, "QUOX4");
+}
+
+void writeNothing(char* block, const void*) { block[0] = 0; }
+void readNothing(const char*, void*, ai_int16) {}
+
+TEST(SymbologyTable, SettingOperationsRegistersThePresetPairUnderTheKindsFile) {
+  SymbologyOps ops;
+  ops.recordSize = 8;
+  ops.setPresetBlockData = writeNothing;
+  ops.getPresetBlockData = readNothing;
+  ASSERT_EQ(setSymbologyOps(19, ops), kNoErr);
+  EXPECT_EQ(symbologyByPanelKind(19)->ops.setPresetBlockData, &writeNothing);
+  EXPECT_EQ(setSymbologyOps(27, ops), kBadParameterErr);
+  setSymbologyOps(19, SymbologyOps{});
+}
+
+}  // namespace
+}  // namespace quox

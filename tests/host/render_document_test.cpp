@@ -1,0 +1,158 @@
+// Rendering: documents and art drawn by cairo to PNG, PDF and pixels, checked where the
+// art is; texts as wide as the model measures them; a drawn bar pattern scans.
+#include <fstream>
+#include <sstream>
+
+#include "host/io/document_file.h"
+#include "host/io/render.h"
+#include "host/model/art_ops.h"
+#include "tests/host/doc_builder.h"
+#include "tests/host/doc_fixture.h"
+#include "tests/support/art_render.h"
+
+namespace quox::test {
+
+using Render = DocTest;
+
+namespace {
+// Pixel of a document point in an image of the document's first artboard (600 x 800).
+uint8_t at(const GrayImage& img, double x, double y, double dpi) {
+  double k = dpi / 72;
+  return img.at(int(x * k), int((800 - y) * k));
+}
+
+int darkColumns(const GrayImage& img, int row) {
+  int first = -1, last = -1;
+  for (int x = 0; x < img.width; ++x)
+    if (img.at(x, row) < 128) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  return first < 0 ? 0 : last - first + 1;
+}
+}  // namespace
+
+TEST_F(Render, DocumentPixelsShowTheArtWhereItIs) {
+  RichDocument rich = buildRichDocument(testDataDir());
+  GrayImage img = renderCurrentDocument(72);
+  ASSERT_EQ(img.width, 600);
+  ASSERT_EQ(img.height, 800);
+  EXPECT_EQ(at(img, 30, 730, 72), 0);      // the black bar
+  EXPECT_EQ(at(img, 10, 730, 72), 255);    // white beside it
+  uint8_t spot = at(img, 70, 730, 72);     // spot colour at tint 0.25: its alternate, lighter
+  EXPECT_GT(spot, 60);
+  EXPECT_LT(spot, 200);
+  EXPECT_EQ(at(img, 5, 5, 72), 255);        // guides and hidden art are not drawn
+  EXPECT_LT(at(img, 410, 330, 72), 60);     // left half of the placed checker image is black
+  EXPECT_GT(at(img, 470, 330, 72), 200);    // right half white
+  EXPECT_LT(at(img, 530, 310, 72), 120);    // the embedded red JPEG is dark in grey
+}
+
+TEST_F(Render, DrawnTextIsAsWideAsTheModelMeasuresIt) {
+  RichDocument rich = buildRichDocument(testDataDir());
+  host::RenderOptions ro;
+  ro.art = rich.ocrText;
+  ro.dpi = 288;
+  AIRealRect b;
+  sAIArt->GetArtBounds(rich.ocrText, &b);
+  ro.area = b;
+  host::RenderedImage img;
+  std::string message;
+  ASSERT_EQ(host::renderToImage(*doc, ro, img, &message), kNoErr) << message;
+  GrayImage g(img.width, img.height);
+  for (size_t i = 0; i < img.argb.size(); ++i) g.pixels[i] = (img.argb[i] & 0xFF) < 128 ? 0 : 255;
+  int widest = 0;
+  for (int y = 0; y < g.height; ++y) widest = std::max(widest, darkColumns(g, y));
+  double k = ro.dpi / 72;
+  // The ink spans the advances less the side bearings of the first and last glyph.
+  EXPECT_GT(widest, (b.right - b.left) * k * 0.9);
+  EXPECT_LE(widest, (b.right - b.left) * k + 1);
+  // Japanese text draws glyphs too.
+  GrayImage jp = renderArt(rich.japaneseText, {144, 2});
+  int dark = 0;
+  for (uint8_t p : jp.pixels) dark += p < 128;
+  EXPECT_GT(dark, 200);
+}
+
+TEST_F(Render, PngAndPdfFilesAreWritten) {
+  buildRichDocument(testDataDir());
+  std::string png = ::testing::TempDir() + "/doc.png", pdf = ::testing::TempDir() + "/doc.pdf";
+  std::string message;
+  ASSERT_EQ(host::exportDocument(*doc, png, 150, &message), kNoErr) << message;
+  GrayImage g;
+  ASSERT_TRUE(readPng(png, g));
+  EXPECT_EQ(g.width, 1250);
+  EXPECT_EQ(g.at(int(30 * 150 / 72.0), int((800 - 730) * 150 / 72.0)), 0);
+  ASSERT_EQ(host::exportDocument(*doc, pdf, 150, &message), kNoErr) << message;
+  std::ifstream f(pdf, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  std::string bytes = ss.str();
+  EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+  EXPECT_NE(bytes.find("/Count 2"), std::string::npos);  // one page per artboard
+  EXPECT_EQ(host::exportDocument(*doc, ::testing::TempDir() + "/doc.bmp", 72, &message), kBadParameterErr);
+  EXPECT_EQ(host::exportDocument(*doc, "/no/such/dir/doc.png", 72, &message), kCantWriteFileErr);
+}
+
+TEST_F(Render, BarsDrawnAsArtScanWithBothReaders) {
+  // EAN-13 4901234567894 from the digit sets of ISO/IEC 15420 table 1: set A for odd
+  // parity, set B (A complemented and reversed) for even, set C (A complemented) right.
+  const char* setA[10] = {"0001101", "0011001", "0010011", "0111101", "0100011",
+                          "0110001", "0101111", "0111011", "0110111", "0001011"};
+  auto complement = [](std::string s) {
+    for (char& c : s) c = c == '1' ? '0' : '1';
+    return s;
+  };
+  const std::string digits = "4901234567894";
+  const char* parity = "ABAABB";  // leading digit 4
+  std::string bits = "101";
+  for (int i = 1; i <= 6; ++i) {
+    std::string a = setA[digits[size_t(i)] - '0'];
+    std::string c = complement(a);
+    bits += parity[i - 1] == 'A' ? a : std::string(c.rbegin(), c.rend());
+  }
+  bits += "01010";
+  for (int i = 7; i <= 12; ++i) bits += complement(setA[digits[size_t(i)] - '0']);
+  bits += "101";
+  AIArtHandle g = group();
+  for (size_t i = 0; i < bits.size();) {
+    if (bits[i] == '0') {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < bits.size() && bits[j] == '1') ++j;
+    AIArtHandle bar = rect(double(i), 60, double(j), 0, g, kPlaceInsideOnTop);
+    AIPathStyle s;
+    sAIPathStyle->GetPathStyle(bar, &s, nullptr);
+    s.fillPaint = true;
+    s.fill.color = makeGray(1);
+    sAIPathStyle->SetPathStyle(bar, &s);
+    i = j;
+  }
+  std::vector<Decoded> found = readArtSymbols(g, {300, 12});
+  std::vector<std::string> z = textsOf(found, "zxing"), b = textsOf(found, "zbar");
+  ASSERT_FALSE(z.empty());
+  EXPECT_EQ(z[0], digits);
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(b[0], digits);
+}
+
+TEST_F(Render, RefusesWhatCannotBeDrawn) {
+  AIArtHandle a = rect(0, 10, 10, 0);
+  host::RenderOptions ro;
+  ro.art = a;
+  ro.dpi = 0;
+  host::RenderedImage img;
+  std::string message;
+  EXPECT_EQ(host::renderToImage(*doc, ro, img, &message), kBadParameterErr);
+  ro.dpi = 72;
+  sAIArt->DisposeArt(a);
+  EXPECT_EQ(host::renderToImage(*doc, ro, img, &message), kBadArtErr);
+  ro.art = nullptr;
+  ro.area = {0, 1e9, 1e9, 0};
+  EXPECT_EQ(host::renderToImage(*doc, ro, img, &message), kBadParameterErr);
+  EXPECT_FALSE(message.empty());
+}
+
+}  // namespace quox::test

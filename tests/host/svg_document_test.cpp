@@ -1,0 +1,442 @@
+// Document files: the host's SVG written and read back equal, plain SVG from other
+// editors opened as art, and bad files refused with a message.
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "host/io/document_file.h"
+#include "host/io/fonts.h"
+#include "host/model/memory.h"
+#include "host/model/text.h"
+#include "host/model/text_layout.h"
+#include "host/model/utf.h"
+#include "host/sdk/AIPlaced.h"
+#include "tests/host/doc_builder.h"
+#include "tests/host/doc_fixture.h"
+
+namespace quox::test {
+
+std::string testDataDir() {
+  const char* env = std::getenv("QUOX_TEST_DATA");
+  return env ? env : QUOX_TEST_DATA;
+}
+
+namespace {
+AIArtHandle rectPath(double l, double t, double r, double b, AIArtHandle prep, int16_t order) {
+  AIArtHandle art = nullptr;
+  sAIArt->NewArt(kPathArt, order, prep, &art);
+  AIPathSegment s[4] = {{{l, t}, {l, t}, {l, t}, true}, {{r, t}, {r, t}, {r, t}, true},
+                        {{r, b}, {r, b}, {r, b}, true}, {{l, b}, {l, b}, {l, b}, true}};
+  sAIPath->SetPathSegmentCount(art, 4);
+  sAIPath->SetPathSegments(art, 0, 4, s);
+  sAIPath->SetPathClosed(art, true);
+  return art;
+}
+
+void setText(AIArtHandle t, const std::u16string& s, const char* fontName, double size) {
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  r.InsertAfter(s);
+  AIFontKey f = nullptr;
+  sAIFont->FindFont(fontName, &f);
+  ATE::ICharFeatures cf;
+  cf.SetFont(f);
+  cf.SetFontSize(size);
+  r.SetLocalCharFeatures(cf);
+}
+
+void fill(AIArtHandle a, const AIColor& c, bool stroke = false) {
+  AIPathStyle s;
+  sAIPathStyle->GetPathStyle(a, &s, nullptr);
+  s.fillPaint = true;
+  s.fill.color = c;
+  s.strokePaint = stroke;
+  s.stroke.color = makeCMYK(0, 0, 0, 1);
+  s.stroke.width = 0.5;
+  s.stroke.cap = AILineCap::kAIRoundCap;
+  sAIPathStyle->SetPathStyle(a, &s);
+}
+}  // namespace
+
+RichDocument buildRichDocument(const std::string& dataDir) {
+  RichDocument d;
+  AICustomColor def;
+  def.kind = AICustomColorKind::kCustomFourColor;
+  def.v[0] = 1;
+  def.v[1] = 0.5;  // a blue
+  sAICustomColor->NewCustomColor(&def, ai::UnicodeString("DIC 2 ブルー"), &d.spot);
+  AIColor spot = makeCustom(d.spot, 0.25);
+  AISwatchRef sw = nullptr;
+  sAISwatchList->InsertNthSwatch(&spot, ai::UnicodeString("DIC 2 ブルー"), -1, &sw);
+  AIPatternHandle pat = nullptr;
+  AIColor rep = makeRGB(0.2, 0.4, 0.6);
+  sAIPattern->NewPattern(ai::UnicodeString("Dots"), &rep, &pat);
+  AIGradientStop stops[2] = {{0, makeGray(0)}, {100, makeCMYK(1, 0, 0, 0)}};
+  AIGradientHandle grad = nullptr;
+  sAIGradient->NewGradient(ai::UnicodeString("Fade"), stops, 2, &grad);
+
+  AILayerHandle top = nullptr;
+  sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &top);
+  sAILayer->SetLayerTitle(top, ai::UnicodeString("バーコード"));
+  AILayerHandle hidden = nullptr;
+  sAILayer->InsertLayer(nullptr, kPlaceBelowAll, &hidden);
+  sAILayer->SetLayerTitle(hidden, ai::UnicodeString("hidden"));
+  sAILayer->SetLayerVisible(hidden, false);
+  sAILayer->SetLayerEditable(hidden, false);
+  sAILayer->SetCurrentLayer(top);
+
+  AIArtboardProperties ab;
+  ab.rect = {700, 800, 1300, 0};
+  ab.name = ai::UnicodeString("Sheet [=2]");
+  int32_t index;
+  sAIArtboard->AddNew(&ab, &index);
+
+  sAIArt->NewArt(kGroupArt, kPlaceAboveAll, nullptr, &d.barcodeGroup);
+  const char* parent = "Parent";
+  sAITag->SetTag(d.barcodeGroup, "ZLM_kvrpd_Barcode", kTagString, parent);
+  const char* kind = "QUOX4";
+  sAITag->SetTag(d.barcodeGroup, "ZLM_kvrpd_JAN13__", kTagString, kind);
+  const char* tricky = "a\tb\r\nc <&> \"q\" 'x' 値";
+  sAITag->SetTag(d.barcodeGroup, "D", kTagString, tricky);
+  int32_t i = -7;
+  AIReal r = -0.25;
+  AIBoolean b = true;
+  sAITag->SetTag(d.barcodeGroup, "int", kTagInteger, &i);
+  sAITag->SetTag(d.barcodeGroup, "real", kTagReal, &r);
+  sAITag->SetTag(d.barcodeGroup, "bool", kTagBoolean, &b);
+  sAIArt->SetArtName(d.barcodeGroup, ai::UnicodeString("JAN-13"));
+
+  d.blackBar = rectPath(20, 760, 40, 700, d.barcodeGroup, kPlaceInsideOnTop);
+  fill(d.blackBar, makeCMYK(0, 0, 0, 1));
+  const char* loc = "Loc";
+  sAITag->SetTag(d.blackBar, "ZLM_kvrpd_Barcode", kTagString, loc);
+  d.spotBar = rectPath(60, 760, 80, 700, d.barcodeGroup, kPlaceInsideOnTop);
+  fill(d.spotBar, spot, true);
+  AIPathStyle st;
+  sAIPathStyle->GetPathStyle(d.spotBar, &st, nullptr);
+  st.fill.overprint = true;
+  sAIPathStyle->SetPathStyle(d.spotBar, &st);
+
+  // A curve, a compound path with a hole, a guide, patterns and gradients.
+  AIArtHandle curve = nullptr;
+  sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &curve);
+  AIPathSegment cs[3] = {{{300, 700}, {290, 690}, {310, 710}, false}, {{400, 750}, {380, 750}, {420, 750}, false},
+                         {{450, 650}, {450, 660}, {450, 640}, true}};
+  sAIPath->SetPathSegmentCount(curve, 3);
+  sAIPath->SetPathSegments(curve, 0, 3, cs);
+  fill(curve, AIColor{}, true);
+  AIPathStyle cst;
+  sAIPathStyle->GetPathStyle(curve, &cst, nullptr);
+  cst.fillPaint = false;
+  cst.stroke.dash.length = 2;
+  cst.stroke.dash.array[0] = 3;
+  cst.stroke.dash.array[1] = 1.5;
+  cst.stroke.join = AILineJoin::kAIBevelJoin;
+  sAIPathStyle->SetPathStyle(curve, &cst);
+  AIArtHandle compound = nullptr;
+  sAIArt->NewArt(kCompoundPathArt, kPlaceAboveAll, nullptr, &compound);
+  rectPath(300, 600, 400, 500, compound, kPlaceInsideOnTop);
+  rectPath(320, 580, 380, 520, compound, kPlaceInsideOnTop);
+  AIColor pc;
+  pc.kind = kPattern;
+  pc.c.p.pattern = pat;
+  fill(compound, pc);
+  AIPathStyle cps;
+  sAIPathStyle->GetPathStyle(compound, &cps, nullptr);
+  cps.evenodd = true;
+  sAIPathStyle->SetPathStyle(compound, &cps);
+  AIArtHandle guide = rectPath(0, 10, 10, 0, nullptr, kPlaceBelowAll);
+  sAIPath->SetPathGuide(guide, true);
+  sAIArt->SetArtUserAttr(guide, kArtLocked, kArtLocked);
+  AIArtHandle gradBox = rectPath(500, 600, 550, 550, nullptr, kPlaceAboveAll);
+  AIColor gc;
+  gc.kind = kGradient;
+  gc.c.b.gradient = grad;
+  fill(gradBox, gc);
+  sAIBlendStyle->SetOpacity(gradBox, 0.5);
+  sAIBlendStyle->SetBlendingMode(gradBox, AIBlendingMode::kAIMultiplyBlendingMode);
+  sAIMask->SetOpacityMask(gradBox, curve);
+  AIArtHandle hiddenArt = rectPath(0, 20, 20, 0, nullptr, kPlaceAboveAll);
+  sAIArt->SetArtUserAttr(hiddenArt, kArtHidden, kArtHidden);
+  AIArtHandle plugin = nullptr;
+  sAIArt->NewArt(kPluginArt, kPlaceAboveAll, nullptr, &plugin);
+
+  // Texts: OCR-B and Japanese point texts, threaded area text, path text.
+  sAITextFrame->NewPointText(kPlaceInsideOnTop, d.barcodeGroup, kHorizontalTextOrientation, {100, 600}, &d.ocrText);
+  setText(d.ocrText, u"4901234567894", "OCRB", 12);
+  sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {100, 560}, &d.japaneseText);
+  setText(d.japaneseText, u"日本語テキスト\r二行目", "IPAGothic", 14);
+  ATE::ITextRange jr(d.japaneseText, 0, 3);
+  ATE::ICharFeatures jf;
+  jf.SetTracking(50);
+  jf.SetHorizontalScale(0.8);
+  jf.SetFillColor(spot);
+  jf.SetFillOverPrint(true);
+  jf.SetAutoLeading(false);
+  jf.SetLeading(20);
+  jr.SetLocalCharFeatures(jf);
+  ATE::IParaFeatures jp;
+  jp.SetJustification(ATE::kCenterJustify);
+  ATE::ITextRange(d.japaneseText, 8, 9).SetLocalParaFeatures(jp);
+  AIArtHandle box1 = rectPath(100, 500, 160, 470, nullptr, kPlaceAboveAll);
+  AIArtHandle box2 = rectPath(200, 500, 260, 440, nullptr, kPlaceAboveAll);
+  AIArtHandle area2 = nullptr;
+  sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, box1, &d.areaText);
+  sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, box2, &area2);
+  sAIArt->DisposeArt(box1);
+  sAIArt->DisposeArt(box2);
+  setText(d.areaText, u"AAA BBB CCC DDD EEE FFF GGG HHH", "OCRB", 10);
+  sAITextFrame->ThreadTextFrames(d.areaText, area2);
+  AIArtHandle line = nullptr;
+  sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &line);
+  AIPathSegment ls[2] = {{{100, 400}, {100, 400}, {100, 400}, true}, {{300, 420}, {300, 420}, {300, 420}, true}};
+  sAIPath->SetPathSegmentCount(line, 2);
+  sAIPath->SetPathSegments(line, 0, 2, ls);
+  sAITextFrame->NewOnPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, line, &d.pathText);
+  sAIArt->DisposeArt(line);
+  setText(d.pathText, u"on a path", "OCRB", 9);
+
+  // Placed (linked) and raster (embedded) images.
+  ai::FilePath checker(dataDir + "/host/checker.png"), red(dataDir + "/host/red.jpg");
+  AIPlaceRequestData req;
+  req.m_pFilePath = &checker;
+  sAIPlaced->ExecPlaceRequest(req);
+  d.placed = req.m_hNewArt;
+  AIRealMatrix pm{2, 0, 0, 2, 400, 300};
+  sAIPlaced->SetPlacedMatrix(d.placed, &pm);
+  req = AIPlaceRequestData{};
+  req.m_pFilePath = &red;
+  req.m_lParam = false;
+  sAIPlaced->ExecPlaceRequest(req);
+  d.raster = req.m_hNewArt;
+  AIRealMatrix rm{2, 0, 0, 2, 500, 300};
+  sAIRaster->SetRasterMatrix(d.raster, &rm);
+  return d;
+}
+
+using SvgDocument = DocTest;
+
+TEST_F(SvgDocument, WritingThenReadingGivesAnEqualDocument) {
+  RichDocument rich = buildRichDocument(testDataDir());
+  std::string first = host::writeDocumentToString(*doc);
+  std::unique_ptr<host::Document> back;
+  std::string message;
+  ASSERT_EQ(host::readDocumentFromMemory(first, "/tmp", &back, &message), kNoErr) << message;
+  EXPECT_EQ(message, "");
+  // The canonical text of both documents is the same, character for character.
+  EXPECT_EQ(host::writeDocumentToString(*back), first);
+
+  // And the parts that matter read back as built.
+  ASSERT_EQ(back->layers.size(), 3u);
+  EXPECT_EQ(back->layers[0]->title, "バーコード");
+  EXPECT_EQ(back->currentLayer, back->layers[0].get());
+  EXPECT_FALSE(back->layers[2]->visible);
+  EXPECT_FALSE(back->layers[2]->editable);
+  ASSERT_EQ(back->artboards.size(), 2u);
+  EXPECT_EQ(back->artboards[1].name, "Sheet [=2]");
+  host::Document* orig = doc;
+  host::adoptDocument(std::move(back));
+  host::Document* read = host::currentDocument();
+  AIArtHandle g = nullptr;
+  for (AIArtHandle c = read->layers[0]->group->firstChild; c; c = c->below)
+    if (c->name == "JAN-13") g = c;
+  ASSERT_NE(g, nullptr);
+  const char* tricky = nullptr;
+  ASSERT_EQ(sAITag->GetTag(g, "D", kTagString, &tricky), kNoErr);
+  EXPECT_STREQ(tricky, "a\tb\r\nc <&> \"q\" 'x' 値");
+  AIReal r = 0;
+  sAITag->GetTag(g, "real", kTagReal, &r);
+  EXPECT_EQ(r, -0.25);
+  AICustomColorHandle spot = nullptr;
+  ASSERT_EQ(sAICustomColor->GetCustomColorByName(ai::UnicodeString("DIC 2 ブルー"), &spot), kNoErr);
+  AIArtHandle spotBar = g->firstChild->below;  // below the OCR-B text
+  AIPathStyle st;
+  sAIPathStyle->GetPathStyle(spotBar, &st, nullptr);
+  EXPECT_EQ(st.fill.color.kind, kCustomColor);
+  EXPECT_EQ(st.fill.color.c.c.color, spot);
+  EXPECT_EQ(st.fill.color.c.c.tint, 0.25);
+  EXPECT_TRUE(st.fill.overprint);
+  // The threaded area text is still one story in two frames.
+  int threaded = 0;
+  for (AIArtHandle c = read->layers[0]->group->firstChild; c; c = c->below)
+    if (c->type == kTextFrameArt && ATE::ITextFrame(c).IsThreaded()) ++threaded;
+  EXPECT_EQ(threaded, 2);
+  (void)orig;
+  (void)rich;
+}
+
+TEST_F(SvgDocument, SavedFilesReopenAndKnowTheirPathAndFormat) {
+  buildRichDocument(testDataDir());
+  std::string path = ::testing::TempDir() + "/saved.svg";
+  std::string message;
+  ASSERT_EQ(host::saveDocument(*doc, path, &message), kNoErr) << message;
+  EXPECT_FALSE(doc->modified);
+  host::Document* opened = nullptr;
+  ASSERT_EQ(host::openDocument(path, &opened, &message), kNoErr) << message;
+  EXPECT_EQ(host::currentDocument(), opened);
+  ai::FilePath fp;
+  sAIDocument->GetDocumentFileSpecification(fp);
+  EXPECT_EQ(fp.utf8(), path);
+  ai::UnicodeString name, ext;
+  sAIDocument->GetDocumentFileFormat(name, ext);
+  EXPECT_EQ(ext.as_UTF8(), "svg");
+  EXPECT_EQ(host::writeDocumentToString(*opened), host::writeDocumentToString(*doc));
+}
+
+TEST_F(SvgDocument, PlainSvgFromAnotherEditorOpensAsArt) {
+  std::unique_ptr<host::Document> d;
+  std::string message;
+  ASSERT_EQ(host::readDocumentFile(testDataDir() + "/host/plain_drawing.svg", &d, &message), kNoErr) << message;
+  EXPECT_NE(message.find("<use> element"), std::string::npos) << message;
+  EXPECT_NE(message.find("gradient"), std::string::npos) << message;
+  std::map<int16_t, int> kinds;
+  std::vector<ArtObject*> stack{d->layers.front()->group};
+  std::string texts;
+  while (!stack.empty()) {
+    ArtObject* a = stack.back();
+    stack.pop_back();
+    if (!a->layerOfGroup) ++kinds[a->type];
+    if (a->type == kTextFrameArt) texts += host::utf16ToUtf8(a->text->story->text) + "|";
+    if (a->type == kPlacedArt) {
+      EXPECT_EQ(a->image->pixelWidth, 40);
+      EXPECT_EQ(a->image->pixelHeight, 20);
+    }
+    for (ArtObject* c = a->firstChild; c; c = c->below) stack.push_back(c);
+  }
+  EXPECT_EQ(kinds[kTextFrameArt], 2);
+  EXPECT_EQ(kinds[kPlacedArt], 1);
+  EXPECT_EQ(kinds[kCompoundPathArt], 1);
+  EXPECT_GE(kinds[kPathArt], 6);
+  EXPECT_GE(kinds[kGroupArt], 1);
+  EXPECT_NE(texts.find("Hello\rWorld"), std::string::npos) << texts;
+  ASSERT_EQ(d->artboards.size(), 1u);
+  EXPECT_NEAR(d->artboards[0].rect.right, 200 * 72 / 25.4, 1e-9);  // width="200mm"
+}
+
+struct BadFile {
+  const char* name;
+  std::string text;
+  ASErr code;
+  const char* says;
+};
+
+TEST_F(SvgDocument, BadFilesGiveAMessageAndLeaveOpenDocumentsAlone) {
+  const std::string head =
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:q='urn:quox:host-document:1'><metadata>"
+      "<q:document colorModel='2' rulerUnits='3' bleed='0 0 0 0' canvas='0 10 10 0' view='0 10 10 0 1' "
+      "pageTiling='0 10 10 0'/><q:artboard rect='0 10 10 0' name='a'/></metadata><g q:layer='L'>";
+  const BadFile cases[] = {
+      {"malformed XML", "<svg><g></svg>", kBadDocumentFileErr, "not well-formed"},
+      {"not SVG", "<html/>", kBadDocumentFileErr, "not an SVG"},
+      {"empty", "", kBadDocumentFileErr, "not well-formed"},
+      {"bad path data", head + "<path q:d='1 2 x' q:paint='1 0'/></g></svg>", kBadDocumentFileErr, "bad path data"},
+      {"unknown spot colour",
+       head + "<path q:d='' q:paint='1 0' q:fill='spot 0 Nowhere' q:stroke='none' q:line='1 0 0 4' q:dash='0' "
+              "q:flags='0 0 0 0 0 800'/></g></svg>",
+       kBadDocumentFileErr, "unknown colour"},
+      {"story missing", head + "<text q:type='text' q:kind='0' q:orient='0' q:matrix='1 0 0 1 0 0' q:story='3'/></g></svg>",
+       kBadDocumentFileErr, "story"},
+      {"runs not covering text",
+       head + "<text q:type='text' q:kind='0' q:orient='0' q:matrix='1 0 0 1 0 0' q:story='0'><q:story text='abc' "
+              "para='0' frames='0'><q:run len='1' scale='1 1' size='12'/></q:story></text></g></svg>",
+       kBadDocumentFileErr, "runs"},
+  };
+  buildRichDocument(testDataDir());
+  std::string before = host::writeDocumentToString(*doc);
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = ::testing::TempDir() + "/bad.svg";
+    std::ofstream(path) << c.text;
+    host::Document* opened = reinterpret_cast<host::Document*>(1);
+    std::string message;
+    EXPECT_EQ(host::openDocument(path, &opened, &message), c.code);
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_EQ(host::documents().size(), 1u);
+    EXPECT_EQ(host::currentDocument(), doc);
+  }
+  std::string message;
+  host::Document* opened = nullptr;
+  EXPECT_EQ(host::openDocument("/no/such/file.svg", &opened, &message), kCantOpenFileErr);
+  EXPECT_NE(message.find("/no/such/file.svg"), std::string::npos);
+  EXPECT_EQ(host::writeDocumentToString(*doc), before);
+}
+
+TEST_F(SvgDocument, FuzzFindingsAreRefusedCleanly) {
+  // Inputs that once troubled the reader; each must open or fail with a message.
+  std::string dir = testDataDir() + "/host/fuzz";
+  for (const char* name : {"deep_nesting.svg", "huge_viewbox.svg", "arc_zero_radius.svg"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<host::Document> d;
+    std::string message;
+    ASErr err = host::readDocumentFile(dir + "/" + name, &d, &message);
+    EXPECT_TRUE(err == kNoErr || !message.empty());
+  }
+}
+
+}  // namespace quox::test
+
+namespace quox::test {
+
+using Placed = DocTest;
+
+TEST_F(Placed, PlacingReadsThePixelSizeAndReplacingKeepsThePlace) {
+  ai::FilePath checker(testDataDir() + "/host/checker.png"), red(testDataDir() + "/host/red.jpg");
+  AIArtHandle empty = nullptr;
+  sAIArt->NewArt(kPlacedArt, kPlaceAboveAll, nullptr, &empty);
+  AIPlaceRequestData req;
+  req.m_lPlaceMode = kForceReplace;
+  req.m_hOldArt = empty;
+  req.m_pFilePath = &checker;
+  ASSERT_EQ(sAIPlaced->ExecPlaceRequest(req), kNoErr);
+  AIArtHandle placed = req.m_hNewArt;
+  AIRealRect bb;
+  sAIPlaced->GetPlacedBoundingBox(placed, &bb);
+  EXPECT_EQ(bb, (AIRealRect{0, 20, 40, 0}));
+  AIRealMatrix m{0.5, 0, 0, 0.5, 100, 200};
+  sAIPlaced->SetPlacedMatrix(placed, &m);
+  AIRealRect b;
+  sAIArt->GetArtBounds(placed, &b);
+  EXPECT_EQ(b, (AIRealRect{100, 210, 120, 200}));
+  const char* v = "x";
+  sAITag->SetTag(placed, "keep", kTagString, v);
+  // Replacing by a JPEG of another size: same place and scale per pixel, old art gone.
+  req = AIPlaceRequestData{};
+  req.m_lPlaceMode = kForceReplace;
+  req.m_hOldArt = placed;
+  req.m_pFilePath = &red;
+  ASSERT_EQ(sAIPlaced->ExecPlaceRequest(req), kNoErr);
+  EXPECT_FALSE(sAIArt->ValidArt(placed, true));
+  sAIArt->GetArtBounds(req.m_hNewArt, &b);
+  EXPECT_EQ(b, (AIRealRect{100, 205, 115, 200}));
+  ai::FilePath f;
+  sAIPlaced->GetPlacedFileSpecification(req.m_hNewArt, f);
+  EXPECT_EQ(f, red);
+  AIArtHandle raster = nullptr;
+  ASSERT_EQ(sAIPlaced->EmbedPlacedArt(req.m_hNewArt, &raster), kNoErr);
+  int16_t type;
+  sAIArt->GetArtType(raster, &type);
+  EXPECT_EQ(type, kRasterArt);
+  sAIRaster->GetRasterFileSpecification(raster, f);
+  EXPECT_EQ(f, red);
+}
+
+TEST_F(Placed, MissingOrUnreadableFilesAreRefusedAndChangeNothing) {
+  AIArtHandle empty = nullptr;
+  sAIArt->NewArt(kPlacedArt, kPlaceAboveAll, nullptr, &empty);
+  ai::FilePath missing("/no/such/image.png"), notImage(testDataDir() + "/host/plain_drawing.svg");
+  AIPlaceRequestData req;
+  req.m_hOldArt = empty;
+  req.m_pFilePath = &missing;
+  EXPECT_EQ(sAIPlaced->ExecPlaceRequest(req), kCantOpenFileErr);
+  req.m_pFilePath = &notImage;
+  EXPECT_EQ(sAIPlaced->ExecPlaceRequest(req), kBadDocumentFileErr);
+  EXPECT_EQ(req.m_hNewArt, nullptr);
+  EXPECT_TRUE(sAIArt->ValidArt(empty, true));
+  AIArtHandle raster = nullptr;
+  sAIArt->NewArt(kRasterArt, kPlaceAboveAll, nullptr, &raster);
+  ai::FilePath f;
+  EXPECT_EQ(sAIRaster->GetRasterFileSpecification(raster, f), kNoFileInfoErr);
+}
+
+}  // namespace quox::test

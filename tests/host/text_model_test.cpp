@@ -1,0 +1,218 @@
+// Text through the suites: fonts, point/area/path layout from real metrics, edits, outlines.
+#include <cmath>
+
+#include "host/io/fonts.h"
+#include "host/sdk/AIText.h"
+#include "tests/host/doc_fixture.h"
+
+namespace quox::test {
+
+using Text = DocTest;
+
+namespace {
+AIFontKey font(const char* name) {
+  AIFontKey f = nullptr;
+  EXPECT_EQ(sAIFont->FindFont(name, &f), kNoErr) << name;
+  return f;
+}
+
+AIArtHandle pointText(const std::u16string& s, AIFontKey f, double size, AIRealPoint at = {100, 100}) {
+  AIArtHandle t = nullptr;
+  EXPECT_EQ(sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, at, &t), kNoErr);
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  r.InsertAfter(s);
+  ATE::ICharFeatures cf;
+  cf.SetFont(f);
+  cf.SetFontSize(size);
+  r.SetLocalCharFeatures(cf);
+  return t;
+}
+}  // namespace
+
+TEST_F(Text, OCRBIsListedUnderItsBarcodeNameAndJapaneseFaceIsInstalled) {
+  AIFontKey ocrb = font("OCRB");
+  AIFontKey regular = font("OCRB-Regular");
+  ASSERT_TRUE(ocrb && regular);
+  AIFontInfo info;
+  sAIFont->GetFontInfo(ocrb, &info);
+  EXPECT_TRUE(info.openType);
+  EXPECT_FALSE(info.trueType);
+  AIFontKey ipa = font("IPAGothic");
+  ASSERT_TRUE(ipa);
+  sAIFont->GetFontInfo(ipa, &info);
+  EXPECT_TRUE(info.trueType);
+  AIBoolean has = false;
+  sAIFont->HasGlyph(ipa, U'日', &has);
+  EXPECT_TRUE(has);
+  sAIFont->HasGlyph(ocrb, U'日', &has);
+  EXPECT_FALSE(has);
+  AIReal adv = 0;
+  EXPECT_EQ(sAIFont->GetCharAdvance(ocrb, U'日', &adv), kGlyphMissingErr);
+  EXPECT_EQ(sAIFont->GetCharAdvance(ocrb, U'0', &adv), kNoErr);
+  EXPECT_GT(adv, 0.5);
+  AIFontKey none = nullptr;
+  EXPECT_EQ(sAIFont->FindFont("No Such Font", &none), kFontNotFoundErr);
+  char name[4];
+  EXPECT_EQ(sAIFont->GetFontName(regular, name, sizeof name), kNoErr);
+  EXPECT_STREQ(name, "OCR");  // cut to the buffer
+}
+
+TEST_F(Text, PointTextWidthComesFromTheFontsAdvances) {
+  AIFontKey ocrb = font("OCRB");
+  AIArtHandle t = pointText(u"4901234", ocrb, 10);
+  AIReal adv = 0;
+  sAIFont->GetCharAdvance(ocrb, U'0', &adv);  // OCR-B is monospaced
+  AIRealRect b;
+  sAIArt->GetArtBounds(t, &b);
+  EXPECT_NEAR(b.left, 100, 1e-6);
+  EXPECT_NEAR(b.right - b.left, 7 * adv * 10, 1e-6);
+  AIReal asc, desc;
+  sAIFont->GetFontMetrics(ocrb, &asc, &desc);
+  EXPECT_NEAR(b.top, 100 + asc * 10, 1e-6);
+  EXPECT_NEAR(b.bottom, 100 - desc * 10, 1e-6);
+  // Tracking and horizontal scale widen it.
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  ATE::ICharFeatures cf;
+  cf.SetTracking(100);
+  cf.SetHorizontalScale(2);
+  r.SetLocalCharFeatures(cf);
+  sAIArt->GetArtBounds(t, &b);
+  EXPECT_NEAR(b.right - b.left, 7 * adv * 20 + 6 * 1.0, 1e-6);
+}
+
+TEST_F(Text, ParagraphsStackByAutoLeadingAndJustify) {
+  AIArtHandle t = pointText(u"AB\rA", font("OCRB"), 10);
+  ATE::ITextFrame f(t);
+  auto lines = f.GetTextLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].GetTextRange().GetContents(), u"AB\r");
+  EXPECT_NEAR(lines[1].GetBaseline(), -12, 1e-9);  // 1.2 x size
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  ATE::IParaFeatures pf;
+  pf.SetJustification(ATE::kRightJustify);
+  r.SetLocalParaFeatures(pf);
+  AIRealRect b;
+  sAIArt->GetArtBounds(t, &b);
+  EXPECT_NEAR(b.right, 100, 1e-6);
+}
+
+TEST_F(Text, AreaTextWrapsAtTheFrameWidthAndStopsAtItsHeight) {
+  AIArtHandle box = rect(0, 100, 60, 70);  // 60 wide, 30 high
+  AIArtHandle t = nullptr;
+  ASSERT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, box, &t), kNoErr);
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  r.InsertAfter(u"AAA BBB CCC DDD EEE FFF GGG");
+  ATE::ICharFeatures cf;
+  cf.SetFont(font("OCRB"));
+  cf.SetFontSize(10);
+  r.SetLocalCharFeatures(cf);
+  ATE::ITextFrame f(t);
+  auto lines = f.GetTextLines();
+  ASSERT_FALSE(lines.empty());
+  for (auto& l : lines) EXPECT_LE(l.GetWidth(), 60 + 1e-9);
+  EXPECT_EQ(lines[0].GetTextRange().GetContents(), u"AAA BBB ");
+  EXPECT_LT(lines.size(), 5u);
+  EXPECT_TRUE(f.GetStory().IsOverflowing());
+  int32_t shown = f.GetTextRange().GetSize();
+  EXPECT_LT(shown, r.GetSize());
+  // A second frame threaded after it takes the rest.
+  AIArtHandle box2 = rect(0, 60, 60, 0);
+  AIArtHandle t2 = nullptr;
+  sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, box2, &t2);
+  ASSERT_EQ(sAITextFrame->ThreadTextFrames(t, t2), kNoErr);
+  EXPECT_FALSE(f.GetStory().IsOverflowing());
+  EXPECT_EQ(ATE::ITextFrame(t2).GetTextRange().GetStart(), shown);
+  EXPECT_EQ(f.GetNext().GetArt(), t2);
+}
+
+TEST_F(Text, PathTextIsOneLineAsLongAsItsPath) {
+  AIArtHandle line = nullptr;
+  sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &line);
+  AIPathSegment s[2] = {{{0, 0}, {0, 0}, {0, 0}, true}, {{50, 0}, {50, 0}, {50, 0}, true}};
+  sAIPath->SetPathSegmentCount(line, 2);
+  sAIPath->SetPathSegments(line, 0, 2, s);
+  AIArtHandle t = nullptr;
+  ASSERT_EQ(sAITextFrame->NewOnPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, line, &t), kNoErr);
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  r.InsertAfter(u"0123456789");
+  ATE::ICharFeatures cf;
+  cf.SetFont(font("OCRB"));
+  cf.SetFontSize(10);
+  r.SetLocalCharFeatures(cf);
+  auto lines = ATE::ITextFrame(t).GetTextLines();
+  ASSERT_EQ(lines.size(), 1u);
+  AIReal adv = 0;
+  sAIFont->GetCharAdvance(font("OCRB"), U'0', &adv);
+  EXPECT_EQ(lines[0].GetTextRange().GetSize(), int32_t(50 / (adv * 10)));
+}
+
+TEST_F(Text, EditsKeepFeaturesAndUndo) {
+  AIArtHandle t = pointText(u"ABC", font("OCRB"), 10);
+  doc->commitCommand();
+  ATE::ITextRange r(t, 1, 2);
+  r.Replace(u"日本");
+  ATE::ITextRange all;
+  sAITextFrame->GetATETextRange(t, &all);
+  EXPECT_EQ(all.GetContentsUTF8(), "A日本C");
+  ATE::ICharFeatures f = all.GetUniqueCharFeatures();
+  bool assigned = false;
+  EXPECT_EQ(f.GetFontSize(&assigned), 10);
+  EXPECT_TRUE(assigned);
+  ATE::ITextRange(t, 0, 1).SetLocalCharFeatures([] {
+    ATE::ICharFeatures c;
+    c.SetFontSize(20);
+    return c;
+  }());
+  EXPECT_EQ(all.GetTextRuns().size(), 2u);
+  all.GetUniqueCharFeatures().GetFontSize(&assigned);
+  EXPECT_FALSE(assigned);
+  sAIUndo->UndoChanges();
+  sAITextFrame->GetATETextRange(t, &all);
+  EXPECT_EQ(all.GetContentsUTF8(), "ABC");
+  EXPECT_EQ(all.GetTextRuns().size(), 1u);
+}
+
+TEST_F(Text, OutlinesReplaceTheTextWithCompoundPathsOfTheSameExtent) {
+  AIArtHandle t = pointText(u"08", font("OCRB"), 20);
+  const char* v = "Loc";
+  sAITag->SetTag(t, "ZLM_kvrpd_Barcode", kTagString, v);
+  AIRealRect tb;
+  sAIArt->GetArtBounds(t, &tb);
+  AIArtHandle g = nullptr;
+  ASSERT_EQ(sAITextFrame->CreateOutline(t, &g), kNoErr);
+  EXPECT_FALSE(sAIArt->ValidArt(t, true));
+  auto kids = children(g);
+  ASSERT_EQ(kids.size(), 2u);
+  int16_t type;
+  sAIArt->GetArtType(kids[0], &type);
+  EXPECT_EQ(type, kCompoundPathArt);
+  AIRealRect ob;
+  sAIArt->GetArtBounds(g, &ob);
+  EXPECT_GE(ob.left, tb.left - 1e-6);
+  EXPECT_LE(ob.right, tb.right + 1e-6);
+  EXPECT_GT(ob.right - ob.left, 0.5 * (tb.right - tb.left));
+  AIBoolean has = false;
+  sAITag->HasTag(g, "ZLM_kvrpd_Barcode", &has);
+  EXPECT_TRUE(has);
+}
+
+TEST_F(Text, FocusAndSelection) {
+  AIArtHandle t = pointText(u"Hello", font("OCRB"), 10);
+  AIBoolean focus = true;
+  sAITextFrame->LoseTextFocus();
+  sAITextFrame->HasTextFocus(&focus);
+  EXPECT_FALSE(focus);
+  ATE::ITextRange(t, 1, 3).Select();
+  ATE::IStory story;
+  ATE::ITextRange sel;
+  ASSERT_EQ(sAITextFrame->GetTextFocus(&story, &sel), kNoErr);
+  EXPECT_EQ(sel.GetContentsUTF8(), "el");
+  EXPECT_EQ(sAITextFrame->SetTextFocus(t, 2, 9), kBadParameterErr);
+}
+
+}  // namespace quox::test

@@ -1,0 +1,135 @@
+// Encoding and separator detection on real files.
+#include <gtest/gtest.h>
+
+#include "merge/engine/data_file.h"
+#include "merge_test_util.h"
+
+namespace quox {
+namespace {
+
+using test::mergeFixture;
+using test::TempDataFile;
+
+enum class Answer { None, Yes, No };
+
+struct EncodingCase {
+  const char* file;
+  bool shift;
+  Answer answer;  // what the user says when asked; None: no question may come
+  ai_int32 encoding;
+  bool bom;
+  ASErr status;
+};
+
+class EncodingDetection : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(EncodingDetection, FindsTheFilesEncoding) {
+  const EncodingCase& c = GetParam();
+  int asked = 0;
+  const YesNoQuestion ask = [&](const char* message) {
+    ++asked;
+    EXPECT_NE(std::string(message).find("UTF-8"), std::string::npos);
+    return c.answer == Answer::Yes;
+  };
+  ai_int32 encoding = -7;
+  bool bom = true;
+  EXPECT_EQ(getFileEncoding(mergeFixture(c.file), c.shift, 256, ask, encoding, bom), c.status);
+  EXPECT_EQ(encoding, c.encoding);
+  EXPECT_EQ(bom, c.bom);
+  EXPECT_EQ(asked, c.answer == Answer::None ? 0 : 1);
+}
+
+const ASErr kEnd = kDataEndErr;
+INSTANTIATE_TEST_SUITE_P(
+    Files, EncodingDetection,
+    ::testing::Values(EncodingCase{"ascii_only.txt", false, Answer::None, 1, false, kEnd},
+                      EncodingCase{"ascii_only.txt", true, Answer::None, 256, false, kEnd},
+                      EncodingCase{"utf8_bom.tsv", false, Answer::None, 1, true, kNoErr},
+                      EncodingCase{"utf8_bom.tsv", true, Answer::None, 1, true, kNoErr},
+                      EncodingCase{"bom_later.txt", false, Answer::None, 1, false, kEnd},
+                      EncodingCase{"utf8_quotes.csv", false, Answer::None, 1, false, kEnd},
+                      EncodingCase{"sjis.tsv", false, Answer::None, 256, false, kNoErr},
+                      EncodingCase{"sjis.csv", false, Answer::None, 256, false, kNoErr},
+                      EncodingCase{"ends_e381.txt", false, Answer::None, 256, false, kNoErr},
+                      EncodingCase{"ascii_lone_high.txt", false, Answer::None, 1, false, kEnd},
+                      EncodingCase{"ascii_lone_high.txt", true, Answer::None, 256, false, kEnd},
+                      EncodingCase{"bad_utf8.txt", false, Answer::None, 256, false, kNoErr},
+                      EncodingCase{"bad_sjis.txt", false, Answer::None, 256, false, kNoErr},
+                      // With Shift held, a UTF-8 file that also reads as Shift_JIS is asked about.
+                      EncodingCase{"utf8_as_sjis_pairs.txt", true, Answer::Yes, 1, false, kEnd},
+                      EncodingCase{"utf8_as_sjis_pairs.txt", true, Answer::No, 256, false, kEnd},
+                      EncodingCase{"utf8_as_sjis_pairs.txt", false, Answer::None, 1, false, kEnd},
+                      EncodingCase{"utf8_kana_tail.txt", true, Answer::None, 1, false, kEnd},
+                      EncodingCase{"utf8_latin.txt", true, Answer::None, 1, false, kEnd},
+                      EncodingCase{"no_such_file.txt", false, Answer::None, 1, false, kDataOpenErr},
+                      EncodingCase{"no_such_file.txt", true, Answer::None, 256, false, kDataOpenErr}));
+
+struct SeparatorCase {
+  std::string bytes;
+  std::string name;
+  int16_t setting;
+  bool bom;
+  int16_t kind;
+  ASErr status;
+};
+
+TEST(SeparatorDetection, SettingContentsAndExtensionDecide) {
+  const SeparatorCase cases[] = {
+      {"a,b\tc", "d.txt", kSeparatorTab, false, kSeparatorTab, kNoErr},
+      {"a\tb,c", "d.txt", kSeparatorComma, false, kSeparatorComma, kNoErr},
+      {"a,b\tc", "d.txt", kSeparatorAuto, false, kSeparatorComma, kNoErr},
+      {"a\tb,c", "d.csv", kSeparatorAuto, false, kSeparatorTab, kNoErr},
+      {"\"a,b\"\tc", "d.txt", kSeparatorAuto, false, kSeparatorTab, kNoErr},
+      // Quotes are counted over line ends.
+      {"\"a\n,b\"\tc", "d.txt", kSeparatorAuto, false, kSeparatorTab, kNoErr},
+      {"abc\n", "d.csv", kSeparatorAuto, false, kSeparatorComma, kDataEndErr},
+      {"abc\n", "d.CSV", kSeparatorAuto, false, kSeparatorTab, kDataEndErr},
+      {"abc\n", "d.tab", kSeparatorAuto, false, kSeparatorTab, kDataEndErr},
+      {"a,b", "d.CSV", kSeparatorAuto, false, kSeparatorComma, kNoErr},
+      {"\xEF\xBB\xBF" "a\tb", "d.csv", kSeparatorAuto, true, kSeparatorTab, kNoErr},
+  };
+  for (const SeparatorCase& c : cases) {
+    SCOPED_TRACE(c.name + " " + ::testing::PrintToString(c.bytes));
+    TempDataFile f(c.bytes, c.name);
+    int16_t kind = -1;
+    EXPECT_EQ(checkDBFileSeparator(f.path(), c.setting, c.bom, kind), c.status);
+    EXPECT_EQ(kind, c.kind);
+  }
+}
+
+TEST(SeparatorDetection, MissingFileKeepsTheExtensionsKind) {
+  int16_t kind = -1;
+  EXPECT_EQ(checkDBFileSeparator("/nonexistent/x.csv", kSeparatorAuto, false, kind), kNoErr);
+  EXPECT_EQ(kind, kSeparatorComma);
+  EXPECT_EQ(checkDBFileSeparator("", kSeparatorAuto, false, kind), kNoErr);
+  EXPECT_EQ(kind, kSeparatorTab);
+}
+
+TEST(SeparatorDetection, FixturesAreDetected) {
+  struct Case {
+    const char* file;
+    bool bom;
+    int16_t kind;
+  };
+  for (const Case& c : {Case{"utf8_bom.tsv", true, kSeparatorTab}, Case{"utf8_quotes.csv", false, kSeparatorComma},
+                        Case{"sjis.tsv", false, kSeparatorTab}, Case{"sjis.csv", false, kSeparatorComma},
+                        Case{"fields300.tsv", false, kSeparatorTab}}) {
+    SCOPED_TRACE(c.file);
+    int16_t kind = -1;
+    EXPECT_EQ(checkDBFileSeparator(mergeFixture(c.file), kSeparatorAuto, c.bom, kind), kNoErr);
+    EXPECT_EQ(kind, c.kind);
+  }
+}
+
+TEST(SeparatorDetection, SeparatorCharacterOfEachKind) {
+  char ch = 0;
+  getSeparatorChar(kSeparatorComma, ch);
+  EXPECT_EQ(ch, ',');
+  for (int16_t kind : {kSeparatorAuto, kSeparatorTab, kSeparatorLine}) {
+    getSeparatorChar(kind, ch);
+    EXPECT_EQ(ch, '\t');
+  }
+}
+
+}  // namespace
+}  // namespace quox

@@ -1,0 +1,110 @@
+// The error reporter, numeric entry in document units and the assignment info line.
+#include "shell/error_report.h"
+#include "shell/quox_globals.h"
+#include "shell_fixture.h"
+
+namespace quox::shell::testing {
+namespace {
+
+using ErrorReport = ShellTest;
+
+TEST_F(ErrorReport, EveryRowIsShownWithItsTextAndCode) {
+  ASSERT_EQ(load(), kNoErr);
+  int rows = 0;
+  for (const ZLMErrorRow* row = zlmError; row->code != 0; ++row, ++rows) {
+    SCOPED_TRACE(rows);
+    host_->clearAlerts();
+    zlm::report_error(row->code);
+    ASSERT_EQ(host_->alerts().size(), 1u);
+    EXPECT_EQ(host_->alerts()[0].kind, ui::AlertKind::Error);
+    EXPECT_EQ(host_->alerts()[0].text, std::string(row->message) + "\n" + zlm::status_code_text(row->code));
+  }
+  EXPECT_EQ(rows, 56);
+}
+
+TEST_F(ErrorReport, MessagesAndCodesAsShown) {
+  struct Case {
+    ASErr status;
+    const char* text;
+  } cases[] = {
+      {MakeFourCC("NESS"), "レイヤーがロックされているか不可視になっているので実行できません。\nNESS"},
+      {-108, "十分なメモリがないので実行できません。\n-108"},
+      {271, "十分なメモリがないので実行できません。\n271"},
+      {1, "その他のエラーです。\n1"},
+      {65535, "その他のエラーです。\n65535"},
+      {65536, "その他のエラーです。\n65536"},  // bytes 0 1 0 0 are not printable
+      {MakeFourCC("EPN "), "その他のエラーです。\nEPN "},
+      {static_cast<ASErr>(0x80414243), "その他のエラーです。\n-2143206845"},
+      {MakeFourCC("!rSc"),
+       "コードのすべてまたは一部だけ復元できませんでした。このバーコードの作成時のコードの中に制御コードや特殊コード用キャラクタが含まれ"
+       "ていたか、作成時のコードが長すぎたためです。\n!rSc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    EXPECT_EQ(zlm::error_text(c.status), c.text);
+  }
+}
+
+TEST_F(ErrorReport, CancelAndSuccessAreSilent) {
+  ASSERT_EQ(load(), kNoErr);
+  zlm::report_error(kNoErr);
+  zlm::report_error(MakeFourCC("STOP"));
+  EXPECT_TRUE(host_->alerts().empty());
+}
+
+TEST_F(ErrorReport, EvaluateExpressionInDocumentUnits) {
+  ASSERT_EQ(load(), kNoErr);
+  struct Case {
+    int16_t units;
+    const char* entry;
+    double start, min, max;
+    ASErr status;
+    double value;
+    const char* shown;
+  } cases[] = {
+      {3, "12", 5, 0, 16383, kNoErr, 12, "12 pt"},
+      {3, "1in", 5, 0, 16383, kNoErr, 72, "72 pt"},
+      {5, "10", 5, 0, 16383, kNoErr, 28.3465, "10 mm"},
+      {5, "1in + 1", 5, 0, 16383, kNoErr, 74.8346, "26.4 mm"},
+      {3, "99999", 5, 0, 16383, kNoErr, 16383, "16383 pt"},
+      {3, "-20", 5, -16383, 16383, kNoErr, -20, "-20 pt"},
+      {3, "abc", 5, 0, 16383, MakeFourCC("EXP?"), 5, ""},
+      {0, "20000", 5, 0, 16383, kNoErr, 16383, "16383"},  // no known units: the plug-in clamps itself
+      {12, "7.5", 5, 0, 16383, kNoErr, 7.5, "7.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    g->rulerUnits = c.units;
+    double value = c.start;
+    std::string shown;
+    EXPECT_EQ(evaluateExpression(c.entry, 4, shown, value, c.min, c.max), c.status);
+    EXPECT_NEAR(value, c.value, 1e-3);
+    if (!c.status) {
+      EXPECT_EQ(shown, c.shown);
+    }
+  }
+}
+
+TEST(AssignTagInfo, LinesOfTheWorkedExamples) {
+  struct Case {
+    AssignTagInfoFields spec;
+    const char* line;
+  } cases[] = {
+      {{3, 2, false, 0, -1, 0, 0, 1, false}, "フィールド番号: 3-2"},
+      {{0, 0, true, 1, 1, -50, 0, 0.9, true}, "連番（空文字出力）, トラッキング: -50 から 0, 行方向比率: 縮小のみ（開始: 90 % ）"},
+      {{0, 4, false, 2, 1, -20, 20, 1.1, false}, "フィールド番号: 4, トラッキング: -20 から 20, 行方向比率: 拡大縮小（開始: 110 % ）"},
+      {{0, 4, false, 0, 1, -20, 20, 1.1, false}, "フィールド番号: 4, トラッキング: -20 から 20"},  // point text: no scaling
+      {{0, 5, false, 1, 0, -10, 0, 1, false}, "フィールド番号: 5, トラッキング: -10 から 0"},
+  };
+  for (const Case& c : cases) {
+    char out[256];
+    setupAssignTagInfoStr(c.spec, out, sizeof out);
+    EXPECT_STREQ(out, c.line);
+  }
+  char small[12];
+  setupAssignTagInfoStr(cases[1].spec, small, sizeof small);
+  EXPECT_STREQ(small, "連番（");  // cut at a whole character
+}
+
+}  // namespace
+}  // namespace quox::shell::testing
