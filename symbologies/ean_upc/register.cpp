@@ -3,7 +3,9 @@
 #include "symbologies/ean_upc/register.h"
 
 #include "foundation/symbology_table.h"
+#include "symbologies/ean_upc/book_frame.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
+#include "symbologies/ean_upc/magazine_frame.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/jan8.h"
 #include "symbologies/ean_upc/upca.h"
@@ -41,6 +43,56 @@ SymbologyOps eanUpcOps(bool (*includeCheckDigit)(const unsigned char*)) {
   return ops;
 }
 
+SymbologyOps bookOps() {
+  using Bk = _Params_BOOK_;
+  SymbologyOps ops;
+  ops.recordSize = sizeof(Bk);
+  ops.setupDefaultParms = [](void* r) { return setupDefaultParms_BOOK(nullptr, static_cast<Bk*>(r)); };
+  ops.makeupCode = [](void* r) {
+    char cd[11], part1[11], part2[11];
+    return makeupCode_BOOK(static_cast<const Bk*>(r), cd, part1, part2);
+  };
+  ops.calcFullWidth = [](const void* r) {
+    double width = 0, height = 0;
+    calcFullSize_BOOK(static_cast<const Bk*>(r), &width, &height);
+    return width;
+  };
+  ops.genBarcode = [](void* r, const AIRealMatrix* m, int mergeFlag) {
+    return genBarcode_BOOK(static_cast<Bk*>(r), m, mergeFlag);
+  };
+  ops.generateBarcode = [](void* r, AIArtHandle frame) { return generateBarcode_BOOK(static_cast<Bk*>(r), frame); };
+  ops.setTagParams = [](AIArtHandle art, const void* r) { return setTagParams_BOOK(art, static_cast<const Bk*>(r)); };
+  ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) {
+    return getTagParams_BOOK(art, static_cast<Bk*>(r), dataOnly);
+  };
+  ops.setPresetBlockData = setPresetBlockData_BOOK;
+  ops.getPresetBlockData = getPresetBlockData_BOOK;
+  return ops;
+}
+
+SymbologyOps magazineOps() {
+  using Mz = _Params_MAGZ_;
+  SymbologyOps ops;
+  ops.recordSize = sizeof(Mz);
+  ops.setupDefaultParms = [](void* r) { return setupDefaultParms_MAGZ(nullptr, static_cast<Mz*>(r)); };
+  ops.makeupCode = [](void* r) {
+    char cd[2];
+    return makeupCode_MAGZ(static_cast<Mz*>(r), cd);
+  };
+  ops.calcFullWidth = [](const void* r) { return calcFullWidth_MAGZ(static_cast<const Mz*>(r)); };
+  ops.genBarcode = [](void* r, const AIRealMatrix* m, int mergeFlag) {
+    return genBarcode_MAGZ(static_cast<Mz*>(r), m, mergeFlag);
+  };
+  ops.generateBarcode = [](void* r, AIArtHandle frame) { return generateBarcode_MAGZ(static_cast<Mz*>(r), frame); };
+  ops.setTagParams = [](AIArtHandle art, const void* r) { return setTagParams_MAGZ(art, static_cast<const Mz*>(r)); };
+  ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) {
+    return getTagParams_MAGZ(art, static_cast<Mz*>(r), dataOnly);
+  };
+  ops.setPresetBlockData = setPresetBlockData_MAGZ;
+  ops.getPresetBlockData = getPresetBlockData_MAGZ;
+  return ops;
+}
+
 }  // namespace
 
 ASErr registerEanUpcSymbologies() {
@@ -50,7 +102,8 @@ ASErr registerEanUpcSymbologies() {
   const EanUpcKindInfo* infos[] = {&kJAN13Info, &kJAN8Info, &kUPCAInfo, &kUPCEInfo};
   for (int i = 0; i < 4; ++i)
     if (ASErr err = setSymbologyOps(infos[i]->panelKind, rows[i])) return err;
-  return kNoErr;
+  if (ASErr err = setSymbologyOps(4, bookOps())) return err;
+  return setSymbologyOps(5, magazineOps());
 }
 
 }  // namespace quox::ean_upc
