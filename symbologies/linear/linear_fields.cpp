@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/bc_colors.h"
 #include "foundation/preset_block.h"
+#include "foundation/symbology_table.h"
 
 namespace quox {
 namespace {
@@ -137,7 +139,7 @@ ASErr readTagFields(AIArtHandle art, void* record, const FieldTable& t, const ch
   return forEachKey(t, order, [&](const FieldSpec& f) -> ASErr {
     if (f.rules & kNoTagRead) return kNoErr;
     ASErr err = readTag(art, record, f, fmt, dataMissing);
-    if (err && (f.rules & kOptional)) {
+    if (err && (f.rules & (kOptional | kTagOptional))) {
       setDefault(record, f);
       return kNoErr;
     }
@@ -165,6 +167,53 @@ void readBlockFields(const char* block, void* record, const FieldTable& t, const
       setDefault(record, f);
     return 0;
   });
+}
+
+ASErr readLinearTags(AIArtHandle art, void* record, _BARCODE_COMMON_DATA_* head, const SymbologyKind& kind,
+                     const FieldTable& t, const LinearTagPlan& plan, bool dataOnly) {
+  if (!record) return kNoErr;
+  TagKeyFormat fmt;
+  if (ASErr err = readTagKeyFormat(art, kind, &fmt)) return err;
+  uint8_t dataMissing = 0;
+  ASErr err = readTagFields(art, record, t, fmt.current ? plan.dataKeys : plan.legacyDataKeys, fmt, &dataMissing);
+  if (!err && !fmt.current && plan.legacyCDKey) {
+    uint8_t flag = 0;
+    err = getTagBool(art, TagName(fmt, plan.legacyCDKey).name, &flag);
+    auto* base = static_cast<char*>(record);
+    *reinterpret_cast<int16_t*>(base + plan.cdOptionOffset) = flag ? 2 : 0;
+    *reinterpret_cast<int16_t*>(base + plan.cdMethodOffset) = plan.legacyCDMethod;
+  }
+  if (!err && !dataOnly) {
+    err = readTagFields(art, record, t, plan.rest, fmt, nullptr);
+    if (!err && plan.ratioKey) {
+      auto* base = static_cast<char*>(record);
+      auto* ratio = reinterpret_cast<double*>(base + plan.ratioOffset);
+      if (getTagAIReal(art, TagName(fmt, plan.ratioKey).name, ratio) != kNoErr) {
+        double wide = 0;
+        const double thin = *reinterpret_cast<const double*>(base + plan.thinOffset);
+        *ratio = getTagAIReal(art, TagName(fmt, plan.oldWideKey).name, &wide) == kNoErr
+                     ? ratioFromOldWideWidth(wide, thin)
+                     : 2.5;
+      }
+    }
+    if (!err) err = getTagBCColorParams(art, head);
+  }
+  return dataMissing ? kDataTagMissingErr : err;
+}
+
+ASErr writeLinearTags(AIArtHandle art, const void* record, const _BARCODE_COMMON_DATA_* head,
+                      const SymbologyKind& kind, const FieldTable& t, const char* order) {
+  if (!record) return kNoErr;
+  if (ASErr err = setKindTag(art, kind)) return err;
+  if (ASErr err = writeTagFields(art, record, t, order)) return err;
+  return setTagBCColorParams(art, head);
+}
+
+void writeLinearBlock(char* block, const void* record, const _BARCODE_COMMON_DATA_* head, const FieldTable& t,
+                      const char* order) {
+  setHeader_toBlockData(block, head->presetName);
+  writeBlockFields(block, record, t, order);
+  setPresetBlockDataBCColor(block, head);
 }
 
 double ratioFromOldWideWidth(double wideWidth, double thinBarWidth) {

@@ -29,6 +29,7 @@ enum FieldRule : uint8_t {
   kLegacyFixed = 2,     // older tags hold a 16.16 fixed value
   kLegacyBearer = 4,    // older tags hold a flag: set is style 0, clear style 2
   kNoTagRead = 8,       // read by the kind's own code, not by the loop
+  kTagOptional = 16,    // tags: the field takes `dflt`; blocks: the field is kept
 };
 
 struct FieldSpec {
@@ -61,6 +62,30 @@ ASErr readTagFields(AIArtHandle art, void* record, const FieldTable& t, const ch
 void writeBlockFields(char* block, const void* record, const FieldTable& t, const char* order);
 // Absent keys keep their field, optional ones take their default.
 void readBlockFields(const char* block, void* record, const FieldTable& t, const char* order);
+
+// How one kind reads its tags: the data keys first (a missing data tag gives
+// '!rSc' at the end), nothing more with dataOnly, then the rest; older tags keep
+// the check-digit choice in one flag and the wide width as an absolute length.
+struct LinearTagPlan {
+  const char* dataKeys;               // current format, e.g. "b d e"
+  const char* legacyDataKeys;         // older format, e.g. "b"
+  const char* rest;                   // everything else, in reading order
+  const char* legacyCDKey = nullptr;  // older flag: CDOption 2 when set, else 0
+  size_t cdOptionOffset = 0, cdMethodOffset = 0;
+  int16_t legacyCDMethod = 0;
+  const char* ratioKey = nullptr;     // missing: oldWideKey / thin width, within 2..3, else 2.5
+  const char* oldWideKey = nullptr;
+  size_t ratioOffset = 0, thinOffset = 0;
+};
+struct SymbologyKind;
+ASErr readLinearTags(AIArtHandle art, void* record, _BARCODE_COMMON_DATA_* head, const SymbologyKind& kind,
+                     const FieldTable& t, const LinearTagPlan& plan, bool dataOnly);
+// Kind tag, the keys of `order`, then the colour tags.
+ASErr writeLinearTags(AIArtHandle art, const void* record, const _BARCODE_COMMON_DATA_* head,
+                      const SymbologyKind& kind, const FieldTable& t, const char* order);
+// Header, the keys of `order`, then the colour lines.
+void writeLinearBlock(char* block, const void* record, const _BARCODE_COMMON_DATA_* head, const FieldTable& t,
+                      const char* order);
 
 // The tag name of a key in the format found on the art.
 struct TagName {

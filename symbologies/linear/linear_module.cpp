@@ -50,6 +50,39 @@ bool composedCodeReady() { return g && g->composedCodeStr[0] != 0; }
 std::string_view typedDataText() { return g ? pstrView(g->typedDataStr) : std::string_view(); }
 std::string_view composedCodeText() { return g ? pstrView(g->composedCodeStr) : std::string_view(); }
 
+LinearSymbol symbolFromCodes(const std::vector<int>& codes, std::initializer_list<double> sizeMM) {
+  LinearSymbol s;
+  s.widths.reserve(codes.size());
+  for (int c : codes)
+    s.widths.push_back(c >= 0 && static_cast<size_t>(c) < sizeMM.size() ? mmToPt(sizeMM.begin()[c]) : 0);
+  return s;
+}
+
+void addCharacterSpans(LinearSymbol& s, size_t first, size_t elements, size_t stride, size_t count) {
+  double x = 0;
+  size_t e = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t from = first + i * stride;
+    for (; e < from && e < s.widths.size(); ++e) x += s.widths[e];
+    double w = 0;
+    for (size_t k = from; k < from + elements && k < s.widths.size(); ++k) w += s.widths[k];
+    s.spans.push_back({x, w});
+  }
+}
+
+LinearTextRequest startStopText(std::string_view typed, size_t composedLength, int16_t textAlign, bool showStartStop,
+                                const _OCRFontInfo_* font) {
+  LinearTextRequest t;
+  t.font = font;
+  t.text = typed;
+  t.align = textAlign == 0 && typed.size() != composedLength ? 2 : textAlign;
+  if (t.align == 0)
+    t.hideEnds = !showStartStop;
+  else if (!showStartStop)
+    t.text = typed.size() >= 2 ? typed.substr(1, typed.size() - 2) : std::string_view();
+  return t;
+}
+
 ASErr setupLinearDefaults(void* record, void (*factory)(void* record)) {
   if (readPresetData(record, -1) == kNoErr) return kNoErr;
   factory(record);

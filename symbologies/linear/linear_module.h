@@ -3,7 +3,9 @@
 // generate-at-a-matrix and generate-in-place drivers.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "foundation/barcode_records.h"
 #include "symbologies/linear/linear_common.h"
@@ -72,6 +74,18 @@ LinearFrameParams linearFrameParams(const R& r) {
   return p;
 }
 
+// A symbol from a kind's element codes (its widths function called with small
+// distinct numbers): size[code] is the element's width in millimetres.
+LinearSymbol symbolFromCodes(const std::vector<int>& codes, std::initializer_list<double> sizeMM);
+// Spans of `count` characters for the per-character text: character i covers the
+// elements first + i * stride .. + elements.
+void addCharacterSpans(LinearSymbol& s, size_t first, size_t elements, size_t stride, size_t count);
+// The text of the kinds that show start and stop characters on request: per
+// character (0) only when every character is encoded, start and stop hidden
+// unless shown; else one text, without its ends unless shown.
+LinearTextRequest startStopText(std::string_view typed, size_t composedLength, int16_t textAlign, bool showStartStop,
+                                const _OCRFontInfo_* font);
+
 // "Last Setting" of the record's preset file, else factory values and a new file.
 ASErr setupLinearDefaults(void* record, void (*factory)(void* record));
 
@@ -91,5 +105,20 @@ using LinearRecheckFn = bool (*)(void* record);
 using LinearGenFn = ASErr (*)(void* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, int16_t symbologyCode, LinearRecheckFn recheck,
                             LinearGenFn gen);
+
+// Untyped forms of a kind's typed operations, for the drivers above.
+template <class R, ASErr (*Form)(const R*, PI*, const AIRealMatrix&)>
+ASErr formThunk(const void* r, PI* pi, const AIRealMatrix& m) {
+  return Form(static_cast<const R*>(r), pi, m);
+}
+template <class R, bool (*Makeup)(R*, char*)>
+bool recheckThunk(void* r) {
+  return Makeup(static_cast<R*>(r), nullptr);
+}
+template <class R, ASErr (*Gen)(R*, const AIRealMatrix*, int)>
+ASErr genThunk(void* r, const AIRealMatrix* m, int mergeFlag) {
+  return Gen(static_cast<R*>(r), m, mergeFlag);
+}
+
 
 }  // namespace quox

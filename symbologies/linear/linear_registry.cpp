@@ -2,7 +2,9 @@
 #include "symbologies/linear/linear_registry.h"
 
 #include "foundation/symbology_table.h"
+#include "symbologies/linear/codabar_module.h"
 #include "symbologies/linear/code128_module.h"
+#include "symbologies/linear/code39_module.h"
 #include "symbologies/linear/linear_module.h"
 
 namespace quox {
@@ -41,6 +43,8 @@ ASErr registerLinearSymbologies() {
   code128.isEAN128Complete = isEAN128Complete;
   for (int panelKind : {8, 9})
     if (ASErr err = setSymbologyOps(panelKind, code128)) return err;
+  if (ASErr err = setSymbologyOps(6, QUOX_LINEAR_OPS(_Params_NW7_, NW7))) return err;
+  if (ASErr err = setSymbologyOps(7, QUOX_LINEAR_OPS(_Params_CODE39_, CODE39))) return err;
   return kNoErr;
 }
 
