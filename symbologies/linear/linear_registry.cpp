@@ -5,6 +5,8 @@
 #include "symbologies/linear/codabar_module.h"
 #include "symbologies/linear/code128_module.h"
 #include "symbologies/linear/code39_module.h"
+#include "symbologies/linear/itf_module.h"
+#include "symbologies/linear/tof_module.h"
 #include "symbologies/linear/linear_module.h"
 
 namespace quox {
@@ -45,6 +47,14 @@ ASErr registerLinearSymbologies() {
     if (ASErr err = setSymbologyOps(panelKind, code128)) return err;
   if (ASErr err = setSymbologyOps(6, QUOX_LINEAR_OPS(_Params_NW7_, NW7))) return err;
   if (ASErr err = setSymbologyOps(7, QUOX_LINEAR_OPS(_Params_CODE39_, CODE39))) return err;
+  SymbologyOps itf = QUOX_LINEAR_OPS(_Params_ITF_, ITF);
+  itf.includeCheckDigit = [](const unsigned char* data) { return includeCheckDigit_ITF(data); };
+  if (ASErr err = setSymbologyOps(12, itf)) return err;
+  if (ASErr err = setSymbologyOps(13, QUOX_LINEAR_OPS(_Params_TOF_, 2of5))) return err;
+  if (ASErr err = setSymbologyOps(14, QUOX_LINEAR_OPS(_Params_TOF_, CodeTOF))) return err;
+  if (ASErr err = setSymbologyOps(15, QUOX_LINEAR_OPS(_Params_TOF_, MtrxTOF))) return err;
+  if (ASErr err = setSymbologyOps(16, QUOX_LINEAR_OPS(_Params_TOF_, NecTOF))) return err;
+  if (ASErr err = setSymbologyOps(17, QUOX_LINEAR_OPS(_Params_TOF_, MSIPlssy))) return err;
   return kNoErr;
 }
 

@@ -7,6 +7,8 @@
 
 #include "symbologies/linear/codabar_module.h"
 #include "symbologies/linear/code39_module.h"
+#include "symbologies/linear/itf_module.h"
+#include "symbologies/linear/tof_module.h"
 #include "tests/symbologies/linear/linear_fixture.h"
 
 namespace quox {
@@ -50,7 +52,9 @@ TEST_P(LinearReadBack, ReadersGetTheEncodedData) {
   const ReadCase& c = GetParam();
   ASSERT_EQ(c.make(*this), kNoErr);
   ASSERT_NE(g->liveBCArt, nullptr);
-  const std::vector<test::Decoded> found = readBack();
+  // zxing is asked only where it has a text to give (see the ITF rows).
+  const std::vector<test::Decoded> found =
+      c.zxing ? readBack() : test::readWithZbar(test::renderArt(g->liveBCArt, {400, 12}));
   if (c.zxing) {
     const std::vector<std::string> z = test::textsOf(found, "zxing");
     ASSERT_FALSE(z.empty()) << "zxing read nothing";
@@ -82,6 +86,35 @@ const ReadCase kCases[] = {
     {"Code39FullAscii", kindCase<_Params_CODE39_>(7, setFactoryParms_CODE39, makeupCode_CODE39, generateBarcode_CODE39,
                                                    "Code 39 <TAB>x!", [](_Params_CODE39_& r) { r.extendedCode_f = 1; }),
      nullptr, "C+O+D+E 39 $I+X/A"},  // zbar reads the full-ASCII pairs as they are
+    // zxing-cpp 1.4 stops on an assertion (Result::operator==, lineCount) when it
+    // merges its rows of these ITF symbols: zbar alone reads them.
+    {"ITF14", kindCase<_Params_ITF_>(12, setFactoryParms_ITF, makeupCode_ITF, generateBarcode_ITF, "1490123456789"),
+     nullptr, "14901234567891"},
+    {"ITF14HalfScale", kindCase<_Params_ITF_>(12, setFactoryParms_ITF, makeupCode_ITF, generateBarcode_ITF,
+                                               "14901234567890", [](_Params_ITF_& r) {
+                                                 r.scale = 0.5;
+                                                 r.bearerBarStyle = 1;
+                                               }),
+     nullptr, "14901234567891"},
+    {"ITF16", kindCase<_Params_ITF_>(12, setFactoryParms_ITF, makeupCode_ITF, generateBarcode_ITF, "123456789012345",
+                                      [](_Params_ITF_& r) {
+                                        r.gs1_f = 0;
+                                        r.bearerBarStyle = 1;
+                                      }),
+     nullptr, "1234567890123452"},
+    {"ITF6", kindCase<_Params_ITF_>(12, setFactoryParms_ITF, makeupCode_ITF, generateBarcode_ITF, "12345",
+                                     [](_Params_ITF_& r) {
+                                       r.gs1_f = 0;
+                                       r.bearerBarStyle = 1;
+                                     }),
+     nullptr, "123457"},
+    {"Interleaved2of5", kindCase<_Params_TOF_>(13, [](_Params_TOF_* r) { setFactoryParms_TOF(TOFKind::Interleaved, r); },
+                                                makeupCode_2of5, generateBarcode_2of5, "1490123456789"),
+     nullptr, "01490123456789"},
+    {"Interleaved2of5Check", kindCase<_Params_TOF_>(13, [](_Params_TOF_* r) { setFactoryParms_TOF(TOFKind::Interleaved, r); },
+                                                     makeupCode_2of5, generateBarcode_2of5, "1234",
+                                                     [](_Params_TOF_& r) { r.CDOption = 2; }),
+     nullptr, "012348"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LinearReadBack, ::testing::ValuesIn(kCases),
