@@ -5,6 +5,7 @@
 #include "symbologies/linear/codabar_module.h"
 #include "symbologies/linear/code128_module.h"
 #include "symbologies/linear/code39_module.h"
+#include "symbologies/linear/code93_module.h"
 #include "symbologies/linear/itf_module.h"
 #include "symbologies/linear/tof_module.h"
 #include "symbologies/linear/linear_module.h"
@@ -47,6 +48,7 @@ ASErr registerLinearSymbologies() {
     if (ASErr err = setSymbologyOps(panelKind, code128)) return err;
   if (ASErr err = setSymbologyOps(6, QUOX_LINEAR_OPS(_Params_NW7_, NW7))) return err;
   if (ASErr err = setSymbologyOps(7, QUOX_LINEAR_OPS(_Params_CODE39_, CODE39))) return err;
+  if (ASErr err = setSymbologyOps(11, QUOX_LINEAR_OPS(_Params_CODE93_, CODE93))) return err;
   SymbologyOps itf = QUOX_LINEAR_OPS(_Params_ITF_, ITF);
   itf.includeCheckDigit = [](const unsigned char* data) { return includeCheckDigit_ITF(data); };
   if (ASErr err = setSymbologyOps(12, itf)) return err;

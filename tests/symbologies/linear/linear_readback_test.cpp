@@ -7,6 +7,7 @@
 
 #include "symbologies/linear/codabar_module.h"
 #include "symbologies/linear/code39_module.h"
+#include "symbologies/linear/code93_module.h"
 #include "symbologies/linear/itf_module.h"
 #include "symbologies/linear/tof_module.h"
 #include "tests/symbologies/linear/linear_fixture.h"
@@ -86,6 +87,12 @@ const ReadCase kCases[] = {
     {"Code39FullAscii", kindCase<_Params_CODE39_>(7, setFactoryParms_CODE39, makeupCode_CODE39, generateBarcode_CODE39,
                                                    "Code 39 <TAB>x!", [](_Params_CODE39_& r) { r.extendedCode_f = 1; }),
      nullptr, "C+O+D+E 39 $I+X/A"},  // zbar reads the full-ASCII pairs as they are
+    {"Code93", kindCase<_Params_CODE93_>(11, setFactoryParms_CODE93, makeupCode_CODE93, generateBarcode_CODE93,
+                                          "0123-CODE93"),
+     "0123-CODE93", "0123-CODE93"},
+    {"Code93LowerCase", kindCase<_Params_CODE93_>(11, setFactoryParms_CODE93, makeupCode_CODE93, generateBarcode_CODE93,
+                                                   "abc <CR>"),
+     "abc \r", "abc \r"},
     // zxing-cpp 1.4 stops on an assertion (Result::operator==, lineCount) when it
     // merges its rows of these ITF symbols: zbar alone reads them.
     {"ITF14", kindCase<_Params_ITF_>(12, setFactoryParms_ITF, makeupCode_ITF, generateBarcode_ITF, "1490123456789"),
