@@ -84,16 +84,3 @@ void initCCA() {
   }
 }
 
-void initQRData() {
-  if (!g) return;
-  for (QRDataSlot& slot : g->qrDataArea) slot = QRDataSlot{};
-  g->qrDataAreaCount = 0;
-}
-
-void resetQRDataArea() {
-  if (!g) return;
-  for (QRDataSlot& slot : g->qrDataArea) {
-    if (slot.block) sSPBlocks->FreeBlock(slot.block);
-    slot = QRDataSlot{};
-  }
-}
