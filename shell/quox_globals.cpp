@@ -70,16 +70,3 @@ ASErr releaseGlobals() {
   return kNoErr;
 }
 
-void initQRData() {
-  if (!g) return;
-  for (QRDataSlot& slot : g->qrDataArea) slot = QRDataSlot{};
-  g->qrDataAreaCount = 0;
-}
-
-void resetQRDataArea() {
-  if (!g) return;
-  for (QRDataSlot& slot : g->qrDataArea) {
-    if (slot.block) sSPBlocks->FreeBlock(slot.block);
-    slot = QRDataSlot{};
-  }
-}
