@@ -114,7 +114,7 @@ ASErr disposeOutlineWithTag() {
 ASErr setTagParams_Guide(AIArtHandle group, const _Params_Lay_* lay) {
   if (!lay) return kNoErr;
   const char* marker = kOutlineGuideMarker;
-  if (ASErr err = sAITag->SetTag(group, kOutlineGuideTag, kTagString, &marker)) return err;
+  if (ASErr err = sAITag->SetTag(group, kOutlineGuideTag, kTagString, marker)) return err;
   ASErr err = kNoErr;
   auto real = [&](const char* k, double v) { if (!err) err = setTagAIReal(group, k, v); };
   auto shrt = [&](const char* k, int16_t v) { if (!err) err = setTagShort(group, k, v); };

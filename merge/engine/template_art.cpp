@@ -147,7 +147,7 @@ ASErr copyAssignedAllTags(AIArtHandle from, AIArtHandle to) {
     if (ASErr err = sAITag->GetTag(from, key.c_str(), kTagString, &value)) return err;
     const std::string text(value ? value : "");
     const char* v = text.c_str();
-    if (ASErr err = sAITag->SetTag(to, key.c_str(), kTagString, &v)) return err;
+    if (ASErr err = sAITag->SetTag(to, key.c_str(), kTagString, v)) return err;
   }
   return kNoErr;
 }
