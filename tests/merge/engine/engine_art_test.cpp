@@ -18,6 +18,7 @@
 #include "merge/engine/replace_art.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/jan13.h"
+#include "symbologies/linear/code39_module.h"
 #include "tests/merge/engine/merge_doc_fixture.h"
 
 namespace quox::test {
@@ -278,6 +279,46 @@ TEST_F(EngineArt, DuplicateModeFillsEveryCellAndRemovesTheOriginals) {
   std::sort(at.begin(), at.end());
   const std::vector<std::pair<long, long>> want = {{20, 640}, {20, 700}, {80, 640}, {80, 700}, {140, 640}, {140, 700}};
   EXPECT_EQ(at, want);
+}
+
+}  // namespace
+}  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+std::string pstr(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+TEST(MergeData, BookCodeDropsISBNTakesThePrefixAndDerivesThePrices) {
+  _Params_BOOK_ r;
+  ASSERT_TRUE(enterMergeData(5, &r, "ISBN978-4-12-345678-9&\\1500"));
+  EXPECT_EQ(pstr(r.JANPrfx1), "978");
+  EXPECT_EQ(pstr(r.ISBNCode), "4-12-345678-9");
+  EXPECT_EQ(pstr(r.CPCode), "\xC2\xA5" "1500");
+  EXPECT_STRNE(r.dPricePart2, "");
+  EXPECT_STRNE(r.dPricePartT2, "");
+}
+
+TEST(MergeData, JAN13TakesItsAddOnAfterTheAmpersand) {
+  _Params_EANUPC_ r;
+  ASSERT_TRUE(enterMergeData(0, &r, "4901234567894&12345"));
+  EXPECT_EQ(pstr(r.data), "4901234567894");
+  EXPECT_EQ(pstr(r.addonData), "12345");
+}
+
+TEST(MergeData, PeriodicalCodeSplitsIntoDataAddOnAndSuffix) {
+  _Params_MAGZ_ r;
+  ASSERT_TRUE(enterMergeData(6, &r, "4910123450123&01234&EXTRA&MORE"));
+  EXPECT_EQ(pstr(r.data), "4910123450123");
+  EXPECT_EQ(pstr(r.addonData), "01234");
+  EXPECT_STREQ(r.zasshiCodeSuffixText, "EXTRA&MORE");
+  EXPECT_STREQ(r.zasshiCodeSeparator2, "/");
+}
+
+TEST(MergeData, LinearDataIsCutAt255Bytes) {
+  _Params_CODE39_ r;
+  ASSERT_TRUE(enterMergeData(10, &r, std::string(300, 'A')));
+  EXPECT_EQ(r.data[0], 255);
 }
 
 }  // namespace
