@@ -323,3 +323,101 @@ TEST(MergeData, LinearDataIsCutAt255Bytes) {
 
 }  // namespace
 }  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+using ImageMarker = MergeDocTest;
+
+TEST_F(ImageMarker, AreaTextImageIsScaledIntoTheFrameAndAlignedByItsJustification) {
+  const std::string data = writeFile("d.txt", "");
+  copyFixture("host/checker.png", "checker.png");  // 40 x 20 pixels
+  const struct {
+    double w, h;
+    ATE::ParagraphJustification just;
+    AIRealRect want;  // relative to the frame's top-left, y up
+  } cases[] = {
+      {100, 50, ATE::kLeftJustify, {0, 0, 100, -50}},         // scale 2.5 by the height
+      {50, 100, ATE::kLeftJustify, {0, 0, 50, -25}},          // scale 1.25 by the width
+      {50, 100, ATE::kCenterJustify, {0, -37.5, 50, -62.5}},  // moved down by half the room
+      {100, 50, ATE::kRightJustify, {0, 0, 100, -50}},
+      {100, 80, ATE::kFullJustifyLastLineFull, {0, 0, 100, -80}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + std::to_string(c.just));
+    AIArtHandle t = areaText("=IMAGE", 20, 700, 20 + c.w, 700 - c.h);
+    ATE::ITextRange r;
+    sAITextFrame->GetATETextRange(t, &r);
+    ATE::IParaFeatures pf;
+    pf.SetJustification(c.just);
+    r.SetLocalParaFeatures(pf);
+    assign(t, "1");
+    ASSERT_EQ(replaceTextToImage(t, "checker.png", data, 0, 0, true, 1, 1), kNoErr);
+    AIArtHandle image = nullptr;
+    sAIArt->GetArtPriorSibling(t, &image);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(assignment(image), "1");
+    AIRealRect b;
+    sAIArt->GetArtBounds(image, &b);
+    EXPECT_NEAR(b.left, 20 + c.want.left, 1e-6);
+    EXPECT_NEAR(b.top, 700 + c.want.top, 1e-6);
+    EXPECT_NEAR(b.right, 20 + c.want.right, 1e-6);
+    EXPECT_NEAR(b.bottom, 700 + c.want.bottom, 1e-6);
+    sAIArt->DisposeArt(image);
+    sAIArt->DisposeArt(t);
+  }
+}
+
+TEST_F(ImageMarker, PointTextImageKeepsItsSizeTimesTheMarkerScales) {
+  const std::string data = writeFile("d.txt", "");
+  copyFixture("host/checker.png", "checker.png");
+  AIArtHandle t = pointText("=IMAGE,50,200", {20, 700});
+  LayoutSpec spec;
+  ASSERT_EQ(parseTextObj(t, spec, true), kNoErr);
+  EXPECT_EQ(spec.objKind, kObjLinkedMarker);
+  ASSERT_EQ(replaceTextToImage(t, "checker.png", data, 0, 0, false, spec.imageScaleH, spec.imageScaleV), kNoErr);
+  AIArtHandle image = nullptr;
+  sAIArt->GetArtPriorSibling(t, &image);
+  int16_t type = 0;
+  sAIArt->GetArtType(image, &type);
+  EXPECT_EQ(type, kRasterArt);  // "==IMAGE" texts ask for an embedded image; this call did
+  AIRealRect b;
+  sAIArt->GetArtBounds(image, &b);
+  EXPECT_NEAR(b.right - b.left, 20, 1e-6);
+  EXPECT_NEAR(b.top - b.bottom, 40, 1e-6);
+  EXPECT_NEAR(b.left, 20, 1e-6);
+  EXPECT_NEAR(b.top, 700, 1e-6);
+}
+
+TEST_F(ImageMarker, FoldersAndMissingFilesPlaceNothing) {
+  const std::string data = writeFile("d.txt", "");
+  std::filesystem::create_directories(folder_ / "dir.png");
+  AIArtHandle t = pointText("=IMAGE", {20, 700});
+  EXPECT_EQ(replaceTextToImage(t, "dir.png", data, 0, 0, true, 1, 1), -1);
+  EXPECT_EQ(replaceTextToImage(t, "none.png", data, 0, 0, true, 1, 1), -1);
+  writeFile("bad.png", "not an image");
+  EXPECT_EQ(replaceTextToImage(t, "bad.png", data, 0, 0, true, 1, 1), -1);
+  EXPECT_EQ(children(layerGroup()).size(), 1u);
+}
+
+using ArrangementSetup = MergeDocTest;
+
+TEST_F(ArrangementSetup, FirstUseWritesTheFactoryRecordAndResetsTheMergeState) {
+  _Params_Lay_ r;
+  g->startRecNum = 9;
+  setDataFilePath(*g, "/x.txt");
+  ASSERT_EQ(setupDefaultParms_Lay(&r, *g), kNoErr);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / kRecordMatrixPresetFile));
+  EXPECT_EQ(r.remainAssign_f, 1);
+  EXPECT_EQ(r.hrzCount, 1);
+  EXPECT_EQ(g->startRecNum, 1);
+  EXPECT_STREQ(g->dataFilePath, "");
+  Params_TextAdjust t;
+  ASSERT_EQ(setupDefaultParms_TextAdjust(&t), kNoErr);
+  EXPECT_EQ(t.trackingMin, -50);
+  EXPECT_EQ(t.hScalingSmaller_f, 1);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / kTextAdjustPresetFile));
+}
+
+}  // namespace
+}  // namespace quox::test
