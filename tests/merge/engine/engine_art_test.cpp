@@ -421,3 +421,36 @@ TEST_F(ArrangementSetup, FirstUseWritesTheFactoryRecordAndResetsTheMergeState) {
 
 }  // namespace
 }  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+using ThreadedText = MergeDocTest;
+
+TEST_F(ThreadedText, CopyIsAThreadOfItsOwnAndOnlyTheFirstFrameCopies) {
+  setDataFilePath(*g, writeFile("d.txt", "AAAA BBBB CCCC DDDD EEEE FFFF GGGG HHHH\n"));
+  AIArtHandle a = areaText("x", 20, 700, 80, 686);
+  AIArtHandle box = rect(20, 660, 80, 646);
+  AIArtHandle b = nullptr;
+  ASSERT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, box, &b), kNoErr);
+  sAIArt->DisposeArt(box);
+  ASSERT_EQ(sAITextFrame->ThreadTextFrames(a, b), kNoErr);
+  assign(a, "1");
+  select(a);
+  select(b);
+  _Params_Lay_ lay;
+  setFactoryDefaults_Lay(lay);
+  ASSERT_EQ(generateObject_Lay(lay, true), kDataEndErr);
+  EXPECT_FALSE(sAIArt->ValidArt(a, true));
+  EXPECT_FALSE(sAIArt->ValidArt(b, true));
+  const auto frames = textFrames();
+  ASSERT_EQ(frames.size(), 2u);
+  ATE::ITextFrame first(frames[0]);
+  if (!first.GetPrev().IsNull()) first = ATE::ITextFrame(frames[1]);
+  EXPECT_TRUE(first.IsThreaded());
+  EXPECT_EQ(first.GetStory().CountFrames(), 2);
+  EXPECT_EQ(textOf(first.GetArt()), "AAAA BBBB CCCC DDDD EEEE FFFF GGGG HHHH");
+}
+
+}  // namespace
+}  // namespace quox::test
