@@ -458,3 +458,37 @@ TEST_F(QRArt, ShiftJISDataReadBackIsConvertedWithinTheTypedField) {
 
 }  // namespace
 }  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+TEST_F(QRArt, HumanReadableTextOfTheSymbol) {
+  struct Case {
+    const char* name;
+    std::string data;
+    short gs1;
+    uint8_t lines;
+    std::string text;
+    double leading;
+  };
+  const std::vector<Case> cases = {
+      {"descriptors become line breaks", "AB<CR><LF>CD", 0, 0, "AB\r\nCD", 0},
+      {"GS1 one line", "(01)04901234567894(10)AB", 1, 0, "(01)04901234567894(10)AB", 0},
+      {"GS1 one element string a line", "(01)04901234567894(10)AB", 1, 1, "(01)04901234567894\r(10)AB", 6 * 1.2},
+      {"GS1 check digit corrected", "(01)0490123456789(10)AB", 1, 0, "(01)04901234567894(10)AB", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    type(*qr, c.data);
+    qr->GS1QR_f = c.gs1;
+    qr->GS1TextLines_f = c.lines;
+    qr->font.fontSize = 6;
+    long capacity = 0, used = 0;
+    ASSERT_TRUE(makeupCode_QR(qr.get(), &capacity, &used));
+    EXPECT_NEAR(fillQRText(*qr), c.leading, 1e-9);
+    EXPECT_EQ(std::string(g->longOCRText), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace quox::test
