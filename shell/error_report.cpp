@@ -141,6 +141,15 @@ ASErr evaluateExpression(const std::string& entry, ai_int16 precision, std::stri
   return err;
 }
 
+ASErr evaluateExpression(const ai::UnicodeString& entry, ai_int16 precision, ai::UnicodeString& shown,
+                         double* value, double min, double max) {
+  if (!value) return kBadParameterErr;
+  std::string out;
+  const ASErr err = evaluateExpression(entry.as_UTF8(), precision, out, *value, min, max);
+  shown = ai::UnicodeString(out);
+  return err;
+}
+
 void setupAssignTagInfoStr(const AssignTagInfoFields& spec, char* out, size_t outSize) {
   if (!out || outSize == 0) return;
   char buf[256];

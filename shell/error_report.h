@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/sdk/AIAppTypes.h"
+#include "host/sdk/AIUnicodeString.h"
 
 struct ZLMErrorRow {
   ASErr code;
@@ -27,6 +28,10 @@ std::string status_code_text(ASErr status);
 // success value holds points within [min, max] and out the text to show.
 ASErr evaluateExpression(const std::string& entry, ai_int16 precision, std::string& out, double& value,
                          double min, double max);
+
+// The same with host strings, as the pages hold their field texts.
+ASErr evaluateExpression(const ai::UnicodeString& entry, ai_int16 precision, ai::UnicodeString& shown,
+                         double* value, double min, double max);
 
 // What the info line of an assignment is made of (the parsed assignment's fields).
 struct AssignTagInfoFields {

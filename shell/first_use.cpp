@@ -138,8 +138,9 @@ ASErr QUOX4Plugin::firstUseInit(SPPluginRef pluginRef) {
     if (f.makeTextAdjustCtrlr) textAdjustCtrlr = f.makeTextAdjustCtrlr();
   }
   if (err) {
-    // Shown once for each new reason, so that repeated commands do not repeat it.
-    if (err != lastReportedFirstUseErr_) zlm::report_error(err);
+    // Shown once for each new reason, so that repeated commands do not repeat it;
+    // a folder the store could not make was already told by the store itself.
+    if (err != lastReportedFirstUseErr_ && err != quox::kPresetFileErr) zlm::report_error(err);
     lastReportedFirstUseErr_ = err;
     return kPluginFailureErr;
   }

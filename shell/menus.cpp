@@ -37,6 +37,15 @@ const char* const BarcodeMenuItemStr[kBarcodeKindCount] = {
     "PDF417, コンパクトPDF417",
 };
 
+const int16_t barcodeKindTable[kBarcodeKindCount] = {0,  1,  2,  3,  5,  6,  9,  10, 11, 12, 22, 23, 13, 14,
+                                                     18, 19, 20, 21, 15, 24, 25, 26, 27, 16, 17, 28, 29};
+
+int16_t panelKindOfSymbologyCode(int16_t code) {
+  for (int16_t k = 0; k < kBarcodeKindCount; ++k)
+    if (barcodeKindTable[k] == code) return k;
+  return -1;
+}
+
 const char* const KumihanMenuItemStr[kKumihanModeCount] = {
     "連番／複製オブジェクト配列", "レコード順次取り込み配列", "レコードちらし取り込み", "任意取り込み"};
 

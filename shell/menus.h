@@ -13,6 +13,10 @@ extern const char* const BarcodeMenuItemStr[kBarcodeKindCount];
 extern const char* const KumihanMenuItemStr[kKumihanModeCount];
 // [0] shown while the order is fixed, [1] while it follows use.
 extern const char* const BarcodeMenuOrderOptItemStr[2];
+// Panel kind -> symbology code (the code art tags carry); codes 4, 7 and 8 are not assigned.
+extern const int16_t barcodeKindTable[kBarcodeKindCount];
+// Symbology code -> panel kind; -1 for an unassigned or unknown code.
+int16_t panelKindOfSymbologyCode(int16_t code);
 // Help contents positions: panel kind -> kind + 1; modes 0..3 -> 1..4, text-width adjustment 5.
 extern const int BarcodeHelpIndex[kBarcodeKindCount];
 extern const int KumihanHelpIndex[kKumihanModeCount + 1];

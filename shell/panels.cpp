@@ -11,10 +11,6 @@
 
 namespace {
 
-// Symbology code 0..29 -> panel kind; -1 for the unassigned codes 4, 7 and 8.
-constexpr ai_int16 kPanelKindOfSymbology[30] = {0,  1,  2,  3,  -1, 4,  5,  -1, -1, 6,  7,  8,  9,  12, 13,
-                                                18, 23, 24, 14, 15, 16, 17, 10, 11, 19, 20, 21, 22, 25, 26};
-
 constexpr const char* kSelectOneBarcode = "バーコードQUOXで作成したバーコードをひとつ選択してください。";
 
 }  // namespace
@@ -71,7 +67,7 @@ ai_int16 QUOX4Plugin::checkSelectedBarcode() {
     sAIUser->MessageAlert(kSelectOneBarcode);
     return -1;
   }
-  return code < 30 ? kPanelKindOfSymbology[code] : -1;
+  return panelKindOfSymbologyCode(code);
 }
 
 ASErr QUOX4Plugin::ShowTheBarcodePanel() {

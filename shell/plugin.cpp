@@ -5,6 +5,7 @@
 
 #include "foundation/preset_file.h"
 #include "host/sdk/AIDocument.h"
+#include "host/sdk/AIDrawArt.h"
 #include "host/sdk/AIFolders.h"
 #include "host/sdk/AIMenu.h"
 #include "host/sdk/AINotifier.h"
@@ -76,6 +77,7 @@ const ImportSuite gImportSuites[] = {
     {"AI Document List Suite", 1011, slot(sAIDocumentList)},
     {"AI Undo Suite", 1012, slot(sAIUndo)},
     {"SP Blocks Suite", 2, slot(sSPBlocks)},
+    {kAIDrawArtSuite, kAIDrawArtSuiteVersion, slot(sAIDrawArt)},
     {nullptr, kOptionalSuitesMarker, nullptr},
     {"AI Paint Style Suite", 1010, nullptr},
     {"AI Swatch Libraries Suite", 1008, nullptr},
@@ -135,6 +137,7 @@ ASErr QUOX4Plugin::StartupPlugin(SPInterfaceMessage* message) {
 
 ASErr QUOX4Plugin::startup(SPInterfaceMessage* message) {
   ASErr err = Plugin::StartupPlugin(message);
+  if (!err) quox::setPresetAlertProc(messageAlert);  // the preset store speaks through the host's alerts
   if (!err) err = initGlobals();
   if (!err) err = addMenu(GetPluginRef());
   if (!err) {
@@ -303,5 +306,6 @@ ASErr QUOX4Plugin::ShutdownPlugin(SPInterfaceMessage* message) {
   destroyPanels();
   resetDontShowKey();
   releaseGlobals();
+  quox::setPresetAlertProc(nullptr);
   return Plugin::ShutdownPlugin(message);
 }

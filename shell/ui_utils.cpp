@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "foundation/charset.h"
+#include "host/sdk/AIDrawArt.h"
 #include "host/sdk/AIFolders.h"
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIRuntime.h"
@@ -317,18 +318,26 @@ void ZoLMQX5TableView::mouseDown(long row, int clickCount, ai_uint32 modifiers) 
   if (held == kModifierOption && delegate) delegate->tableViewDidOptionClick(this);
 }
 
-void ZoLMQUOX5ColorImageView::displayRGB(double r, double gr, double b) {
-  const int width = static_cast<int>(frame().width) - 2, height = static_cast<int>(frame().height) - 2;
-  if (width <= 0 || height <= 0) return;
-  ui::Image image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
-  auto channel = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-  for (size_t i = 0; i < image.pixels.size(); i += 4) {
-    image.pixels[i] = 255;  // alpha first, opaque
-    image.pixels[i + 1] = channel(r);
-    image.pixels[i + 2] = channel(gr);
-    image.pixels[i + 3] = channel(b);
+ASErr ZoLMQUOX5ColorImageView::displayAIColor(const AIColor& color) {
+  ai::AppContext context(gPlugin ? gPlugin->GetPluginRef() : nullptr);
+  const ai_int32 width = static_cast<ai_int32>(frame().width) - 2, height = static_cast<ai_int32>(frame().height) - 2;
+  AIDrawingBuffer buffer = nullptr;
+  if (ASErr err = sAIDrawArt->CreateBuffer(width, height, &buffer)) return err;
+  const AIRealRect rect{0, 0, static_cast<AIReal>(width), static_cast<AIReal>(height)};
+  ASErr err = sAIDrawArt->DrawColor(color, kAIDrawColorStyleSwatch, 0, rect, buffer);
+  const uint8_t* pixels = nullptr;
+  ai_int32 w = 0, h = 0, rowBytes = 0;
+  if (!err) err = sAIDrawArt->GetBufferPixels(buffer, &pixels, &w, &h, &rowBytes);
+  if (!err) {
+    ui::Image image{w, h, {}};
+    image.pixels.reserve(static_cast<size_t>(w) * h * 4);
+    for (ai_int32 row = 0; row < h; ++row)
+      image.pixels.insert(image.pixels.end(), pixels + static_cast<size_t>(row) * rowBytes,
+                          pixels + static_cast<size_t>(row) * rowBytes + static_cast<size_t>(w) * 4);
+    setImage(std::move(image));
   }
-  setImage(std::move(image));
+  sAIDrawArt->DisposeBuffer(buffer);
+  return err;
 }
 
 ui::Color ZoLMQUOX5ColorImageView::frameColor() const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/sdk/AIAppTypes.h"
+#include "host/sdk/AIColor.h"
 #include "host/sdk/AIFilePath.h"
 #include "host/sdk/AIUnicodeString.h"
 #include "host/sdk/UIWidgets.h"
@@ -109,8 +110,9 @@ class ZoLMQX5TableView : public ui::TableView {
 // black when enabled and grey when not.
 class ZoLMQUOX5ColorImageView : public ui::ImageView {
  public:
-  // Fills the swatch (frame size less 2 in each direction) with an RGB colour.
-  void displayRGB(double r, double g, double b);
+  // Draws the colour as a swatch of the frame's size less 2 in each direction;
+  // a failing host call ends the update and is returned.
+  ASErr displayAIColor(const AIColor& color);
   ui::Color frameColor() const;
   const char* className() const override { return "ZoLMQUOX5ColorImageView"; }
 };

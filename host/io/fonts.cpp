@@ -97,8 +97,8 @@ struct FontStore {
 };
 
 FontStore& store() {
-  static FontStore s;
-  return s;
+  static auto* s = new FontStore;  // cairo keeps the faces until the process ends
+  return *s;
 }
 
 }  // namespace

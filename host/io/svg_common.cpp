@@ -34,16 +34,24 @@ bool parseNumbers(std::string_view t, std::vector<double>& out) {
   return true;
 }
 
+// Words joined by blanks (appending avoids a false -Wrestrict of GCC 12 on "literal" + string).
+static std::string words(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (!out.empty()) out += ' ';
+    out += p;
+  }
+  return out;
+}
+
 std::string colorText(const AIColor& c) {
   switch (c.kind) {
-    case kGrayColor: return "gray " + num(c.c.g.gray);
-    case kFourColor:
-      return "cmyk " + num(c.c.f.cyan) + " " + num(c.c.f.magenta) + " " + num(c.c.f.yellow) + " " + num(c.c.f.black);
-    case kThreeColor: return "rgb " + num(c.c.rgb.red) + " " + num(c.c.rgb.green) + " " + num(c.c.rgb.blue);
-    case kCustomColor:
-      return "spot " + num(c.c.c.tint) + " " + (c.c.c.color ? c.c.c.color->name : std::string());
-    case kPattern: return std::string("pattern ") + (c.c.p.pattern ? c.c.p.pattern->name : "");
-    case kGradient: return std::string("gradient ") + (c.c.b.gradient ? c.c.b.gradient->name : "");
+    case kGrayColor: return words({"gray", num(c.c.g.gray)});
+    case kFourColor: return words({"cmyk", num(c.c.f.cyan), num(c.c.f.magenta), num(c.c.f.yellow), num(c.c.f.black)});
+    case kThreeColor: return words({"rgb", num(c.c.rgb.red), num(c.c.rgb.green), num(c.c.rgb.blue)});
+    case kCustomColor: return words({"spot", num(c.c.c.tint), c.c.c.color ? c.c.c.color->name : std::string()});
+    case kPattern: return words({"pattern", c.c.p.pattern ? c.c.p.pattern->name : std::string()});
+    case kGradient: return words({"gradient", c.c.b.gradient ? c.c.b.gradient->name : std::string()});
     default: return "none";
   }
 }

@@ -198,6 +198,11 @@ struct Importer {
   void addPaths(std::vector<SubPath> subs, const Inherited& s, const AIRealMatrix& m, ArtObject* parent,
                 const std::map<std::string, std::string>& props) {
     subs.erase(std::remove_if(subs.begin(), subs.end(), [](const SubPath& p) { return p.segs.empty(); }), subs.end());
+    for (const SubPath& sp : subs)
+      if (sp.segs.size() > 32767) {  // the path suite counts segments in 16 bits
+        ++skipped["path of more than 32767 points"];
+        return;
+      }
     if (subs.empty()) return;
     AIPathStyle st = pathStyle(s, m);
     ArtObject* into = parent;
@@ -293,6 +298,12 @@ struct Importer {
 
   void text(pugi::xml_node n, const Inherited& s, const AIRealMatrix& m, ArtObject* parent,
             const std::map<std::string, std::string>& props) {
+    // A text the model cannot size (a collapsed transform, an absurd font size) is left out.
+    double sc = std::sqrt(std::fabs(determinant(m)));
+    if (!(sc > 1e-9 && s.fontSize * sc > 0 && s.fontSize * sc < 10000)) {
+      ++skipped["text of zero or unusable size"];
+      return;
+    }
     ArtObject* t = add(kTextFrameArt, parent);
     Story& st = *t->text->story;
     std::vector<double> xs, ys;
@@ -305,7 +316,7 @@ struct Importer {
       std::u16string u = utf8ToUtf16(utf8);
       CharFeatures f;
       f.font = fontFor(is.fontFamily);
-      f.size = is.fontSize * std::sqrt(std::fabs(determinant(m)));
+      f.size = std::clamp(is.fontSize * sc, 0.01, 9999.0);
       f.fillPaint = !is.fill.none;
       f.fill = is.fill.color;
       content += u;
@@ -334,8 +345,7 @@ struct Importer {
     AIRealMatrix local = concat(AIRealMatrix{1, 0, 0, -1, 0, 0}, translation(x, y));
     AIRealMatrix full = concat(local, m);
     // The frame keeps its size unscaled: the scale went into the character sizes.
-    double sc = std::sqrt(std::fabs(determinant(m)));
-    if (sc > 0) full = concat(scaling(1 / sc, 1 / sc), full);
+    full = concat(scaling(1 / sc, 1 / sc), full);
     t->text->matrix = full;
     finish(t, props);
   }

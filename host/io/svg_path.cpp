@@ -70,15 +70,15 @@ void arcTo(SubPath& sp, AIRealPoint p0, double rx, double ry, double phiDeg, boo
   if (sweep && dt < 0) dt += 2 * M_PI;
   int n = std::max(1, int(std::ceil(std::fabs(dt) / (M_PI / 2))));
   double step = dt / n, k = 4.0 / 3 * std::tan(step / 4);
-  auto at = [&](double t, double ex, double ey) {
+  auto at = [&](double ex, double ey) {
     double x = rx * ex, y = ry * ey;
     return AIRealPoint{cp * x - sn * y + cx, sn * x + cp * y + cy};
   };
   for (int j = 0; j < n; ++j) {
     double a = t1 + j * step, b = a + step;
-    AIRealPoint c1 = at(a, std::cos(a) - k * std::sin(a), std::sin(a) + k * std::cos(a));
-    AIRealPoint c2 = at(b, std::cos(b) + k * std::sin(b), std::sin(b) - k * std::cos(b));
-    AIRealPoint e = j == n - 1 ? p1 : at(b, std::cos(b), std::sin(b));
+    AIRealPoint c1 = at(std::cos(a) - k * std::sin(a), std::sin(a) + k * std::cos(a));
+    AIRealPoint c2 = at(std::cos(b) + k * std::sin(b), std::sin(b) - k * std::cos(b));
+    AIRealPoint e = j == n - 1 ? p1 : at(std::cos(b), std::sin(b));
     sp.segs.back().out = c1;
     sp.segs.push_back({e, c2, e, false});
   }

@@ -211,10 +211,13 @@ struct Writer {
       if (line.glyphs.empty()) continue;
       const CharFeatures& f = *line.glyphs.front().features;
       pugi::xml_node ts = n.append_child("tspan");
-      std::string xs;
-      for (const PlacedGlyph& g : line.glyphs) xs += num(g.origin.h) + " ";
+      std::string xs, ys;
+      for (const PlacedGlyph& g : line.glyphs) {
+        xs += num(g.origin.h) + " ";
+        ys += num(-g.origin.v) + " ";
+      }
       ts.append_attribute("x") = xs.c_str();
-      ts.append_attribute("y") = num(-line.baseline).c_str();
+      ts.append_attribute("y") = ys.c_str();
       const FontRecord* font = f.font ? f.font : defaultFont();
       if (font) ts.append_attribute("font-family") = font->family.c_str();
       ts.append_attribute("font-size") = num(f.size).c_str();

@@ -24,7 +24,7 @@ struct MatchSpec {
   int32_t whichAttr = 0;
   int32_t attr = 0;
 };
-// Art of the document matching any spec, in document order (layers from the top, each
+// Art of the document matching any rule, in document order (layers from the top, each
 // art before its members; layer groups included).
 std::vector<ArtObject*> matchingArt(Document& doc, const std::vector<MatchSpec>& specs);
 std::vector<ArtObject*> selectedArt(Document& doc);

@@ -11,9 +11,11 @@ ArtObject::~ArtObject() = default;
 namespace quox::host {
 
 namespace {
+// Process-lifetime singletons are never destroyed, so documents closed by other static
+// destructors at exit can still unregister their art.
 std::unordered_set<const ArtObject*>& registry() {
-  static std::unordered_set<const ArtObject*> r;
-  return r;
+  static auto* r = new std::unordered_set<const ArtObject*>;
+  return *r;
 }
 constexpr size_t kUndoDepth = 200;
 }  // namespace

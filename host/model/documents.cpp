@@ -13,8 +13,8 @@ struct DocumentList {
   DocumentObserver observer;
 };
 DocumentList& list() {
-  static DocumentList l;
-  return l;
+  static auto* l = new DocumentList;  // documents still open at exit are left to the system
+  return *l;
 }
 }  // namespace
 

@@ -13,15 +13,15 @@ struct BlockInfo {
   std::string name;
 };
 std::unordered_map<void*, BlockInfo>& blocks() {
-  static std::unordered_map<void*, BlockInfo> b;
-  return b;
+  static auto* b = new std::unordered_map<void*, BlockInfo>;  // usable by static destructors
+  return *b;
 }
 struct HandleCell {
   void* data;
 };
 std::unordered_map<void*, BlockInfo>& handles() {
-  static std::unordered_map<void*, BlockInfo> h;
-  return h;
+  static auto* h = new std::unordered_map<void*, BlockInfo>;
+  return *h;
 }
 int gFailures = 0;
 

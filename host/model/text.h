@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdk/AIArt.h"
+#include "host/sdk/AIText.h"
 
 namespace quox::host {
 
@@ -15,16 +15,10 @@ struct FontRecord;
 enum class TextFrameKind : int16_t { Point = 0, Area = 1, Path = 2 };
 enum class TextOrientation : int16_t { Horizontal = 0, Vertical = 1 };
 
-// Paragraph justification codes of the text engine.
-enum ParagraphJustification : int16_t {
-  kLeftJustify = 0,
-  kRightJustify = 1,
-  kCenterJustify = 2,
-  kFullJustifyLastLineLeft = 3,
-  kFullJustifyLastLineRight = 4,
-  kFullJustifyLastLineCenter = 5,
-  kFullJustifyLastLineFull = 6,
-};
+// Paragraph justification: the text engine's codes.
+using ATE::kCenterJustify;
+using ATE::kLeftJustify;
+using ATE::kRightJustify;
 
 struct CharFeatures {
   const FontRecord* font = nullptr;  // null: the host's default font

@@ -21,8 +21,8 @@ struct Cache {
   std::vector<FrameLayout> frames;
 };
 std::map<const Story*, Cache>& caches() {
-  static std::map<const Story*, Cache> c;
-  return c;
+  static auto* c = new std::map<const Story*, Cache>;  // outlives every story, also at exit
+  return *c;
 }
 
 const FontRecord* fontOf(const CharFeatures& f) { return f.font ? f.font : defaultFont(); }
@@ -42,7 +42,9 @@ struct Shaped {
   const CharFeatures* f;
 };
 
-std::vector<Shaped> shape(const Story& s, size_t from, size_t to) {
+// Vertical text sets every character upright in an em square: its advance down the
+// column is the em (times the vertical scale).
+std::vector<Shaped> shape(const Story& s, size_t from, size_t to, bool vertical = false) {
   std::vector<Shaped> out;
   size_t i = from;
   // The run holding `from`.
@@ -56,14 +58,15 @@ std::vector<Shaped> shape(const Story& s, size_t from, size_t to) {
     char32_t cp = nextCodePoint(s.text, i);
     const FontRecord* font = fontOf(f);
     unsigned g = glyphIndex(font, cp);
-    double adv = (cp == U'\r' || cp == U'\n') ? 0 : glyphAdvance(font, g) * f.size * f.hScale;
+    bool end = cp == U'\r' || cp == U'\n';
+    double adv = end ? 0 : vertical ? f.size * f.vScale : glyphAdvance(font, g) * f.size * f.hScale;
     out.push_back({start, i - start, font, g, adv, f.tracking / 1000.0 * f.size, &f});
   }
   return out;
 }
 
 // Places shaped characters [a, b) as one line starting at x.
-LaidLine makeLine(const std::vector<Shaped>& sh, size_t a, size_t b, size_t storyEnd) {
+LaidLine makeLine(const std::vector<Shaped>& sh, size_t a, size_t b, size_t storyEnd, bool vertical = false) {
   LaidLine line;
   line.start = a < sh.size() ? sh[a].index : storyEnd;
   line.end = b < sh.size() ? sh[b].index : storyEnd;
@@ -71,10 +74,12 @@ LaidLine makeLine(const std::vector<Shaped>& sh, size_t a, size_t b, size_t stor
   for (size_t k = a; k < b; ++k) {
     const Shaped& c = sh[k];
     FontMetrics m = fontMetrics(c.font);
-    line.ascent = std::max(line.ascent, m.ascent * c.f->size * c.f->vScale);
-    line.descent = std::max(line.descent, m.descent * c.f->size * c.f->vScale);
+    // A vertical column is as wide as its largest em, centred on its line.
+    double em = c.f->size * c.f->hScale;
+    line.ascent = std::max(line.ascent, vertical ? em / 2 : m.ascent * c.f->size * c.f->vScale);
+    line.descent = std::max(line.descent, vertical ? em / 2 : m.descent * c.f->size * c.f->vScale);
     if (c.advance == 0 && (c.glyph == 0)) continue;  // paragraph ends take no room
-    line.glyphs.push_back({c.font, c.glyph, c.index, {x, 0}, 0, c.advance, c.f});
+    line.glyphs.push_back({c.font, c.glyph, c.index, {x, 0}, 0, c.advance, c.f, {}});
     x += c.advance + (k + 1 < b ? c.tracking : 0);
   }
   line.width = x;
@@ -99,8 +104,8 @@ void justify(LaidLine& line, int16_t just, double width) {
   for (PlacedGlyph& g : line.glyphs) g.origin.h += shift;
 }
 
-void layoutPoint(Story& s, FrameLayout& fl) {
-  std::vector<Shaped> sh = shape(s, 0, s.text.size());
+void layoutPoint(Story& s, FrameLayout& fl, bool vertical) {
+  std::vector<Shaped> sh = shape(s, 0, s.text.size(), vertical);
   size_t a = 0;
   double y = 0;
   bool first = true;
@@ -109,7 +114,7 @@ void layoutPoint(Story& s, FrameLayout& fl) {
     bool cr = !end && s.text[sh[k].index] == u'\r';
     if (!end && !cr) continue;
     size_t b = end ? k : k + 1;
-    LaidLine line = makeLine(sh, a, b, s.text.size());
+    LaidLine line = makeLine(sh, a, b, s.text.size(), vertical);
     double lead = lineLeading(sh, a, b, s, a < sh.size() ? sh[a].index : s.text.size());
     if (!first) y -= lead;
     first = false;
@@ -133,10 +138,11 @@ void layoutPoint(Story& s, FrameLayout& fl) {
 }
 
 // Area text: wraps at the frame's width; returns where the frame stopped.
-size_t layoutArea(Story& s, ArtObject* frame, size_t from, FrameLayout& fl) {
-  AIRealRect box = segmentBounds(frame->text->path, true);
+// Area text in `box`; vertical text is laid out here in its own space (columns as lines)
+// and turned upright afterwards.
+size_t layoutArea(Story& s, const AIRealRect& box, bool vertical, size_t from, FrameLayout& fl) {
   double width = box.right - box.left;
-  std::vector<Shaped> sh = shape(s, from, s.text.size());
+  std::vector<Shaped> sh = shape(s, from, s.text.size(), vertical);
   double y = box.top;
   size_t a = 0;
   bool first = true;
@@ -159,7 +165,7 @@ size_t layoutArea(Story& s, ArtObject* frame, size_t from, FrameLayout& fl) {
       ++b;
     }
     if (!hardEnd && b < sh.size() && lastBreak > a) b = lastBreak;
-    LaidLine line = makeLine(sh, a, b, s.text.size());
+    LaidLine line = makeLine(sh, a, b, s.text.size(), vertical);
     if (line.ascent == 0) {
       FontMetrics m = fontMetrics(fontOf(s.featuresAt(line.start)));
       line.ascent = m.ascent * s.featuresAt(line.start).size;
@@ -206,7 +212,7 @@ size_t layoutPath(Story& s, ArtObject* frame, size_t from, FrameLayout& fl) {
     line.descent = std::max(line.descent, m.descent * c.f->size);
     AIRealPoint p, t;
     pointAtLength(path, closed, x, &p, &t);
-    line.glyphs.push_back({c.font, c.glyph, c.index, p, std::atan2(t.v, t.h), c.advance, c.f});
+    line.glyphs.push_back({c.font, c.glyph, c.index, p, std::atan2(t.v, t.h), c.advance, c.f, {}});
     x += c.advance + c.tracking;
   }
   line.width = x;
@@ -217,9 +223,43 @@ size_t layoutPath(Story& s, ArtObject* frame, size_t from, FrameLayout& fl) {
   return fl.end;
 }
 
+// Turns a layout made in vertical text's own space (lines running right, stacked down)
+// upright: lines become columns from `right` leftwards, characters run down from `top`.
+void makeVertical(FrameLayout& fl, double right, double top) {
+  for (LaidLine& line : fl.lines) {
+    double cx = right + line.baseline;
+    for (PlacedGlyph& g : line.glyphs) {
+      const CharFeatures& f = *g.features;
+      double em = f.size * f.vScale;
+      FontMetrics m = fontMetrics(g.font);
+      double ascentPart = m.ascent + m.descent > 0 ? m.ascent / (m.ascent + m.descent) : 0.8;
+      double along = g.origin.h;
+      g.origin = {cx - g.advance / 2, top - along - ascentPart * em};
+      double half = f.size * f.hScale / 2;
+      g.box[0] = {cx - half, top - along};
+      g.box[1] = {cx + half, top - along};
+      g.box[2] = {cx + half, top - along - em};
+      g.box[3] = {cx - half, top - along - em};
+    }
+    line.baseline = cx;
+  }
+}
+
+// The cells of horizontal and path glyphs: advance wide, line ascent to descent high.
+void makeBoxes(FrameLayout& fl) {
+  for (LaidLine& line : fl.lines)
+    for (PlacedGlyph& g : line.glyphs) {
+      double c = std::cos(g.angle), s = std::sin(g.angle);
+      const AIRealPoint q[4] = {{0, -line.descent}, {g.advance, -line.descent}, {g.advance, line.ascent}, {0, line.ascent}};
+      for (int k = 0; k < 4; ++k) g.box[k] = {g.origin.h + q[k].h * c - q[k].v * s, g.origin.v + q[k].h * s + q[k].v * c};
+    }
+}
+
 }  // namespace
 
 void touchStory(Story& story) { ++story.revision; }
+
+static bool vertical(const ArtObject* frame) { return frame->text->orientation == TextOrientation::Vertical; }
 
 const std::vector<FrameLayout>& storyLayout(Story& story) {
   Cache& c = caches()[&story];
@@ -236,9 +276,29 @@ const std::vector<FrameLayout>& storyLayout(Story& story) {
       continue;
     }
     switch (frame->text->kind) {
-      case TextFrameKind::Point: layoutPoint(story, fl); at = story.text.size(); break;
-      case TextFrameKind::Area: at = layoutArea(story, frame, at, fl); break;
-      case TextFrameKind::Path: at = layoutPath(story, frame, at, fl); break;
+      case TextFrameKind::Point:
+        layoutPoint(story, fl, vertical(frame));
+        at = story.text.size();
+        break;
+      case TextFrameKind::Area: {
+        AIRealRect box = segmentBounds(frame->text->path, true);
+        if (vertical(frame)) {
+          // Its own space: lines as long as the frame is high, stacked across its width.
+          at = layoutArea(story, AIRealRect{0, 0, box.top - box.bottom, box.left - box.right}, true, at, fl);
+        } else {
+          at = layoutArea(story, box, false, at, fl);
+        }
+        break;
+      }
+      case TextFrameKind::Path:
+        at = layoutPath(story, frame, at, fl);
+        break;
+    }
+    if (vertical(frame) && frame->text->kind != TextFrameKind::Path) {
+      AIRealRect box = frame->text->kind == TextFrameKind::Area ? segmentBounds(frame->text->path, true) : AIRealRect{};
+      makeVertical(fl, box.right, box.top);
+    } else {
+      makeBoxes(fl);
     }
     c.frames.push_back(std::move(fl));
   }
@@ -272,17 +332,9 @@ AIRealRect textFrameBounds(ArtObject* frame, const AIRealMatrix* m, bool) {
     return segmentBounds(segs, true);
   }
   const FrameLayout& fl = frameLayout(frame);
-  for (const LaidLine& line : fl.lines) {
-    for (const PlacedGlyph& g : line.glyphs) {
-      double c = std::cos(g.angle), s = std::sin(g.angle);
-      for (AIRealPoint q : {AIRealPoint{0, -line.descent}, AIRealPoint{g.advance, -line.descent},
-                            AIRealPoint{0, line.ascent}, AIRealPoint{g.advance, line.ascent}}) {
-        AIRealPoint p{g.origin.h + q.h * c - q.v * s, (frame->text->kind == TextFrameKind::Path ? g.origin.v : line.baseline) +
-                                                          q.h * s + q.v * c};
-        include(r, transformPoint(fm, p));
-      }
-    }
-  }
+  for (const LaidLine& line : fl.lines)
+    for (const PlacedGlyph& g : line.glyphs)
+      for (const AIRealPoint& p : g.box) include(r, transformPoint(fm, p));
   if (isEmpty(r)) include(r, transformPoint(fm, {0, 0}));  // an empty text: its anchor
   return r;
 }

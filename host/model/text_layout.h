@@ -15,12 +15,13 @@ struct PlacedGlyph {
   double angle = 0;      // radians, along a text path
   double advance = 0;    // points, without tracking
   const CharFeatures* features = nullptr;
+  AIRealPoint box[4];    // the glyph's cell (ascent to descent, or its em square upright) in frame space
 };
 
 struct LaidLine {
   size_t start = 0;  // story range [start, end), the paragraph's CR included
   size_t end = 0;
-  double baseline = 0;  // y in frame space
+  double baseline = 0;  // y in frame space (vertical text: the column's centre x)
   double left = 0;      // x of the first glyph
   double width = 0;
   double ascent = 0;

@@ -33,7 +33,7 @@ int darkColumns(const GrayImage& img, int row) {
 }  // namespace
 
 TEST_F(Render, DocumentPixelsShowTheArtWhereItIs) {
-  RichDocument rich = buildRichDocument(testDataDir());
+  buildRichDocument(testDataDir());
   GrayImage img = renderCurrentDocument(72);
   ASSERT_EQ(img.width, 600);
   ASSERT_EQ(img.height, 800);

@@ -6,6 +6,7 @@
 
 #include "host/io/document_file.h"
 #include "host/io/fonts.h"
+#include "host/io/render.h"
 #include "host/model/memory.h"
 #include "host/model/text.h"
 #include "host/model/text_layout.h"
@@ -261,7 +262,14 @@ TEST_F(SvgDocument, WritingThenReadingGivesAnEqualDocument) {
   for (AIArtHandle c = read->layers[0]->group->firstChild; c; c = c->below)
     if (c->type == kTextFrameArt && ATE::ITextFrame(c).IsThreaded()) ++threaded;
   EXPECT_EQ(threaded, 2);
-  (void)orig;
+  // Drawn, the document read back looks exactly like the one built.
+  host::RenderOptions ro;
+  ro.dpi = 72;
+  host::RenderedImage a, b;
+  ASSERT_EQ(host::renderToImage(*orig, ro, a, &message), kNoErr) << message;
+  ASSERT_EQ(host::renderToImage(*read, ro, b, &message), kNoErr) << message;
+  EXPECT_TRUE(a.argb == b.argb);
+  EXPECT_EQ(b.argb[size_t(800 - 730) * 600 + 30] & 0xFFFFFF, 0u);  // the black bar
   (void)rich;
 }
 
@@ -365,12 +373,20 @@ TEST_F(SvgDocument, BadFilesGiveAMessageAndLeaveOpenDocumentsAlone) {
 TEST_F(SvgDocument, FuzzFindingsAreRefusedCleanly) {
   // Inputs that once troubled the reader; each must open or fail with a message.
   std::string dir = testDataDir() + "/host/fuzz";
-  for (const char* name : {"deep_nesting.svg", "huge_viewbox.svg", "arc_zero_radius.svg"}) {
+  for (const char* name : {"deep_nesting.svg", "huge_viewbox.svg", "arc_zero_radius.svg", "roundtrip_1.svg"}) {
     SCOPED_TRACE(name);
     std::unique_ptr<host::Document> d;
     std::string message;
     ASErr err = host::readDocumentFile(dir + "/" + name, &d, &message);
-    EXPECT_TRUE(err == kNoErr || !message.empty());
+    if (err) {
+      EXPECT_FALSE(message.empty());
+      continue;
+    }
+    // What opens also writes and reads back equal.
+    std::string once = host::writeDocumentToString(*d);
+    std::unique_ptr<host::Document> again;
+    ASSERT_EQ(host::readDocumentFromMemory(once, dir, &again, &message), kNoErr) << message;
+    EXPECT_EQ(host::writeDocumentToString(*again), once);
   }
 }
 

@@ -16,16 +16,22 @@ AIFontKey font(const char* name) {
   return f;
 }
 
+void setFont(AIArtHandle t, AIFontKey f, double size) {
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  ATE::ICharFeatures cf;
+  cf.SetFont(f);
+  cf.SetFontSize(size);
+  r.SetLocalCharFeatures(cf);
+}
+
 AIArtHandle pointText(const std::u16string& s, AIFontKey f, double size, AIRealPoint at = {100, 100}) {
   AIArtHandle t = nullptr;
   EXPECT_EQ(sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, at, &t), kNoErr);
   ATE::ITextRange r;
   sAITextFrame->GetATETextRange(t, &r);
   r.InsertAfter(s);
-  ATE::ICharFeatures cf;
-  cf.SetFont(f);
-  cf.SetFontSize(size);
-  r.SetLocalCharFeatures(cf);
+  setFont(t, f, size);
   return t;
 }
 }  // namespace
@@ -106,10 +112,7 @@ TEST_F(Text, AreaTextWrapsAtTheFrameWidthAndStopsAtItsHeight) {
   ATE::ITextRange r;
   sAITextFrame->GetATETextRange(t, &r);
   r.InsertAfter(u"AAA BBB CCC DDD EEE FFF GGG");
-  ATE::ICharFeatures cf;
-  cf.SetFont(font("OCRB"));
-  cf.SetFontSize(10);
-  r.SetLocalCharFeatures(cf);
+  setFont(t, font("OCRB"), 10);
   ATE::ITextFrame f(t);
   auto lines = f.GetTextLines();
   ASSERT_FALSE(lines.empty());
@@ -140,10 +143,7 @@ TEST_F(Text, PathTextIsOneLineAsLongAsItsPath) {
   ATE::ITextRange r;
   sAITextFrame->GetATETextRange(t, &r);
   r.InsertAfter(u"0123456789");
-  ATE::ICharFeatures cf;
-  cf.SetFont(font("OCRB"));
-  cf.SetFontSize(10);
-  r.SetLocalCharFeatures(cf);
+  setFont(t, font("OCRB"), 10);
   auto lines = ATE::ITextFrame(t).GetTextLines();
   ASSERT_EQ(lines.size(), 1u);
   AIReal adv = 0;
@@ -199,6 +199,38 @@ TEST_F(Text, OutlinesReplaceTheTextWithCompoundPathsOfTheSameExtent) {
   AIBoolean has = false;
   sAITag->HasTag(g, "ZLM_kvrpd_Barcode", &has);
   EXPECT_TRUE(has);
+}
+
+TEST_F(Text, VerticalTextRunsDownInColumnsFromTheRight) {
+  AIFontKey ipa = font("IPAGothic");
+  AIArtHandle t = nullptr;
+  ASSERT_EQ(sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kVerticalTextOrientation, {100, 100}, &t), kNoErr);
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  r.InsertAfter(u"縦書き\r二列");
+  setFont(t, ipa, 10);
+  AIRealRect b;
+  sAIArt->GetArtBounds(t, &b);
+  // Upright em squares: three down from the anchor, the second column 12 (auto leading) left.
+  EXPECT_NEAR(b.top, 100, 1e-9);
+  EXPECT_NEAR(b.bottom, 70, 1e-9);
+  EXPECT_NEAR(b.right, 105, 1e-9);
+  EXPECT_NEAR(b.left, 100 - 12 - 5, 1e-9);
+  auto lines = ATE::ITextFrame(t).GetTextLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NEAR(lines[1].GetBaseline(), -12, 1e-9);
+
+  AIArtHandle box = rect(0, 50, 30, 0);  // 30 wide, 50 high
+  AIArtHandle area = nullptr;
+  ASSERT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kVerticalTextOrientation, box, &area), kNoErr);
+  sAITextFrame->GetATETextRange(area, &r);
+  r.InsertAfter(u"一二三四五六七八九十十一十二");
+  setFont(area, ipa, 10);
+  lines = ATE::ITextFrame(area).GetTextLines();
+  ASSERT_EQ(lines.size(), 2u);  // a third column would cross the left edge
+  EXPECT_EQ(lines[0].GetTextRange().GetSize(), 5);
+  EXPECT_NEAR(lines[0].GetBaseline(), 25, 1e-9);  // the first column's centre
+  EXPECT_TRUE(ATE::ITextFrame(area).GetStory().IsOverflowing());
 }
 
 TEST_F(Text, FocusAndSelection) {

@@ -85,6 +85,17 @@ TEST_F(ErrorReport, EvaluateExpressionInDocumentUnits) {
   }
 }
 
+TEST_F(ErrorReport, EvaluateExpressionWithHostStrings) {
+  ASSERT_EQ(load(), kNoErr);
+  g->rulerUnits = 5;
+  double value = 0;
+  ai::UnicodeString shown;
+  EXPECT_EQ(evaluateExpression(ai::UnicodeString("2.5"), 4, shown, &value, 0, 16383), kNoErr);
+  EXPECT_EQ(shown.as_UTF8(), "2.5 mm");
+  EXPECT_NEAR(value, 2.5 * 72 / 25.4, 1e-3);
+  EXPECT_EQ(evaluateExpression(ai::UnicodeString("2"), 4, shown, nullptr, 0, 1), kBadParameterErr);
+}
+
 TEST(AssignTagInfo, LinesOfTheWorkedExamples) {
   struct Case {
     AssignTagInfoFields spec;

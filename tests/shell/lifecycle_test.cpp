@@ -154,6 +154,38 @@ TEST_F(QUOX4Lifecycle, NotificationsWithoutADocumentOrFirstUseDoNothing) {
   EXPECT_EQ(TestPageCtrlr::made, 0);
 }
 
+TEST_F(QUOX4Lifecycle, AFailedStartupLeavesNoBlockBehind) {
+  const size_t before = host::liveBlockCount();
+  host::failNextAllocations(1);  // the global block itself
+  EXPECT_EQ(load(), kPluginFailureErr);
+  host::failNextAllocations(0);
+  EXPECT_EQ(g, nullptr);
+  EXPECT_EQ(gPlugin, nullptr);
+  EXPECT_EQ(host::liveBlockCount(), before);
+  EXPECT_EQ(load(), kNoErr);  // the next load starts normally
+}
+
+TEST_F(QUOX4Lifecycle, NotificationsDuringShutdownAreIgnored) {
+  ctrlrFactory().barcode[0] = [](ai_int16 kind, void** slot) -> QUOX4PanelCtrlr* {
+    struct Noisy : TestPageCtrlr {
+      using TestPageCtrlr::TestPageCtrlr;
+      ~Noisy() override {
+        host::Host::current()->postNotification(kAIArtSelectionChangedNotifier);
+        host::Host::current()->postNotification(kAIFontListChangedNotifier);
+        host::Host::current()->deliverNotifications();
+      }
+    };
+    return new Noisy(kind, slot);
+  };
+  const size_t before = host::liveBlockCount();
+  ASSERT_EQ(load(), kNoErr);
+  openDocument();
+  ASSERT_EQ(menu(kindKey(0)), kNoErr);
+  EXPECT_EQ(host_->shutdown(), kNoErr);
+  EXPECT_EQ(TestPageCtrlr::made, 1);  // the font-list notice did not make a page again
+  EXPECT_EQ(host::liveBlockCount(), before);
+}
+
 TEST_F(QUOX4Lifecycle, PreviousVersionPresetsAreOfferedOnce) {
   namespace fs = std::filesystem;
   const fs::path legacy = root_ / "home" / "QUOX5 User Settings";

@@ -169,5 +169,14 @@ TEST_F(Menus, CheckMarkFollowsTheShownKind) {
   EXPECT_FALSE(checked);
 }
 
+TEST(BarcodeKinds, SymbologyCodesMapBackToPanelKinds) {
+  // code -> panel kind, -1 for the codes no kind carries.
+  const int16_t expected[30] = {0, 1, 2, 3, -1, 4, 5, -1, -1, 6, 7, 8, 9, 12, 13,
+                                18, 23, 24, 14, 15, 16, 17, 10, 11, 19, 20, 21, 22, 25, 26};
+  for (int16_t code = 0; code < 30; ++code) EXPECT_EQ(panelKindOfSymbologyCode(code), expected[code]) << code;
+  EXPECT_EQ(panelKindOfSymbologyCode(30), -1);
+  EXPECT_EQ(panelKindOfSymbologyCode(-1), -1);
+}
+
 }  // namespace
 }  // namespace quox::shell::testing

@@ -2,6 +2,7 @@
 // table, the flyout, and kinds whose page is not built.
 #include "host/app/host_state.h"
 #include "host/app/preferences.h"
+#include "host/sdk/AIMenu.h"
 #include "host/sdk/AIPreference.h"
 #include "shell/menus.h"
 #include "shell_fixture.h"
@@ -154,6 +155,70 @@ TEST_F(BarcodePanel, HideAndShowAroundARun) {
   EXPECT_FALSE(barcodePanelShown());
   gPlugin->showQUOX4Panels(bc, kh, ta);
   EXPECT_TRUE(barcodePanelShown());
+}
+
+TEST_F(BarcodePanel, RulerUnitChangeRefreshesTheShownPageUnlessAMergeRuns) {
+  ASSERT_EQ(menu(kindKey(0)), kNoErr);
+  const int before = TestPageCtrlr::refreshes;
+  host_->postNotification(kAIDocumentRulerUnitChangedNotifier);
+  host_->deliverNotifications();
+  EXPECT_EQ(TestPageCtrlr::refreshes, before + 1);
+  g->mergeBusy_f = 1;
+  host_->postNotification(kAIDocumentRulerUnitChangedNotifier);
+  host_->deliverNotifications();
+  EXPECT_EQ(TestPageCtrlr::refreshes, before + 1);
+  g->mergeBusy_f = 0;
+}
+
+// A data-merge mode page in the shared data-merge panel.
+class TestModeCtrlr : public QUOX4PanelCtrlr {
+ public:
+  explicit TestModeCtrlr(ai_int16 mode) {
+    if (!gPlugin->khPanel)
+      gPlugin->startupAIPanel(gPlugin->khPanel, gPlugin->khFlyout, true, true, kKumihanPanelPrefix);
+    panel = gPlugin->khPanel;
+    flyout = gPlugin->khFlyout;
+    modes.push_back(mode);
+    showPanel(true);
+  }
+  ASErr UpdateLiveKHGuide() override {
+    calls.push_back("guide");
+    return kNoErr;
+  }
+  ASErr sendParamsToUI(bool) override {
+    calls.push_back("params");
+    return kNoErr;
+  }
+  ASErr SendAssignInfo(bool) override {
+    calls.push_back("assign");
+    return kNoErr;
+  }
+  static QUOX4PanelCtrlr* make(ai_int16 mode) { return new TestModeCtrlr(mode); }
+  static inline std::vector<ai_int16> modes;
+  static inline std::vector<std::string> calls;
+};
+
+TEST_F(BarcodePanel, DataMergeModesShowSwitchAndHideTheirPanel) {
+  for (auto& entry : ctrlrFactory().kumihan) entry = TestModeCtrlr::make;
+  TestModeCtrlr::modes.clear();
+  TestModeCtrlr::calls.clear();
+  ASSERT_EQ(menu("KHQUOX6_Menu_00"), kNoErr);
+  EXPECT_EQ(TestModeCtrlr::calls, (std::vector<std::string>{"guide", "assign"}));
+  ASSERT_EQ(menu("KHQUOX6_Menu_02"), kNoErr);
+  EXPECT_EQ(TestModeCtrlr::modes, (std::vector<ai_int16>{0, 2}));
+  EXPECT_EQ(TestModeCtrlr::calls.back(), "assign");
+  EXPECT_EQ(TestModeCtrlr::calls[2], "params");
+  host_->updateMenus();
+  AIBoolean checked = 0;
+  sAIMenu->IsItemChecked(host_->findMenuItem("KHQUOX6_Menu_02"), checked);
+  EXPECT_TRUE(checked);
+  ASSERT_EQ(menu("KHQUOX6_Menu_02"), kNoErr);  // the shown mode again: hidden
+  AIBoolean shown = 1;
+  sAIPanel->IsShown(gPlugin->khPanel, shown);
+  EXPECT_FALSE(shown);
+  host_->updateMenus();
+  sAIMenu->IsItemChecked(host_->findMenuItem("KHQUOX6_Menu_02"), checked);
+  EXPECT_FALSE(checked);
 }
 
 ai_int16 gSelectedCode = -1;

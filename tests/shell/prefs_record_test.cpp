@@ -1,5 +1,6 @@
 // The preferences record and its preset file.
 #include "foundation/preset_block.h"
+#include "foundation/preset_file.h"
 #include "shell/prefs_record.h"
 #include "shell_fixture.h"
 
@@ -59,6 +60,8 @@ TEST_F(PrefsRecord, ADamagedFileIsKeptAndTheDefaultsAreUsed) {
   std::ifstream in(prefsFile(userFolder()), std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "not a preset file\r");  // the user's file is never overwritten
+  ASSERT_EQ(host_->alerts().size(), 1u);     // and the user is told, once
+  EXPECT_EQ(host_->alerts()[0].text, kPresetFileAlertText);
 }
 
 TEST_F(PrefsRecord, StoredOptionsAreReadBack) {

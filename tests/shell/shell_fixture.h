@@ -86,13 +86,17 @@ class TestPageCtrlr : public QUOX4PanelCtrlr {
     ++liveUpdates;
     return kNoErr;
   }
+  ASErr sendParamsToUI(bool) override {
+    ++refreshes;
+    return kNoErr;
+  }
   static QUOX4PanelCtrlr* make(ai_int16 kind, void** slot) { return new TestPageCtrlr(kind, slot); }
 
   ai_int16 kind_;
   TestRecord* record = nullptr;
   std::unique_ptr<ui::View> view;
   ui::TextField* field = nullptr;
-  static inline int made = 0, deleted = 0, liveUpdates = 0;
+  static inline int made = 0, deleted = 0, liveUpdates = 0, refreshes = 0;
 };
 
 class ShellTest : public ::testing::Test {
@@ -105,7 +109,7 @@ class ShellTest : public ::testing::Test {
     fs::create_directories(root_ / "home");
     ctrlrFactory() = CtrlrFactory{};
     registerPresetBlockPair(gPresetFileName[0], writeTestBlock, readTestBlock);
-    TestPageCtrlr::made = TestPageCtrlr::deleted = TestPageCtrlr::liveUpdates = 0;
+    TestPageCtrlr::made = TestPageCtrlr::deleted = TestPageCtrlr::liveUpdates = TestPageCtrlr::refreshes = 0;
     ui::setModifierFlags(0);
     host::closeAllDocuments();
     startHost();

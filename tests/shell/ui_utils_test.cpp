@@ -148,13 +148,22 @@ TEST(ZoLMQX5TableViewTest, OptionClickSelectsTheRowThenTellsTheDelegate) {
   EXPECT_EQ(delegate.rows, (std::vector<long>{2, 0}));
 }
 
-TEST(ZoLMQUOX5ColorImageViewTest, SwatchFillsTheFrameLessTwo) {
+TEST_F(UIUtils, ColourSwatchFillsTheFrameLessTwo) {
+  ASSERT_EQ(load(), kNoErr);
   ZoLMQUOX5ColorImageView view;
   view.setFrame({0, 0, 22, 12});
-  view.displayRGB(1, 0, 0);
+  AIColor red;
+  red.kind = kThreeColor;
+  red.c.rgb = {1, 0, 0};
+  ASSERT_EQ(view.displayAIColor(red), kNoErr);
   EXPECT_EQ(view.image().width, 20);
   EXPECT_EQ(view.image().height, 10);
-  EXPECT_EQ(view.image().pixels[1], 255);
+  const size_t middle = (5 * 20 + 10) * 4;
+  EXPECT_EQ(view.image().pixels[middle], 255);      // opaque
+  EXPECT_EQ(view.image().pixels[middle + 1], 255);  // red
+  EXPECT_EQ(view.image().pixels[middle + 2], 0);
+  view.setFrame({0, 0, 1, 1});
+  EXPECT_NE(view.displayAIColor(red), kNoErr);  // nothing to draw into: the host refuses
   EXPECT_EQ(view.frameColor(), (ui::Color{0, 0, 0, 1}));
   view.setEnabled(false);
   EXPECT_EQ(view.frameColor(), (ui::Color{0.5, 0.5, 0.5, 1}));
