@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/art_tags.h"
+#include "host/sdk/AIText.h"
 #include "symbologies/matrix2d/qr_common.h"
 #include "symbologies/matrix2d/qr_layout.h"
 #include "tests/support/art_render.h"
@@ -488,6 +489,56 @@ TEST_F(QRArt, HumanReadableTextOfTheSymbol) {
     EXPECT_NEAR(fillQRText(*qr), c.leading, 1e-9);
     EXPECT_EQ(std::string(g->longOCRText), c.text);
   }
+}
+
+}  // namespace
+}  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+// Texts of a barcode group, depth first.
+void collectTexts(AIArtHandle art, std::vector<std::string>* texts) {
+  int16_t type = 0;
+  sAIArt->GetArtType(art, &type);
+  if (type == kTextFrameArt) {
+    ATE::ITextRange range;
+    if (sAITextFrame->GetATETextRange(art, &range) == kNoErr) texts->push_back(range.GetContentsUTF8());
+  }
+  AIArtHandle child = nullptr;
+  sAIArt->GetArtFirstChild(art, &child);
+  for (; child; sAIArt->GetArtSibling(child, &child)) collectTexts(child, texts);
+}
+
+TEST_F(QRArt, GeneratedBarcodeCarriesItsTextAndTags) {
+  type(*qr, "WITH TEXT");
+  qr->text_f = 1;
+  qr->textAlign = 4;
+  qr->moduleSize = 2;
+  qr::setQRDefaultFont(&qr->font);
+  const std::vector<Decoded> read = generateAndRead(*qr);
+  EXPECT_EQ(textsOf(read, "zxing"), std::vector<std::string>{"WITH TEXT"});
+  std::vector<std::string> texts;
+  collectTexts(g->liveBCArt, &texts);
+  EXPECT_EQ(texts, std::vector<std::string>{"WITH TEXT"});
+  auto back = std::make_unique<_Params_QR_>();
+  ASSERT_EQ(getTagParams_QR(g->liveBCArt, back.get(), false), kNoErr);
+  EXPECT_STREQ(back->data, "WITH TEXT");
+  EXPECT_EQ(back->textAlign, 4);
+
+  type(*mqr, "12345");
+  mqr->text_f = 1;
+  qr::setQRDefaultFont(&mqr->font);
+  long capacity = 0, used = 0;
+  ASSERT_TRUE(makeupCode_MicroQR(mqr.get(), &capacity, &used));
+  AIRealMatrix m = at(300, 300);
+  ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0), kNoErr);
+  texts.clear();
+  collectTexts(g->liveBCArt, &texts);
+  EXPECT_EQ(texts, std::vector<std::string>{"12345"});
+  auto mback = std::make_unique<_Params_MicroQR_>();
+  ASSERT_EQ(getTagParams_MicroQR(g->liveBCArt, mback.get(), false), kNoErr);
+  EXPECT_STREQ(mback->data, "12345");
 }
 
 }  // namespace
