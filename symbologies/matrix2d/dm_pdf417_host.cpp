@@ -4,7 +4,6 @@
 #include "foundation/art_builder.h"
 #include "foundation/ocr_font.h"
 #include "foundation/placement.h"
-#include "foundation/symbology_table.h"
 #include "shell/quox_globals.h"
 
 namespace quox {
@@ -12,35 +11,17 @@ namespace quox {
 void defaultFont_2D(_OCRFontInfo_* font) {
   font->fontFace[0] = 0;
   font->fontFormat = -1;
-  font->fontIndex = -1;
-  font->fontSize = textSizeForHeight(1.75);
+  setDefaultFont(font, 1.75, false);
 }
 
 TextFont2D textFont_2D(const _OCRFontInfo_& font) {
+  _OCRFontInfo_ copy = font;
+  setupAIFontListIndexFromTheFace(&copy);
   TextFont2D t;
-  t.fontIndex = font.fontIndex;
-  t.metrics.size = font.fontSize;
-  t.metrics.ascent = font.fontSize * kOCRBAscentRatio;
-  t.metrics.descent = font.fontSize * kOCRBDescentRatio;
+  t.fontIndex = copy.fontIndex;
+  t.metrics.size = copy.fontSize;
+  calcFontAscentAndDecentSize(&copy, &t.metrics.ascent, &t.metrics.descent);
   return t;
-}
-
-ASErr transAIObjects_2D(Params_MakeupBC* request, PI* pi, int mergeFlag) {
-  if (!g) return kBadParameterErr;
-  ArtBuildState state;
-  state.currentSymbologyCode = g->currentSymbologyCode;
-  state.replaceBCArt = g->replaceBCArt;
-  state.liveBCArt = g->liveBCArt;
-  state.longOCRText = g->longOCRText;
-  const int16_t panelKind = panelKindOfSymbologyCode(g->currentSymbologyCode);
-  if (mergeFlag == 1)
-    state.tagRecord = g->mergeBCParams;
-  else if (panelKind >= 0)
-    state.tagRecord = g->paramsSlots[panelKind];
-  const ASErr err = transAIObjectsWith(request, pi, mergeFlag, &state);
-  g->replaceBCArt = state.replaceBCArt;
-  g->liveBCArt = state.liveBCArt;
-  return err;
 }
 
 ASErr buildArt_2D(Params_MakeupBC* request, int64_t pathCount, bool textOn, Layout2D layout, void* record,
@@ -54,7 +35,7 @@ ASErr buildArt_2D(Params_MakeupBC* request, int64_t pathCount, bool textOn, Layo
   if (!err) err = layout(record, &pi, matrix);
   if (!err) {
     if (g) g->currentSymbologyCode = symbologyCode;
-    err = transAIObjects_2D(request, &pi, mergeFlag);
+    err = transAIObjects(request, &pi, mergeFlag);
   }
   releaseBarcodePathInfo(&pi);
   releaseTextInfo(&pi);

@@ -1,6 +1,6 @@
 // What the Data Matrix and PDF417 kinds ask of the foundation for their texts and art: the
-// factory text font, a text font's list position and metrics, the art builder on the
-// global block.
+// factory text font, a text font's list position and metrics, and the generation steps
+// both kinds share (art request, geometry record, art builder, placement).
 #pragma once
 
 #include "foundation/barcode_records.h"
@@ -17,9 +17,6 @@ struct TextFont2D {
   TextMetrics2D metrics;
 };
 TextFont2D textFont_2D(const _OCRFontInfo_& font);
-// The art builder over the global block.
-ASErr transAIObjects_2D(Params_MakeupBC* request, PI* pi, int mergeFlag);
-
 // The art request of a record of either kind (the fields have the same names); round caps off.
 template <class R>
 Params_MakeupBC makeupRequest_2D(const R& record) {
