@@ -190,7 +190,7 @@ ASErr BarcodeCtrlr::regenerateSelected() {
 }
 
 ASErr BarcodeCtrlr::CreateBarcode(uint8_t create) {
-  quox::foundationGlobals().colorNameNotFound.clear();
+  quox::foundationGlobals().colorNotFoundName.clear();
   bool shown = false;
   IsShownPanel(shown);
   if (!shown || !gPlugin || gPlugin->checkAIDocument(true)) {

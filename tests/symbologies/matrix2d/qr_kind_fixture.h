@@ -28,10 +28,10 @@ class QRKindTest : public DocTest {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
+    globals_ = std::make_unique<QuoxGlobals>();
+    g = globals_.get();  // the foundation's fields live in the block once it exists
     foundationGlobals() = FoundationGlobals{};
     foundationGlobals().userSettingsPath = dir_.string() + "/";
-    globals_ = std::make_unique<QuoxGlobals>();
-    g = globals_.get();
     g->rawData_QR = rawData_.data();
     g->longOCRText = longText_.data();
     ASSERT_EQ(registerQRSymbologies(), kNoErr);
