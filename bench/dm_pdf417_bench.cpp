@@ -6,6 +6,7 @@
 
 #include "symbologies/matrix2d/dm_encode.h"
 #include "symbologies/matrix2d/dm_symbol.h"
+#include "symbologies/matrix2d/dm_tables.h"
 #include "symbologies/matrix2d/pdf417_encode.h"
 #include "symbologies/matrix2d/pdf417_symbol.h"
 
@@ -71,6 +72,7 @@ struct Block2D {
   std::vector<char> cwPDF = std::vector<char>(quox::kCodewordSlots_PDF417 * 8 + 4);
   std::vector<char> longText = std::vector<char>(65537);
   Block2D() {
+    registerDocumentSuites();  // the host's block allocator and art suites
     g = &globals;
     g->rawData_DataMatrix = rawDM.data();
     g->codewords_DataMatrix = cwDM.data();
@@ -139,7 +141,6 @@ template <class R>
 void generateInto(benchmark::State& state, bool (*makeup)(R*, float*),
                   ASErr (*gen)(R*, const AIRealMatrix*, int), int16_t panelKind) {
   block2D();
-  quox::registerDocumentSuites();
   auto r = hundredCharacterRecord<R>();
   g->paramsSlots[panelKind] = r.get();
   for (auto _ : state) {
