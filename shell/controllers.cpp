@@ -7,6 +7,7 @@
 
 #include "host/sdk/AIPanel.h"
 #include "shell/plugin.h"
+#include "shell/preset_dialogs.h"
 
 CtrlrFactory& ctrlrFactory() {
   static CtrlrFactory factory;
@@ -23,7 +24,7 @@ void QUOX4Ctrlr::callbackLoadPresetData(ai_int16) {}
 ASErr QUOX4Ctrlr::ShowAbout() { return gPlugin ? gPlugin->ShowAboutWindow() : kNoErr; }
 
 ai_int32 QUOX4Ctrlr::ShowPreset(QUOX4Ctrlr* owner) {
-  if (gPlugin) gPlugin->ShowPresetDialog(owner);
+  PresetDialog dialog(presetCtrlr, owner);
   return dialogResult;
 }
 
