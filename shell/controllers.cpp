@@ -7,6 +7,7 @@
 
 #include "host/sdk/AIPanel.h"
 #include "shell/plugin.h"
+#include "shell/preset_ctrlr.h"
 #include "shell/preset_dialogs.h"
 
 CtrlrFactory& ctrlrFactory() {
@@ -16,6 +17,10 @@ CtrlrFactory& ctrlrFactory() {
 
 QUOX4Ctrlr::QUOX4Ctrlr() {
   if (gPlugin) presetCtrlr = gPlugin->presetCtrlr;
+}
+
+QUOX4Ctrlr::~QUOX4Ctrlr() {
+  if (presetCtrlr && presetCtrlr->parent == this) presetCtrlr->setParent(nullptr);
 }
 
 void QUOX4Ctrlr::insertUserPresetMenuItems(_PresetName_*, unsigned) {}

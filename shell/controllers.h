@@ -25,7 +25,8 @@ class QUOX4Ctrlr {
   QUOX4Ctrlr();
   // Controllers are deleted through this base: a page switch never depends on
   // the kind recorded in the global block matching the real class.
-  virtual ~QUOX4Ctrlr() = default;
+  // A controller that goes away stops being the preset controller's parent.
+  virtual ~QUOX4Ctrlr();
   QUOX4Ctrlr(const QUOX4Ctrlr&) = delete;
   QUOX4Ctrlr& operator=(const QUOX4Ctrlr&) = delete;
 

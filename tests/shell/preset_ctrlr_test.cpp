@@ -16,6 +16,16 @@ TEST_F(PresetCtrlrTest, FirstUseMakesTheControllerAndAStartingPageBecomesItsPare
   EXPECT_EQ(presets()->dialog, nullptr);
 }
 
+TEST_F(PresetCtrlrTest, APageThatGoesAwayIsNoLongerTheParent) {
+  ASSERT_EQ(menu(kindKey(3)), kNoErr);
+  EXPECT_EQ(presets()->parent, page());
+  ASSERT_EQ(menu(kindKey(3)), kNoErr);  // hidden
+  host_->postNotification(kAIFontListChangedNotifier);  // a hidden page is destroyed
+  EXPECT_EQ(host_->deliverNotifications(), kNoErr);
+  ASSERT_EQ(gPlugin->bcCtrlr, nullptr);
+  EXPECT_EQ(presets()->parent, nullptr);
+}
+
 TEST_F(PresetCtrlrTest, TheFlyoutListsThePresetsBetweenItsSeparators) {
   usePresets({"店頭用", "外箱"});
   std::vector<ai_uint32> ids;
