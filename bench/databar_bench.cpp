@@ -5,6 +5,9 @@
 #include "symbologies/databar/databar_expanded.h"
 #include "symbologies/databar/databar_expanded_encode.h"
 #include "symbologies/databar/databar_limited.h"
+#include "symbologies/databar/databar_params.h"
+#include "shell/quox_globals.h"
+#include "host/sdk/DocumentSuites.h"
 
 namespace {
 
@@ -48,5 +51,34 @@ void BM_DataBarExpanded(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DataBarExpanded)->Arg(0)->Arg(1);
+
+// Make-up and layout into a PI of each kind at its factory values (counted, allocated, drawn).
+void BM_DataBarMakeupAndLayout(benchmark::State& state) {
+  static QuoxGlobals block;
+  static char bits[2048];
+  registerDocumentSuites();
+  block.bitStr_RSSExp = bits;
+  g = &block;
+  ::initCCA();
+  const auto kind = static_cast<RSSKind>(state.range(0));
+  const auto version = static_cast<int16_t>(state.range(1));
+  _Params_RSS_ r;
+  setFactoryDefaults_RSS(kind, &r);
+  r.version = version;
+  bool (*makeup[3])(_Params_RSS_*, char*) = {makeupCode_RSS14, makeupCode_RSSLim, makeupCode_RSSExp};
+  ASErr (*form[3])(const _Params_RSS_*, PI*, const AIRealMatrix*) = {formRSS14, formRSSLim, formRSSExp};
+  for (auto _ : state) {
+    char cd[4];
+    _Params_RSS_ work = r;
+    makeup[state.range(0)](&work, cd);
+    PI pi;
+    form[state.range(0)](&work, &pi, nullptr);
+    setupBarcodePathInfo(&pi);
+    benchmark::DoNotOptimize(form[state.range(0)](&work, &pi, nullptr));
+    releaseBarcodePathInfo(&pi);
+  }
+}
+BENCHMARK(BM_DataBarMakeupAndLayout)->Args({0, 0})->Args({0, 3})->Args({0, 5})->Args({0, 13})->Args({1, 0})
+    ->Args({1, 4})->Args({2, 0})->Args({2, 1})->Args({2, 7});
 
 }  // namespace

@@ -1,7 +1,20 @@
-// Data check and bar layout of each EAN/UPC kind, the book code and the periodical code.
+// Data check and bar layout of each EAN/UPC kind, the book code and the periodical code; the
+// make-up and layout into a PI per kind; the whole generation into a document.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "host/model/document.h"
+#include "host/sdk/AIArt.h"
+#include "host/sdk/DocumentSuites.h"
+#include "shell/quox_globals.h"
 #include "symbologies/ean_upc/book.h"
+#include "symbologies/ean_upc/book_frame.h"
+#include "symbologies/ean_upc/ean_upc_fields.h"
+#include "symbologies/ean_upc/ean_upc_frame.h"
+#include "symbologies/ean_upc/ean_upc_layout.h"
+#include "symbologies/ean_upc/magazine_frame.h"
+#include "symbologies/ean_upc/register.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/jan8.h"
 #include "symbologies/ean_upc/magazine.h"
@@ -51,5 +64,104 @@ void MAGZ(benchmark::State& state) {
   }
 }
 BENCHMARK(MAGZ);
+
+// A global block for the module operations, allocated once.
+void ensureGlobals() {
+  static std::unique_ptr<QuoxGlobals> globals;
+  if (!globals) {
+    registerDocumentSuites();  // the PI lists live in host memory blocks
+    globals = std::make_unique<QuoxGlobals>();
+    g = globals.get();
+    registerEanUpcSymbologies();
+  }
+}
+
+// Releases a PI's lists after each iteration.
+struct BenchPI {
+  quox::PI pi;
+  BenchPI(int64_t paths, int64_t texts) {
+    pi.pathCount = paths;
+    pi.textCount = texts;
+    quox::setupBarcodePathInfo(&pi);
+    quox::setupTextsInfo(&pi);
+  }
+  ~BenchPI() {
+    quox::releaseTextInfo(&pi);
+    quox::releaseBarcodePathInfo(&pi);
+  }
+};
+
+// The make-up into the global block, then the layout into a PI sized as generation sizes it.
+void makeupAndForm(benchmark::State& state, const EanUpcKindInfo& info, const char* addon) {
+  ensureGlobals();
+  quox::_Params_EANUPC_ r;
+  setFactoryValuesEanUpc(info, &r);
+  setPField(r.addonData, sizeof r.addonData, addon);
+  const AIRealMatrix at;
+  for (auto _ : state) {
+    char cd[2];
+    makeupCodeEanUpc(info, &r, cd);
+    BenchPI b(pathCountEanUpc(info, r), textCountEanUpc(info, r));
+    formEanUpc(info, r, {composedCode(), typedData(), typedAddon(), false}, &b.pi, at);
+    benchmark::DoNotOptimize(b.pi.paths);
+  }
+}
+BENCHMARK_CAPTURE(makeupAndForm, JAN13, kJAN13Info, "");
+BENCHMARK_CAPTURE(makeupAndForm, JAN8_addon2, kJAN8Info, "12");
+BENCHMARK_CAPTURE(makeupAndForm, UPCA_addon5, kUPCAInfo, "12345");
+BENCHMARK_CAPTURE(makeupAndForm, UPCE, kUPCEInfo, "");
+
+void makeupAndFormBOOK(benchmark::State& state) {
+  ensureGlobals();
+  quox::_Params_BOOK_ r;
+  setFactoryValuesBOOK(&r);
+  r.isbnType = 1;
+  const AIRealMatrix at;
+  for (auto _ : state) {
+    char cd[11], p1[11], p2[11];
+    makeupCode_BOOK(&r, cd, p1, p2);
+    BenchPI b(pathCountBOOK(r), textCountBOOK(r));
+    formBOOK(&r, &b.pi, &at);
+    benchmark::DoNotOptimize(b.pi.paths);
+  }
+}
+BENCHMARK(makeupAndFormBOOK);
+
+void makeupAndFormMAGZ(benchmark::State& state) {
+  ensureGlobals();
+  quox::_Params_MAGZ_ r;
+  setFactoryValuesMAGZ(&r);
+  const AIRealMatrix at;
+  for (auto _ : state) {
+    char cd[2];
+    makeupCode_MAGZ(&r, cd);
+    BenchPI b(47, textCountMAGZ(r));
+    formMAGZ(&r, &b.pi, &at);
+    benchmark::DoNotOptimize(b.pi.paths);
+  }
+}
+BENCHMARK(makeupAndFormMAGZ);
+
+// The whole generation of a JAN-13 with a 5-digit add-on into a document (bars only).
+void generateJAN13IntoDocument(benchmark::State& state) {
+  ensureGlobals();
+  quox::host::closeAllDocuments();
+  quox::host::newDocument("bench", kDocCMYKColor, 600, 800);
+  quox::_Params_EANUPC_ r;
+  setFactoryValuesEanUpc(kJAN13Info, &r);
+  setPField(r.addonData, sizeof r.addonData, "52495");
+  r.text_f = 0;
+  for (auto _ : state) {
+    char cd[2];
+    makeupCode_JAN13(&r, cd);
+    g->replaceBCArt = nullptr;
+    generateBarcode_JAN13(&r, nullptr);
+    state.PauseTiming();
+    if (g->replaceBCArt) sAIArt->DisposeArt(g->replaceBCArt);
+    state.ResumeTiming();
+  }
+  quox::host::closeAllDocuments();
+}
+BENCHMARK(generateJAN13IntoDocument);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "foundation/bc_colors.h"
 #include "foundation/text_art.h"
 #include "host/sdk/AIDocument.h"
+#include "shell/quox_globals.h"
 
 namespace quox {
 
@@ -262,7 +263,7 @@ ASErr fillGroup(const Params_MakeupBC* request, PI* pi, int mergeFlag, const Art
   textPaint.model = paint.model;
   textPaint.reverse = request->symbolReverse_f != 0;
   textPaint.overprint = request->textOverprint_f != 0;
-  return buildTexts(pi, textPaint, state.longOCRText, group, built.current, texts);
+  return buildTexts(pi, textPaint, TextSources{state.longOCRText, state.textBuffer}, group, built.current, texts);
 }
 
 }  // namespace
@@ -313,6 +314,21 @@ ASErr transAIObjectsWith(const Params_MakeupBC* request, PI* pi, int mergeFlag, 
   state->replaceBCArt = group;
   state->liveBCArt = group;
   return result;
+}
+
+ASErr transAIObjects(Params_MakeupBC* request, PI* pi, int mergeFlag) {
+  if (!g) return kBadParameterErr;
+  ArtBuildState state;
+  state.currentSymbologyCode = g->currentSymbologyCode;
+  state.replaceBCArt = g->replaceBCArt;
+  state.liveBCArt = g->liveBCArt;
+  state.longOCRText = g->longOCRText;
+  state.textBuffer = g->textBuffer4;
+  state.tagRecord = barcodeTagRecord(g->currentSymbologyCode, mergeFlag);
+  const ASErr err = transAIObjectsWith(request, pi, mergeFlag, &state);
+  g->replaceBCArt = state.replaceBCArt;
+  g->liveBCArt = state.liveBCArt;
+  return err;
 }
 
 }  // namespace quox

@@ -16,6 +16,9 @@ struct ArtBuildState {
   AIArtHandle liveBCArt = nullptr;     // out: the new group
   const char* longOCRText = nullptr;   // the long human-readable text (65,536 bytes at most)
   const void* tagRecord = nullptr;     // the record the kind's tag writer stores
+  // Work buffer of kTextBufferBytes for the UTF-16 characters of one text; null:
+  // the builder uses its own.
+  char* textBuffer = nullptr;
 };
 
 // Copies the data-merge assignment tags from one barcode group to another; the
@@ -26,6 +29,10 @@ void setAssignedTagsCopier(AssignedTagsCopier copier);
 // Builds the group. On failure nothing of the new group stays in the document, the
 // replaced barcode stays, and the state's art references keep their values.
 ASErr transAIObjectsWith(const Params_MakeupBC* request, PI* pi, int mergeFlag, ArtBuildState* state);
+// The same on the global block: reads currentSymbologyCode, replaceBCArt,
+// longOCRText and textBuffer4, tags from mergeBCParams (mergeFlag 1) or the kind's
+// panel record, and writes replaceBCArt and liveBCArt. 'PARM' without a block.
+ASErr transAIObjects(Params_MakeupBC* request, PI* pi, int mergeFlag);
 
 // The colour a slot paints with: its stored colour (named colours found again by
 // name) when colorSW is set, else grey at grayScale.

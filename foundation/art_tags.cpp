@@ -9,6 +9,7 @@
 #include "foundation/pstring.h"
 #include "foundation/symbology_table.h"
 #include "host/sdk/AIDocument.h"
+#include "shell/quox_globals.h"
 
 namespace quox {
 
@@ -24,15 +25,6 @@ ASErr setText(AIArtHandle art, const char* name, const char* text) {
 ASErr getText(AIArtHandle art, const char* name, const char** text) {
   *text = nullptr;
   return sAITag->GetTag(art, name, kTagString, text);
-}
-
-// Copies text into out (size bytes), cut at a whole UTF-8 character.
-void copyCut(const char* text, char* out, size_t size) {
-  if (size == 0) return;
-  const size_t len = std::strlen(text);
-  const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(text), size - 1, len);
-  std::memcpy(out, text, n);
-  out[n] = 0;
 }
 
 template <class T>
@@ -155,14 +147,14 @@ ASErr getTagFixed(AIArtHandle art, const char* name, int32_t* value) {
 
 ASErr setTagChar(AIArtHandle art, const char* name, const char* value) {
   char text[kTagTextMax + 1];
-  copyCut(value, text, sizeof text);
+  copyCStrCut(value, text, sizeof text);
   return setText(art, name, text);
 }
 
 ASErr getTagChar(AIArtHandle art, const char* name, char* value, size_t size) {
   const char* text = nullptr;
   if (ASErr err = getText(art, name, &text)) return err;
-  copyCut(text, value, size);
+  copyCStrCut(text, value, size);
   return kNoErr;
 }
 
@@ -177,7 +169,7 @@ ASErr getTagUChar(AIArtHandle art, const char* name, unsigned char* value) {
   const char* text = nullptr;
   if (ASErr err = getText(art, name, &text)) return err;
   char c[kTagTextMax + 1];
-  copyCut(text, c, sizeof c);
+  copyCStrCut(text, c, sizeof c);
   const size_t n = std::strlen(c);
   std::memcpy(value + 1, c, n);
   value[0] = static_cast<unsigned char>(n);
@@ -277,17 +269,17 @@ ASErr readTagKeyFormat(AIArtHandle art, const SymbologyKind& kind, TagKeyFormat*
     err = getTagChar(art, name, value, sizeof value);
   }
   if (err) return err;
-  copyCut(name, format->kindTag, sizeof format->kindTag);
+  copyCStrCut(name, format->kindTag, sizeof format->kindTag);
   format->current = std::strcmp(value, kind.tagFormat) == 0;
   return kNoErr;
 }
 
 void tagKeyName(const TagKeyFormat& format, const char* key, char* name, size_t size) {
   if (format.current || std::strlen(key) != 1) {
-    copyCut(key, name, size);
+    copyCStrCut(key, name, size);
     return;
   }
-  copyCut(format.kindTag, name, size);
+  copyCStrCut(format.kindTag, name, size);
   if (char* last = std::strrchr(name, '_')) *last = key[0];
 }
 
@@ -300,6 +292,17 @@ ASErr setBarcodeSpecTagFromRecord(AIArtHandle art, int16_t symbologyCode, const 
   const SymbologyKind* kind = symbologyByCode(symbologyCode);
   if (!kind || !kind->ops.setTagParams || !record) return kNoErr;
   return kind->ops.setTagParams(art, record);
+}
+
+const void* barcodeTagRecord(int16_t symbologyCode, int mergeFlag) {
+  if (!g) return nullptr;
+  if (mergeFlag == 1) return g->mergeBCParams;
+  const int16_t panelKind = panelKindOfSymbologyCode(symbologyCode);
+  return panelKind < 0 || panelKind >= kBarcodeKindCount ? nullptr : g->paramsSlots[panelKind];
+}
+
+ASErr setBarcodeSpecTag(AIArtHandle art, int16_t symbologyCode, int mergeFlag) {
+  return setBarcodeSpecTagFromRecord(art, symbologyCode, barcodeTagRecord(symbologyCode, mergeFlag));
 }
 
 ASErr getBarcodeKind(AIArtHandle art, int16_t* code) {

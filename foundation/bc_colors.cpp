@@ -25,12 +25,6 @@ AIColor defaultColor(int16_t model) {
   return makeCMYK(0, 0, 0, 1);
 }
 
-void copyName(const char* name, char* field, size_t size) {
-  const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(name), size - 1, std::strlen(name));
-  std::memcpy(field, name, n);
-  field[n] = 0;
-}
-
 // Tag keys on art.
 struct TagKeys {
   AIArtHandle art;
@@ -148,7 +142,7 @@ void readColorKeys(Keys keys, _BARCODE_COMMON_DATA_* head, bool reset) {
   copyBCColor(colors, head->colors);
 }
 
-void setNotFoundName(const char* name) { foundationGlobals().colorNameNotFound = name; }
+void setNotFoundName(const char* name) { foundationGlobals().colorNotFoundName = name; }
 
 // Looks a named colour up in the document by its kind; the host's status.
 ASErr findInDocument(_AIColor_zlm_& color) {
@@ -311,7 +305,7 @@ ASErr convertAICustommColor2AIColor(AIColor& color) {
 
 void getColorInfoForDisplay(const _AIColor_zlm_& color, char* text, size_t size) {
   if (size == 0) return;
-  std::string notFound = foundationGlobals().colorNameNotFound;
+  std::string notFound = foundationGlobals().colorNotFoundName;
   const AIColorUnion& u = color.color.c;
   char label[1024];
   switch (color.color.kind) {
@@ -325,7 +319,7 @@ void getColorInfoForDisplay(const _AIColor_zlm_& color, char* text, size_t size)
     case kPattern: std::snprintf(label, sizeof label, "パターン \"%s\"", color.name); break;
     case kCustomColor:
       notFound.clear();
-      foundationGlobals().colorNameNotFound.clear();
+      foundationGlobals().colorNotFoundName.clear();
       std::snprintf(label, sizeof label, "\"%s\", T: %hd%%", color.name, scaled(1 - u.c.tint, 100));
       break;
     case kGradient: std::snprintf(label, sizeof label, "グラデーション \"%s\"", color.name); break;
@@ -337,7 +331,7 @@ void getColorInfoForDisplay(const _AIColor_zlm_& color, char* text, size_t size)
   }
   std::string out = label;
   if (!notFound.empty()) out += " （指定色 \"" + notFound + "\" は見つかりません）";
-  copyName(out.c_str(), text, size);
+  copyCStrCut(out.c_str(), text, size);
 }
 
 }  // namespace quox

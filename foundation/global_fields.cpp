@@ -1,11 +1,13 @@
-// The global-block fields used by the text helpers and the preset store.
+// The global-block fields used by the text helpers, colours and the preset store.
 #include "foundation/global_fields.h"
+
+#include "shell/quox_globals.h"
 
 namespace quox {
 
 FoundationGlobals& foundationGlobals() {
-  static FoundationGlobals globals;
-  return globals;
+  static FoundationGlobals standIn;
+  return g ? g->foundationFields : standIn;
 }
 
 }  // namespace quox

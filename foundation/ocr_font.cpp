@@ -1,17 +1,128 @@
-// Sizes of the human-readable text.
+// Fonts of the human-readable text: sizes, the default fonts, list positions,
+// display names and metrics, over the host's font suite.
 #include "foundation/ocr_font.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
+
+#include "foundation/pstring.h"
+#include "host/sdk/AIUser.h"
 
 namespace quox {
 
+const char kGlyphMissingAlertText[] =
+    "指定のフォントに使用キャラクタのグリフが定義されていないため計算できません。\n［バーコードQUOX6］";
+
 namespace {
+
+constexpr char kUIMark[] = "◆";  // the panel's mark of a font whose flag is clear
 
 double roundTo(double v, double scale) { return std::round(v * scale) / scale; }  // half away from zero
 
 bool faceIs(const unsigned char* face, const char* name) {
   return face[0] == std::strlen(name) && std::memcmp(face + 1, name, face[0]) == 0;
+}
+
+std::string faceText(const unsigned char* face) { return std::string(reinterpret_cast<const char*>(face + 1), face[0]); }
+
+// One font of the list as the walks see it.
+struct ListedFont {
+  AIFontKey key = nullptr;
+  char name[256] = {};
+  AIFontInfo info;
+  int16_t position = 0;
+};
+
+// Visits the listed fonts in order until visit returns true. Fonts whose name or
+// information the host cannot give are passed over; their failure is kept in
+// *lastErr. A list longer than a position can count ends there.
+template <class Visit>
+ASErr walkFontList(Visit&& visit, ASErr* lastErr) {
+  int32_t count = 0;
+  if (ASErr err = sAIFont->CountFonts(&count)) return err;
+  ListedFont f;
+  int32_t position = 0;
+  for (int32_t i = 0; i < count && position <= INT16_MAX; ++i) {
+    ASErr err = sAIFont->IndexFontList(i, &f.key);
+    if (!err) err = sAIFont->GetFontName(f.key, f.name, sizeof f.name);
+    if (!err) err = sAIFont->GetFontInfo(f.key, &f.info);
+    if (err) {
+      *lastErr = err;
+      continue;
+    }
+    f.position = static_cast<int16_t>(position++);
+    if (visit(f)) break;
+  }
+  return kNoErr;
+}
+
+bool formatMatches(int64_t wanted, const AIFontInfo& info) { return wanted == -1 || fontFormatOf(info) == wanted; }
+
+// The display name of the panel's font list: full name and format suffix.
+ASErr uiNameOf(AIFontKey key, const AIFontInfo& info, std::string* name) {
+  ai::UnicodeString full;
+  if (ASErr err = sAIFont->GetFullFontName(key, full)) return err;
+  *name = full.as_UTF8();
+  const int64_t format = fontFormatOf(info);
+  if (format == 0) *name += "\t [OpenType]";
+  if (format == 1) *name += "\t [TrueType]";
+  return kNoErr;
+}
+
+void setFace(unsigned char* face, const char* name) {
+  const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(name), kPStrSize - 1, std::strlen(name));
+  std::memcpy(face + 1, name, n);
+  face[0] = static_cast<unsigned char>(n);
+}
+
+// The chosen font's face, format, display name and flag, then the size; a host
+// failure ends it quietly with what was filled so far.
+void fillChosenFont(_OCRFontInfo_* font, double height) {
+  AIFontKey key = nullptr;
+  AIFontInfo info;
+  char name[256] = {};
+  if (fontAtListPosition(font->fontIndex, &key) || sAIFont->GetFontInfo(key, &info)) return;
+  font->fontFlag = info.installed ? 1 : 0;
+  if (sAIFont->GetFontName(key, name, sizeof name)) return;
+  setFace(font->fontFace, name);
+  font->fontFormat = fontFormatOf(info);
+  std::string uiName;
+  if (uiNameOf(key, info, &uiName)) return;
+  copyCStrCut(uiName.c_str(), font->fontUIName, sizeof font->fontUIName);
+  if (height != 0) font->fontSize = height * 72 / 25.4 < 0.1 ? 0.1 : textSizeForHeight(height);
+}
+
+// The walk both default-font choices share; preferOCRB adds the OCR-B candidates.
+ASErr chooseFont(_OCRFontInfo_* font, AIFontKey hostDefault, bool preferOCRB, double height, bool indexOnly) {
+  char defaultName[256] = {};
+  int32_t count = 0;
+  if (sAIFont->GetFontName(hostDefault, defaultName, sizeof defaultName) || sAIFont->CountFonts(&count)) return kNoErr;
+  const std::string face = faceText(font->fontFace);
+  int16_t defaultPos = -1, taken = -1, candidate = -1;
+  ASErr last = kNoErr;
+  font->fontIndex = -1;
+  walkFontList(
+      [&](const ListedFont& f) {
+        if (defaultPos < 0 && std::strcmp(f.name, defaultName) == 0) defaultPos = f.position;
+        if (!face.empty() && face == f.name && formatMatches(font->fontFormat, f.info)) {
+          taken = f.position;
+          return true;
+        }
+        if (!preferOCRB) return false;
+        if (std::strcmp(f.name, "OCRB") == 0 || std::strcmp(f.name, "OCRB-OT") == 0) {
+          candidate = f.position;
+          return face.empty();
+        }
+        if (std::strcmp(f.name, "OCR-B") == 0 && candidate < 0) candidate = f.position;
+        return false;
+      },
+      &last);
+  font->fontIndex = taken >= 0 ? taken : candidate >= 0 ? candidate : defaultPos;
+  if (indexOnly) return last;
+  fillChosenFont(font, height);
+  return kNoErr;
 }
 
 }  // namespace
@@ -25,5 +136,106 @@ double calcOCRTextSize(const _OCRFontInfo_*, double height, double capHeight) {
 }
 
 bool isOCRBFace(const unsigned char* fontFace) { return faceIs(fontFace, "OCRB") || faceIs(fontFace, "OCRB-OT"); }
+
+int64_t fontFormatOf(const AIFontInfo& info) {
+  if (info.openType) return 0;
+  return info.trueType ? 1 : -1;
+}
+
+ASErr fontAtListPosition(int16_t position, AIFontKey* font) {
+  *font = nullptr;
+  if (position < 0) return kFontNotFoundErr;
+  ASErr last = kNoErr;
+  if (ASErr err = walkFontList(
+          [&](const ListedFont& f) {
+            if (f.position == position) *font = f.key;
+            return *font != nullptr;
+          },
+          &last))
+    return err;
+  return *font ? kNoErr : kFontNotFoundErr;
+}
+
+ASErr setDefaultFont(_OCRFontInfo_* font, double height, bool indexOnly) {
+  AIFontKey hostDefault = nullptr;
+  if (sAIFont->GetDefaultFont(0, &hostDefault)) return kNoErr;
+  return chooseFont(font, hostDefault, true, height, indexOnly);
+}
+
+ASErr setJapaneseDefaultFont(_OCRFontInfo_* font, double height, bool indexOnly) {
+  AIFontKey hostDefault = nullptr;
+  if (sAIFont->GetDefaultFont(1, &hostDefault) && sAIFont->GetDefaultFont(0, &hostDefault)) return kNoErr;
+  return chooseFont(font, hostDefault, false, height, indexOnly);
+}
+
+bool setupAIFontListIndexFromTheFace(_OCRFontInfo_* font) {
+  const std::string face = faceText(font->fontFace);
+  if (face.empty()) return false;
+  int16_t found = -1;
+  ASErr last = kNoErr;
+  walkFontList(
+      [&](const ListedFont& f) {
+        if (face == f.name && formatMatches(font->fontFormat, f.info)) found = f.position;
+        return found >= 0;
+      },
+      &last);
+  if (found < 0) return false;
+  font->fontIndex = found;
+  return true;
+}
+
+ASErr convertFontUIName2TheFullName(char* name, int64_t* format, size_t size) {
+  if (char* mark = std::strstr(name, kUIMark))
+    std::memmove(mark, mark + std::strlen(kUIMark), std::strlen(mark + std::strlen(kUIMark)) + 1);
+  const std::string wanted = name;
+  bool found = false;
+  ASErr last = kNoErr;
+  if (ASErr err = walkFontList(
+          [&](const ListedFont& f) {
+            std::string uiName;
+            if (ASErr e = uiNameOf(f.key, f.info, &uiName)) {
+              last = e;
+              return false;
+            }
+            if (uiName != wanted) return false;
+            copyCStrCut(f.name, name, size);
+            *format = fontFormatOf(f.info);
+            found = true;
+            return true;
+          },
+          &last))
+    return err;
+  return found ? kNoErr : last;
+}
+
+ASErr calcFontAscentAndDecentSize(const _OCRFontInfo_* font, double* ascent, double* descent) {
+  *ascent = *descent = 0;
+  if (isOCRBFace(font->fontFace)) {
+    *ascent = font->fontSize * kOCRBAscentRatio;
+    *descent = font->fontSize * kOCRBDescentRatio;
+    return kNoErr;
+  }
+  AIFontKey key = nullptr;
+  AIReal a = 0, d = 0;
+  if (ASErr err = fontAtListPosition(font->fontIndex, &key)) return err;
+  if (ASErr err = sAIFont->GetFontMetrics(key, &a, &d)) return err;
+  if (a + d <= 0) return kNoErr;  // a font without extent has none to give
+  *ascent = a / (a + d) * font->fontSize;
+  *descent = d / (a + d) * font->fontSize;
+  return kNoErr;
+}
+
+ASErr getMonospacedFontWidth(const _OCRFontInfo_* font, double* width) {
+  *width = 0;
+  AIFontKey key = nullptr;
+  AIReal advance = 0;
+  if (ASErr err = fontAtListPosition(font->fontIndex, &key)) return err;
+  if (ASErr err = sAIFont->GetCharAdvance(key, '0', &advance)) {
+    if (err == kGlyphMissingErr && sAIUser) sAIUser->ErrorAlert(kGlyphMissingAlertText);
+    return err;
+  }
+  *width = advance * font->fontSize;
+  return kNoErr;
+}
 
 }  // namespace quox

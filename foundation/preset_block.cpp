@@ -255,7 +255,7 @@ bool getTagValue_fromBlockData(const char* block, const char* key, ai_int16 code
     }
     case kPresetColor: {
       if (fieldSize < sizeof(PresetColor)) return false;
-      foundationGlobals().colorNameNotFound.clear();
+      foundationGlobals().colorNotFoundName.clear();
       return parseColor(v, static_cast<PresetColor*>(field));
     }
     default: return false;

@@ -13,6 +13,13 @@ size_t utf8CutLength(const unsigned char* s, size_t n, size_t total) {
   return n;
 }
 
+void copyCStrCut(const char* text, char* out, size_t size) {
+  if (size == 0) return;
+  const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(text), size - 1, std::strlen(text));
+  std::memmove(out, text, n);
+  out[n] = 0;
+}
+
 void pStrCpy2(const unsigned char* source, unsigned char* target) {
   std::memmove(target, source, size_t(source[0]) + 1);
 }

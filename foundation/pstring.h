@@ -30,5 +30,8 @@ char* SUptocstr(unsigned char* text);
 // Bytes of s[0..n) that keep whole UTF-8 characters: n, or less when s[n] would
 // continue a character begun before it.
 size_t utf8CutLength(const unsigned char* s, size_t n, size_t total);
+// Copies a C string into out (size bytes, terminator included), cut at a whole
+// UTF-8 character.
+void copyCStrCut(const char* text, char* out, size_t size);
 
 }  // namespace quox

@@ -27,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dm.encodingScheme = int16_t((flags >> 2) % 8) - 2;
   quox::DMEncodeResult dmResult;
   int32_t separator = -1;
+  const bool terminated = strnlen(dmField.data(), dmField.size()) < dmField.size();
   quox::makeupCode_DataMatrix(dmField.data(), dmField.size(), except.c_str(), dm, dmResult, &separator);
-  if (dmField.back() != 0) abort();  // the field keeps its terminator
+  // A check digit inserted into the data never takes the field's terminator.
+  if (terminated && strnlen(dmField.data(), dmField.size()) == dmField.size()) abort();
 
   std::vector<char> pdfField(quox::kDataSize_PDF417, 0);
   std::memcpy(pdfField.data(), typed.data(), std::min(typed.size(), pdfField.size() - 1));

@@ -70,30 +70,3 @@ ASErr releaseGlobals() {
   return kNoErr;
 }
 
-void initCCA() {
-  if (!g) return;
-  uint64_t row[kCCPowerDigits] = {0, 0, 0, 0, 0, 0, 1};
-  for (int k = 0; k < kCCPowerRows; ++k) {
-    for (int d = 0; d < kCCPowerDigits; ++d) g->ccPowerTable[k][d] = row[d];
-    uint64_t carry = 0;  // doubles the row in base 928, least significant digit last
-    for (int d = kCCPowerDigits - 1; d >= 0; --d) {
-      uint64_t v = row[d] * 2 + carry;
-      row[d] = v % 928;
-      carry = v / 928;
-    }
-  }
-}
-
-void initQRData() {
-  if (!g) return;
-  for (QRDataSlot& slot : g->qrDataArea) slot = QRDataSlot{};
-  g->qrDataAreaCount = 0;
-}
-
-void resetQRDataArea() {
-  if (!g) return;
-  for (QRDataSlot& slot : g->qrDataArea) {
-    if (slot.block) sSPBlocks->FreeBlock(slot.block);
-    slot = QRDataSlot{};
-  }
-}

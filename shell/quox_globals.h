@@ -1,15 +1,15 @@
 // The global block QuoxGlobals: the one record of state the whole plug-in
 // shares, reached through `g`, allocated at start-up and freed at shut-down.
 //
-// Six fields of the block are kept by the foundation (the preset store and the
-// text helpers sit below the shell and cannot see this record): `textEncoding`,
+// Six fields that the foundation reads and writes (`textEncoding`,
 // `presetFileEncoding`, `userSettingsPath`, `importExportFolder`,
-// `installValid_f` and the name of a colour not found. They are reached through
-// quox::foundationGlobals() and have no second copy here.
+// `installValid_f`, `colorNotFoundName`) sit together in `foundationFields`,
+// reached from any layer through quox::foundationGlobals().
 #pragma once
 
 #include <cstdint>
 
+#include "foundation/global_fields.h"
 #include "host/sdk/AIAppTypes.h"
 #include "host/sdk/AIFilePath.h"
 #include "host/sdk/AIHandles.h"
@@ -113,6 +113,9 @@ struct QuoxGlobals {
   uint8_t firstUseDone_f = 0;
   int32_t hostMajorVersion = 0, hostMinorVersion = 0, hostRevision = 0;
   uint8_t mergeBusy_f = 0;
+
+  // Text encodings, settings folders, installation state and the colour not found.
+  quox::FoundationGlobals foundationFields;
 };
 
 extern QuoxGlobals* g;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/reed_solomon.h"
+#include "shell/quox_globals.h"
 #include "symbologies/databar/ulonglong.h"
 
 namespace quox {
@@ -132,4 +133,22 @@ bool chooseCCSize(bool cca, int columns, int bits, CCSize& size) {
   return false;
 }
 
+void ccaPowersFromGlobals(CCAPowerTable& t) {
+  if (!g || g->ccPowerTable[0][kCCPowerDigits - 1] != 1) {
+    initCCA(t);  // first use has not run (tests, tools): the same table computed here
+    return;
+  }
+  for (size_t k = 0; k < t.size(); ++k)
+    for (size_t d = 0; d < t[k].size(); ++d) t[k][d] = g->ccPowerTable[k][d];
+}
+
 }  // namespace quox
+
+// The first use fills the global block's table once; the one computation above serves it.
+void initCCA() {
+  if (!g) return;
+  quox::CCAPowerTable t;
+  quox::initCCA(t);
+  for (size_t k = 0; k < t.size(); ++k)
+    for (size_t d = 0; d < t[k].size(); ++d) g->ccPowerTable[k][d] = t[k][d];
+}

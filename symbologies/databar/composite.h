@@ -13,6 +13,9 @@ using CCAPowerTable = std::array<std::array<uint64_t, 7>, 69>;
 
 // Fills the table once at first use, so that CC-A compaction is a sum of rows.
 void initCCA(CCAPowerTable& powersOfTwo928);
+// The global block's table (filled by the first use's initCCA()), or the same table
+// computed here when the block has none yet.
+void ccaPowersFromGlobals(CCAPowerTable& powersOfTwo928);
 
 // CC-A base-928 compaction (ISO/IEC 24723 5.4.2): groups of 69 bits (fewer for the
 // last) give floor(n / 10) + 1 codewords each. Reads the first `bitCount` bits of

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/check_digits.h"
+#include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/jan8.h"
 #include "symbologies/ean_upc/upca.h"
@@ -102,6 +103,11 @@ const EanUpcKindInfo& kindInfo(EanUpcKind kind) {
     case EanUpcKind::JAN13: break;
   }
   return kJAN13Info;
+}
+
+const char* kindName(const EanUpcKindInfo& info) {
+  const SymbologyKind* k = symbologyByPanelKind(info.panelKind);
+  return k ? k->shortName : "";
 }
 
 std::string sameDigits(std::string_view dataDigits) { return std::string(dataDigits); }

@@ -103,15 +103,11 @@ struct EanUpcFactoryValues {
   double adBaseLinePos;
 };
 
-// One row of the kind table: names, codes, digit counts and sizes.
+// What the family adds to a kind's row of the symbology table (names, codes, tags and preset
+// files are there, found by `panelKind`): digit counts, sizes, factory values and encoding steps.
 struct EanUpcKindInfo {
   EanUpcKind kind;
-  const char* shortName;      // "JAN13"
-  short panelKind;
-  short symbologyCode;
-  const char* kindTagKey;     // "ZLM_kvrpd_JAN13__"
-  const char* presetFileName;
-  const char* oldPresetFileName;
+  short panelKind;            // the kind's row in the symbology table
   size_t dataDigits;          // digits typed without the check digit
   size_t mainLength;          // composed length without add-on
   int symbolModules;          // 95, 67, 95, 51
@@ -127,6 +123,8 @@ struct EanUpcKindInfo {
 };
 
 const EanUpcKindInfo& kindInfo(EanUpcKind kind);
+// The kind's short name from the symbology table ("JAN13").
+const char* kindName(const EanUpcKindInfo& info);
 
 // Check source and main part of the kinds that encode their data digits as typed.
 std::string sameDigits(std::string_view dataDigits);

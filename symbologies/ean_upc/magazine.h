@@ -2,6 +2,7 @@
 #pragma once
 
 #include "symbologies/ean_upc/ean_upc_common.h"
+#include "symbologies/ean_upc/ean_upc_records.h"
 
 namespace quox::ean_upc {
 
@@ -13,16 +14,6 @@ bool checkMAGZCode(std::string& data, std::string_view addon, CheckedCode& out);
 // data back.
 bool makeupMAGZCode(EanUpcData& rec, CheckedCode& out);
 
-// The seven parts of the code, each a zero-terminated digit string.
-struct PartCode_MAGZ {
-  char _flag[8];        // data digits 1 to 3
-  char _reserve1[8];    // data digit 4
-  char _zasshiCode[8];  // data digits 5 to 9, the magazine code
-  char _issue[8];       // data digits 10 and 11, the month
-  char _year[8];        // data digit 12
-  char _reserve2[8];    // add-on digit 1
-  char _price[8];       // add-on digits 2 to 5
-};
 
 // Splits 12 data digits and 5 add-on digits into the parts (shorter texts give shorter parts)
 // and applies the month rule with `zasshiCodeSuffixText`.

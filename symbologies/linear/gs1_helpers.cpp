@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/check_digits.h"
+#include "foundation/gs1_ai.h"
 #include "symbologies/linear/linear_common.h"
 
 namespace quox {
@@ -11,18 +12,6 @@ namespace {
 
 bool isAlnumAscii(unsigned char c) {
   return isDigitByte(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// Two-digit beginnings of the identifiers with a predefined length (GS1 General
-// Specifications figure 7.8.5-2); every other identifier ends with FNC1.
-bool aiHasPredefinedLength(std::string_view ai) {
-  static constexpr const char* kFixed[] = {"00", "01", "02", "03", "04", "11", "12", "13",
-                                           "14", "15", "16", "17", "18", "19", "20", "31",
-                                           "32", "33", "34", "35", "36", "41"};
-  if (ai.size() < 2) return false;
-  for (const char* f : kFixed)
-    if (ai[0] == f[0] && ai[1] == f[1]) return true;
-  return false;
 }
 
 unsigned char mod10Weight3(std::string_view digits) {
@@ -123,7 +112,7 @@ bool insertFNC1_forEAN128(std::string_view src, std::string& dst, unsigned char 
     }
     // A segment: the bytes up to the next separator.
     if (identifierNext) {
-      if (afterData && !aiHasPredefinedLength(previousAI)) dst += static_cast<char>(fnc1);
+      if (afterData && isVariableAI(previousAI.c_str())) dst += static_cast<char>(fnc1);
       ai.clear();
     }
     while (i < src.size() && !isGS1Separator(src[i], separator)) {

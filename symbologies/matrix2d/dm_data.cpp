@@ -58,7 +58,7 @@ ASErr ctrlDescriptorToCode_AndUTF8ToLatin1_DataMatrix(bool gs1, char* data, size
   if (!fieldText_2D(data, dataSize, text)) return kEncodeErr_2D;
   DropList drop;
   const std::string_view except = exceptCharsView_2D(exceptChars);
-  std::memcpy(drop.text, except.data(), except.size());
+  except.copy(drop.text, except.size());
   unsigned char bracket = 0;
   std::string intermediate;
   if (gs1) {

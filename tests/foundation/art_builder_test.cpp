@@ -9,10 +9,15 @@
 #include "foundation/art_tags.h"
 #include "foundation/bc_colors.h"
 #include "foundation/symbology_table.h"
+#include "shell/quox_globals.h"
+#include "tests/foundation/test_symbology.h"
 #include "tests/host/doc_fixture.h"
 
 namespace quox {
 namespace {
+
+using test::setBar;
+using test::setRect;
 
 constexpr int16_t kLinearCode = 9;  // Codabar's code: linear path rules
 constexpr int16_t kGridCode = 16;   // QR's code: module rules
@@ -29,26 +34,6 @@ ASErr writeTestTags(AIArtHandle art, const void* record) {
 }
 
 ASErr failingTags(AIArtHandle, const void*) { return MakeFourCC("FAIL"); }
-
-// The test symbology: a frame, then bars (linear) or a sub-group of modules (grid).
-void setRect(PathInfo& p, double l, double t, double r, double b) {
-  p.segments[0].p = {l, t};
-  p.segments[1].p = {r, t};
-  p.segments[2].p = {r, b};
-  p.segments[3].p = {l, b};
-  p.segCount = 4;
-  p.closed = 1;
-  p.strokeWidth = 0;
-}
-
-void setBar(PathInfo& p, double x, double top, double bottom, double width) {
-  p.segments[0].p = {x, top};
-  p.segments[1].p = {x, bottom};
-  p.segCount = 2;
-  p.closed = 0;
-  p.strokeWidth = width;
-  p.capCode = 1;
-}
 
 class ArtBuilder : public test::DocTest {
  protected:
@@ -360,6 +345,81 @@ TEST_F(ArtBuilder, TextsAreLeftOutWhenTheTextFlagIsClear) {
   EXPECT_EQ(build(), kNoErr);
   EXPECT_EQ(children(state.replaceBCArt).size(), 2u);
   releaseTextInfo(&pi);
+}
+
+// A global block of the test's own, made current for its lifetime.
+struct GlobalBlock {
+  GlobalBlock() : saved(g) { g = &block; }
+  ~GlobalBlock() { g = saved; }
+  QuoxGlobals block;
+  QuoxGlobals* saved;
+};
+
+TEST_F(ArtBuilder, OnTheGlobalBlockTheKindsPanelRecordIsTaggedAndTheNewGroupRemembered) {
+  GlobalBlock globals;
+  const int panelKind = symbologyByCode(kLinearCode)->panelKind;
+  TestRecord other;
+  std::strcpy(other.data, "MERGE");
+  g->paramsSlots[panelKind] = &record;
+  g->mergeBCParams = &other;
+  g->currentSymbologyCode = kLinearCode;
+  linear(1);
+  for (int mergeFlag : {0, 1}) {
+    SCOPED_TRACE(mergeFlag);
+    ASSERT_EQ(transAIObjects(&request, &pi, mergeFlag), kNoErr);
+    EXPECT_NE(g->replaceBCArt, nullptr);
+    EXPECT_EQ(g->liveBCArt, g->replaceBCArt);
+    char data[32] = {};
+    getTagChar(g->replaceBCArt, "X", data, sizeof data);
+    EXPECT_STREQ(data, mergeFlag ? "MERGE" : "A123B");
+  }
+  // Regenerating in place through the block: the previous group is replaced.
+  AIArtHandle previous = g->replaceBCArt;
+  ASSERT_EQ(transAIObjects(&request, &pi, 0), kNoErr);
+  EXPECT_FALSE(sAIArt->ValidArt(previous, true));
+}
+
+TEST_F(ArtBuilder, WithoutAGlobalBlockNothingIsBuilt) {
+  QuoxGlobals* saved = g;
+  g = nullptr;
+  linear(1);
+  EXPECT_EQ(transAIObjects(&request, &pi, 0), kBadParameterErr);
+  EXPECT_TRUE(children(layerGroup()).empty());
+  g = saved;
+}
+
+TEST_F(ArtBuilder, TheSpecTagTakesTheSlotOfTheCodesPanelKind) {
+  GlobalBlock globals;
+  TestRecord gs1;
+  std::strcpy(gs1.data, "GS1");
+  SymbologyOps ops;
+  ops.setTagParams = writeTestTags;
+  const int code128 = symbologyByCode(11)->panelKind, gs1128 = symbologyByCode(12)->panelKind;
+  setSymbologyOps(code128, ops);
+  setSymbologyOps(gs1128, ops);
+  g->paramsSlots[code128] = &record;
+  g->paramsSlots[gs1128] = &gs1;
+  const struct {
+    int16_t code;
+    const char* data;
+  } cases[] = {{11, "A123B"}, {12, "GS1"}, {4, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    AIArtHandle art = group();
+    ASSERT_EQ(setBarcodeSpecTag(art, c.code, 0), kNoErr);
+    EXPECT_EQ(marker(art), "Parent");
+    char data[32] = {};
+    getTagChar(art, "X", data, sizeof data);
+    EXPECT_STREQ(data, c.data);
+  }
+  // A merge without its record writes the marker alone.
+  AIArtHandle art = group();
+  ASSERT_EQ(setBarcodeSpecTag(art, 11, 1), kNoErr);
+  int32_t count = 0;
+  sAITag->CountTags(art, &count);
+  EXPECT_EQ(count, 1);
+  setSymbologyOps(code128, SymbologyOps{});
+  setSymbologyOps(gs1128, SymbologyOps{});
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class BarcodeColors : public test::DocTest {
  protected:
   void SetUp() override {
     DocTest::SetUp();
-    foundationGlobals().colorNameNotFound.clear();
+    foundationGlobals().colorNotFoundName.clear();
   }
   void useModel(int16_t model) {
     host::closeAllDocuments();
@@ -173,7 +173,7 @@ TEST_F(BarcodeColors, NamedColoursAreFoundInTheDocumentThenInTheColourBooks) {
   int32_t after = 0;
   sAISwatchList->CountSwatches(&after);
   EXPECT_EQ(after, swatches + 1);
-  EXPECT_TRUE(foundationGlobals().colorNameNotFound.empty());
+  EXPECT_TRUE(foundationGlobals().colorNotFoundName.empty());
 }
 
 TEST_F(BarcodeColors, AColourFoundNowhereBecomesBlackAndItsLabelSaysSo) {
@@ -181,11 +181,11 @@ TEST_F(BarcodeColors, AColourFoundNowhereBecomesBlackAndItsLabelSaysSo) {
   EXPECT_EQ(attachAIColorHandleByName(c), 0);
   EXPECT_TRUE(c.color == makeGray(1));
   EXPECT_STREQ(c.name, "Y");
-  EXPECT_EQ(foundationGlobals().colorNameNotFound, "Y");
+  EXPECT_EQ(foundationGlobals().colorNotFoundName, "Y");
   EXPECT_EQ(label(c), "K: 100% （指定色 \"Y\" は見つかりません）");
   // A spot colour's label clears the note.
   EXPECT_EQ(label(named(kCustomColor, "S", 0.25)), "\"S\", T: 75%");
-  EXPECT_TRUE(foundationGlobals().colorNameNotFound.empty());
+  EXPECT_TRUE(foundationGlobals().colorNotFoundName.empty());
 }
 
 TEST_F(BarcodeColors, LabelsPerKind) {

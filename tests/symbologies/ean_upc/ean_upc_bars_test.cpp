@@ -140,7 +140,7 @@ TEST(EanUpcBars, BarCountsMatchTheKindTable) {
                       {EanUpcKind::UPCE, "00783491"}};
   for (const auto& r : rows) {
     const auto& info = kindInfo(r.kind);
-    SCOPED_TRACE(info.shortName);
+    SCOPED_TRACE(kindName(info));
     const std::string addons[] = {"", "12", "12345"};
     for (int a = 0; a < 3; ++a) {
       const auto bars = barsEanUpc(info, r.main + addons[a], 2.31);

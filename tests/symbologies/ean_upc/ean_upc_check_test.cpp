@@ -57,7 +57,7 @@ const CheckCase kCheckCases[] = {
 
 TEST(EanUpcDataCheck, ComputesCorrectsAndRefusesAsTheKindRequires) {
   for (const auto& c : kCheckCases) {
-    SCOPED_TRACE(std::string(kindInfo(c.kind).shortName) + " data '" + c.data + "' add-on '" + c.addon + "'");
+    SCOPED_TRACE(std::string(kindName(kindInfo(c.kind))) + " data '" + c.data + "' add-on '" + c.addon + "'");
     std::string data = c.data;
     CheckedCode out;
     EXPECT_EQ(checkEanUpcCode(kindInfo(c.kind), data, c.addon, out), c.valid);
@@ -142,7 +142,7 @@ TEST(EanUpcMakeup, SetsAddonKindFromTheComposedLength) {
       {EanUpcKind::UPCE, "078349", "123", kAddonInvalid, 0},
   };
   for (const auto& r : rows) {
-    SCOPED_TRACE(std::string(kindInfo(r.kind).shortName) + " " + r.data + " + " + r.addon);
+    SCOPED_TRACE(std::string(kindName(kindInfo(r.kind))) + " " + r.data + " + " + r.addon);
     EanUpcData rec{r.data, r.addon, kAddon5};
     CheckedCode out;
     EXPECT_EQ(makeupEanUpcCode(kindInfo(r.kind), rec, out), r.addonKind != kAddonInvalid);
@@ -200,7 +200,7 @@ TEST(EanUpcFullWidth, AddsQuietZonesBearersAndAddOn) {
       {EanUpcKind::UPCE, {0, 2.97, 2.31, 2, 0, 2.31, kAddon2}, 31.02},
   };
   for (const auto& r : rows) {
-    SCOPED_TRACE(kindInfo(r.kind).shortName);
+    SCOPED_TRACE(kindName(kindInfo(r.kind)));
     EXPECT_NEAR(fullWidthEanUpc(kindInfo(r.kind), r.p), r.width, 1e-9);
   }
 }

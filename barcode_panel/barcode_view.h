@@ -1,0 +1,116 @@
+// BarcodeQUOX5_BarcodeViewController: the page view every barcode page derives
+// from. It builds the controls most pages share (scale, height, margins, bearer
+// bars, text style, colours, overprints, frame, live, create, disclosure, tips,
+// help) on the headless widgets and wires their actions to the page controller.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/barcode_records.h"
+#include "host/sdk/UIWidgets.h"
+
+class BarcodeCtrlr;
+
+class BarcodeQUOX5_BarcodeViewController {
+ public:
+  BarcodeQUOX5_BarcodeViewController() = default;
+  virtual ~BarcodeQUOX5_BarcodeViewController();
+  BarcodeQUOX5_BarcodeViewController(const BarcodeQUOX5_BarcodeViewController&) = delete;
+  BarcodeQUOX5_BarcodeViewController& operator=(const BarcodeQUOX5_BarcodeViewController&) = delete;
+
+  void setBarcodeCtrlr(BarcodeCtrlr* ctrlr) { fBarcode = ctrlr; }
+  // The page's root view; the first call builds the controls and wakes them.
+  ui::View* view();
+
+  // The controller's refresh messages.
+  virtual void sendParameters();
+  void sendSelectedStatus(uint8_t selected);
+
+  virtual void sendData() {}
+  virtual void updateSymbolSize();
+  virtual void updateScalingValueItems() {}
+  void enableCreation(bool enable);
+  void killFocus();
+  void updateColorItemsAtIndex(long index);
+  void updateColorSwatch(quox::_AIColor_zlm_& colour);
+  void enabledColorItems(bool useColour);
+  void forceDisclosure();
+
+  // The fields a typed barcode request goes into (identifiers); null when none.
+  virtual const char* dataFieldId() const { return "data1"; }
+  virtual const char* addonFieldId() const { return "data2"; }
+
+  BarcodeCtrlr* fBarcode = nullptr;
+  AIPanelRef thePanel = nullptr;
+  std::vector<std::string> fontArray;     // display names of the font combo boxes
+  std::vector<std::string> fontFaces;     // the face each display name stands for
+  long paintSelectIndex = 0;
+
+  ui::TextField *scale = nullptr, *width = nullptr, *height = nullptr;
+  ui::Stepper *scaleStepper = nullptr, *heightStepper = nullptr;
+  ui::Button* scaleByWidthBtn = nullptr;
+  ui::PopUpButton *heightKind = nullptr, *bearerBarStyle = nullptr, *textAlign = nullptr;
+  ui::TextField *dataBarHeight = nullptr, *centerMargin = nullptr, *leftMargin = nullptr, *rightMargin = nullptr,
+                *topMargin = nullptr, *bottomMargin = nullptr, *bearerBarWidth = nullptr, *widthAdjust = nullptr,
+                *fontSize = nullptr, *baseLinePos = nullptr, *tracking = nullptr, *tHScale = nullptr,
+                *frameOpacity = nullptr, *grayScale = nullptr;
+  ui::Stepper *dataBarHeightStepper = nullptr, *centerMarginStepper = nullptr, *leftMarginStepper = nullptr,
+              *rightMarginStepper = nullptr, *topMarginStepper = nullptr, *bottomMarginStepper = nullptr,
+              *bearerBarWidthStepper = nullptr, *widthAdjustStepper = nullptr, *fontSizeStepper = nullptr,
+              *baseLinePosStepper = nullptr, *trackingStepper = nullptr, *tHScaleStepper = nullptr,
+              *frameOpacityStepper = nullptr, *grayScaleStepper = nullptr;
+  ui::ComboBox* font = nullptr;
+  ui::Button* calcFontSize = nullptr;
+  ui::Label* trackingLabel = nullptr;
+  ui::Button *outlineText_f = nullptr, *frameOpaque_f = nullptr, *symbolReverse_f = nullptr, *roundCap_f = nullptr,
+             *barOverprint_f = nullptr, *textOverprint_f = nullptr, *sameColor_f = nullptr, *live_f = nullptr;
+  ui::SegmentedControl* paintSelect = nullptr;
+  ui::RadioMatrix* colorSW = nullptr;
+  ui::Button* colorBtn = nullptr;
+  ui::ImageView* colorIView = nullptr;
+  ui::Label* colorInfo = nullptr;
+  ui::Button *colorTips = nullptr, *overprintTips = nullptr, *helpBtn = nullptr, *create = nullptr,
+             *optionDisclosure = nullptr;
+  ui::View* advancedView = nullptr;
+
+ protected:
+  // Builds the controls; a page adds its own after calling the base.
+  virtual void loadView();
+  virtual void awakeFromNib();
+  // Whether the page has one of the base's optional controls (by identifier).
+  virtual bool hasControl(const std::string& id) const { (void)id; return true; }
+  // The live rule: regenerate the selected barcode when live is on.
+  void liveUpdate();
+  // The font algorithm for a combo box and the controller's three font setters.
+  void fontChosen(ui::ComboBox* box, const std::function<short(short)>& setFont,
+                  const std::function<void(long)>& setFormat, const std::function<void(const unsigned char*)>& setFace);
+  void selectFont(ui::ComboBox* box, const quox::_OCRFontInfo_& font);
+
+  // Control makers: added to the main part or to the advanced part.
+  ui::TextField* addField(const std::string& id, bool advanced = false);
+  ui::Stepper* addStepper(const std::string& id, bool advanced = false);
+  ui::Button* addCheck(const std::string& id, const std::string& title, bool advanced = false);
+  ui::Button* addButton(const std::string& id, const std::string& title, bool advanced = false);
+  ui::PopUpButton* addPopUp(const std::string& id, const std::vector<std::string>& items, bool advanced = false);
+  ui::Label* addLabel(const std::string& id, const std::string& text, bool advanced = false);
+  // A number with its stepper whose action passes the shown value through a setter.
+  void bindNumber(ui::TextField*& field, ui::Stepper*& stepper, const std::string& id,
+                  std::function<void(double*)> setter, bool refreshSize, bool advanced = false);
+
+  std::unique_ptr<ui::View> root_;
+  double nextY_ = 0, nextAdvancedY_ = 0;
+
+ private:
+  void buildSizeControls();
+  void buildTextControls();
+  void buildColourControls();
+  void buildStateControls();
+  void symbolReverseAction();
+  void scaleByWidthAction();
+  void colourButtonAction();
+  void loadFontList();
+};

@@ -1,0 +1,36 @@
+// Live barcodes: making the page's barcode (new or in place of a selected one),
+// finding the one selected barcode of a kind, and reading its tags back.
+#pragma once
+
+#include <cstdint>
+
+#include "host/sdk/AIArt.h"
+
+namespace quox {
+
+// updateBC found no record or no valid data to draw.
+constexpr ASErr kBarcodeDataNotReadyErr = MakeFourCC("!dat");
+
+// The notice shown when new art would be aligned to the pixel grid.
+extern const char kPixelGridNotice[];
+
+// Makes the current record's barcode of a panel kind: a new one (group null), or
+// in place of group at its location object. Nothing drawn is never a success:
+// '!dat' without a record or valid data, PARM for a kind that cannot be generated.
+ASErr updateBC(int16_t kind, AIArtHandle group, AIArtHandle location);
+
+// Finds the one selected barcode of the panel kind and, with regenerate, makes it
+// again in place; *selected tells whether it was found (and regenerated).
+ASErr updateLiveBarcode(int16_t kind, uint8_t regenerate, uint8_t* selected);
+
+// Finds the one selected barcode of the panel kind; with live its tags are read
+// into the kind's record. A reader that fails leaves the record as it was.
+ASErr updateLiveBCDlgItems(int16_t kind, uint8_t live, uint8_t* selected);
+
+// The symbology code of the one selected barcode of any kind, or -1.
+ASErr getSelectedBarcodeKind(int16_t* code);
+
+// Panel kind to symbology code (-1 outside 0..26).
+int16_t symbologyCodeOfKind(int16_t kind);
+
+}  // namespace quox

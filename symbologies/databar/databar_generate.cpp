@@ -1,0 +1,148 @@
+// GS1 DataBar generation into art, live regeneration, and the three rows of the symbology table.
+#include <cstring>
+
+#include "foundation/art_builder.h"
+#include "foundation/bc_colors.h"
+#include "foundation/placement.h"
+#include "foundation/symbology_table.h"
+#include "shell/quox_globals.h"
+#include "symbologies/databar/databar_params.h"
+
+namespace quox {
+
+namespace {
+
+using FormFn = ASErr (*)(const _Params_RSS_*, PI*, const AIRealMatrix*);
+using MakeupFn = bool (*)(_Params_RSS_*, char*);
+using GenFn = ASErr (*)(_Params_RSS_*, const AIRealMatrix*, int);
+
+constexpr int16_t kCodeRSS14 = 25, kCodeRSSLim = 26, kCodeRSSExp = 27;
+constexpr int64_t kTextCount = 2;  // the linear text and the composite text
+
+Params_MakeupBC artRequest(const _Params_RSS_* r) {
+  Params_MakeupBC mk;
+  mk.art = r->art;
+  mk.frameOpaque_f = r->frameOpaque_f;
+  mk.frameOpacity = r->frameOpacity;
+  mk.text_f = r->text_f;
+  mk.outlineText_f = r->outlineText_f;
+  mk.symbolReverse_f = r->symbolReverse_f;
+  mk.barOverprint_f = r->barOverprint_f;
+  mk.textOverprint_f = r->textOverprint_f;
+  mk.roundCap_f = 0;
+  mk.sameColor_f = r->head.sameColor_f;
+  copyBCColor(r->head.colors, mk.colors);
+  return mk;
+}
+
+// The art builder over the global block's state.
+ASErr buildArt(const Params_MakeupBC& mk, PI* pi, int mergeFlag, const _Params_RSS_* record) {
+  ArtBuildState state;
+  state.currentSymbologyCode = g->currentSymbologyCode;
+  state.replaceBCArt = g->replaceBCArt;
+  state.longOCRText = g->longOCRText;
+  state.tagRecord = record;
+  const ASErr err = transAIObjectsWith(&mk, pi, mergeFlag, &state);
+  g->replaceBCArt = state.replaceBCArt;
+  g->liveBCArt = state.liveBCArt;
+  return err;
+}
+
+// Lays out into exactly as many paths as the layout needs, then builds the art.
+ASErr generate(_Params_RSS_* r, const AIRealMatrix* matrix, int replace, FormFn form, int16_t code) {
+  if (!r || !g) return kBadParameterErr;
+  const Params_MakeupBC mk = artRequest(r);
+  PI pi;
+  if (ASErr err = form(r, &pi, matrix)) return err;  // counts the paths
+  if (ASErr err = setupBarcodePathInfo(&pi)) return err;
+  ASErr err = kNoErr;
+  if (r->text_f) {
+    pi.textCount = kTextCount;
+    err = setupTextsInfo(&pi);
+  }
+  if (!err) err = form(r, &pi, matrix);
+  if (!err) {
+    g->currentSymbologyCode = code;
+    err = buildArt(mk, &pi, replace, r);
+  }
+  releaseTextInfo(&pi);
+  releaseBarcodePathInfo(&pi);
+  return err;
+}
+
+ASErr regenerate(_Params_RSS_* r, AIArtHandle location, int16_t code, MakeupFn makeup, GenFn gen) {
+  if (!r || !g || g->composedCodeStr[0] == 0) return kNoErr;  // no valid data ready
+  AIRealMatrix m;
+  if (!location || getLocateAngleOfBarcodeFrame(location, &m, code) != kNoErr)
+    if (ASErr err = getOutputLocation(nullptr, &m)) return err;
+  char cdText[4] = {};
+  if (!makeup(r, cdText)) return -1;
+  return gen(r, &m, 0);
+}
+
+// The table's untyped operations over the record.
+_Params_RSS_* rec(void* p) { return static_cast<_Params_RSS_*>(p); }
+const _Params_RSS_* rec(const void* p) { return static_cast<const _Params_RSS_*>(p); }
+
+template <ASErr (*Setup)(_Params_RSS_*), bool (*Makeup)(_Params_RSS_*, char*),
+          double (*Width)(const _Params_RSS_*, double*), GenFn Gen, ASErr (*Regen)(_Params_RSS_*, AIArtHandle),
+          ASErr (*SetTags)(AIArtHandle, const _Params_RSS_*), ASErr (*GetTags)(AIArtHandle, _Params_RSS_*, bool),
+          void (*SetBlock)(char*, const _Params_RSS_*), void (*GetBlock)(const char*, _Params_RSS_*, ai_int16)>
+SymbologyOps opsOf() {
+  SymbologyOps ops;
+  ops.recordSize = sizeof(_Params_RSS_);
+  ops.setupDefaultParms = [](void* r) { return Setup(rec(r)); };
+  ops.makeupCode = [](void* r) {
+    char cdText[4] = {};
+    return Makeup(rec(r), cdText);
+  };
+  ops.calcFullWidth = [](const void* r) { return Width(rec(r), nullptr); };
+  ops.genBarcode = [](void* r, const AIRealMatrix* m, int merge) { return Gen(rec(r), m, merge); };
+  ops.generateBarcode = [](void* r, AIArtHandle art) { return Regen(rec(r), art); };
+  ops.setTagParams = [](AIArtHandle art, const void* r) { return SetTags(art, rec(r)); };
+  ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) { return GetTags(art, rec(r), dataOnly); };
+  ops.setPresetBlockData = [](char* block, const void* r) { SetBlock(block, rec(r)); };
+  ops.getPresetBlockData = [](const char* block, void* r, ai_int16 index) { GetBlock(block, rec(r), index); };
+  return ops;
+}
+
+}  // namespace
+
+ASErr genBarcode_RSS14(_Params_RSS_* r, const AIRealMatrix* m, int replace) {
+  return generate(r, m, replace, formRSS14, kCodeRSS14);
+}
+ASErr genBarcode_RSSLim(_Params_RSS_* r, const AIRealMatrix* m, int replace) {
+  return generate(r, m, replace, formRSSLim, kCodeRSSLim);
+}
+ASErr genBarcode_RSSExp(_Params_RSS_* r, const AIRealMatrix* m, int replace) {
+  return generate(r, m, replace, formRSSExp, kCodeRSSExp);
+}
+
+ASErr generateBarcode_RSS14(_Params_RSS_* r, AIArtHandle location) {
+  return regenerate(r, location, kCodeRSS14, makeupCode_RSS14, genBarcode_RSS14);
+}
+ASErr generateBarcode_RSSLim(_Params_RSS_* r, AIArtHandle location) {
+  return regenerate(r, location, kCodeRSSLim, makeupCode_RSSLim, genBarcode_RSSLim);
+}
+ASErr generateBarcode_RSSExp(_Params_RSS_* r, AIArtHandle location) {
+  return regenerate(r, location, kCodeRSSExp, makeupCode_RSSExp, genBarcode_RSSExp);
+}
+
+ASErr registerDataBarSymbologies() {
+  const SymbologyOps type1 =
+      opsOf<setupDefaultParms_RSS14, makeupCode_RSS14, calcFullWidth_RSS14, genBarcode_RSS14, generateBarcode_RSS14,
+            setTagParams_RSS14, getTagParams_RSS14, setPresetBlockData_RSS14, getPresetBlockData_RSS14>();
+  const SymbologyOps limited =
+      opsOf<setupDefaultParms_RSSLim, makeupCode_RSSLim, calcFullWidth_RSSLim, genBarcode_RSSLim,
+            generateBarcode_RSSLim, setTagParams_RSSLim, getTagParams_RSSLim, setPresetBlockData_RSSLim,
+            getPresetBlockData_RSSLim>();
+  const SymbologyOps expanded =
+      opsOf<setupDefaultParms_RSSExp, makeupCode_RSSExp, calcFullWidth_RSSExp, genBarcode_RSSExp,
+            generateBarcode_RSSExp, setTagParams_RSSExp, getTagParams_RSSExp, setPresetBlockData_RSSExp,
+            getPresetBlockData_RSSExp>();
+  if (ASErr err = setSymbologyOps(20, type1)) return err;
+  if (ASErr err = setSymbologyOps(21, limited)) return err;
+  return setSymbologyOps(22, expanded);
+}
+
+}  // namespace quox

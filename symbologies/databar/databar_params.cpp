@@ -1,0 +1,264 @@
+// GS1 DataBar record: variants, factory values, default set-up, make-up into the global block and full widths.
+#include "symbologies/databar/databar_params.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "foundation/bc_colors.h"
+#include "foundation/ocr_font.h"
+#include "foundation/preset_store.h"
+#include "foundation/pstring.h"
+#include "foundation/symbology_table.h"
+#include "shell/quox_globals.h"
+#include "symbologies/databar/composite_data.h"
+#include "symbologies/databar/composite_symbol.h"
+#include "symbologies/databar/databar14.h"
+#include "symbologies/databar/databar_expanded.h"
+#include "symbologies/databar/databar_expanded_encode.h"
+#include "symbologies/databar/databar_limited.h"
+
+namespace quox {
+
+uint8_t gCCA_f = 0;
+int16_t gRowNum_CC = 0;
+int16_t gColumnNum_CC = 0;
+char gBitStr_CC[kCCBitStrSize] = {};
+int16_t gMaxCapaBits_CCA = 0;
+int16_t gMaxCapaCWs_CCB = 0;
+int16_t gAllSymbolCharsNum = 0;
+uint8_t gAppID_01_f = 0;
+
+namespace {
+
+
+constexpr int kPanelKind[3] = {20, 21, 22};
+
+int kindIndex(RSSKind kind) { return static_cast<int>(kind); }
+
+// Bounded copies into the record's and the global block's fixed fields.
+void toPStr(const std::string& s, unsigned char* field) {
+  const size_t n = std::min(s.size(), kPStrSize - 1);
+  field[0] = static_cast<unsigned char>(n);
+  std::memcpy(field + 1, s.data(), n);
+}
+std::string fromPStr(const unsigned char* field) { return std::string(reinterpret_cast<const char*>(field + 1), field[0]); }
+std::string fromCStr(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+void setCdText(char* cdText, const std::string& s) {
+  if (!cdText) return;
+  cdText[0] = s.empty() ? '\0' : s[0];
+  cdText[1] = '\0';
+}
+
+void setDefaultFontRecord(_OCRFontInfo_& font) {
+  font = _OCRFontInfo_{};
+  // OCR-B is the face of the human-readable line; the host resolves its list index.
+  static const char kFace[] = "OCRB";
+  font.fontFace[0] = sizeof(kFace) - 1;
+  std::memcpy(font.fontFace + 1, kFace, sizeof(kFace) - 1);
+  font.fontSize = textSizeForHeight(1.75);
+}
+
+void clearGlobalsForCheck() {
+  if (!g) return;
+  g->typedDataStr[0] = 0;
+  g->composedCodeStr[0] = 0;
+}
+
+void storeCheck(const RSSCheckOutput& out) {
+  if (!g) return;
+  toPStr(out.typedDataStr, g->typedDataStr);
+  toPStr(out.composedCodeStr, g->composedCodeStr);
+}
+
+// The composite check of a make-up; the state of the component goes to the module globals.
+bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearType) {
+  gRowNum_CC = 0;
+  gColumnNum_CC = 0;
+  gBitStr_CC[0] = '\0';
+  gMaxCapaBits_CCA = gMaxCapaCWs_CCB = 0;
+  if (g) g->typedAddonStr[0] = g->ccDataStr[0] = 0;
+  std::string copy = fromPStr(r->_2D_data);
+  CCCheckOutput out;
+  const bool ok = checkCCAData(copy, fromCStr(exceptChars, 32), linearType, gCCA_f != 0, out);
+  if (g) {
+    toPStr(out.typedAddonStr, g->typedAddonStr);
+    toPStr(out.ccDataStr, g->ccDataStr);
+  }
+  if (!ok || out.bitStr.size() >= size_t(kCCBitStrSize)) return false;
+  std::memcpy(gBitStr_CC, out.bitStr.c_str(), out.bitStr.size() + 1);
+  gRowNum_CC = static_cast<int16_t>(out.size.rows);
+  gColumnNum_CC = static_cast<int16_t>(out.size.columns);
+  gMaxCapaBits_CCA = static_cast<int16_t>(out.cca ? out.size.capacityBits : 0);
+  gMaxCapaCWs_CCB = static_cast<int16_t>(out.cca ? 0 : out.size.dataCodewords);
+  return true;
+}
+
+// The shared tail of every make-up: the composite check of a composite variant.
+bool finishMakeup(RSSKind kind, const _Params_RSS_* r, bool dataOk, const char* exceptChars) {
+  gCCA_f = 0;
+  bool ok = dataOk;
+  if (rssHasComposite(kind, r->version)) {
+    gCCA_f = rssIsCCA(kind, r->version) ? 1 : 0;
+    ok = checkComposite(r, exceptChars, rssCompositeLinearType(kind, r->version)) && ok;
+  }
+  if (!ok && g) {
+    g->composedCodeStr[0] = 0;
+    if (kind == RSSKind::Type1) g->ccDataStr[0] = 0;
+  }
+  return ok;
+}
+
+bool makeupType1OrLimited(RSSKind kind, _Params_RSS_* r, char* cdText) {
+  setCdText(cdText, "?");
+  clearGlobalsForCheck();
+  std::string copy = fromPStr(r->data);
+  RSSCheckOutput out;
+  const bool ok = kind == RSSKind::Type1 ? checkRSS14Data(copy, out) : checkRSSLimData(copy, out);
+  if (ok) {
+    storeCheck(out);
+    toPStr(copy, r->data);
+  }
+  setCdText(cdText, out.cdText);
+  return finishMakeup(kind, r, ok, r->exceptChars);
+}
+
+double fullWidth(const _Params_RSS_* r, int modules, double* symbolWidth) {
+  const double symbol = r->thinBarWidth * modules;
+  const double margins = r->heightKind == 1 ? 0 : r->leftMargin + r->rightMargin;
+  if (symbolWidth) *symbolWidth = (r->heightKind == 1 ? 0 : r->leftMargin) + symbol;
+  return margins + symbol;
+}
+
+// Modules of a composite variant: the component may be wider than the linear rows.
+int withComponent(RSSKind kind, int16_t version, int linearModules) {
+  if (!rssHasComposite(kind, version)) return linearModules;
+  const int type = rssCompositeLinearType(kind, version);
+  return compositeSymbolModules(linearModules, type, rssIsCCA(kind, version), availableColumnsCC(type));
+}
+
+ASErr setupDefaults(RSSKind kind, _Params_RSS_* r) {
+  if (!r) return kBadParameterErr;
+  const SymbologyKind* k = symbologyByPanelKind(kPanelKind[kindIndex(kind)]);
+  r->lastVersion = 0;
+  if (kind != RSSKind::Expanded) {
+    r->symbPerRow = 0;
+    r->checkDigitInData_f = 0;
+    r->exceptCharsExp[0] = '\0';
+  } else {
+    r->exceptChars[0] = '\0';
+  }
+  if (kind != RSSKind::Limited) r->_2D_separatorBarHeight = 0;
+  if (kind == RSSKind::Limited) r->separatorBarHeight = 0;
+  if (kind != RSSKind::Type1) r->dataBarHeight_Trunc = r->dataBarHeight_Stack = 0;
+  std::snprintf(r->head.presetFileName, sizeof r->head.presetFileName, "%s", k->presetFileName);
+  if (readPresetData(r, -1) == kNoErr) return kNoErr;
+  setFactoryDefaults_RSS(kind, r);
+  return newPresetFile(r);
+}
+
+}  // namespace
+
+bool rssHasComposite(RSSKind kind, int16_t v) {
+  switch (kind) {
+    case RSSKind::Type1: return rss14HasComposite(v);
+    case RSSKind::Limited: return rssLimHasComposite(v);
+    case RSSKind::Expanded: return rssExpHasComposite(v);
+  }
+  return false;
+}
+
+bool rssIsCCA(RSSKind kind, int16_t v) {
+  switch (kind) {
+    case RSSKind::Type1: return v >= 5 && v <= 8;
+    case RSSKind::Limited: return v == 2;
+    case RSSKind::Expanded: return v == 3 || v == 4;
+  }
+  return false;
+}
+
+int rssCompositeLinearType(RSSKind kind, int16_t v) {
+  if (!rssHasComposite(kind, v)) return 0;
+  switch (kind) {
+    case RSSKind::Type1: return v <= 8 ? v - 1 : v - 6;
+    case RSSKind::Limited: return 8;
+    case RSSKind::Expanded: return rssExpIsStacked(v) ? 10 : 9;
+  }
+  return 0;
+}
+
+void setFactorySampleData_RSS(RSSKind kind, _Params_RSS_* r) {
+  const bool exp = kind == RSSKind::Expanded;
+  toPStr(exp ? "(01)04901234567894(3103)001750(11)070401" : "(01)0490123456789", r->data);
+  toPStr(exp ? "(90)12BCZ41" : "(17)070401(10)A123456", r->_2D_data);
+}
+
+void setFactoryDefaults_RSS(RSSKind kind, _Params_RSS_* r) {
+  _BARCODE_COMMON_DATA_ head = r->head;
+  *r = _Params_RSS_{};
+  r->head = head;
+  r->head.sameColor_f = 1;
+  initBCColor(r->head.colors);
+  const SymbologyKind* k = symbologyByPanelKind(kPanelKind[kindIndex(kind)]);
+  std::snprintf(r->head.presetFileName, sizeof r->head.presetFileName, "%s", k->presetFileName);
+  setFactorySampleData_RSS(kind, r);
+  const bool t1 = kind == RSSKind::Type1, lim = kind == RSSKind::Limited, exp = kind == RSSKind::Expanded;
+  r->symbPerRow = exp ? 4 : 0;
+  r->checkDigitInData_f = exp ? 1 : 0;
+  r->dataBarHeight = t1 ? 8.382 : lim ? 2.54 : 8.636;
+  r->dataBarHeight_Trunc = t1 ? 3.302 : 0;
+  r->dataBarHeight_Stack = t1 ? 1.27 : 0;
+  r->_2D_separatorBarHeight = lim ? 0.254 : 0;
+  r->separatorBarHeight = lim ? 0 : 0.254;
+  setDefaultFontRecord(r->font);
+  setDefaultFontRecord(r->font2);
+  r->vrtOffset2 = -(r->font.fontSize * 1.2);
+  r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
+}
+
+ASErr setupDefaultParms_RSS14(_Params_RSS_* r) { return setupDefaults(RSSKind::Type1, r); }
+ASErr setupDefaultParms_RSSLim(_Params_RSS_* r) { return setupDefaults(RSSKind::Limited, r); }
+ASErr setupDefaultParms_RSSExp(_Params_RSS_* r) { return setupDefaults(RSSKind::Expanded, r); }
+
+bool makeupCode_RSS14(_Params_RSS_* r, char* cdText) { return makeupType1OrLimited(RSSKind::Type1, r, cdText); }
+bool makeupCode_RSSLim(_Params_RSS_* r, char* cdText) { return makeupType1OrLimited(RSSKind::Limited, r, cdText); }
+
+bool makeupCode_RSSExp(_Params_RSS_* r, char* cdText) {
+  setCdText(cdText, "?");
+  clearGlobalsForCheck();
+  gAllSymbolCharsNum = 0;
+  const std::string typed = fromPStr(r->data);
+  std::string copy = typed;
+  RSSExpCheckOutput out;
+  const bool ok = checkRSSExpData(copy, r->checkDigitInData_f, rssExpIsStacked(r->version),
+                                  rssExpHasComposite(r->version), fromCStr(r->exceptCharsExp, 32), out);
+  // The validated copy drops "<FNC 1>" descriptors and would no longer pass the check
+  // that live regeneration repeats, so typed descriptors stay in the record.
+  if (ok && typed.find("<FNC 1>") == std::string::npos) toPStr(copy, r->data);
+  storeCheck(out);
+  setCdText(cdText, out.cdText);
+  gAppID_01_f = out.appID01 ? 1 : 0;
+  gAllSymbolCharsNum = ok ? out.allSymbolCharsNum : 0;
+  bool stored = ok;
+  if (ok) {
+    if (!g || !g->bitStr_RSSExp || out.bitStr.size() > kRSSBitStrCapacity) stored = false;
+    else std::memcpy(g->bitStr_RSSExp, out.bitStr.c_str(), out.bitStr.size() + 1);
+  }
+  return finishMakeup(RSSKind::Expanded, r, stored, r->exceptCharsExp);
+}
+
+double calcFullWidth_RSS14(const _Params_RSS_* r, double* symbolWidth) {
+  return fullWidth(r, withComponent(RSSKind::Type1, r->version, rss14ModuleCount(r->version)), symbolWidth);
+}
+
+double calcFullWidth_RSSLim(const _Params_RSS_* r, double* symbolWidth) {
+  return fullWidth(r, withComponent(RSSKind::Limited, r->version, rssLimModuleCount(r->version)), symbolWidth);
+}
+
+double calcFullWidth_RSSExp(const _Params_RSS_* r, double* symbolWidth) {
+  const int linear = rssExpSymbolModules(gAllSymbolCharsNum, r->version, r->symbPerRow);
+  return fullWidth(r, withComponent(RSSKind::Expanded, r->version, linear), symbolWidth);
+}
+
+}  // namespace quox

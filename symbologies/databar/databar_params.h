@@ -1,0 +1,135 @@
+// The GS1 DataBar parameter record `_Params_RSS_`, the composite state of the last make-up, and the drivers of the three DataBar kinds.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/barcode_records.h"
+
+namespace quox {
+
+// Shared by GS1 DataBar type 1, Limited and Expanded. Lengths in millimetres,
+// text sizes and offsets in points; strings bounded to their fields.
+struct _Params_RSS_ {
+  _BARCODE_COMMON_DATA_ head;
+  uint8_t barOverprint_f = 0;
+  uint8_t textOverprint_f = 0;
+  uint8_t frameOpaque_f = 0;
+  double frameOpacity = 0;
+  int16_t version = -1;     // variant; -1: none chosen yet
+  int16_t lastVersion = 0;  // the variant last set on the page; never stored
+  int16_t symbPerRow = 0;   // Expanded Stacked: segments per row (even)
+  unsigned char data[256] = {};
+  uint8_t text_f = 1;
+  uint8_t checkDigitInData_f = 0;
+  unsigned char _2D_data[256] = {};
+  char exceptChars[32] = {};
+  char exceptCharsExp[32] = {};
+  uint8_t _2D_text_f = 1;
+  uint8_t outlineText_f = 0;
+  uint8_t symbolReverse_f = 0;
+  uint8_t concatText_f = 0;
+  double scale = 1.0;
+  int16_t heightKind = 0;
+  double height = 0;
+  double thinBarWidth = 0.254;
+  double dataBarHeight = 0;
+  double dataBarHeight_Trunc = 0;
+  double dataBarHeight_Stack = 0;
+  double _2D_dataBarHeight = 0.508;
+  double _2D_separatorBarHeight = 0;
+  double separatorBarHeight = 0;
+  double leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0;
+  double widthAdjust = 0;  // micrometres
+  _OCRFontInfo_ font;
+  int16_t textAlign = 4;
+  double tracking = 0, tHScale = 100;
+  double hrzOffset = 0, vrtOffset = 0;
+  _OCRFontInfo_ font2;
+  int16_t textAlign2 = 4;
+  double tracking2 = 0, tHScale2 = 100;
+  double hrzOffset2 = 0, vrtOffset2 = 0;
+  AIArtHandle art = nullptr;  // the barcode being regenerated; never stored
+};
+
+// The three kinds sharing the record.
+enum class RSSKind { Type1, Limited, Expanded };
+
+// Composite state of the last make-up, read by the layouts and the page.
+constexpr int kCCBitStrSize = 2048;
+extern uint8_t gCCA_f;               // the current variant carries CC-A
+extern int16_t gRowNum_CC;           // rows of the component; 0 until a check succeeds
+extern int16_t gColumnNum_CC;        // data columns of the component
+extern char gBitStr_CC[kCCBitStrSize];  // padded composite bits, '0'/'1', zero-terminated
+extern int16_t gMaxCapaBits_CCA;     // bit capacity of the chosen CC-A size
+extern int16_t gMaxCapaCWs_CCB;      // data codewords of the chosen CC-B size
+extern int16_t gAllSymbolCharsNum;   // Expanded: symbol characters of the last check
+extern uint8_t gAppID_01_f;          // Expanded: the last data began with AI (01)
+
+// Variant rules of each kind.
+bool rssHasComposite(RSSKind kind, int16_t version);
+bool rssIsCCA(RSSKind kind, int16_t version);
+// The linear type `checkCCAData` takes for a composite variant (4..10), 0 without one.
+int rssCompositeLinearType(RSSKind kind, int16_t version);
+
+// The factory values of a kind (fonts: OCR-B named, 5.6 points).
+void setFactoryDefaults_RSS(RSSKind kind, _Params_RSS_* record);
+// The factory sample data of a kind (the linear and composite data).
+void setFactorySampleData_RSS(RSSKind kind, _Params_RSS_* record);
+
+// Default set-up: the "Last Setting" block of the kind's preset file, else the factory
+// values and a new preset file (whose status is returned).
+ASErr setupDefaultParms_RSS14(_Params_RSS_* record);
+ASErr setupDefaultParms_RSSLim(_Params_RSS_* record);
+ASErr setupDefaultParms_RSSExp(_Params_RSS_* record);
+
+// Make-up: validates the data (and the composite data of a composite variant) into
+// the global block; `cdText` (2 bytes at least) takes the check digit or "?".
+bool makeupCode_RSS14(_Params_RSS_* record, char* cdText);
+bool makeupCode_RSSLim(_Params_RSS_* record, char* cdText);
+bool makeupCode_RSSExp(_Params_RSS_* record, char* cdText);
+
+// Full width in millimetres (quiet zones left out when heightKind is 1), and the
+// width to the end of the symbol in `symbolWidth` (may be null).
+double calcFullWidth_RSS14(const _Params_RSS_* record, double* symbolWidth);
+double calcFullWidth_RSSLim(const _Params_RSS_* record, double* symbolWidth);
+double calcFullWidth_RSSExp(const _Params_RSS_* record, double* symbolWidth);
+
+// Layout into `pi` (its paths and texts allocated by the caller, or null to count
+// only), mapped by the scale and `matrix`.
+ASErr formRSS14(const _Params_RSS_* record, PI* pi, const AIRealMatrix* matrix);
+ASErr formRSSLim(const _Params_RSS_* record, PI* pi, const AIRealMatrix* matrix);
+ASErr formRSSExp(const _Params_RSS_* record, PI* pi, const AIRealMatrix* matrix);
+
+// Draws the composite component of the last make-up from `point` (top left; out:
+// the end of its last row, x after the closing bar and y the top of that row);
+// `pathIndex` is the next free path and advances. Without path records only the
+// count and the end point are computed. -1 when no component is ready.
+ASErr formCCA(AIRealPoint& point, PI* pi, int64_t& pathIndex, double moduleWidth, double rowHeight);
+
+// Generation at a placement matrix; `replace` goes to the art builder as its merge flag.
+ASErr genBarcode_RSS14(_Params_RSS_* record, const AIRealMatrix* matrix, int replace);
+ASErr genBarcode_RSSLim(_Params_RSS_* record, const AIRealMatrix* matrix, int replace);
+ASErr genBarcode_RSSExp(_Params_RSS_* record, const AIRealMatrix* matrix, int replace);
+// Live regeneration at the place of `location`, or at the output location.
+ASErr generateBarcode_RSS14(_Params_RSS_* record, AIArtHandle location);
+ASErr generateBarcode_RSSLim(_Params_RSS_* record, AIArtHandle location);
+ASErr generateBarcode_RSSExp(_Params_RSS_* record, AIArtHandle location);
+
+// Art tags and preset blocks.
+ASErr setTagParams_RSS14(AIArtHandle art, const _Params_RSS_* record);
+ASErr setTagParams_RSSLim(AIArtHandle art, const _Params_RSS_* record);
+ASErr setTagParams_RSSExp(AIArtHandle art, const _Params_RSS_* record);
+ASErr getTagParams_RSS14(AIArtHandle art, _Params_RSS_* record, bool dataOnly);
+ASErr getTagParams_RSSLim(AIArtHandle art, _Params_RSS_* record, bool dataOnly);
+ASErr getTagParams_RSSExp(AIArtHandle art, _Params_RSS_* record, bool dataOnly);
+void setPresetBlockData_RSS14(char* block, const _Params_RSS_* record);
+void setPresetBlockData_RSSLim(char* block, const _Params_RSS_* record);
+void setPresetBlockData_RSSExp(char* block, const _Params_RSS_* record);
+void getPresetBlockData_RSS14(const char* block, _Params_RSS_* record, ai_int16 index);
+void getPresetBlockData_RSSLim(const char* block, _Params_RSS_* record, ai_int16 index);
+void getPresetBlockData_RSSExp(const char* block, _Params_RSS_* record, ai_int16 index);
+
+// Fills the rows of the three DataBar kinds in the symbology table.
+ASErr registerDataBarSymbologies();
+
+}  // namespace quox

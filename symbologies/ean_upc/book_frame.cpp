@@ -1,0 +1,172 @@
+// The book code's default set-up, checks into the global block, full size and generation.
+#include "symbologies/ean_upc/book_frame.h"
+
+#include <cstring>
+
+#include "foundation/bc_colors.h"
+#include "foundation/preset_store.h"
+#include "foundation/symbology_table.h"
+#include "host/sdk/AIText.h"
+#include "symbologies/ean_upc/book.h"
+#include "symbologies/ean_upc/ean_upc_fields.h"
+#include "symbologies/ean_upc/family_art.h"
+#include "symbologies/ean_upc/family_fonts.h"
+
+namespace quox::ean_upc {
+
+namespace {
+
+using B = _Params_BOOK_;
+constexpr int kBookPanelKind = 4;
+
+const SymbologyKind& bookRow() { return *symbologyByPanelKind(kBookPanelKind); }
+
+BookCodeFields fieldsOf(const B& r) {
+  BookCodeFields f;
+  f.isbnType = r.isbnType;
+  f.ISBNCode = pField(r.ISBNCode, sizeof r.ISBNCode);
+  f.CPCode = pField(r.CPCode, sizeof r.CPCode);
+  f.JANPrfx1 = pField(r.JANPrfx1, sizeof r.JANPrfx1);
+  f.JANPrfx2 = pField(r.JANPrfx2, sizeof r.JANPrfx2);
+  return f;
+}
+
+void copyText(char* out, std::string_view text) { setCField(out, 11, text); }
+
+// The placement on a point text: its anchor as origin, the text's own orientation kept.
+ASErr placementOnText(AIArtHandle text, AIRealMatrix* matrix) {
+  AIRealPoint anchor;
+  if (ASErr err = sAITextFrame->GetTextAnchor(text, &anchor)) return err;
+  *matrix = AIRealMatrix{1, 0, 0, 1, anchor.h, anchor.v};
+  return kNoErr;
+}
+
+}  // namespace
+
+void setFactoryValuesBOOK(B* r) {
+  const _BARCODE_COMMON_DATA_ head = r->head;
+  *r = B{};
+  r->head = head;
+  setPField(r->ISBNCode, sizeof r->ISBNCode, "4-77777-123");
+  setPField(r->CPCode, sizeof r->CPCode, "C2000 \xC2\xA5" "1750E");
+  setPField(r->JANPrfx1, sizeof r->JANPrfx1, "978");
+  setPField(r->JANPrfx2, sizeof r->JANPrfx2, "192");
+  setFamilyDefaultFont(r->font, 3.63);
+  r->isbnFont = r->font;
+  r->isbnVrtPos = -fontAscentMm(r->isbnFont) * kMmToPt;
+  setFamilyJapaneseFont(r->dPriceFont, 3.63);
+  const DisplayPriceFields d;
+  setCField(r->dPricePart1, sizeof r->dPricePart1, d.dPricePart1);
+  setCField(r->dPricePart2, sizeof r->dPricePart2, d.dPricePart2);
+  setCField(r->dPricePart3, sizeof r->dPricePart3, d.dPricePart3);
+  setCField(r->dPricePartT1, sizeof r->dPricePartT1, d.dPricePartT1);
+  setCField(r->dPricePartT2, sizeof r->dPricePartT2, d.dPricePartT2);
+  setCField(r->dPricePartT3, sizeof r->dPricePartT3, d.dPricePartT3);
+  setCField(r->dPricePartT5, sizeof r->dPricePartT5, d.dPricePartT5);
+  setCField(r->dPricePartT6, sizeof r->dPricePartT6, d.dPricePartT6);
+  initBCColor(r->head.colors);
+  setCField(r->head.presetFileName, sizeof r->head.presetFileName, bookRow().presetFileName);
+}
+
+int64_t pathCountBOOK(const B& r) {
+  if (r.jan2Put_f && !r.jan1Put_f) return 0;
+  return 1 + 30 * ((r.jan1Put_f ? 1 : 0) + (r.jan2Put_f ? 1 : 0));
+}
+
+int64_t textCountBOOK(const B& r) {
+  const int64_t symbols = r.jan1Put_f ? 1 + (r.jan2Put_f ? 1 : 0) : 0;
+  const bool perDigit = r.textAlign == 0 || r.textAlign == 1 || r.symbolStyle == 1;
+  return (r.isbnPut_f ? 1 : 0) + (r.dPricePut_f ? 1 : 0) + symbols * (perDigit ? 13 : 1);
+}
+
+}  // namespace quox::ean_upc
+
+using namespace quox::ean_upc;
+
+ASErr setupDefaultParms_BOOK(SPPluginRef, quox::_Params_BOOK_* r) {
+  if (!r) return kBadParameterErr;
+  if (quox::readPresetData(r, -1) == kNoErr) return kNoErr;
+  setFactoryValuesBOOK(r);
+  return quox::newPresetFile(r);
+}
+
+bool checkBOOKData(unsigned char* s, bool append) {
+  if (!append) setValidationStrings(typedData(), typedAddon(), "");
+  if (!s) return false;
+  std::string text(pField(s, 256));
+  std::string composed(composedCode());
+  if (!checkBOOKCode(text, append, composed)) return false;
+  setPField(s, 256, text);
+  setValidationStrings(typedData(), typedAddon(), composed);
+  return true;
+}
+
+bool makeupCode_BOOK(const quox::_Params_BOOK_* r, char* ISBNCheckDigit, char* JANPart1, char* JANPart2) {
+  clearValidationStrings();
+  copyText(ISBNCheckDigit, "?");
+  copyText(JANPart1, "?");
+  copyText(JANPart2, "?");
+  if (!r) return false;
+  BookCodeTexts out;
+  const bool valid = makeupBOOKCode(fieldsOf(*r), out);
+  copyText(ISBNCheckDigit, out.ISBNCheckDigit);
+  copyText(JANPart1, out.JANPart1);
+  copyText(JANPart2, out.JANPart2);
+  if (valid) setValidationStrings(out.typedDataStr, "", out.composedCodeStr);
+  return valid;
+}
+
+void calcFullSize_BOOK(const quox::_Params_BOOK_* r, double* width, double* height) {
+  if (!r) return;
+  BookSizeParams p;
+  p.jan1Put_f = r->jan1Put_f;
+  p.jan2Put_f = r->jan2Put_f;
+  p.dataBarHeight = r->dataBarHeight;
+  p.leftMargin = r->leftMargin;
+  p.rightMargin = r->rightMargin;
+  p.topMargin = r->topMargin;
+  p.bottomMargin = r->bottomMargin;
+  p.centerMargin = r->centerMargin;
+  const BookSize size = fullSizeBOOK(p);
+  if (width) *width = size.width;
+  if (height) *height = size.height;
+}
+
+ASErr formBOOK(const quox::_Params_BOOK_* r, quox::PI* pi, const AIRealMatrix* matrix) {
+  if (!r || !matrix) return kBadParameterErr;
+  return formBookCode(*r, BookLayoutInput{composedCode(), typedData()}, pi, *matrix);
+}
+
+ASErr genBarcode_BOOK(quox::_Params_BOOK_* r, const AIRealMatrix* matrix, int mergeFlag) {
+  if (!r || !matrix) return kBadParameterErr;
+  if (r->jan2Put_f && !r->jan1Put_f) return kNoErr;  // the price symbol is never drawn alone
+  const bool symbols = r->jan1Put_f || r->jan2Put_f;
+  RequestFlags flags{r->art, r->frameOpaque_f, r->frameOpacity, uint8_t(symbols || r->isbnPut_f), r->outlineText_f,
+                     r->symbolReverse_f, r->barOverprint_f, r->textOverprint_f};
+  const quox::Params_MakeupBC request = makeRequest(r->head, flags);
+  PIGuard guard;
+  guard.pi.pathCount = pathCountBOOK(*r);
+  guard.pi.textCount = textCountBOOK(*r);
+  if (ASErr err = setupBarcodePathInfo(&guard.pi)) return err;
+  if (request.text_f)
+    if (ASErr err = setupTextsInfo(&guard.pi)) return err;
+  if (ASErr err = formBOOK(r, &guard.pi, matrix)) return err;
+  return buildBarcodeArt(request, &guard.pi, mergeFlag, bookRow().symbologyCode, r);
+}
+
+ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt) {
+  if (!r || composedCode().empty()) return kNoErr;
+  AIRealMatrix matrix;
+  int16_t type = 0;
+  if (frameArt) {
+    if (ASErr err = sAIArt->GetArtType(frameArt, &type)) return err;
+  }
+  if (frameArt && type == kTextFrameArt) {
+    if (ASErr err = placementOnText(frameArt, &matrix)) return err;
+  } else if (ASErr err = placementFor(frameArt, bookRow().symbologyCode, &matrix)) {
+    return err;
+  }
+  char cd[11], part1[11], part2[11];
+  if (!makeupCode_BOOK(r, cd, part1, part2)) return -1;
+  return genBarcode_BOOK(r, &matrix, 0);
+}

@@ -1,0 +1,38 @@
+// The module operations of the book code on `_Params_BOOK_`: default set-up, the one-symbol check
+// and make-up into the global block, full size, layout, generation, tags and preset blocks.
+#pragma once
+
+#include "host/sdk/AIAppTypes.h"
+#include "symbologies/ean_upc/ean_upc_records.h"
+
+namespace quox::ean_upc {
+
+void setFactoryValuesBOOK(_Params_BOOK_* record);
+// Path and text counts that generation reserves.
+int64_t pathCountBOOK(const _Params_BOOK_& record);
+int64_t textCountBOOK(const _Params_BOOK_& record);
+
+// The layout with the global block's ISBN text and composed code given explicitly.
+struct BookLayoutInput {
+  std::string_view composedCode;  // 26 digits
+  std::string_view typedData;     // the ISBN text
+};
+ASErr formBookCode(const _Params_BOOK_& record, const BookLayoutInput& in, PI* pi, const AIRealMatrix& matrix);
+
+}  // namespace quox::ean_upc
+
+ASErr setupDefaultParms_BOOK(SPPluginRef plugin, quox::_Params_BOOK_* record);
+// One symbol: `s` (length-prefixed, 256 bytes) becomes its 13 digits, which start (`append` 0)
+// or extend the global composed code.
+bool checkBOOKData(unsigned char* s, bool append);
+// Both symbols; the three texts (at least 11 bytes each) get "?" where their part is invalid.
+bool makeupCode_BOOK(const quox::_Params_BOOK_* record, char* ISBNCheckDigit, char* JANPart1, char* JANPart2);
+void calcFullSize_BOOK(const quox::_Params_BOOK_* record, double* width, double* height);
+ASErr formBOOK(const quox::_Params_BOOK_* record, quox::PI* pi, const AIRealMatrix* matrix);
+ASErr genBarcode_BOOK(quox::_Params_BOOK_* record, const AIRealMatrix* matrix, int mergeFlag);
+// The frame may be a barcode's location path or a point text the book code is placed on.
+ASErr generateBarcode_BOOK(quox::_Params_BOOK_* record, AIArtHandle frameArt);
+ASErr setTagParams_BOOK(AIArtHandle art, const quox::_Params_BOOK_* record);
+ASErr getTagParams_BOOK(AIArtHandle art, quox::_Params_BOOK_* record, bool dataOnly);
+void setPresetBlockData_BOOK(char* block, const void* record);
+void getPresetBlockData_BOOK(const char* block, void* record, ai_int16 index);

@@ -1,0 +1,160 @@
+// Layout of the book code: the ISBN symbol over the price symbol, their digit texts, the ISBN line
+// and the display price.
+#include <string>
+
+#include "symbologies/ean_upc/book.h"
+#include "symbologies/ean_upc/book_frame.h"
+#include "symbologies/ean_upc/ean_upc_fields.h"
+#include "symbologies/ean_upc/layout_common.h"
+
+namespace quox::ean_upc {
+
+namespace {
+
+using B = _Params_BOOK_;
+
+struct BookFrame {
+  double L = 0, T = 0;  // points
+  double barHeight = 0, guardHeight = 0;
+  double symbolTop[2] = {0, 0};
+  int symbols = 0;
+};
+
+TextLook lookOf(const _OCRFontInfo_& font, double tracking, double hScale, int16_t colorIndex, double leading = 0) {
+  TextLook look;
+  look.fontIndex = fontListIndexOf(font);
+  look.fontSize = font.fontSize;
+  look.tracking = tracking;
+  look.hScale = hScale;
+  look.colorIndex = colorIndex;
+  look.leading = leading;
+  return look;
+}
+
+// The alignments of the ISBN line and the display price: 0 left, 1 centre, 2 right, else left.
+int16_t justificationOf(int16_t align) {
+  return align == 1 ? kJustifyCenter : align == 2 ? kJustifyRight : kJustifyLeft;
+}
+
+void placeSymbols(const BookFrame& f, std::string_view code, PI* pi) {
+  int64_t n = 1;
+  for (int s = 0; s < f.symbols; ++s) {
+    std::vector<BarSpan> bars;
+    appendEAN13Bars(bars, code.substr(size_t(13 * s), 13), 0.0);
+    for (const BarSpan& b : bars) {
+      const double height = b.role == BarRole::Guard ? f.guardHeight : f.barHeight;
+      setBarPath(pi->paths[n++], f.L + pt(b.left), f.L + pt(b.right), f.symbolTop[s], f.symbolTop[s] - height);
+    }
+  }
+}
+
+void digitTexts(const B& r, const BookFrame& f, std::string_view code, TextWriter& tw) {
+  const TextLook look = lookOf(r.font, r.tracking, r.tHScale, 1);
+  const double W = pt(kEan13Width);
+  for (int s = 0; s < f.symbols; ++s) {
+    const std::string_view digits = code.substr(size_t(13 * s), 13);
+    const double y = f.symbolTop[s] - f.barHeight - pt(r.baseLinePos);
+    auto digit = [&](size_t i) { return digits.substr(i, 1); };
+    if (r.symbolStyle == 1) {
+      tw.add(look, f.L - pt(textModule[0]), y, kJustifyLeft, digit(0), 1);
+      for (size_t k = 1; k <= 6; ++k) tw.add(look, f.L + pt(kDigitCell * double(k)), y, kJustifyCenter, digit(k));
+      for (size_t j = 1; j <= 6; ++j)
+        tw.add(look, f.L + pt(17.49 + kDigitCell * double(j - 1)), y, kJustifyCenter, digit(6 + j));
+      continue;
+    }
+    switch (r.textAlign) {
+      case 0:
+        for (size_t k = 0; k < 13; ++k)
+          tw.add(look, f.L + r.font.fontSize / 4 + double(k) * (W - r.font.fontSize / 2) / 12, y, kJustifyCenter,
+                 digit(k), k == 0 ? 1 : 2);
+        break;
+      case 1:
+        for (size_t k = 0; k < 13; ++k)
+          tw.add(look, f.L + (double(k) + 0.5) * W / 13, y, kJustifyCenter, digit(k), k == 0 ? 1 : 2);
+        break;
+      case 2: tw.add(look, f.L, y, kJustifyLeft, digits); break;
+      case 3: tw.add(look, f.L + W / 2, y, kJustifyCenter, digits); break;
+      case 4: tw.add(look, f.L + W, y, kJustifyRight, digits); break;
+      default: break;  // 5 and more: no digit texts
+    }
+  }
+}
+
+DisplayPriceFields displayFieldsOf(const B& r) {
+  DisplayPriceFields d;
+  d.dPriceDisplayStyle = r.dPriceDisplayStyle;
+  d.dPricePart1 = cField(r.dPricePart1, sizeof r.dPricePart1);
+  d.dPricePart2 = cField(r.dPricePart2, sizeof r.dPricePart2);
+  d.dPricePart3 = cField(r.dPricePart3, sizeof r.dPricePart3);
+  d.dPricePartT1 = cField(r.dPricePartT1, sizeof r.dPricePartT1);
+  d.dPricePartT2 = cField(r.dPricePartT2, sizeof r.dPricePartT2);
+  d.dPricePartT3 = cField(r.dPricePartT3, sizeof r.dPricePartT3);
+  d.dPricePartT5 = cField(r.dPricePartT5, sizeof r.dPricePartT5);
+  d.dPriceTTax = r.dPriceTTax;
+  d.dPricePartT6 = cField(r.dPricePartT6, sizeof r.dPricePartT6);
+  return d;
+}
+
+void lineTexts(const B& r, const BookFrame& f, std::string_view typed, TextWriter& tw) {
+  const bool onSymbol = r.jan1Put_f;
+  if (r.isbnPut_f) {
+    const bool twoLines = r.cpPut_f && r.isbnTwoLines_f;
+    const TextLook look = lookOf(r.isbnFont, r.isbnTracking, r.isbnTHScale, 2,
+                                 twoLines ? r.isbnFont.fontSize * r.isbnTextLeading / 100 : 0);
+    const std::string line = isbnLineText(typed, r.cpPut_f, r.isbnTwoLines_f, pField(r.CPCode, sizeof r.CPCode));
+    if (onSymbol)
+      tw.add(look, f.L + r.isbnHrzPos, r.isbnVrtPos - f.T, justificationOf(r.isbnTextAlign), line, 1);
+    else
+      tw.add(look, 0, 0, justificationOf(r.isbnTextAlign), line, 2);
+  }
+  if (r.dPricePut_f) {
+    const std::string price = displayPriceText(displayFieldsOf(r));
+    if (price.empty()) return;  // too long to show: no text
+    const TextLook look =
+        lookOf(r.dPriceFont, r.dPriceTracking, r.dPriceTHScale, 3, r.dPriceFont.fontSize * r.dPriceTextLeading / 100);
+    tw.add(look, f.L + r.dPriceHrzPos, r.dPriceVrtPos - f.T, justificationOf(r.dPriceTextAlign), price,
+           onSymbol ? 1 : 2);
+  }
+}
+
+}  // namespace
+
+ASErr formBookCode(const B& r, const BookLayoutInput& in, PI* pi, const AIRealMatrix& matrix) {
+  if (!pi || !pi->paths) return kBadParameterErr;
+  if (r.jan2Put_f && !r.jan1Put_f) return kNoErr;
+  BookFrame f;
+  f.symbols = r.jan1Put_f ? 1 + (r.jan2Put_f ? 1 : 0) : 0;
+  if (f.symbols > 0 && (in.composedCode.size() != 26 || !allDigits(in.composedCode))) return kBadParameterErr;
+  if (1 + 30 * f.symbols > pi->pathCount) return kBadParameterErr;
+  pi->pathCount = 1 + 30 * f.symbols;
+  double width = 5.0, height = 0;
+  if (f.symbols > 0) {
+    f.L = pt(r.leftMargin);
+    f.T = pt(r.topMargin);
+    width = r.leftMargin + r.rightMargin + kEan13Width;
+    height = r.topMargin + r.bottomMargin + r.dataBarHeight * f.symbols + (f.symbols == 2 ? r.centerMargin : 0);
+  }
+  setRectPath(pi->paths[0], pt(width), pt(height));
+  pi->paths[0].grouping = 1;
+  pi->lastFullPath = 1;
+  f.barHeight = pt(r.dataBarHeight);
+  f.guardHeight = f.barHeight + (r.symbolStyle == 1 ? pt(1.65) : 0);
+  f.symbolTop[0] = -f.T;
+  f.symbolTop[1] = -f.T - pt(r.dataBarHeight + r.centerMargin);
+  placeSymbols(f, in.composedCode, pi);
+  TextWriter tw(pi);
+  if (tw.enabled()) {
+    digitTexts(r, f, in.composedCode, tw);
+    lineTexts(r, f, in.typedData, tw);
+    tw.finish();
+  }
+  FinishOptions o;
+  o.scale = r.scale;
+  o.widthAdjust = r.widthAdjust;
+  o.roundCap = r.roundCap_f != 0;
+  o.firstBar = 1;
+  finishLayout(pi, tw.made(), o, matrix);
+  return kNoErr;
+}
+
+}  // namespace quox::ean_upc

@@ -1,0 +1,69 @@
+// Stored fields of the family's records: one table row per key gives its value form, so that tag
+// writers and readers and preset block writers and readers share one routine per form; bounded
+// copies into the records' fixed text fields and into the global block's validation strings.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/art_tags.h"
+#include "foundation/barcode_records.h"
+
+namespace quox::ean_upc {
+
+// How a field is written as a tag and as a preset value.
+enum class FieldForm : uint8_t {
+  Flag,      // byte flag: tag boolean, block code 9
+  Short,     // 16-bit: tag short, block code 2
+  Long,      // 64-bit: tag long, block code 0
+  Double,    // tag real, block code 11
+  PString,   // length-prefixed in `size` bytes: tag text, block code 6
+  DataText,  // length-prefixed data text: tags through the data-tag forms, block code 6
+  CString,   // zero-terminated in `size` bytes: tag text, block code 3
+};
+
+struct FieldSpec {
+  const char* key;
+  FieldForm form;
+  size_t offset;  // in the record
+  size_t size;    // bytes of the field
+};
+
+#define QUOX_FIELD(key, form, Record, member) \
+  ::quox::ean_upc::FieldSpec { key, ::quox::ean_upc::FieldForm::form, offsetof(Record, member), sizeof(Record::member) }
+
+// The tag of one field under its bare key (the current format).
+ASErr writeTagField(AIArtHandle art, const FieldSpec& f, const void* record);
+// The tag of one field under the key's name in `format`. A data text that is absent sets
+// *missing (when given) and returns 0.
+ASErr readTagField(AIArtHandle art, const TagKeyFormat& format, const FieldSpec& f, void* record,
+                   uint8_t* missing = nullptr);
+// A 16.16 fixed tag of an older barcode as a real.
+ASErr readTagFixedAsReal(AIArtHandle art, const TagKeyFormat& format, const char* key, double* value);
+// The tag name of a key in a format.
+std::string tagName(const TagKeyFormat& format, const char* key);
+
+// One preset line; false when the key is absent or does not parse (the field is unchanged).
+void writeBlockField(char* block, const FieldSpec& f, const void* record);
+bool readBlockField(const char* block, const FieldSpec& f, void* record);
+
+// The bytes of a length-prefixed field of `size` bytes (its length byte bounded by the field).
+std::string_view pField(const unsigned char* field, size_t size);
+// field := text, cut at a whole UTF-8 character to fit `size` bytes with the length byte.
+void setPField(unsigned char* field, size_t size, std::string_view text);
+// field := text, zero-terminated, cut at a whole UTF-8 character to fit `size` bytes.
+void setCField(char* field, size_t size, std::string_view text);
+std::string_view cField(const char* field, size_t size);
+
+// The global block's validation strings: emptied, or set from a successful check.
+void clearValidationStrings();
+void setValidationStrings(std::string_view typedData, std::string_view typedAddon, std::string_view composed);
+std::string_view composedCode();
+std::string_view typedData();
+std::string_view typedAddon();
+// cdText (at least 2 bytes) := one character and a zero byte.
+void setCdText(char* cdText, char c);
+
+}  // namespace quox::ean_upc

@@ -1,0 +1,375 @@
+// The module operations of JAN-13, JAN-8, UPC-A and UPC-E.
+#include "symbologies/ean_upc/ean_upc_frame.h"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <cstring>
+
+#include "foundation/bc_colors.h"
+#include "foundation/preset_store.h"
+#include "foundation/symbology_table.h"
+#include "symbologies/ean_upc/ean_upc_fields.h"
+#include "symbologies/ean_upc/ean_upc_layout.h"
+#include "symbologies/ean_upc/family_art.h"
+#include "symbologies/ean_upc/family_fonts.h"
+#include "symbologies/ean_upc/jan13.h"
+#include "symbologies/ean_upc/jan8.h"
+#include "symbologies/ean_upc/upca.h"
+#include "symbologies/ean_upc/upce.h"
+
+namespace quox::ean_upc {
+
+namespace {
+
+using R = _Params_EANUPC_;
+
+// Every stored field, in the order the tag writer writes them.
+const FieldSpec kFields[] = {
+    QUOX_FIELD("A", Flag, R, text_f),           QUOX_FIELD("B", Short, R, heightKind),
+    QUOX_FIELD("C", Double, R, height),         QUOX_FIELD("D", Double, R, scale),
+    QUOX_FIELD("E", Double, R, widthAdjust),    QUOX_FIELD("F", Short, R, addonKind),
+    QUOX_FIELD("G", Double, R, dataBarHeight),  QUOX_FIELD("H", Double, R, guardBarHeight),
+    QUOX_FIELD("i", Double, R, addonBarHeight), QUOX_FIELD("J", Double, R, leftMargin),
+    QUOX_FIELD("K", Double, R, rightMargin),    QUOX_FIELD("L", Double, R, topMargin),
+    QUOX_FIELD("M", Double, R, bottomMargin),   QUOX_FIELD("N", Double, R, centerMargin),
+    QUOX_FIELD("O", Short, R, bearerBarStyle),  QUOX_FIELD("P", Double, R, bearerBarWidth),
+    QUOX_FIELD("Q", Flag, R, frameOpaque_f),    QUOX_FIELD("Q0", Double, R, frameOpacity),
+    QUOX_FIELD("R", Short, R, font.fontIndex),  QUOX_FIELD("S", PString, R, font.fontFace),
+    QUOX_FIELD("S0", Long, R, font.fontFormat), QUOX_FIELD("T", Double, R, font.fontSize),
+    QUOX_FIELD("U", Short, R, textAlign),       QUOX_FIELD("V", Double, R, baseLinePos),
+    QUOX_FIELD("W", Flag, R, adText_f),         QUOX_FIELD("X", Flag, R, quietZoneMark_f),
+    QUOX_FIELD("y", Double, R, adBaseLinePos),  QUOX_FIELD("Z", Double, R, tracking),
+    QUOX_FIELD("a", Double, R, tHScale),        QUOX_FIELD("b", DataText, R, data),
+    QUOX_FIELD("c", DataText, R, addonData),    QUOX_FIELD("d", Flag, R, outlineText_f),
+    QUOX_FIELD("e", Short, R, symbolStyle),     QUOX_FIELD("f", Flag, R, roundCap_f),
+    QUOX_FIELD("A2", Flag, R, symbolReverse_f), QUOX_FIELD("A3", Flag, R, barOverprint_f),
+    QUOX_FIELD("A4", Flag, R, textOverprint_f),
+};
+
+const FieldSpec& field(const char* key) {
+  for (const FieldSpec& f : kFields)
+    if (std::strcmp(f.key, key) == 0) return f;
+  return kFields[0];  // every key asked for is in the table
+}
+
+// The preset block's order: as the tags but "Q0" before "Q".
+constexpr const char* kBlockOrder[] = {"A", "B", "C", "D", "E", "F", "G", "H", "i", "J", "K", "L", "M",
+                                       "N", "O", "P", "Q0", "Q", "R", "S", "S0", "T", "U", "V", "W", "X",
+                                       "y", "Z", "a", "b", "c", "d", "e", "f", "A2", "A3", "A4"};
+
+// The "Default Setting" block's fixed values per kind (millimetres); kKeep keeps what was read.
+constexpr double kKeep = std::numeric_limits<double>::quiet_NaN();
+struct DefaultReset {
+  double dataBarHeight, guardBarHeight, addonBarHeight, leftMargin, rightMargin, bottomMargin, centerMargin,
+      baseLinePos, adBaseLinePos;
+};
+const DefaultReset kDefaultResets[4] = {
+    {22.85, 24.5, 21.9, kKeep, kKeep, 3.41, 2.31, 3.08, -22.23},   // JAN-13
+    {kKeep, 19.88, 17.28, kKeep, kKeep, kKeep, kKeep, kKeep, -17.61},  // JAN-8
+    {22.85, 24.5, 21.9, 2.97, 2.97, 3.08, 2.97, 3.08, -22.23},      // UPC-A
+    {22.85, 24.5, 21.9, 2.97, 2.31, 3.08, 2.31, 3.08, -22.23},      // UPC-E
+};
+
+void resetIfGiven(double& field, double value) {
+  if (!std::isnan(value)) field = value;
+}
+
+void applyDefaultReset(const EanUpcKindInfo& info, R* r) {
+  const DefaultReset& d = kDefaultResets[int(info.kind)];
+  resetIfGiven(r->dataBarHeight, d.dataBarHeight);
+  resetIfGiven(r->guardBarHeight, d.guardBarHeight);
+  resetIfGiven(r->addonBarHeight, d.addonBarHeight);
+  resetIfGiven(r->leftMargin, d.leftMargin);
+  resetIfGiven(r->rightMargin, d.rightMargin);
+  resetIfGiven(r->bottomMargin, d.bottomMargin);
+  resetIfGiven(r->centerMargin, d.centerMargin);
+  resetIfGiven(r->baseLinePos, d.baseLinePos);
+  resetIfGiven(r->adBaseLinePos, d.adBaseLinePos);
+  setFamilyDefaultFont(r->font, 0);
+  r->font.fontSize = sizeFor275mm(r->font);
+}
+
+const SymbologyKind& rowOf(const EanUpcKindInfo& info) { return *symbologyByPanelKind(info.panelKind); }
+
+// Reads one field under its name in the tag format found.
+ASErr readKey(AIArtHandle art, const TagKeyFormat& fmt, const char* key, R* r) {
+  return readTagField(art, fmt, field(key), r);
+}
+
+ASErr readHeightsAndMargins(AIArtHandle art, const TagKeyFormat& fmt, R* r) {
+  for (const char* key : {"A", "B", "C", "D", "E", "F", "G", "H"})
+    if (ASErr err = readKey(art, fmt, key, r)) return err;
+  if (readKey(art, fmt, "i", r) != kNoErr) {
+    // The older key measured the add-on bars from the data bars' height.
+    double older = 0;
+    if (ASErr err = getTagAIReal(art, tagName(fmt, "I").c_str(), &older)) return err;
+    r->addonBarHeight = older + (r->guardBarHeight - r->dataBarHeight);
+  }
+  for (const char* key : {"J", "K", "L", "M", "N"})
+    if (ASErr err = readKey(art, fmt, key, r)) return err;
+  if (fmt.current) {
+    if (ASErr err = readKey(art, fmt, "O", r)) return err;
+  } else {
+    uint8_t box = 0;  // older barcodes had a box or nothing
+    if (ASErr err = getTagBool(art, tagName(fmt, "O").c_str(), &box)) return err;
+    r->bearerBarStyle = box ? 0 : 2;
+  }
+  for (const char* key : {"P", "Q"})
+    if (ASErr err = readKey(art, fmt, key, r)) return err;
+  if (readKey(art, fmt, "Q0", r) != kNoErr) r->frameOpacity = 0;
+  return kNoErr;
+}
+
+ASErr readRealOrFixed(AIArtHandle art, const TagKeyFormat& fmt, const char* key, double* value) {
+  return fmt.current ? getTagAIReal(art, key, value) : readTagFixedAsReal(art, fmt, key, value);
+}
+
+ASErr readFontAndTexts(AIArtHandle art, const TagKeyFormat& fmt, R* r) {
+  for (const char* key : {"R", "S"})
+    if (ASErr err = readKey(art, fmt, key, r)) return err;
+  if (readKey(art, fmt, "S0", r) != kNoErr) r->font.fontFormat = -1;
+  if (ASErr err = readRealOrFixed(art, fmt, "T", &r->font.fontSize)) return err;
+  for (const char* key : {"U", "V", "W", "X"})
+    if (ASErr err = readKey(art, fmt, key, r)) return err;
+  if (readKey(art, fmt, "y", r) != kNoErr) {
+    double older = 0;
+    if (ASErr err = getTagAIReal(art, tagName(fmt, "Y").c_str(), &older)) return err;
+    r->adBaseLinePos = older - (r->guardBarHeight - r->dataBarHeight);
+  }
+  if (ASErr err = readRealOrFixed(art, fmt, "Z", &r->tracking)) return err;
+  if (ASErr err = readRealOrFixed(art, fmt, "a", &r->tHScale)) return err;
+  // Keys added later: a missing one takes its default.
+  if (readKey(art, fmt, "d", r) != kNoErr) r->outlineText_f = 0;
+  if (readKey(art, fmt, "e", r) != kNoErr) r->symbolStyle = 2;
+  if (readKey(art, fmt, "f", r) != kNoErr) r->roundCap_f = 0;
+  if (readKey(art, fmt, "A2", r) != kNoErr) r->symbolReverse_f = 0;
+  if (readKey(art, fmt, "A3", r) != kNoErr) r->barOverprint_f = 0;
+  if (readKey(art, fmt, "A4", r) != kNoErr) r->textOverprint_f = 0;
+  return kNoErr;
+}
+
+void readOptionalBlockKeys(const char* block, R* r, ai_int16 index) {
+  if (!readBlockField(block, field("Q0"), r) || index == -2) r->frameOpacity = 0;
+  if (!readBlockField(block, field("S0"), r)) r->font.fontFormat = -1;
+  if (!readBlockField(block, field("d"), r)) r->outlineText_f = 0;
+  if (!readBlockField(block, field("e"), r)) r->symbolStyle = 2;
+  if (!readBlockField(block, field("f"), r)) r->roundCap_f = 0;
+  if (!readBlockField(block, field("A2"), r)) r->symbolReverse_f = 0;
+  if (!readBlockField(block, field("A3"), r)) r->barOverprint_f = 0;
+  if (!readBlockField(block, field("A4"), r)) r->textOverprint_f = 0;
+}
+
+}  // namespace
+
+void setFactoryValuesEanUpc(const EanUpcKindInfo& info, R* r) {
+  const EanUpcFactoryValues& f = info.factory;
+  setPField(r->data, sizeof r->data, f.data);
+  setPField(r->addonData, sizeof r->addonData, "");
+  r->symbolStyle = 2;
+  r->dataBarHeight = f.dataBarHeight;
+  r->guardBarHeight = f.guardBarHeight;
+  r->addonBarHeight = f.addonBarHeight;
+  r->leftMargin = f.leftMargin;
+  r->rightMargin = f.rightMargin;
+  r->topMargin = f.topMargin;
+  r->bottomMargin = f.bottomMargin;
+  r->centerMargin = f.centerMargin;
+  r->bearerBarStyle = 2;
+  r->bearerBarWidth = 0;
+  r->barOverprint_f = r->textOverprint_f = 0;
+  r->roundCap_f = r->outlineText_f = r->symbolReverse_f = 0;
+  r->text_f = 1;
+  r->textAlign = 0;
+  r->baseLinePos = 3.08;
+  r->adText_f = 1;
+  r->quietZoneMark_f = 0;
+  r->adBaseLinePos = f.adBaseLinePos;
+  r->tracking = 0;
+  r->tHScale = 100;
+  initBCColor(r->head.colors);
+  r->frameOpaque_f = 0;
+  setFamilyDefaultFont(r->font, 3.08);
+  r->heightKind = 0;
+  r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
+  r->scale = 1.0;
+  r->widthAdjust = 0;
+  r->frameOpacity = 0;
+  r->art = nullptr;
+  setCField(r->head.presetFileName, sizeof r->head.presetFileName, rowOf(info).presetFileName);
+}
+
+ASErr setupDefaultParmsEanUpc(const EanUpcKindInfo& info, R* r) {
+  if (!r) return kBadParameterErr;
+  if (readPresetData(r, -1) == kNoErr) return kNoErr;
+  setFactoryValuesEanUpc(info, r);
+  return newPresetFile(r);
+}
+
+bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsigned char* addon, char* cdText) {
+  clearValidationStrings();
+  setCdText(cdText, '?');
+  if (!data) return false;
+  std::string text(pField(data, 256));
+  CheckedCode out;
+  if (!checkEanUpcCode(info, text, pField(addon, 256), out)) return false;
+  setPField(data, 256, text);
+  setValidationStrings(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
+  setCdText(cdText, out.cdText[0]);
+  return true;
+}
+
+bool makeupCodeEanUpc(const EanUpcKindInfo& info, R* r, char* cdText) {
+  setCdText(cdText, '?');
+  if (!r) return false;
+  unsigned char data[256], addon[256];
+  std::memcpy(data, r->data, sizeof data);
+  std::memcpy(addon, r->addonData, sizeof addon);
+  if (!checkEanUpcData(info, data, addon, cdText)) {
+    r->addonKind = kAddonInvalid;
+    clearValidationStrings();
+    return false;
+  }
+  const short kind = addonKindFromComposed(composedCode().size(), info.mainLength);
+  if (kind != kAddonInvalid) r->addonKind = kind;
+  // A typed check digit is corrected in the record; an appended one is only shown.
+  if (data[0] == r->data[0]) std::memcpy(r->data, data, sizeof data);
+  return true;
+}
+
+double calcFullWidthEanUpc(const EanUpcKindInfo& info, const R* r) {
+  if (!r) return 0;
+  EanUpcWidthParams p;
+  p.heightKind = r->heightKind;
+  p.leftMargin = r->leftMargin;
+  p.rightMargin = r->rightMargin;
+  p.bearerBarStyle = r->bearerBarStyle;
+  p.bearerBarWidth = r->bearerBarWidth;
+  p.centerMargin = r->centerMargin;
+  p.addonKind = r->addonKind;
+  return fullWidthEanUpc(info, p);
+}
+
+int64_t pathCountEanUpc(const EanUpcKindInfo& info, const R& r) {
+  if (r.addonKind < kAddonNone || r.addonKind > kAddon5) return 0;
+  const int64_t bearer = r.bearerBarStyle == 0 ? 1 : r.bearerBarStyle == 1 ? 2 : 0;
+  return info.pathCounts[r.addonKind - 1] + bearer;
+}
+
+int64_t textCountEanUpc(const EanUpcKindInfo& info, const R& r) {
+  int64_t main = int64_t(typedData().size());
+  if (info.kind == EanUpcKind::UPCE && main < 8) main = 8;  // "0", six digits and the check digit
+  const int64_t marks = r.quietZoneMark_f ? (info.kind == EanUpcKind::JAN8 ? 2 : 1) : 0;
+  return main + int64_t(typedAddon().size()) + marks;
+}
+
+ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, R* r, const AIRealMatrix* matrix, int mergeFlag) {
+  if (!r || !matrix) return kBadParameterErr;
+  RequestFlags flags{r->art, r->frameOpaque_f, r->frameOpacity, r->text_f, r->outlineText_f, r->symbolReverse_f,
+                     r->barOverprint_f, r->textOverprint_f};
+  const Params_MakeupBC request = makeRequest(r->head, flags);
+  PIGuard guard;
+  guard.pi.pathCount = pathCountEanUpc(info, *r);
+  if (guard.pi.pathCount == 0) return kNoErr;  // no valid data: nothing is drawn
+  guard.pi.textCount = textCountEanUpc(info, *r);
+  if (ASErr err = setupBarcodePathInfo(&guard.pi)) return err;
+  if (r->text_f)
+    if (ASErr err = setupTextsInfo(&guard.pi)) return err;
+  const EanUpcLayoutInput in{composedCode(), typedData(), typedAddon(), oldOriginWithBearerbar()};
+  if (ASErr err = formEanUpc(info, *r, in, &guard.pi, *matrix)) return err;
+  return buildBarcodeArt(request, &guard.pi, mergeFlag, rowOf(info).symbologyCode, r);
+}
+
+ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, R* r, AIArtHandle frameArt) {
+  if (!r || composedCode().empty()) return kNoErr;
+  AIRealMatrix matrix;
+  if (ASErr err = placementFor(frameArt, rowOf(info).symbologyCode, &matrix)) return err;
+  char cdText[2];
+  if (!makeupCodeEanUpc(info, r, cdText)) return -1;
+  return genBarcodeEanUpc(info, r, &matrix, 0);
+}
+
+ASErr setTagParamsEanUpc(const EanUpcKindInfo& info, AIArtHandle art, const R* r) {
+  if (!r) return kNoErr;
+  if (ASErr err = setKindTag(art, rowOf(info))) return err;
+  for (const FieldSpec& f : kFields)
+    if (ASErr err = writeTagField(art, f, r)) return err;
+  return setTagBCColorParams(art, &r->head);
+}
+
+ASErr getTagParamsEanUpc(const EanUpcKindInfo& info, AIArtHandle art, R* r, bool dataOnly) {
+  if (!r) return kNoErr;
+  TagKeyFormat fmt;
+  if (ASErr err = readTagKeyFormat(art, rowOf(info), &fmt)) return err;
+  uint8_t dataMissing = 0, addonMissing = 0;
+  ASErr err = readTagField(art, fmt, field("b"), r, &dataMissing);
+  if (!err) err = readTagField(art, fmt, field("c"), r, &addonMissing);
+  if (!err && !dataOnly) {
+    err = readHeightsAndMargins(art, fmt, r);
+    if (!err) err = readFontAndTexts(art, fmt, r);
+    if (!err) err = getTagBCColorParams(art, &r->head);
+  }
+  return dataMissing || addonMissing ? kDataTagMissingErr : err;
+}
+
+void setPresetBlockDataEanUpc(char* block, const R* r) {
+  if (!block || !r) return;
+  setHeader_toBlockData(block, r->head.presetName);
+  for (const char* key : kBlockOrder) writeBlockField(block, field(key), r);
+  setPresetBlockDataBCColor(block, &r->head);
+}
+
+void getPresetBlockDataEanUpc(const EanUpcKindInfo& info, const char* block, R* r, ai_int16 index) {
+  if (!block || !r) return;
+  for (const char* key : kBlockOrder) readBlockField(block, field(key), r);
+  double older = 0;
+  if (!getTagValue_fromBlockData(block, "i", kPresetDouble, &older, sizeof older) &&
+      getTagValue_fromBlockData(block, "I", kPresetDouble, &older, sizeof older))
+    r->addonBarHeight = older + (r->guardBarHeight - r->dataBarHeight);
+  if (!getTagValue_fromBlockData(block, "y", kPresetDouble, &older, sizeof older) &&
+      getTagValue_fromBlockData(block, "Y", kPresetDouble, &older, sizeof older))
+    r->adBaseLinePos = older - (r->guardBarHeight - r->dataBarHeight);
+  readOptionalBlockKeys(block, r, index);
+  if (index == -2) applyDefaultReset(info, r);
+  getPresetBlockDataBCColor(block, &r->head, false);
+}
+
+}  // namespace quox::ean_upc
+
+#define QUOX_EANUPC_DEFINE(K)                                                                              \
+  ASErr setupDefaultParms_##K(SPPluginRef, quox::_Params_EANUPC_* r) {                                     \
+    return quox::ean_upc::setupDefaultParmsEanUpc(quox::ean_upc::k##K##Info, r);                           \
+  }                                                                                                        \
+  bool check##K##Data(unsigned char* data, const unsigned char* addon, char* cdText) {                     \
+    return quox::ean_upc::checkEanUpcData(quox::ean_upc::k##K##Info, data, addon, cdText);                 \
+  }                                                                                                        \
+  bool makeupCode_##K(quox::_Params_EANUPC_* r, char* cdText) {                                            \
+    return quox::ean_upc::makeupCodeEanUpc(quox::ean_upc::k##K##Info, r, cdText);                          \
+  }                                                                                                        \
+  double calcFullWidth_##K(const quox::_Params_EANUPC_* r) {                                               \
+    return quox::ean_upc::calcFullWidthEanUpc(quox::ean_upc::k##K##Info, r);                               \
+  }                                                                                                        \
+  ASErr genBarcode_##K(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag) {                   \
+    return quox::ean_upc::genBarcodeEanUpc(quox::ean_upc::k##K##Info, r, m, mergeFlag);                    \
+  }                                                                                                        \
+  ASErr generateBarcode_##K(quox::_Params_EANUPC_* r, AIArtHandle frameArt) {                              \
+    return quox::ean_upc::generateBarcodeEanUpc(quox::ean_upc::k##K##Info, r, frameArt);                   \
+  }                                                                                                        \
+  ASErr setTagParams_##K(AIArtHandle art, const quox::_Params_EANUPC_* r) {                                \
+    return quox::ean_upc::setTagParamsEanUpc(quox::ean_upc::k##K##Info, art, r);                           \
+  }                                                                                                        \
+  ASErr getTagParams_##K(AIArtHandle art, quox::_Params_EANUPC_* r, bool dataOnly) {                       \
+    return quox::ean_upc::getTagParamsEanUpc(quox::ean_upc::k##K##Info, art, r, dataOnly);                 \
+  }                                                                                                        \
+  void setPresetBlockData_##K(char* block, const void* r) {                                                \
+    quox::ean_upc::setPresetBlockDataEanUpc(block, static_cast<const quox::_Params_EANUPC_*>(r));          \
+  }                                                                                                        \
+  void getPresetBlockData_##K(const char* block, void* r, ai_int16 index) {                                \
+    quox::ean_upc::getPresetBlockDataEanUpc(quox::ean_upc::k##K##Info, block,                              \
+                                            static_cast<quox::_Params_EANUPC_*>(r), index);                \
+  }
+
+QUOX_EANUPC_DEFINE(JAN13)
+QUOX_EANUPC_DEFINE(JAN8)
+QUOX_EANUPC_DEFINE(UPCA)
+QUOX_EANUPC_DEFINE(UPCE)

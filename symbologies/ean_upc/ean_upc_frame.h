@@ -1,0 +1,45 @@
+// The module operations of JAN-13, JAN-8, UPC-A and UPC-E on `_Params_EANUPC_`: default set-up,
+// data check and make-up into the global block, full width, generation, tags and preset blocks.
+#pragma once
+
+#include "host/sdk/AIAppTypes.h"
+#include "symbologies/ean_upc/ean_upc_common.h"
+#include "symbologies/ean_upc/ean_upc_records.h"
+
+namespace quox::ean_upc {
+
+// The kind-generic operations the named ones below wrap.
+ASErr setupDefaultParmsEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record);
+void setFactoryValuesEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record);
+bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsigned char* addon, char* cdText);
+bool makeupCodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, char* cdText);
+double calcFullWidthEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_* record);
+ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, AIArtHandle frameArt);
+ASErr setTagParamsEanUpc(const EanUpcKindInfo& info, AIArtHandle art, const _Params_EANUPC_* record);
+ASErr getTagParamsEanUpc(const EanUpcKindInfo& info, AIArtHandle art, _Params_EANUPC_* record, bool dataOnly);
+void setPresetBlockDataEanUpc(char* block, const _Params_EANUPC_* record);
+void getPresetBlockDataEanUpc(const EanUpcKindInfo& info, const char* block, _Params_EANUPC_* record, ai_int16 index);
+
+// Path and text counts that generation reserves for the record and the global strings.
+int64_t pathCountEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& record);
+int64_t textCountEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& record);
+
+}  // namespace quox::ean_upc
+
+#define QUOX_EANUPC_OPERATIONS(K)                                                                          \
+  ASErr setupDefaultParms_##K(SPPluginRef plugin, quox::_Params_EANUPC_* record);                          \
+  bool check##K##Data(unsigned char* data, const unsigned char* addon, char* cdText);                      \
+  bool makeupCode_##K(quox::_Params_EANUPC_* record, char* cdText);                                        \
+  double calcFullWidth_##K(const quox::_Params_EANUPC_* record);                                           \
+  ASErr genBarcode_##K(quox::_Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag);          \
+  ASErr generateBarcode_##K(quox::_Params_EANUPC_* record, AIArtHandle frameArt);                          \
+  ASErr setTagParams_##K(AIArtHandle art, const quox::_Params_EANUPC_* record);                            \
+  ASErr getTagParams_##K(AIArtHandle art, quox::_Params_EANUPC_* record, bool dataOnly);                   \
+  void setPresetBlockData_##K(char* block, const void* record);                                            \
+  void getPresetBlockData_##K(const char* block, void* record, ai_int16 index);
+
+QUOX_EANUPC_OPERATIONS(JAN13)
+QUOX_EANUPC_OPERATIONS(JAN8)
+QUOX_EANUPC_OPERATIONS(UPCA)
+QUOX_EANUPC_OPERATIONS(UPCE)

@@ -1,0 +1,37 @@
+// Layout of JAN-13, JAN-8, UPC-A and UPC-E into a PI: background and bearer bars, bars at data,
+// guard and add-on heights, human-readable text styles 0 to 4, quiet-zone marks, the bearer
+// origin rule, scale and placement.
+#pragma once
+
+#include "foundation/barcode_records.h"
+#include "symbologies/ean_upc/ean_upc_common.h"
+#include "symbologies/ean_upc/ean_upc_records.h"
+
+namespace quox::ean_upc {
+
+// The preference "old origin with bearer bars" lives in the shell's preferences record, which
+// this layer cannot see: the shell installs a reader of it. Without one the preference is off.
+using BearerOriginPreference = bool (*)();
+void setBearerOriginPreference(BearerOriginPreference reader);
+bool oldOriginWithBearerbar();
+
+// What the layout reads besides the record: the global block's strings and the preference.
+struct EanUpcLayoutInput {
+  std::string_view composedCode;
+  std::string_view typedData;
+  std::string_view typedAddon;
+  bool oldOriginWithBearerbar = false;
+};
+
+// The layout of a kind into a PI that was sized for it; always 0. The path count is lowered when
+// a bearer style has width 0; the text count becomes the number of texts made.
+ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& rec, const EanUpcLayoutInput& in, PI* pi,
+                 const AIRealMatrix& matrix);
+
+}  // namespace quox::ean_upc
+
+// The layouts with the global block's strings and the installed preference.
+ASErr formJAN13(const quox::_Params_EANUPC_* record, quox::PI* pi, const AIRealMatrix* matrix);
+ASErr formJAN8(const quox::_Params_EANUPC_* record, quox::PI* pi, const AIRealMatrix* matrix);
+ASErr formUPCA(const quox::_Params_EANUPC_* record, quox::PI* pi, const AIRealMatrix* matrix);
+ASErr formUPCE(const quox::_Params_EANUPC_* record, quox::PI* pi, const AIRealMatrix* matrix);

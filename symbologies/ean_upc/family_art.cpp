@@ -1,0 +1,50 @@
+// Hands a laid-out PI to the art builder; placement of barcodes generated in place.
+#include "symbologies/ean_upc/family_art.h"
+
+#include "foundation/art_builder.h"
+#include "foundation/bc_colors.h"
+#include "foundation/placement.h"
+#include "shell/quox_globals.h"
+
+namespace quox::ean_upc {
+
+Params_MakeupBC makeRequest(const _BARCODE_COMMON_DATA_& head, const RequestFlags& f) {
+  Params_MakeupBC mk;
+  mk.art = f.art;
+  mk.frameOpaque_f = f.frameOpaque_f;
+  mk.frameOpacity = f.frameOpacity;
+  mk.text_f = f.text_f;
+  mk.outlineText_f = f.outlineText_f;
+  mk.symbolReverse_f = f.symbolReverse_f;
+  mk.barOverprint_f = f.barOverprint_f;
+  mk.textOverprint_f = f.textOverprint_f;
+  mk.roundCap_f = 0;  // round bar ends are drawn by the layout itself
+  mk.sameColor_f = head.sameColor_f;
+  copyBCColor(head.colors, mk.colors);
+  return mk;
+}
+
+ASErr buildBarcodeArt(const Params_MakeupBC& request, PI* pi, int mergeFlag, int16_t symbologyCode,
+                      const void* record) {
+  ArtBuildState state;
+  state.currentSymbologyCode = symbologyCode;
+  state.tagRecord = record;
+  if (g) {
+    g->currentSymbologyCode = symbologyCode;
+    state.replaceBCArt = g->replaceBCArt;
+    state.longOCRText = g->longOCRText;
+  }
+  const ASErr err = transAIObjectsWith(&request, pi, mergeFlag, &state);
+  if (g && !err) {
+    g->replaceBCArt = state.replaceBCArt;
+    g->liveBCArt = state.liveBCArt;
+  }
+  return err;
+}
+
+ASErr placementFor(AIArtHandle frameArt, int16_t symbologyCode, AIRealMatrix* matrix) {
+  if (frameArt && getLocateAngleOfBarcodeFrame(frameArt, matrix, symbologyCode) == kNoErr) return kNoErr;
+  return getOutputLocation(nullptr, matrix);
+}
+
+}  // namespace quox::ean_upc

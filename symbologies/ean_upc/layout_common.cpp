@@ -1,0 +1,100 @@
+// Layout steps every kind of the family shares.
+#include "symbologies/ean_upc/layout_common.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/pstring.h"
+
+namespace quox::ean_upc {
+
+void setRectPath(PathInfo& p, double w, double h, double strokeWidth) {
+  p.segments[0].p = {0, 0};
+  p.segments[1].p = {w, 0};
+  p.segments[2].p = {w, -h};
+  p.segments[3].p = {0, -h};
+  p.segCount = 4;
+  p.closed = 1;
+  p.strokeWidth = strokeWidth;
+}
+
+void setLinePath(PathInfo& p, AIRealPoint from, AIRealPoint to, double strokeWidth) {
+  p.segments[0].p = from;
+  p.segments[1].p = to;
+  p.segCount = 2;
+  p.closed = 0;
+  p.strokeWidth = strokeWidth;
+}
+
+void setBarPath(PathInfo& p, double left, double right, double top, double bottom) {
+  const double m = (left + right) / 2;
+  setLinePath(p, {m, top}, {m, bottom}, right - left);
+}
+
+int16_t fontListIndexOf(const _OCRFontInfo_& font) { return font.fontIndex; }
+
+bool TextWriter::add(const TextLook& look, double x, double y, int16_t justification, std::string_view text,
+                     int16_t grouping, double sizeFactor) {
+  if (made_ >= capacity_) return false;
+  TextInfo& t = pi_->texts[made_++];
+  t = TextInfo{};
+  t.position = {x, y};
+  t.fontIndex = look.fontIndex;
+  t.fontSize = look.fontSize * sizeFactor;
+  t.justification = justification;
+  const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(text.data()), std::min<size_t>(text.size(), 255),
+                                 text.size());
+  t.text[0] = static_cast<unsigned char>(n);
+  std::memcpy(t.text + 1, text.data(), n);
+  t.leading = look.leading;
+  t.tracking = look.tracking;
+  t.hScale = look.hScale;
+  t.grouping = grouping;
+  t.colorIndex = look.colorIndex;
+  return true;
+}
+
+void TextWriter::finish() {
+  if (pi_ && pi_->texts) pi_->textCount = made_;
+}
+
+AIRealMatrix scaledPlacement(double scale, const AIRealMatrix& placement) {
+  AIRealMatrix m = placement;
+  m.a *= scale;
+  m.b *= scale;
+  m.c *= scale;
+  m.d *= scale;
+  return m;
+}
+
+AIRealPoint transformPoint(const AIRealMatrix& m, AIRealPoint p) {
+  return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
+}
+
+void finishLayout(PI* pi, int64_t textCount, const FinishOptions& o, const AIRealMatrix& placement) {
+  const AIRealMatrix m = scaledPlacement(o.scale, placement);
+  const double adj = o.widthAdjust * 0.001 * kMmToPt;
+  for (int64_t i = 0; i < pi->pathCount; ++i) {
+    PathInfo& p = pi->paths[i];
+    const bool bar = i >= o.firstBar;
+    if (p.strokeWidth != 0) {
+      const double w = p.strokeWidth;
+      p.strokeWidth = std::max(0.0, w * o.scale + (bar ? adj : 0.0));
+      p.capCode = 0;
+      if (bar && o.roundCap && p.segCount >= 2) {
+        // Round caps reach half the stroke width past the ends: the bar is shortened to keep its length.
+        p.capCode = 1;
+        p.segments[0].p.v -= (w + adj) / 2;
+        p.segments[1].p.v += (w + adj) / 2;
+      }
+    }
+    for (int64_t k = 0; k < p.segCount; ++k) p.segments[k].p = transformPoint(m, p.segments[k].p);
+  }
+  for (int64_t i = 0; i < textCount && pi->texts; ++i) {
+    TextInfo& t = pi->texts[i];
+    t.position = transformPoint(m, t.position);
+    t.matrix = AIRealMatrix{m.a, m.b, m.c, m.d, 0, 0};
+  }
+}
+
+}  // namespace quox::ean_upc

@@ -1,0 +1,31 @@
+// The module operations of the periodical code on `_Params_MAGZ_`.
+#pragma once
+
+#include "host/sdk/AIAppTypes.h"
+#include "symbologies/ean_upc/ean_upc_records.h"
+
+namespace quox::ean_upc {
+
+void setFactoryValuesMAGZ(_Params_MAGZ_* record);
+int64_t textCountMAGZ(const _Params_MAGZ_& record);
+
+struct MagzLayoutInput {
+  std::string_view composedCode;
+  std::string_view typedData;
+  std::string_view typedAddon;
+};
+ASErr formMagazineCode(const _Params_MAGZ_& record, const MagzLayoutInput& in, PI* pi, const AIRealMatrix& matrix);
+
+}  // namespace quox::ean_upc
+
+ASErr setupDefaultParms_MAGZ(SPPluginRef plugin, quox::_Params_MAGZ_* record);
+bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText);
+bool makeupCode_MAGZ(quox::_Params_MAGZ_* record, char* cdText);
+double calcFullWidth_MAGZ(const quox::_Params_MAGZ_* record);
+ASErr formMAGZ(const quox::_Params_MAGZ_* record, quox::PI* pi, const AIRealMatrix* matrix);
+ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* record, AIArtHandle frameArt);
+ASErr setTagParams_MAGZ(AIArtHandle art, const quox::_Params_MAGZ_* record);
+ASErr getTagParams_MAGZ(AIArtHandle art, quox::_Params_MAGZ_* record, bool dataOnly);
+void setPresetBlockData_MAGZ(char* block, const void* record);
+void getPresetBlockData_MAGZ(const char* block, void* record, ai_int16 index);

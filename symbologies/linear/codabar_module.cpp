@@ -1,0 +1,155 @@
+// Codabar: record operations over the data stage of codabar.*.
+#include "symbologies/linear/codabar_module.h"
+
+#include <cstddef>
+
+#include "foundation/bc_colors.h"
+#include "foundation/preset_block.h"
+#include "foundation/symbology_table.h"
+#include "symbologies/linear/codabar.h"
+#include "symbologies/linear/linear_fields.h"
+#include "symbologies/linear/linear_host.h"
+#include "symbologies/linear/linear_module.h"
+
+namespace quox {
+namespace {
+
+using R = _Params_NW7_;
+constexpr int16_t kCode = 9;
+
+const FieldSpec kFields[] = {
+    QUOX_FIELD(R, "A", Flag, text_f),
+    QUOX_FIELD(R, "B", Short, heightKind),
+    QUOX_FIELD(R, "C", Real, height),
+    QUOX_FIELD(R, "D", Real, scale),
+    QUOX_FIELD(R, "F", Short, startChar),
+    QUOX_FIELD(R, "G", Short, endChar),
+    QUOX_FIELD(R, "H", Real, widthAdjust),
+    QUOX_FIELD(R, "I", Real, thinBarWidth),
+    QUOX_FIELD(R, "K", Real, dataBarHeight),
+    QUOX_FIELD(R, "L", Real, charGap),
+    QUOX_FIELD(R, "M", Real, leftMargin),
+    QUOX_FIELD(R, "N", Real, rightMargin),
+    QUOX_FIELD(R, "O", Real, topMargin),
+    QUOX_FIELD(R, "P", Real, bottomMargin),
+    QUOX_FIELD(R, "Q", Short, bearerBarStyle, kLegacyBearer),
+    QUOX_FIELD(R, "R", Real, bearerBarWidth),
+    QUOX_FIELD(R, "S", Flag, frameOpaque_f),
+    QUOX_FIELD(R, "S0", Real, frameOpacity, kOptional, 0),
+    QUOX_FIELD(R, "T", Short, font.fontIndex),
+    QUOX_FIELD(R, "U", PStr, font.fontFace),
+    QUOX_FIELD(R, "U0", Long, font.fontFormat, kOptional, -1),
+    QUOX_FIELD(R, "V", Real, font.fontSize, kLegacyFixed),
+    QUOX_FIELD(R, "W", Short, textAlign),
+    QUOX_FIELD(R, "X", Real, baseLinePos),
+    QUOX_FIELD(R, "Y", Flag, showStartStop_f),
+    QUOX_FIELD(R, "Z", Real, tracking, kLegacyFixed),
+    QUOX_FIELD(R, "a", Real, tHScale, kLegacyFixed),
+    QUOX_FIELD(R, "b", DataPStr, data),
+    QUOX_FIELD(R, "c", DataCStr, exceptChars, kTagOptional),
+    QUOX_FIELD(R, "d", Short, CDOption),
+    QUOX_FIELD(R, "e", Short, CDMethod),
+    QUOX_FIELD(R, "f", Real, thickThinRatio, kNoTagRead),
+    QUOX_FIELD(R, "g", Flag, outlineText_f, kOptional, 0),
+    QUOX_FIELD(R, "h", Flag, roundCap_f, kOptional, 0),
+    QUOX_FIELD(R, "A2", Flag, symbolReverse_f, kOptional, 0),
+    QUOX_FIELD(R, "A3", Flag, barOverprint_f, kOptional, 0),
+    QUOX_FIELD(R, "A4", Flag, textOverprint_f, kOptional, 0),
+};
+const FieldTable kTable{kFields, std::size(kFields)};
+
+constexpr const char* kTagOrder = "A B C D F G H I K L M N O P Q R S S0 T U U0 V W X Y Z a b c d e f g h A2 A3 A4";
+constexpr const char* kBlockOrder = "A B C D F G H I K L M N O P Q R S0 S T U U0 V W X Y Z a b c d e f g h A2 A3 A4";
+
+const LinearTagPlan kPlan{"b d e", "b", "A B C D F G H I K L M N O P Q R S S0 T U U0 V W X Y Z a c g h A2 A3 A4",
+                          "E", offsetof(R, CDOption), offsetof(R, CDMethod), 6,
+                          "f", "J", offsetof(R, thickThinRatio), offsetof(R, thinBarWidth)};
+
+const SymbologyKind& kind() { return *symbologyByPanelKind(6); }
+
+LinearSymbol symbolOf(const R& r) {
+  const std::string_view composed = composedCodeText();
+  LinearSymbol s = symbolFromCodes(codabarWidths(composed, 1, 2, 3),
+                                   {0, r.thinBarWidth, r.thinBarWidth * r.thickThinRatio, r.charGap});
+  addCharacterSpans(s, 0, 7, 8, composed.size());
+  return s;
+}
+
+}  // namespace
+
+void setFactoryParms_NW7(R* r) {
+  const _BARCODE_COMMON_DATA_ head = r->head;
+  *r = R{};
+  r->head = head;
+  setPStr(r->data, "0123456789");
+  r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
+  linearDefaultFont(&r->font, 1.75);
+  initBCColor(r->head.colors);
+  setCStr(r->head.presetFileName, sizeof r->head.presetFileName, kind().presetFileName);
+  setCStr(r->head.oldPresetFileName, sizeof r->head.oldPresetFileName, kind().oldPresetFileName);
+}
+
+ASErr setupDefaultParms_NW7(SPPluginRef, R* r) {
+  return setupLinearDefaults(r, [](void* p) { setFactoryParms_NW7(static_cast<R*>(p)); });
+}
+
+bool makeupCode_NW7(R* r, char* cdText) {
+  CodabarOptions o;
+  o.CDOption = r->CDOption;
+  o.CDMethod = r->CDMethod;
+  o.exceptChars = std::string(cstrView(r->exceptChars, sizeof r->exceptChars));
+  o.startChar = r->startChar;
+  o.endChar = r->endChar;
+  CheckResult result;
+  const bool ok = makeupCodabarData(pstrView(r->data), o, result) == kNoErr;
+  publishCheckResult(result);
+  if (!ok) clearComposedCode();
+  setCDText(cdText, result.cdText);
+  return ok;
+}
+
+double calcFullWidth_NW7(const R* r) {
+  return linearFullWidth(symbolOf(*r).width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
+}
+
+int64_t pathCount_NW7(const R* r) { return linearPathCount(linearFrameParams(*r), symbolOf(*r)); }
+
+ASErr formNW7(const R* r, PI* pi, const AIRealMatrix& matrix) {
+  const LinearTextRequest t =
+      startStopText(typedDataText(), composedCodeText().size(), r->textAlign, r->showStartStop_f, &r->font);
+  return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(*r), t, matrix);
+}
+
+ASErr genBarcode_NW7(R* r, const AIRealMatrix* matrix, int mergeFlag) {
+  return genLinearBarcode(makeLinearRequest(*r), r, pathCount_NW7(r), r->text_f, kCode, &formThunk<R, formNW7>,
+                          *matrix, mergeFlag);
+}
+
+ASErr generateBarcode_NW7(R* r, AIArtHandle frameArt) {
+  return generateLinearBarcode(r, frameArt, kCode, &recheckThunk<R, makeupCode_NW7>, &genThunk<R, genBarcode_NW7>);
+}
+
+ASErr setTagParams_NW7(AIArtHandle art, const R* r) {
+  return r ? writeLinearTags(art, r, &r->head, kind(), kTable, kTagOrder) : kNoErr;
+}
+
+ASErr getTagParams_NW7(AIArtHandle art, R* r, bool dataOnly) {
+  return r ? readLinearTags(art, r, &r->head, kind(), kTable, kPlan, dataOnly) : kNoErr;
+}
+
+void setPresetBlockData_NW7(char* block, const void* record) {
+  const R* r = static_cast<const R*>(record);
+  writeLinearBlock(block, r, &r->head, kTable, kBlockOrder);
+}
+
+void getPresetBlockData_NW7(const char* block, void* record, ai_int16 index) {
+  R* r = static_cast<R*>(record);
+  readBlockFields(block, r, kTable, kBlockOrder);
+  if (index == -2) {
+    r->frameOpacity = 0;
+    linearDefaultFont(&r->font, 1.75);
+  }
+  getPresetBlockDataBCColor(block, &r->head, false);
+}
+
+}  // namespace quox

@@ -1,0 +1,62 @@
+// Code 39 (standard and full ASCII) as a barcode kind: record, set-up, make-up,
+// width, layout, generation, tags and presets.
+#pragma once
+
+#include "foundation/barcode_records.h"
+#include "host/sdk/AIAppTypes.h"
+
+namespace quox {
+
+struct _Params_CODE39_ {
+  _BARCODE_COMMON_DATA_ head;
+  uint8_t barOverprint_f = 0;    // "A3"
+  uint8_t textOverprint_f = 0;   // "A4"
+  uint8_t frameOpaque_f = 0;     // "R"
+  double frameOpacity = 0;       // "R0"
+  uint8_t extendedCode_f = 0;    // "f": full ASCII
+  uint8_t text_f = 1;            // "A"
+  int16_t heightKind = 0;        // "B"
+  double height = 12.418;        // "C"
+  double scale = 1.0;            // "D"
+  uint8_t outlineText_f = 0;     // "g"
+  uint8_t symbolReverse_f = 0;   // "A2"
+  uint8_t roundCap_f = 0;        // "h"
+  unsigned char data[256] = {};  // "a"
+  char exceptChars[32] = {};     // "b"
+  int16_t CDOption = 0;          // "c"
+  int16_t CDMethod = 0;          // "d": 0 modulus 43
+  uint8_t astInData_f = 0;       // "F": the data carries its asterisks
+  double widthAdjust = 0;        // "G"
+  double thinBarWidth = 0.254;   // "H"
+  double thickThinRatio = 2.5;   // "e"
+  double dataBarHeight = 10.16;  // "J"
+  double charGap = 0.254;        // "K"
+  double leftMargin = 2.54;      // "L"
+  double rightMargin = 2.54;     // "M"
+  double topMargin = 0.254;      // "N"
+  double bottomMargin = 2.004;   // "O"
+  int16_t bearerBarStyle = 2;    // "P"
+  double bearerBarWidth = 0;     // "Q"
+  _OCRFontInfo_ font;            // "S", "T", "T0", "U"
+  int16_t textAlign = 0;         // "V"
+  double baseLinePos = 1.75;     // "W"
+  uint8_t showStartStop_f = 1;   // "X"
+  double tracking = 0;           // "Y"
+  double tHScale = 100;          // "Z"
+  AIArtHandle art = nullptr;
+};
+
+ASErr setupDefaultParms_CODE39(SPPluginRef plugin, _Params_CODE39_* record);
+void setFactoryParms_CODE39(_Params_CODE39_* record);
+bool makeupCode_CODE39(_Params_CODE39_* record, char* cdText);
+double calcFullWidth_CODE39(const _Params_CODE39_* record);
+int64_t pathCount_CODE39(const _Params_CODE39_* record);
+ASErr formCODE39(const _Params_CODE39_* record, PI* pi, const AIRealMatrix& matrix);
+ASErr genBarcode_CODE39(_Params_CODE39_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr generateBarcode_CODE39(_Params_CODE39_* record, AIArtHandle frameArt);
+ASErr setTagParams_CODE39(AIArtHandle art, const _Params_CODE39_* record);
+ASErr getTagParams_CODE39(AIArtHandle art, _Params_CODE39_* record, bool dataOnly);
+void setPresetBlockData_CODE39(char* block, const void* record);
+void getPresetBlockData_CODE39(const char* block, void* record, ai_int16 index);
+
+}  // namespace quox

@@ -1,0 +1,141 @@
+// Code 93: record operations over the data stage of code93.*.
+#include "symbologies/linear/code93_module.h"
+
+#include <cstddef>
+
+#include "foundation/bc_colors.h"
+#include "foundation/preset_block.h"
+#include "foundation/symbology_table.h"
+#include "symbologies/linear/code93.h"
+#include "symbologies/linear/linear_fields.h"
+#include "symbologies/linear/linear_host.h"
+#include "symbologies/linear/linear_module.h"
+
+namespace quox {
+namespace {
+
+using R = _Params_CODE93_;
+constexpr int16_t kCode = 23;
+
+const FieldSpec kFields[] = {
+    QUOX_FIELD(R, "A", Flag, text_f),
+    QUOX_FIELD(R, "B", Short, heightKind),
+    QUOX_FIELD(R, "C", Real, height),
+    QUOX_FIELD(R, "D", Real, scale),
+    QUOX_FIELD(R, "G", Real, widthAdjust),
+    QUOX_FIELD(R, "H", Real, minModWidth),
+    QUOX_FIELD(R, "J", Real, dataBarHeight),
+    QUOX_FIELD(R, "L", Real, leftMargin),
+    QUOX_FIELD(R, "M", Real, rightMargin),
+    QUOX_FIELD(R, "N", Real, topMargin),
+    QUOX_FIELD(R, "O", Real, bottomMargin),
+    QUOX_FIELD(R, "P", Short, bearerBarStyle, kLegacyBearer),
+    QUOX_FIELD(R, "Q", Real, bearerBarWidth),
+    QUOX_FIELD(R, "R", Flag, frameOpaque_f),
+    QUOX_FIELD(R, "R0", Real, frameOpacity, kOptional, 0),
+    QUOX_FIELD(R, "S", Short, font.fontIndex),
+    QUOX_FIELD(R, "T", PStr, font.fontFace),
+    QUOX_FIELD(R, "T0", Long, font.fontFormat, kOptional, -1),
+    QUOX_FIELD(R, "U", Real, font.fontSize, kLegacyFixed),
+    QUOX_FIELD(R, "V", Short, textAlign),
+    QUOX_FIELD(R, "W", Real, baseLinePos),
+    QUOX_FIELD(R, "Y", Real, tracking, kLegacyFixed),
+    QUOX_FIELD(R, "Z", Real, tHScale, kLegacyFixed),
+    QUOX_FIELD(R, "a", DataPStr, data),
+    QUOX_FIELD(R, "b", DataCStr, exceptChars, kTagOptional),
+    QUOX_FIELD(R, "c", Flag, outlineText_f, kOptional, 0),
+    QUOX_FIELD(R, "d", Flag, roundCap_f, kOptional, 0),
+    QUOX_FIELD(R, "A2", Flag, symbolReverse_f, kOptional, 0),
+    QUOX_FIELD(R, "A3", Flag, barOverprint_f, kOptional, 0),
+    QUOX_FIELD(R, "A4", Flag, textOverprint_f, kOptional, 0),
+};
+const FieldTable kTable{kFields, std::size(kFields)};
+
+constexpr const char* kTagOrder = "A B C D G H J L M N O P Q R R0 S T T0 U V W Y Z a b c d A2 A3 A4";
+constexpr const char* kBlockOrder = "A B C D G H J L M N O P Q R0 R S T T0 U V W Y Z a b c d A2 A3 A4";
+
+const LinearTagPlan kPlan{"a", "a", "A B C D G H J L M N O P Q R R0 S T T0 U V W Y Z b c d A2 A3 A4"};
+
+const SymbologyKind& kind() { return *symbologyByPanelKind(11); }
+
+LinearSymbol symbolOf(const R& r) {
+  LinearSymbol s;
+  for (int k : code93Widths(composedCodeText())) s.widths.push_back(mmToPt(k * r.minModWidth));
+  return s;
+}
+
+}  // namespace
+
+void setFactoryParms_CODE93(R* r) {
+  const _BARCODE_COMMON_DATA_ head = r->head;
+  *r = R{};
+  r->head = head;
+  setPStr(r->data, "0123-CODE93");
+  r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
+  linearDefaultFont(&r->font, 1.75);
+  initBCColor(r->head.colors);
+  setCStr(r->head.presetFileName, sizeof r->head.presetFileName, kind().presetFileName);
+  setCStr(r->head.oldPresetFileName, sizeof r->head.oldPresetFileName, kind().oldPresetFileName);
+}
+
+ASErr setupDefaultParms_CODE93(SPPluginRef, R* r) {
+  return setupLinearDefaults(r, [](void* p) { setFactoryParms_CODE93(static_cast<R*>(p)); });
+}
+
+bool makeupCode_CODE93(R* r, char* cdText) {
+  CheckResult result;
+  const bool ok =
+      makeupCode93Data(pstrView(r->data), cstrView(r->exceptChars, sizeof r->exceptChars), result) == kNoErr;
+  publishCheckResult(result);
+  if (!ok) clearComposedCode();
+  setCDText(cdText, result.cdText);
+  return ok;
+}
+
+double calcFullWidth_CODE93(const R* r) {
+  return linearFullWidth(symbolOf(*r).width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
+}
+
+int64_t pathCount_CODE93(const R* r) { return linearPathCount(linearFrameParams(*r), symbolOf(*r)); }
+
+ASErr formCODE93(const R* r, PI* pi, const AIRealMatrix& matrix) {
+  LinearTextRequest t;
+  t.text = typedDataText();
+  t.align = r->textAlign == 0 ? 2 : r->textAlign;  // no per-character text
+  t.font = &r->font;
+  return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(*r), t, matrix);
+}
+
+ASErr genBarcode_CODE93(R* r, const AIRealMatrix* matrix, int mergeFlag) {
+  return genLinearBarcode(makeLinearRequest(*r), r, pathCount_CODE93(r), r->text_f, kCode, &formThunk<R, formCODE93>,
+                          *matrix, mergeFlag);
+}
+
+ASErr generateBarcode_CODE93(R* r, AIArtHandle frameArt) {
+  return generateLinearBarcode(r, frameArt, kCode, &recheckThunk<R, makeupCode_CODE93>, &genThunk<R, genBarcode_CODE93>);
+}
+
+ASErr setTagParams_CODE93(AIArtHandle art, const R* r) {
+  return r ? writeLinearTags(art, r, &r->head, kind(), kTable, kTagOrder) : kNoErr;
+}
+
+ASErr getTagParams_CODE93(AIArtHandle art, R* r, bool dataOnly) {
+  return r ? readLinearTags(art, r, &r->head, kind(), kTable, kPlan, dataOnly) : kNoErr;
+}
+
+void setPresetBlockData_CODE93(char* block, const void* record) {
+  const R* r = static_cast<const R*>(record);
+  writeLinearBlock(block, r, &r->head, kTable, kBlockOrder);
+}
+
+void getPresetBlockData_CODE93(const char* block, void* record, ai_int16 index) {
+  R* r = static_cast<R*>(record);
+  readBlockFields(block, r, kTable, kBlockOrder);
+  if (index == -2) {
+    r->frameOpacity = 0;
+    linearDefaultFont(&r->font, 1.75);
+  }
+  getPresetBlockDataBCColor(block, &r->head, false);
+}
+
+}  // namespace quox

@@ -1,0 +1,219 @@
+// ITF: record operations over itf.* and the Interleaved 2 of 5 widths.
+#include "symbologies/linear/itf_module.h"
+
+#include <cstddef>
+
+#include "foundation/bc_colors.h"
+#include "foundation/ocr_font.h"
+#include "foundation/preset_block.h"
+#include "foundation/symbology_table.h"
+#include "symbologies/linear/itf.h"
+#include "symbologies/linear/linear_fields.h"
+#include "symbologies/linear/linear_host.h"
+#include "symbologies/linear/linear_module.h"
+#include "symbologies/linear/two_of_five.h"
+
+namespace quox {
+namespace {
+
+using R = _Params_ITF_;
+constexpr int16_t kCode = 13;
+constexpr double kDefaultCapHeight = 16.214173228346457;  // 5.72 mm in points
+
+const FieldSpec kFields[] = {
+    QUOX_FIELD(R, "A", Flag, text_f),
+    QUOX_FIELD(R, "B", Short, heightKind),
+    QUOX_FIELD(R, "C", Real, height),
+    QUOX_FIELD(R, "D", Real, scale),
+    QUOX_FIELD(R, "E", Real, widthAdjust),
+    QUOX_FIELD(R, "F", Short, symbolType),
+    QUOX_FIELD(R, "G", Real, thinBarWidth),
+    QUOX_FIELD(R, "I", Real, dataBarHeight),
+    QUOX_FIELD(R, "J", Real, leftMargin),
+    QUOX_FIELD(R, "K", Real, rightMargin),
+    QUOX_FIELD(R, "L", Real, topMargin),
+    QUOX_FIELD(R, "M", Real, bottomMargin),
+    QUOX_FIELD(R, "N", Short, bearerBarStyle),
+    QUOX_FIELD(R, "O", Real, bearerBarWidth),
+    QUOX_FIELD(R, "P", Flag, frameOpaque_f),
+    QUOX_FIELD(R, "P0", Real, frameOpacity, kOptional, 0),
+    QUOX_FIELD(R, "Q", Short, font.fontIndex),
+    QUOX_FIELD(R, "R", PStr, font.fontFace),
+    QUOX_FIELD(R, "R0", Long, font.fontFormat, kOptional, -1),
+    QUOX_FIELD(R, "S", Real, font.fontSize, kLegacyFixed),
+    QUOX_FIELD(R, "T", Short, textAlign),
+    QUOX_FIELD(R, "U", Real, baseLinePos),
+    QUOX_FIELD(R, "V", Real, startCodePos1),
+    QUOX_FIELD(R, "W", Real, startCodePos2),
+    QUOX_FIELD(R, "X", Real, startCodePos3),
+    QUOX_FIELD(R, "Y", Real, OCRSpan),
+    QUOX_FIELD(R, "Z", Real, tracking, kLegacyFixed),
+    QUOX_FIELD(R, "a", Real, tHScale, kLegacyFixed),
+    QUOX_FIELD(R, "b", DataPStr, data),
+    QUOX_FIELD(R, "c", Real, thickThinRatio, kNoTagRead),
+    QUOX_FIELD(R, "d", Flag, outlineText_f, kOptional, 0),
+    QUOX_FIELD(R, "e", Flag, gs1_f, kOptional, 0),
+    QUOX_FIELD(R, "f", Flag, roundCap_f, kOptional, 0),
+    QUOX_FIELD(R, "A2", Flag, symbolReverse_f, kOptional, 0),
+    QUOX_FIELD(R, "A3", Flag, barOverprint_f, kOptional, 0),
+    QUOX_FIELD(R, "A4", Flag, textOverprint_f, kOptional, 0),
+};
+const FieldTable kTable{kFields, std::size(kFields)};
+
+constexpr const char* kTagOrder = "A B C D E F G I J K L M N O P P0 Q R R0 S T U V W X Y Z a b c d e f A2 A3 A4";
+constexpr const char* kBlockOrder = "A B C D E F G I J K L M N O P0 P Q R R0 S T U V W X Y Z a b c d e f A2 A3 A4";
+const LinearTagPlan kPlan{"b", "b", "A B C D E F G I J K L M N O P P0 Q R R0 S T U V W X Y Z a d e f A2 A3 A4",
+                          nullptr, 0, 0, 0,
+                          "c", "H", offsetof(R, thickThinRatio), offsetof(R, thinBarWidth)};
+
+const SymbologyKind& kind() { return *symbologyByPanelKind(12); }
+
+// With the GS1 option the scale applies to the narrow width, the quiet zones and
+// the ITF-14 text start only; the symbol is then drawn at scale 1.
+double gs1Factor(const R& r) { return r.gs1_f ? r.scale : 1.0; }
+
+LinearFrameParams frameOf(const R& r) {
+  LinearFrameParams p = linearFrameParams(r);
+  const double k = gs1Factor(r);
+  p.leftMargin *= k;
+  p.rightMargin *= k;
+  if (r.gs1_f) p.scale = 1.0;
+  return p;
+}
+
+LinearSymbol symbolOf(const R& r) {
+  const double n = r.thinBarWidth * gs1Factor(r);
+  return symbolFromCodes(interleaved2of5Widths(composedCodeText(), 1, 2), {0, n, n * r.thickThinRatio});
+}
+
+// The digit texts at a fixed pitch, an extra pitch after each group (3-5-5-1,
+// 5-5-5-1, 5-1).
+void placeDigitTexts(PI* pi, const LinearFrame& f, const R& r) {
+  const std::string_view digits = composedCodeText();
+  double start = r.startCodePos3;
+  std::initializer_list<size_t> breaks = {5};
+  if (digits.size() == 14) {
+    start = r.startCodePos1 * gs1Factor(r);
+    breaks = {3, 8, 13};
+  } else if (digits.size() == 16) {
+    start = r.startCodePos2;
+    breaks = {5, 10, 15};
+  }
+  double x = f.x0 + mmToPt(start);
+  const size_t n = std::min(digits.size(), static_cast<size_t>(pi->textCount));
+  for (size_t i = 0; i < n; ++i) {
+    setLinearText(pi->texts[i], x, f.baseline, digits.substr(i, 1), 2, r.font, i == 0 ? 1 : 2);
+    x += mmToPt(r.OCRSpan);
+    for (size_t b : breaks)
+      if (i + 1 == b) x += mmToPt(r.OCRSpan);
+  }
+  pi->textCount = static_cast<int64_t>(n);
+}
+
+}  // namespace
+
+void setFactoryParms_ITF(R* r) {
+  const _BARCODE_COMMON_DATA_ head = r->head;
+  *r = R{};
+  r->head = head;
+  setPStr(r->data, "1490123456789");
+  r->height = r->topMargin + 2 * r->bearerBarWidth + r->dataBarHeight + r->bottomMargin;
+  linearDefaultFont(&r->font, 7);
+  initBCColor(r->head.colors);
+  setCStr(r->head.presetFileName, sizeof r->head.presetFileName, kind().presetFileName);
+  setCStr(r->head.oldPresetFileName, sizeof r->head.oldPresetFileName, kind().oldPresetFileName);
+}
+
+ASErr setupDefaultParms_ITF(SPPluginRef, R* r) {
+  return setupLinearDefaults(r, [](void* p) { setFactoryParms_ITF(static_cast<R*>(p)); });
+}
+
+bool makeupCode_ITF(R* r, char* cdText) {
+  std::string data(pstrView(r->data));
+  CheckResult result;
+  short type = itf_type::kNone;
+  const bool ok = checkITFData(data, r->gs1_f != 0, result, type);
+  publishCheckResult(result);
+  setCDText(cdText, result.cdText);
+  if (!ok) {
+    clearComposedCode();
+    return false;
+  }
+  r->symbolType = type;
+  if (data.size() == r->data[0]) setPStr(r->data, data);  // a check digit was corrected, not added
+  return true;
+}
+
+bool includeCheckDigit_ITF(const unsigned char* data) { return includeCheckDigit_ITF(pstrView(data)); }
+
+double calcFullWidth_ITF(const R* r) {
+  const double n = r->thinBarWidth;
+  const LinearSymbol s = symbolFromCodes(interleaved2of5Widths(composedCodeText(), 1, 2), {0, n, n * r->thickThinRatio});
+  return linearFullWidth(s.width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
+}
+
+int64_t pathCount_ITF(const R* r) { return linearPathCount(frameOf(*r), symbolOf(*r)); }
+
+ASErr formITF(const R* r, PI* pi, const AIRealMatrix& matrix) {
+  const LinearFrameParams p = frameOf(*r);
+  const LinearSymbol s = symbolOf(*r);
+  const LinearFrame f = makeLinearFrame(p, s.width());
+  const bool texts = pi->texts && pi->textCount > 0;
+  placeLinearPaths(pi, f, s, texts);
+  if (texts && r->textAlign == 0) {
+    placeDigitTexts(pi, f, *r);
+  } else if (texts && r->textAlign == 4) {
+    const double start = composedCodeText().size() == 14   ? r->startCodePos1 * gs1Factor(*r)
+                         : composedCodeText().size() == 16 ? r->startCodePos2
+                                                            : r->startCodePos3;
+    setLinearText(pi->texts[0], f.x0 + mmToPt(start), f.baseline, typedDataText(), 0, r->font, 0);
+    pi->textCount = 1;
+  } else if (texts) {
+    placeLinearTexts(pi, f, s, LinearTextRequest{typedDataText(), r->textAlign, false, &r->font});
+  }
+  finishLinearFrame(pi, f, p, matrix, oldOriginWithBearerbarPref());
+  return kNoErr;
+}
+
+ASErr genBarcode_ITF(R* r, const AIRealMatrix* matrix, int mergeFlag) {
+  if (r->symbolType != itf_type::kITF14 && r->symbolType != itf_type::kITF16 && r->symbolType != itf_type::kITF6)
+    return kNoErr;
+  return genLinearBarcode(makeLinearRequest(*r), r, pathCount_ITF(r), r->text_f, kCode, &formThunk<R, formITF>,
+                          *matrix, mergeFlag);
+}
+
+ASErr generateBarcode_ITF(R* r, AIArtHandle frameArt) {
+  return generateLinearBarcode(r, frameArt, kCode, &recheckThunk<R, makeupCode_ITF>, &genThunk<R, genBarcode_ITF>);
+}
+
+ASErr setTagParams_ITF(AIArtHandle art, const R* r) {
+  return r ? writeLinearTags(art, r, &r->head, kind(), kTable, kTagOrder) : kNoErr;
+}
+
+ASErr getTagParams_ITF(AIArtHandle art, R* r, bool dataOnly) {
+  return r ? readLinearTags(art, r, &r->head, kind(), kTable, kPlan, dataOnly) : kNoErr;
+}
+
+void setPresetBlockData_ITF(char* block, const void* record) {
+  const R* r = static_cast<const R*>(record);
+  writeLinearBlock(block, r, &r->head, kTable, kBlockOrder);
+}
+
+void getPresetBlockData_ITF(const char* block, void* record, ai_int16 index) {
+  R* r = static_cast<R*>(record);
+  if (index == -2) {
+    const uint8_t gs1 = r->gs1_f;  // the "Default Setting" keeps the GS1 choice
+    readBlockFields(block, r, kTable, kBlockOrder);
+    r->gs1_f = gs1;
+    r->frameOpacity = 0;
+    r->dataBarHeight = gs1 ? 31.75 : 31.8;
+    r->bearerBarWidth = gs1 ? 4.825 : 4.8;
+    linearDefaultFont(&r->font, 0);
+    r->font.fontSize = calcOCRTextSize(&r->font, 0, kDefaultCapHeight);
+  } else {
+    readBlockFields(block, r, kTable, kBlockOrder);
+  }
+  getPresetBlockDataBCColor(block, &r->head, false);
+}
+
+}  // namespace quox

@@ -1,0 +1,133 @@
+// Global strings, set-up and generation drivers of the linear kinds.
+#include "symbologies/linear/linear_module.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/placement.h"
+#include "foundation/preset_store.h"
+#include "shell/quox_globals.h"
+#include "symbologies/linear/linear_host.h"
+
+namespace quox {
+namespace {
+
+void toGlobal(unsigned char* target, std::string_view text) { setPStr(target, text); }
+
+}  // namespace
+
+void setPStr(unsigned char* field, std::string_view text) {
+  const size_t n = std::min(text.size(), kMaxPStrLen);
+  field[0] = static_cast<unsigned char>(n);
+  std::memcpy(field + 1, text.data(), n);
+}
+
+void setCStr(char* field, size_t size, std::string_view text) {
+  if (size == 0) return;
+  const size_t n = std::min(text.size(), size - 1);
+  std::memcpy(field, text.data(), n);
+  field[n] = 0;
+}
+
+std::string_view cstrView(const char* field, size_t size) {
+  return std::string_view(field, strnlen(field, size));
+}
+
+void setCDText(char* cdText, std::string_view text) { if (cdText) setCStr(cdText, kCDTextSize, text); }
+
+void publishCheckResult(const CheckResult& r) {
+  if (!g) return;
+  toGlobal(g->typedDataStr, r.typedDataStr);
+  toGlobal(g->typedAddonStr, r.typedAddonStr);
+  toGlobal(g->composedCodeStr, r.composedCodeStr);
+}
+
+void clearComposedCode() {
+  if (g) g->composedCodeStr[0] = 0;
+}
+
+bool composedCodeReady() { return g && g->composedCodeStr[0] != 0; }
+std::string_view typedDataText() { return g ? pstrView(g->typedDataStr) : std::string_view(); }
+std::string_view composedCodeText() { return g ? pstrView(g->composedCodeStr) : std::string_view(); }
+
+LinearSymbol symbolFromCodes(const std::vector<int>& codes, std::initializer_list<double> sizeMM) {
+  LinearSymbol s;
+  s.widths.reserve(codes.size());
+  for (int c : codes)
+    s.widths.push_back(c >= 0 && static_cast<size_t>(c) < sizeMM.size() ? mmToPt(sizeMM.begin()[c]) : 0);
+  return s;
+}
+
+void addCharacterSpans(LinearSymbol& s, size_t first, size_t elements, size_t stride, size_t count) {
+  double x = 0;
+  size_t e = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t from = first + i * stride;
+    for (; e < from && e < s.widths.size(); ++e) x += s.widths[e];
+    double w = 0;
+    for (size_t k = from; k < from + elements && k < s.widths.size(); ++k) w += s.widths[k];
+    s.spans.push_back({x, w});
+  }
+}
+
+LinearTextRequest startStopText(std::string_view typed, size_t composedLength, int16_t textAlign, bool showStartStop,
+                                const _OCRFontInfo_* font) {
+  LinearTextRequest t;
+  t.font = font;
+  t.text = typed;
+  t.align = textAlign == 0 && typed.size() != composedLength ? 2 : textAlign;
+  if (t.align == 0)
+    t.hideEnds = !showStartStop;
+  else if (!showStartStop)
+    t.text = typed.size() >= 2 ? typed.substr(1, typed.size() - 2) : std::string_view();
+  return t;
+}
+
+ASErr setupLinearDefaults(void* record, void (*factory)(void* record)) {
+  if (readPresetData(record, -1) == kNoErr) return kNoErr;
+  factory(record);
+  return newPresetFile(record);
+}
+
+ASErr formLinearSymbol(PI* pi, const LinearFrameParams& p, const LinearSymbol& s, const LinearTextRequest& t,
+                       const AIRealMatrix& matrix) {
+  const LinearFrame f = makeLinearFrame(p, s.width());
+  const bool texts = pi->texts && pi->textCount > 0;
+  placeLinearPaths(pi, f, s, texts);
+  if (texts) placeLinearTexts(pi, f, s, t);
+  finishLinearFrame(pi, f, p, matrix, oldOriginWithBearerbarPref());
+  return kNoErr;
+}
+
+ASErr genLinearBarcode(const Params_MakeupBC& request, const void* record, int64_t pathCount, bool text_f,
+                       int16_t symbologyCode, LinearFormFn form, const AIRealMatrix& matrix, int mergeFlag) {
+  if (!g) return kBadParameterErr;
+  PI pi;
+  pi.pathCount = pathCount;
+  pi.textCount = text_f ? static_cast<int64_t>(typedDataText().size()) : 0;
+  ASErr err = setupBarcodePathInfo(&pi);
+  if (!err && text_f) err = setupTextsInfo(&pi);
+  if (!err) err = form(record, &pi, matrix);
+  if (!err) {
+    g->currentSymbologyCode = symbologyCode;
+    err = linearTransAIObjects(&request, &pi, mergeFlag);
+  }
+  releaseTextInfo(&pi);
+  releaseBarcodePathInfo(&pi);
+  return err;
+}
+
+ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, int16_t symbologyCode, LinearRecheckFn recheck,
+                            LinearGenFn gen) {
+  if (!composedCodeReady()) return kNoErr;
+  AIRealMatrix matrix;
+  if (!frameArt || getLocateAngleOfBarcodeFrame(frameArt, &matrix, symbologyCode) != kNoErr)
+    if (ASErr err = getOutputLocation(nullptr, &matrix)) return err;
+  if (!recheck(record)) {
+    clearComposedCode();
+    return kInvalidDataErr;
+  }
+  return gen(record, &matrix, 0);
+}
+
+}  // namespace quox

@@ -1,0 +1,63 @@
+// The linear kinds' rows of the symbology table, filled from their modules.
+#include "symbologies/linear/linear_registry.h"
+
+#include "foundation/symbology_table.h"
+#include "symbologies/linear/codabar_module.h"
+#include "symbologies/linear/code128_module.h"
+#include "symbologies/linear/code39_module.h"
+#include "symbologies/linear/code93_module.h"
+#include "symbologies/linear/itf_module.h"
+#include "symbologies/linear/tof_module.h"
+#include "symbologies/linear/linear_module.h"
+
+namespace quox {
+namespace {
+
+// The table's untyped operations over a kind's typed ones.
+template <class R, ASErr (*Setup)(SPPluginRef, R*), bool (*Makeup)(R*, char*), double (*Width)(const R*),
+          ASErr (*Gen)(R*, const AIRealMatrix*, int), ASErr (*Generate)(R*, AIArtHandle),
+          ASErr (*SetTags)(AIArtHandle, const R*), ASErr (*GetTags)(AIArtHandle, R*, bool)>
+SymbologyOps opsOf(void (*setBlock)(char*, const void*), void (*getBlock)(const char*, void*, ai_int16)) {
+  SymbologyOps ops;
+  ops.recordSize = sizeof(R);
+  ops.setupDefaultParms = [](void* r) { return Setup(nullptr, static_cast<R*>(r)); };
+  ops.makeupCode = [](void* r) {
+    char cdText[kCDTextSize];
+    return Makeup(static_cast<R*>(r), cdText);
+  };
+  ops.calcFullWidth = [](const void* r) { return Width(static_cast<const R*>(r)); };
+  ops.genBarcode = [](void* r, const AIRealMatrix* m, int merge) { return Gen(static_cast<R*>(r), m, merge); };
+  ops.generateBarcode = [](void* r, AIArtHandle art) { return Generate(static_cast<R*>(r), art); };
+  ops.setTagParams = [](AIArtHandle art, const void* r) { return SetTags(art, static_cast<const R*>(r)); };
+  ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) { return GetTags(art, static_cast<R*>(r), dataOnly); };
+  ops.setPresetBlockData = setBlock;
+  ops.getPresetBlockData = getBlock;
+  return ops;
+}
+
+#define QUOX_LINEAR_OPS(R, K)                                                                                   \
+  opsOf<R, setupDefaultParms_##K, makeupCode_##K, calcFullWidth_##K, genBarcode_##K, generateBarcode_##K, \
+        setTagParams_##K, getTagParams_##K>(setPresetBlockData_##K, getPresetBlockData_##K)
+
+}  // namespace
+
+ASErr registerLinearSymbologies() {
+  SymbologyOps code128 = QUOX_LINEAR_OPS(_Params_CODE128_, CODE128);
+  code128.isEAN128Complete = isEAN128Complete;
+  for (int panelKind : {8, 9})
+    if (ASErr err = setSymbologyOps(panelKind, code128)) return err;
+  if (ASErr err = setSymbologyOps(6, QUOX_LINEAR_OPS(_Params_NW7_, NW7))) return err;
+  if (ASErr err = setSymbologyOps(7, QUOX_LINEAR_OPS(_Params_CODE39_, CODE39))) return err;
+  if (ASErr err = setSymbologyOps(11, QUOX_LINEAR_OPS(_Params_CODE93_, CODE93))) return err;
+  SymbologyOps itf = QUOX_LINEAR_OPS(_Params_ITF_, ITF);
+  itf.includeCheckDigit = [](const unsigned char* data) { return includeCheckDigit_ITF(data); };
+  if (ASErr err = setSymbologyOps(12, itf)) return err;
+  if (ASErr err = setSymbologyOps(13, QUOX_LINEAR_OPS(_Params_TOF_, 2of5))) return err;
+  if (ASErr err = setSymbologyOps(14, QUOX_LINEAR_OPS(_Params_TOF_, CodeTOF))) return err;
+  if (ASErr err = setSymbologyOps(15, QUOX_LINEAR_OPS(_Params_TOF_, MtrxTOF))) return err;
+  if (ASErr err = setSymbologyOps(16, QUOX_LINEAR_OPS(_Params_TOF_, NecTOF))) return err;
+  if (ASErr err = setSymbologyOps(17, QUOX_LINEAR_OPS(_Params_TOF_, MSIPlssy))) return err;
+  return kNoErr;
+}
+
+}  // namespace quox

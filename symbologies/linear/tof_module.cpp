@@ -1,0 +1,251 @@
+// The 2 of 5 family and MSI Plessey: one record, five kinds, over the data and
+// width stages of two_of_five.* and msi.*.
+#include "symbologies/linear/tof_module.h"
+
+#include <cstddef>
+
+#include "foundation/bc_colors.h"
+#include "foundation/preset_block.h"
+#include "foundation/symbology_table.h"
+#include "symbologies/linear/linear_fields.h"
+#include "symbologies/linear/linear_host.h"
+#include "symbologies/linear/linear_module.h"
+#include "symbologies/linear/msi.h"
+#include "symbologies/linear/two_of_five.h"
+
+namespace quox {
+namespace {
+
+using R = _Params_TOF_;
+
+struct KindInfo {
+  int panelKind;
+  int16_t code;
+  bool (*check)(std::string&, short, short, CheckResult&);
+  bool hasGap;
+  int16_t legacyCDMethod;
+};
+
+const KindInfo& info(TOFKind k) {
+  static const KindInfo kInfo[] = {{13, 14, check2of5Data, false, 2},
+                                   {14, 18, checkCodeTOFData, true, 2},
+                                   {15, 19, checkMtrxTOFData, true, 2},
+                                   {16, 20, checkNecTOFData, true, 2},
+                                   {17, 21, checkMSIPlssyData, false, 0}};
+  return kInfo[static_cast<int>(k)];
+}
+const SymbologyKind& kindRow(TOFKind k) { return *symbologyByPanelKind(info(k).panelKind); }
+
+// Interleaved reads its bearer style as a short in both formats; the others read
+// an older flag.
+#define TOF_FIELDS(BEARER_RULE)                                                  \
+  {QUOX_FIELD(R, "A", Flag, text_f),                                             \
+   QUOX_FIELD(R, "B", Short, heightKind),                                        \
+   QUOX_FIELD(R, "C", Real, height),                                             \
+   QUOX_FIELD(R, "D", Real, scale),                                              \
+   QUOX_FIELD(R, "E", Real, charGap, kNoTagRead),                                \
+   QUOX_FIELD(R, "F", Real, widthAdjust),                                        \
+   QUOX_FIELD(R, "G", Real, thinBarWidth),                                       \
+   QUOX_FIELD(R, "I", Real, dataBarHeight),                                      \
+   QUOX_FIELD(R, "J", Real, leftMargin),                                         \
+   QUOX_FIELD(R, "K", Real, rightMargin),                                        \
+   QUOX_FIELD(R, "L", Real, topMargin),                                          \
+   QUOX_FIELD(R, "M", Real, bottomMargin),                                       \
+   QUOX_FIELD(R, "N", Short, bearerBarStyle, BEARER_RULE),                       \
+   QUOX_FIELD(R, "O", Real, bearerBarWidth),                                     \
+   QUOX_FIELD(R, "P", Flag, frameOpaque_f),                                      \
+   QUOX_FIELD(R, "P0", Real, frameOpacity, kOptional, 0),                        \
+   QUOX_FIELD(R, "Q", Short, font.fontIndex),                                    \
+   QUOX_FIELD(R, "R", PStr, font.fontFace),                                      \
+   QUOX_FIELD(R, "R0", Long, font.fontFormat, kOptional, -1),                    \
+   QUOX_FIELD(R, "S", Real, font.fontSize, kLegacyFixed),                        \
+   QUOX_FIELD(R, "T", Short, textAlign),                                         \
+   QUOX_FIELD(R, "U", Real, baseLinePos),                                        \
+   QUOX_FIELD(R, "V", Real, tracking, kLegacyFixed),                             \
+   QUOX_FIELD(R, "W", Real, tHScale, kLegacyFixed),                              \
+   QUOX_FIELD(R, "X", DataPStr, data),                                           \
+   QUOX_FIELD(R, "Y", Short, CDOption),                                          \
+   QUOX_FIELD(R, "Z", Short, CDMethod),                                          \
+   QUOX_FIELD(R, "a", Real, thickThinRatio, kNoTagRead),                         \
+   QUOX_FIELD(R, "b", Flag, outlineText_f, kOptional, 0),                        \
+   QUOX_FIELD(R, "c", Flag, roundCap_f, kOptional, 0),                           \
+   QUOX_FIELD(R, "A2", Flag, symbolReverse_f, kOptional, 0),                     \
+   QUOX_FIELD(R, "A3", Flag, barOverprint_f, kOptional, 0),                      \
+   QUOX_FIELD(R, "A4", Flag, textOverprint_f, kOptional, 0)}
+
+const FieldSpec kInterleavedFields[] = TOF_FIELDS(kRequired);
+const FieldSpec kOtherFields[] = TOF_FIELDS(kLegacyBearer);
+#undef TOF_FIELDS
+
+FieldTable tableOf(TOFKind k) {
+  return k == TOFKind::Interleaved ? FieldTable{kInterleavedFields, std::size(kInterleavedFields)}
+                                   : FieldTable{kOtherFields, std::size(kOtherFields)};
+}
+
+const char* tagOrder(TOFKind k) {
+  return info(k).hasGap ? "A B C D F G I E J K L M N O P P0 Q R R0 S T U V W X Y Z a b c A2 A3 A4"
+                        : "A B C D F G I J K L M N O P P0 Q R R0 S T U V W X Y Z a b c A2 A3 A4";
+}
+const char* blockOrder(TOFKind k) {
+  return info(k).hasGap ? "A B C D F G I E J K L M N O P0 P Q R R0 S T U V W X Y Z a b c A2 A3 A4"
+                        : "A B C D F G I J K L M N O P0 P Q R R0 S T U V W X Y Z a b c A2 A3 A4";
+}
+
+LinearSymbol symbolOf(TOFKind k, const R& r) {
+  const std::string_view d = composedCodeText();
+  const double n = r.thinBarWidth, w = r.thinBarWidth * r.thickThinRatio, gap = r.charGap;
+  LinearSymbol s;
+  switch (k) {
+    case TOFKind::Interleaved: return symbolFromCodes(interleaved2of5Widths(d, 1, 2), {0, n, w});
+    case TOFKind::Industrial:
+      s = symbolFromCodes(industrial2of5Widths(d, 1, 2, 3), {0, n, w, gap});
+      addCharacterSpans(s, 6, 9, 10, d.size());  // five bars and the four gaps between them
+      return s;
+    case TOFKind::Matrix:
+      s = symbolFromCodes(matrix2of5Widths(d, 1, 2, 3), {0, n, w, gap});
+      addCharacterSpans(s, 6, 5, 6, d.size());
+      return s;
+    case TOFKind::NEC:
+      s = symbolFromCodes(nec2of5Widths(d, 1, 2, 3), {0, n, w, gap});
+      addCharacterSpans(s, 4, 5, 6, d.size());
+      return s;
+    case TOFKind::MSI:
+      s = symbolFromCodes(msiWidths(d, 1, 2), {0, n, w});
+      addCharacterSpans(s, 2, 8, 8, d.size());
+      return s;
+  }
+  return s;
+}
+
+}  // namespace
+
+void setFactoryParms_TOF(TOFKind k, R* r) {
+  const _BARCODE_COMMON_DATA_ head = r->head;
+  *r = R{};
+  r->head = head;
+  setPStr(r->data, k == TOFKind::Interleaved ? "1490123456789" : "12345678");
+  if (k == TOFKind::MSI) {
+    r->CDOption = 2;
+    r->CDMethod = 0;
+  }
+  r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
+  linearDefaultFont(&r->font, 1.75);
+  initBCColor(r->head.colors);
+  setCStr(r->head.presetFileName, sizeof r->head.presetFileName, kindRow(k).presetFileName);
+  setCStr(r->head.oldPresetFileName, sizeof r->head.oldPresetFileName, kindRow(k).oldPresetFileName);
+}
+
+bool makeupCode_TOF(TOFKind k, R* r, char* cdText) {
+  std::string data(pstrView(r->data));
+  CheckResult result;
+  const bool ok = info(k).check(data, r->CDOption, r->CDMethod, result);
+  publishCheckResult(result);
+  if (!ok) clearComposedCode();
+  setCDText(cdText, result.cdText);
+  return ok;
+}
+
+double calcFullWidth_TOF(TOFKind k, const R* r) {
+  return linearFullWidth(symbolOf(k, *r).width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
+}
+
+int64_t pathCount_TOF(TOFKind k, const R* r) { return linearPathCount(linearFrameParams(*r), symbolOf(k, *r)); }
+
+ASErr formTOF(TOFKind k, const R* r, PI* pi, const AIRealMatrix& matrix) {
+  LinearTextRequest t;
+  t.text = typedDataText();
+  t.font = &r->font;
+  const bool perCharacter = k != TOFKind::Interleaved && t.text.size() == composedCodeText().size();
+  t.align = r->textAlign == 0 && !perCharacter ? 2 : r->textAlign;
+  return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(k, *r), t, matrix);
+}
+
+ASErr genBarcode_TOF(TOFKind k, R* r, const AIRealMatrix* matrix, int mergeFlag) {
+  struct Job {
+    TOFKind kind;
+    const R* record;
+  } job{k, r};
+  LinearFormFn form = [](const void* p, PI* pi, const AIRealMatrix& m) {
+    const Job* j = static_cast<const Job*>(p);
+    return formTOF(j->kind, j->record, pi, m);
+  };
+  return genLinearBarcode(makeLinearRequest(*r), &job, pathCount_TOF(k, r), r->text_f, info(k).code, form, *matrix,
+                          mergeFlag);
+}
+
+ASErr generateBarcode_TOF(TOFKind k, R* r, AIArtHandle frameArt) {
+  struct Job {
+    TOFKind kind;
+    R* record;
+  } job{k, r};
+  return generateLinearBarcode(
+      &job, frameArt, info(k).code,
+      [](void* p) {
+        Job* j = static_cast<Job*>(p);
+        return makeupCode_TOF(j->kind, j->record, nullptr);
+      },
+      [](void* p, const AIRealMatrix* m, int mergeFlag) {
+        Job* j = static_cast<Job*>(p);
+        return genBarcode_TOF(j->kind, j->record, m, mergeFlag);
+      });
+}
+
+ASErr setTagParams_TOF(TOFKind k, AIArtHandle art, const R* r) {
+  return r ? writeLinearTags(art, r, &r->head, kindRow(k), tableOf(k), tagOrder(k)) : kNoErr;
+}
+
+ASErr getTagParams_TOF(TOFKind k, AIArtHandle art, R* r, bool dataOnly) {
+  if (!r) return kNoErr;
+  const LinearTagPlan plan{"X Y Z", "X", "A B C D F G I J K L M N O P P0 Q R R0 S T U V W b c A2 A3 A4",
+                           "E", offsetof(R, CDOption), offsetof(R, CDMethod), info(k).legacyCDMethod,
+                           "a", "H", offsetof(R, thickThinRatio), offsetof(R, thinBarWidth)};
+  const ASErr err = readLinearTags(art, r, &r->head, kindRow(k), tableOf(k), plan, dataOnly);
+  if (dataOnly || !info(k).hasGap || (err && err != kDataTagMissingErr)) return err;
+  // Older art keeps its check-digit flag under the gap's letter: it gets the factory gap.
+  TagKeyFormat fmt;
+  readTagKeyFormat(art, kindRow(k), &fmt);
+  if (!fmt.current) {
+    r->charGap = 0.254;
+    return err;
+  }
+  const ASErr gapErr = getTagAIReal(art, "E", &r->charGap);
+  return err ? err : gapErr;
+}
+
+void setPresetBlockData_TOF(TOFKind k, char* block, const R* r) {
+  writeLinearBlock(block, r, &r->head, tableOf(k), blockOrder(k));
+}
+
+void getPresetBlockData_TOF(TOFKind k, const char* block, R* r, ai_int16 index) {
+  readBlockFields(block, r, tableOf(k), blockOrder(k));
+  if (index == -2) {
+    r->frameOpacity = 0;
+    linearDefaultFont(&r->font, 1.75);
+    if (k == TOFKind::Interleaved) setPStr(r->data, "1490123456789");
+  }
+  getPresetBlockDataBCColor(block, &r->head, false);
+}
+
+#define QUOX_TOF_KIND_DEFS(K, KIND)                                                                              \
+  ASErr setupDefaultParms_##K(SPPluginRef, R* r) {                                                               \
+    return setupLinearDefaults(r, [](void* p) { setFactoryParms_TOF(KIND, static_cast<R*>(p)); });             \
+  }                                                                                                              \
+  bool makeupCode_##K(R* r, char* cdText) { return makeupCode_TOF(KIND, r, cdText); }                           \
+  double calcFullWidth_##K(const R* r) { return calcFullWidth_TOF(KIND, r); }                                    \
+  ASErr form##K(const R* r, PI* pi, const AIRealMatrix& m) { return formTOF(KIND, r, pi, m); }                 \
+  ASErr genBarcode_##K(R* r, const AIRealMatrix* m, int f) { return genBarcode_TOF(KIND, r, m, f); }           \
+  ASErr generateBarcode_##K(R* r, AIArtHandle art) { return generateBarcode_TOF(KIND, r, art); }               \
+  ASErr setTagParams_##K(AIArtHandle art, const R* r) { return setTagParams_TOF(KIND, art, r); }               \
+  ASErr getTagParams_##K(AIArtHandle art, R* r, bool d) { return getTagParams_TOF(KIND, art, r, d); }          \
+  void setPresetBlockData_##K(char* b, const void* r) { setPresetBlockData_TOF(KIND, b, static_cast<const R*>(r)); } \
+  void getPresetBlockData_##K(const char* b, void* r, ai_int16 i) {                                             \
+    getPresetBlockData_TOF(KIND, b, static_cast<R*>(r), i);                                                     \
+  }
+QUOX_TOF_KIND_DEFS(2of5, TOFKind::Interleaved)
+QUOX_TOF_KIND_DEFS(CodeTOF, TOFKind::Industrial)
+QUOX_TOF_KIND_DEFS(MtrxTOF, TOFKind::Matrix)
+QUOX_TOF_KIND_DEFS(NecTOF, TOFKind::NEC)
+QUOX_TOF_KIND_DEFS(MSIPlssy, TOFKind::MSI)
+#undef QUOX_TOF_KIND_DEFS
+
+}  // namespace quox

@@ -1,0 +1,80 @@
+// The 2 of 5 family and MSI Plessey as barcode kinds on the one record
+// _Params_TOF_: Interleaved (2of5), Industrial (CodeTOF), Matrix (MtrxTOF) and
+// NEC (NecTOF) 2 of 5, and MSI Plessey (MSIPlssy).
+#pragma once
+
+#include "foundation/barcode_records.h"
+#include "host/sdk/AIAppTypes.h"
+
+namespace quox {
+
+struct _Params_TOF_ {
+  _BARCODE_COMMON_DATA_ head;
+  uint8_t barOverprint_f = 0;    // "A3"
+  uint8_t textOverprint_f = 0;   // "A4"
+  uint8_t frameOpaque_f = 0;     // "P"
+  double frameOpacity = 0;       // "P0"
+  uint8_t text_f = 1;            // "A"
+  int16_t heightKind = 0;        // "B"
+  double height = 12.418;        // "C"
+  double scale = 1.0;            // "D"
+  uint8_t outlineText_f = 0;     // "b"
+  uint8_t symbolReverse_f = 0;   // "A2"
+  uint8_t roundCap_f = 0;        // "c"
+  unsigned char data[256] = {};  // "X"
+  int16_t CDOption = 0;          // "Y"
+  int16_t CDMethod = 2;          // "Z"
+  double widthAdjust = 0;        // "F"
+  double thinBarWidth = 0.254;   // "G"
+  double thickThinRatio = 2.5;   // "a"
+  double dataBarHeight = 10.16;  // "I"
+  double charGap = 0.254;        // "E": Industrial, Matrix and NEC only
+  double leftMargin = 2.54;      // "J"
+  double rightMargin = 2.54;     // "K"
+  double topMargin = 0.254;      // "L"
+  double bottomMargin = 2.004;   // "M"
+  int16_t bearerBarStyle = 2;    // "N"
+  double bearerBarWidth = 0;     // "O"
+  _OCRFontInfo_ font;            // "Q", "R", "R0", "S"
+  int16_t textAlign = 0;         // "T"
+  double baseLinePos = 1.75;     // "U"
+  double tracking = 0;           // "V"
+  double tHScale = 100;          // "W"
+  AIArtHandle art = nullptr;
+};
+
+// The five kinds of the record.
+enum class TOFKind { Interleaved, Industrial, Matrix, NEC, MSI };
+
+void setFactoryParms_TOF(TOFKind kind, _Params_TOF_* record);
+bool makeupCode_TOF(TOFKind kind, _Params_TOF_* record, char* cdText);
+double calcFullWidth_TOF(TOFKind kind, const _Params_TOF_* record);
+int64_t pathCount_TOF(TOFKind kind, const _Params_TOF_* record);
+ASErr formTOF(TOFKind kind, const _Params_TOF_* record, PI* pi, const AIRealMatrix& matrix);
+ASErr genBarcode_TOF(TOFKind kind, _Params_TOF_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr generateBarcode_TOF(TOFKind kind, _Params_TOF_* record, AIArtHandle frameArt);
+ASErr setTagParams_TOF(TOFKind kind, AIArtHandle art, const _Params_TOF_* record);
+ASErr getTagParams_TOF(TOFKind kind, AIArtHandle art, _Params_TOF_* record, bool dataOnly);
+void setPresetBlockData_TOF(TOFKind kind, char* block, const _Params_TOF_* record);
+void getPresetBlockData_TOF(TOFKind kind, const char* block, _Params_TOF_* record, ai_int16 index);
+
+// The kinds' own operation names, each the family operation of its kind.
+#define QUOX_TOF_KIND_OPS(K)                                                                      \
+  ASErr setupDefaultParms_##K(SPPluginRef plugin, _Params_TOF_* record);                          \
+  bool makeupCode_##K(_Params_TOF_* record, char* cdText);                                        \
+  double calcFullWidth_##K(const _Params_TOF_* record);                                           \
+  ASErr form##K(const _Params_TOF_* record, PI* pi, const AIRealMatrix& matrix);                  \
+  ASErr genBarcode_##K(_Params_TOF_* record, const AIRealMatrix* matrix, int mergeFlag);          \
+  ASErr generateBarcode_##K(_Params_TOF_* record, AIArtHandle frameArt);                          \
+  ASErr setTagParams_##K(AIArtHandle art, const _Params_TOF_* record);                            \
+  ASErr getTagParams_##K(AIArtHandle art, _Params_TOF_* record, bool dataOnly);                   \
+  void setPresetBlockData_##K(char* block, const void* record);                                   \
+  void getPresetBlockData_##K(const char* block, void* record, ai_int16 index);
+QUOX_TOF_KIND_OPS(2of5)
+QUOX_TOF_KIND_OPS(CodeTOF)
+QUOX_TOF_KIND_OPS(MtrxTOF)
+QUOX_TOF_KIND_OPS(NecTOF)
+QUOX_TOF_KIND_OPS(MSIPlssy)
+#undef QUOX_TOF_KIND_OPS
+
+}  // namespace quox

@@ -1,0 +1,148 @@
+// Micro QR Code operations over the global block (defaults, make-up, generation,
+// live regeneration) and the symbology table rows of the QR family.
+#include <cstring>
+#include <string>
+
+#include "foundation/bc_colors.h"
+#include "foundation/preset_store.h"
+#include "foundation/symbology_table.h"
+#include "shell/quox_globals.h"
+#include "symbologies/matrix2d/qr_common.h"
+#include "symbologies/matrix2d/qr_data.h"
+#include "symbologies/matrix2d/qr_layout.h"
+#include "symbologies/matrix2d/qr_params.h"
+
+namespace quox {
+
+namespace {
+
+constexpr const char* kMicroQRSample = "12345";
+
+void factoryMicroQR(_Params_MicroQR_* r) {
+  *r = _Params_MicroQR_{};
+  qr::copyField(r->head.presetFileName, sizeof r->head.presetFileName, "QUOX5_PST_MicroQR.txt");
+  qr::copyField(r->head.oldPresetFileName, sizeof r->head.oldPresetFileName, "QUOX4_PST_MicroQR.txt");
+  initBCColor(r->head.colors);
+  qr::setQRDefaultFont(&r->font);
+  qr::copyField(r->data, sizeof r->data, kMicroQRSample);
+  qr::copyField(r->dataUTF8, sizeof r->dataUTF8, kMicroQRSample);
+}
+
+ASErr layoutAndBuild(_Params_MicroQR_* r, const qr::QRSymbol& symbol, const AIRealMatrix& matrix, int replace) {
+  PI pi;
+  pi.pathCount = 1 + qr::darkModuleCount(symbol);
+  pi.textCount = r->text_f ? 1 : 0;
+  ASErr err = setupBarcodePathInfo(&pi);
+  if (!err) err = setupTextsInfo(&pi);
+  if (!err) {
+    QRTextMetrics metrics;
+    if (r->text_f) {
+      qr::qrFontMetrics(r->font, &metrics.ascent, &metrics.descent);
+      const std::string_view msg = qr::qrMessage();
+      qr::fillLongText(msg.substr(0, strnlen(msg.data(), msg.size())),
+                       r->execMode == qr::kExecMixedKanji || r->mode == 5 || r->mode == 6);
+    }
+    formMicroQR(*r, symbol, metrics, matrix, &pi);
+    const qr::ArtFlags flags{r->art,           r->frameOpaque_f,   r->frameOpacity,   r->text_f,
+                             r->outlineText_f, r->symbolReverse_f, r->barOverprint_f, r->textOverprint_f,
+                             r->moduleShape};
+    err = qr::buildArt(qr::makeRequest(flags, r->head), &pi, replace, kMicroQRSymbologyCode, r);
+  }
+  releaseTextInfo(&pi);
+  releaseBarcodePathInfo(&pi);
+  return err;
+}
+
+}  // namespace
+
+ASErr setupDefaultParms_MicroQR(_Params_MicroQR_* r) {
+  initQRData();
+  factoryMicroQR(r);
+  if (readPresetData(r, -1) == kNoErr) return kNoErr;
+  return newPresetFile(r);
+}
+
+bool makeupCode_MicroQR(_Params_MicroQR_* r, long* capacity, long* used) {
+  *capacity = 0;
+  *used = 0;
+  const std::string typed(qr::fieldText(r->data, sizeof r->data));
+  if (r->mode == 0) qr::copyField(r->dataUTF8, sizeof r->dataUTF8, typed);
+  microqr::MicroQROptions opt;
+  opt.errorLevel = r->errorLevel;
+  opt.version = r->version;
+  opt.maskPattern = r->maskPattern;
+  qr::MicroQRMakeupResult res;
+  res.check.appliedVersion = r->appliedVersion;
+  const bool ok = qr::makeupMicroQRMessage(typed, r->mode, r->textBreakHandle, opt, res);
+  *capacity = res.check.capacity;
+  *used = res.check.used;
+  r->appliedVersion = res.check.appliedVersion;
+  const bool stored = ok && qr::copyField(r->data, sizeof r->data, res.data) &&
+                      qr::storeQRMessage(res.message, {res.message}) == kNoErr;
+  qr::setComposedReady(stored);
+  if (!stored) return false;
+  r->execMode = res.execMode;
+  gAppliedMode = res.execMode;
+  return true;
+}
+
+ASErr genBarcode_MicroQR(_Params_MicroQR_* r, const AIRealMatrix* matrix, int replace) {
+  if (r->appliedVersion == -1) return kNoErr;
+  if (replace) r->maskPattern = -2;
+  qr::QRSymbol symbol;
+  if (ASErr err = encodeMicroQRSymbol(*r, &symbol)) return err;
+  return layoutAndBuild(r, symbol, *matrix, replace);
+}
+
+ASErr generateBarcode_MicroQR(_Params_MicroQR_* r, AIArtHandle location) {
+  if (!qr::composedReady()) return kNoErr;
+  AIRealMatrix matrix;
+  if (ASErr err = qr::regenerationMatrix(location, kMicroQRSymbologyCode, &matrix)) return err;
+  if (!qr::copyField(r->data, sizeof r->data, qr::fieldText(r->dataUTF8, sizeof r->dataUTF8))) {
+    qr::setComposedReady(false);
+    return qr::kErrEncode;
+  }
+  long capacity = 0, used = 0;
+  if (!makeupCode_MicroQR(r, &capacity, &used)) return qr::kErrEncode;
+  return genBarcode_MicroQR(r, &matrix, 0);
+}
+
+namespace {
+
+// A kind's row of operations from its typed functions.
+template <typename R, ASErr (*Setup)(R*), bool (*Makeup)(R*, long*, long*),
+          ASErr (*Gen)(R*, const AIRealMatrix*, int), ASErr (*Generate)(R*, AIArtHandle),
+          ASErr (*SetTags)(AIArtHandle, const R*), ASErr (*GetTags)(AIArtHandle, R*, bool),
+          void (*SetBlock)(char*, const R*), void (*GetBlock)(const char*, R*, ai_int16)>
+SymbologyOps opsOf() {
+  SymbologyOps ops;
+  ops.recordSize = sizeof(R);
+  ops.setupDefaultParms = [](void* r) { return Setup(static_cast<R*>(r)); };
+  ops.makeupCode = [](void* r) {
+    long capacity = 0, used = 0;
+    return Makeup(static_cast<R*>(r), &capacity, &used);
+  };
+  ops.genBarcode = [](void* r, const AIRealMatrix* m, int merge) { return Gen(static_cast<R*>(r), m, merge); };
+  ops.generateBarcode = [](void* r, AIArtHandle art) { return Generate(static_cast<R*>(r), art); };
+  ops.setTagParams = [](AIArtHandle art, const void* r) { return SetTags(art, static_cast<const R*>(r)); };
+  ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) { return GetTags(art, static_cast<R*>(r), dataOnly); };
+  ops.setPresetBlockData = [](char* b, const void* r) { SetBlock(b, static_cast<const R*>(r)); };
+  ops.getPresetBlockData = [](const char* b, void* r, ai_int16 i) { GetBlock(b, static_cast<R*>(r), i); };
+  return ops;
+}
+
+}  // namespace
+
+ASErr registerQRSymbologies() {
+  const SymbologyOps qrOps =
+      opsOf<_Params_QR_, setupDefaultParms_QR, makeupCode_QR, genBarcode_QR, generateBarcode_QR, setTagParams_QR,
+            getTagParams_QR, setPresetBlockData_QR, getPresetBlockData_QR>();
+  if (ASErr err = setSymbologyOps(kQRPanelKind, qrOps)) return err;
+  const SymbologyOps microOps =
+      opsOf<_Params_MicroQR_, setupDefaultParms_MicroQR, makeupCode_MicroQR, genBarcode_MicroQR,
+            generateBarcode_MicroQR, setTagParams_MicroQR, getTagParams_MicroQR, setPresetBlockData_MicroQR,
+            getPresetBlockData_MicroQR>();
+  return setSymbologyOps(kMicroQRPanelKind, microOps);
+}
+
+}  // namespace quox

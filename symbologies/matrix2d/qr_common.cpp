@@ -1,0 +1,284 @@
+// Helpers shared by the QR Code and Micro QR Code operations.
+#include "symbologies/matrix2d/qr_common.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/art_builder.h"
+#include "foundation/bc_colors.h"
+#include "foundation/global_fields.h"
+#include "foundation/ocr_font.h"
+#include "foundation/placement.h"
+#include "foundation/preset_block.h"
+#include "foundation/sjis_convert.h"
+#include "host/sdk/AIDocument.h"
+#include "host/sdk/AIText.h"
+#include "shell/quox_globals.h"
+#include "symbologies/matrix2d/qr_params.h"
+
+namespace quox {
+
+long gRawDataLen_QR = 0;
+int16_t gAppliedMode = 0;
+char gDataPathName_QR[kQRDataPathSize] = {};
+
+}  // namespace quox
+
+namespace quox::qr {
+
+constexpr size_t kRawDataBufferSize = 65537;
+constexpr size_t kLongTextBufferSize = 65537;
+
+bool copyField(char* dst, size_t dstSize, std::string_view src) {
+  if (!dst || src.size() + 1 > dstSize) return false;
+  std::memmove(dst, src.data(), src.size());
+  dst[src.size()] = 0;
+  return true;
+}
+
+std::string_view fieldText(const char* field, size_t size) { return {field, strnlen(field, size)}; }
+
+ASErr storeQRMessage(const std::vector<uint8_t>& message, const std::vector<std::vector<uint8_t>>& parts) {
+  resetQRDataArea();
+  g->qrDataAreaCount = 0;
+  gRawDataLen_QR = 0;
+  if (g->rawData_QR) {
+    const size_t n = std::min(message.size(), kRawDataBufferSize - 1);
+    std::memcpy(g->rawData_QR, message.data(), n);
+    g->rawData_QR[n] = 0;
+    gRawDataLen_QR = long(n);
+  }
+  const size_t count = std::min<size_t>(parts.size(), kQRDataSlotCount);
+  for (size_t i = 0; i < count; ++i) {
+    void* block = nullptr;
+    if (ASErr err = sSPBlocks->AllocateBlock(parts[i].size() + 1, "QRDataInfo_rawData", &block)) {
+      resetQRDataArea();
+      return err;
+    }
+    std::memcpy(block, parts[i].data(), parts[i].size());
+    static_cast<char*>(block)[parts[i].size()] = 0;
+    g->qrDataArea[i].block = block;
+    g->qrDataArea[i].value = int64_t(parts[i].size());
+  }
+  g->qrDataAreaCount = int16_t(count);
+  return kNoErr;
+}
+
+std::vector<std::vector<uint8_t>> loadQRParts() {
+  std::vector<std::vector<uint8_t>> parts;
+  const int count = std::clamp<int>(g->qrDataAreaCount, 0, kQRDataSlotCount);
+  for (int i = 0; i < count; ++i) {
+    const QRDataSlot& slot = g->qrDataArea[i];
+    const auto* p = static_cast<const uint8_t*>(slot.block);
+    parts.emplace_back(p, p ? p + std::max<int64_t>(slot.value, 0) : p);
+  }
+  return parts;
+}
+
+std::string_view qrMessage() {
+  if (!g->rawData_QR) return {};
+  return {g->rawData_QR, size_t(std::clamp<long>(gRawDataLen_QR, 0, long(kRawDataBufferSize - 1)))};
+}
+
+void setComposedReady(bool ready) {
+  g->composedCodeStr[0] = ready ? 1 : 0;
+  g->composedCodeStr[1] = ready ? '?' : 0;
+}
+
+bool composedReady() { return g->composedCodeStr[0] != 0; }
+
+namespace {
+
+// The host font list position of a font key, -1 when it is not listed.
+int16_t fontListIndex(AIFontKey key) {
+  int32_t count = 0;
+  if (!sAIFont || sAIFont->CountFonts(&count)) return -1;
+  for (int32_t i = 0; i < count && i < 32767; ++i) {
+    AIFontKey k = nullptr;
+    if (!sAIFont->IndexFontList(i, &k) && k == key) return int16_t(i);
+  }
+  return -1;
+}
+
+AIFontKey fontKeyOf(const _OCRFontInfo_& font) {
+  AIFontKey key = nullptr;
+  if (!sAIFont) return nullptr;
+  if (font.fontIndex >= 0 && !sAIFont->IndexFontList(font.fontIndex, &key) && key) return key;
+  if (font.fontFace[0]) {
+    char name[256] = {};
+    std::memcpy(name, font.fontFace + 1, font.fontFace[0]);
+    if (!sAIFont->FindFont(name, &key) && key) return key;
+  }
+  if (!sAIFont->GetDefaultFont(1, &key) && key) return key;
+  return nullptr;
+}
+
+}  // namespace
+
+void setQRDefaultFont(_OCRFontInfo_* font) {
+  *font = _OCRFontInfo_{};
+  font->fontSize = textSizeForHeight(1.75);
+  AIFontKey key = nullptr;
+  if (!sAIFont || sAIFont->GetDefaultFont(1, &key) || !key) return;
+  char name[256] = {};
+  if (!sAIFont->GetFontName(key, name, sizeof name - 1)) {
+    const size_t n = std::min<size_t>(strnlen(name, sizeof name), 255);
+    font->fontFace[0] = static_cast<unsigned char>(n);
+    std::memcpy(font->fontFace + 1, name, n);
+  }
+  font->fontIndex = fontListIndex(key);
+}
+
+void qrFontMetrics(const _OCRFontInfo_& font, double* ascent, double* descent) {
+  *ascent = font.fontSize * kOCRBAscentRatio;
+  *descent = font.fontSize * kOCRBDescentRatio;
+  AIFontKey key = fontKeyOf(font);
+  AIReal a = 0, d = 0;
+  if (key && !sAIFont->GetFontMetrics(key, &a, &d)) {
+    *ascent = a * font.fontSize;
+    *descent = d * font.fontSize;
+  }
+}
+
+Params_MakeupBC makeRequest(const ArtFlags& f, const _BARCODE_COMMON_DATA_& head) {
+  Params_MakeupBC rq;
+  rq.art = f.art;
+  rq.frameOpaque_f = f.frameOpaque_f;
+  rq.frameOpacity = f.frameOpacity;
+  rq.text_f = f.text_f;
+  rq.outlineText_f = f.outlineText_f;
+  rq.symbolReverse_f = f.symbolReverse_f;
+  rq.barOverprint_f = f.barOverprint_f;
+  rq.textOverprint_f = f.textOverprint_f;
+  rq.roundCap_f = f.moduleShape == 2 ? 1 : 0;
+  rq.sameColor_f = head.sameColor_f;
+  copyBCColor(head.colors, rq.colors);
+  return rq;
+}
+
+ASErr buildArt(const Params_MakeupBC& request, PI* pi, int mergeFlag, int16_t code, const void* record) {
+  g->currentSymbologyCode = code;
+  ArtBuildState state;
+  state.currentSymbologyCode = code;
+  state.replaceBCArt = g->replaceBCArt;
+  state.liveBCArt = g->liveBCArt;
+  state.longOCRText = g->longOCRText;
+  state.tagRecord = record;
+  const ASErr err = transAIObjectsWith(&request, pi, mergeFlag, &state);
+  g->replaceBCArt = state.replaceBCArt;
+  g->liveBCArt = state.liveBCArt;
+  return err;
+}
+
+ASErr regenerationMatrix(AIArtHandle location, int16_t code, AIRealMatrix* matrix) {
+  if (location && getLocateAngleOfBarcodeFrame(location, matrix, code) == kNoErr) return kNoErr;
+  return getOutputLocation(nullptr, matrix);
+}
+
+void setLongTextRecord(TextInfo& text, const _OCRFontInfo_& font, AIRealPoint position, int16_t justification,
+                       const AIRealMatrix& matrix, double tracking, double hScale, double leading) {
+  text.text[0] = kLongTextMark;
+  text.text[1] = kLongTextMark;
+  text.fontIndex = font.fontIndex;
+  text.fontSize = font.fontSize;
+  text.justification = justification;
+  text.position = position;
+  text.matrix = AIRealMatrix{matrix.a, matrix.b, matrix.c, matrix.d, 0, 0};
+  text.tracking = tracking;
+  text.hScale = hScale;
+  text.leading = leading;
+  text.grouping = 2;
+}
+
+void fillLongText(std::string_view text, bool sjis) {
+  if (!g->longOCRText) return;
+  const size_t n = std::min(text.size(), kLongTextBufferSize - 1);
+  std::memmove(g->longOCRText, text.data(), n);
+  g->longOCRText[n] = 0;
+  ShiftJIS_To_UTF8(g->longOCRText, kLongTextBufferSize, !sjis, foundationGlobals().textEncoding);
+}
+
+// Tags.
+
+void TagIO::putShort(const char* key, int16_t v) { put(key, [&](const char* n) { return setTagShort(art, n, v); }); }
+void TagIO::putReal(const char* key, double v) { put(key, [&](const char* n) { return setTagAIReal(art, n, v); }); }
+void TagIO::putBool(const char* key, bool v) { put(key, [&](const char* n) { return setTagBool(art, n, v); }); }
+void TagIO::putChar(const char* key, const char* v, bool checked) {
+  put(key, [&](const char* n) { return checked ? setTagCharWithCheck(art, n, v) : setTagChar(art, n, v); });
+}
+void TagIO::putPString(const char* key, const unsigned char* v) {
+  put(key, [&](const char* n) { return setTagUChar(art, n, v); });
+}
+void TagIO::putLong(const char* key, int64_t v) { put(key, [&](const char* n) { return setTagLong(art, n, v); }); }
+ASErr TagIO::getShort(const char* key, int16_t* v) const {
+  return get(key, [&](const char* n) { return getTagShort(art, n, v); });
+}
+ASErr TagIO::getReal(const char* key, double* v) const {
+  return get(key, [&](const char* n) { return getTagAIReal(art, n, v); });
+}
+ASErr TagIO::getBool(const char* key, uint8_t* v) const {
+  return get(key, [&](const char* n) { return getTagBool(art, n, v); });
+}
+ASErr TagIO::getLong(const char* key, int64_t* v) const {
+  return get(key, [&](const char* n) { return getTagLong(art, n, v); });
+}
+ASErr TagIO::getPString(const char* key, unsigned char* v) const {
+  return get(key, [&](const char* n) { return getTagUChar(art, n, v); });
+}
+ASErr TagIO::getChar(const char* key, char* v, size_t size) const {
+  return get(key, [&](const char* n) { return getTagChar(art, n, v, size); });
+}
+ASErr TagIO::getCharChecked(const char* key, char* v, size_t size, uint8_t* missing) const {
+  return get(key, [&](const char* n) { return getTagCharWithCheck(art, n, v, size, missing); });
+}
+
+int16_t shortOr(const TagIO& io, const char* key, int16_t fallback) {
+  int16_t v = fallback;
+  return io.getShort(key, &v) ? fallback : v;
+}
+double realOr(const TagIO& io, const char* key, double fallback) {
+  double v = fallback;
+  return io.getReal(key, &v) ? fallback : v;
+}
+uint8_t boolOr(const TagIO& io, const char* key, uint8_t fallback) {
+  uint8_t v = fallback;
+  return io.getBool(key, &v) ? fallback : v;
+}
+
+void putFontTags(TagIO& io, const _OCRFontInfo_& font) {
+  io.putShort("c", font.fontIndex);
+  io.putPString("d", font.fontFace);
+  io.putLong("d0", font.fontFormat);
+  io.putReal("e", font.fontSize);
+}
+
+void getFontTags(const TagIO& io, _OCRFontInfo_* font) {
+  if (io.getShort("c", &font->fontIndex)) setQRDefaultFont(font);
+  io.getPString("d", font->fontFace);
+  if (io.getLong("d0", &font->fontFormat)) font->fontFormat = -1;
+  io.getReal("e", &font->fontSize);
+}
+
+void putFontBlock(char* block, const _OCRFontInfo_& font) {
+  setTagValue_toBlockData(block, "c", kPresetShort, &font.fontIndex);
+  setTagValue_toBlockData(block, "d", kPresetPString, font.fontFace);
+  setTagValue_toBlockData(block, "d0", kPresetLong, &font.fontFormat);
+  setTagValue_toBlockData(block, "e", kPresetDouble, &font.fontSize);
+}
+
+void getFontBlock(const char* block, _OCRFontInfo_* font) {
+  getTagValue_fromBlockData(block, "c", kPresetShort, &font->fontIndex, sizeof font->fontIndex);
+  getTagValue_fromBlockData(block, "d", kPresetPString, font->fontFace, sizeof font->fontFace);
+  if (!getTagValue_fromBlockData(block, "d0", kPresetLong, &font->fontFormat, sizeof font->fontFormat))
+    font->fontFormat = -1;
+  getTagValue_fromBlockData(block, "e", kPresetDouble, &font->fontSize, sizeof font->fontSize);
+}
+
+void dataToUTF8(const char* data, char* dataUTF8, size_t size, int16_t mode) {
+  const std::string_view d = fieldText(data, kQRDataFieldSize);
+  if (!copyField(dataUTF8, size, d)) dataUTF8[0] = 0;
+  if (mode == -1 || mode == 0 || mode == 5 || mode == 6)
+    ShiftJIS_To_UTF8(dataUTF8, size, mode == 0, foundationGlobals().textEncoding);
+}
+
+}  // namespace quox::qr

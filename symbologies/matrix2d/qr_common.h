@@ -1,0 +1,120 @@
+// Helpers the QR Code and Micro QR Code operations share: bounded copies into the
+// record fields, the QR data area in the global block, the composed-code mark,
+// the text font and its metrics, the art request and the art builder call, and
+// the typed tag readers and writers with the current or legacy key form.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "foundation/art_tags.h"
+#include "foundation/barcode_records.h"
+
+namespace quox::qr {
+
+// dst := src (len bytes) and a terminator; false, with dst untouched, when it
+// would not fit in dstSize bytes.
+bool copyField(char* dst, size_t dstSize, std::string_view src);
+// The zero-terminated text of a field, never reading past its size.
+std::string_view fieldText(const char* field, size_t size);
+
+// The converted message into `rawData_QR` and `gRawDataLen_QR`, the parts into the
+// data area slots (host blocks "QRDataInfo_rawData"). -108 when a block cannot be
+// had; the area is then left empty.
+ASErr storeQRMessage(const std::vector<uint8_t>& message, const std::vector<std::vector<uint8_t>>& parts);
+// The parts held by the data area, in order.
+std::vector<std::vector<uint8_t>> loadQRParts();
+// The whole converted message.
+std::string_view qrMessage();
+
+// composedCodeStr := "?" (data ready) or empty.
+void setComposedReady(bool ready);
+bool composedReady();
+
+// The default font of the texts: the host's Japanese face at the size of a
+// 1.75 mm character.
+void setQRDefaultFont(_OCRFontInfo_* font);
+// Ascent and descent (points) of the font at its size.
+void qrFontMetrics(const _OCRFontInfo_& font, double* ascent, double* descent);
+
+// The art request of a two-dimensional record.
+struct ArtFlags {
+  AIArtHandle art = nullptr;
+  uint8_t frameOpaque_f = 0;
+  double frameOpacity = 0;
+  uint8_t text_f = 0, outlineText_f = 0, symbolReverse_f = 0, barOverprint_f = 0, textOverprint_f = 0;
+  int16_t moduleShape = 0;
+};
+Params_MakeupBC makeRequest(const ArtFlags& flags, const _BARCODE_COMMON_DATA_& head);
+
+// The art builder over the global block: symbology code, art to replace, long text.
+ASErr buildArt(const Params_MakeupBC& request, PI* pi, int mergeFlag, int16_t code, const void* record);
+
+// Placement of a live regeneration: the old location, or a new place.
+ASErr regenerationMatrix(AIArtHandle location, int16_t code, AIRealMatrix* matrix);
+
+// One text record over the long text buffer, at `position` in the local frame.
+void setLongTextRecord(TextInfo& text, const _OCRFontInfo_& font, AIRealPoint position, int16_t justification,
+                       const AIRealMatrix& matrix, double tracking, double hScale, double leading);
+// The long text buffer := text, converted from Shift_JIS to UTF-8 when `sjis` or
+// when it is not UTF-8 already; bounded by the buffer.
+void fillLongText(std::string_view text, bool sjis);
+
+// Tag access with the key form of the kind tag that was found. The writers stop at
+// the first failure (kept in `err`); the readers report whether a value was read.
+struct TagIO {
+  AIArtHandle art;
+  TagKeyFormat format;
+  ASErr err = kNoErr;
+
+  void name(const char* key, char* out, size_t size) const { tagKeyName(format, key, out, size); }
+  void putShort(const char* key, int16_t v);
+  void putReal(const char* key, double v);
+  void putBool(const char* key, bool v);
+  void putChar(const char* key, const char* v, bool checked);
+  void putPString(const char* key, const unsigned char* v);
+  void putLong(const char* key, int64_t v);
+  ASErr getShort(const char* key, int16_t* v) const;
+  ASErr getReal(const char* key, double* v) const;
+  ASErr getBool(const char* key, uint8_t* v) const;
+  ASErr getLong(const char* key, int64_t* v) const;
+  ASErr getPString(const char* key, unsigned char* v) const;
+  ASErr getChar(const char* key, char* v, size_t size) const;
+  // Absent tag: *missing 1 and 0 returned.
+  ASErr getCharChecked(const char* key, char* v, size_t size, uint8_t* missing) const;
+
+ private:
+  template <typename F>
+  ASErr get(const char* key, F read) const {
+    char n[80];
+    name(key, n, sizeof n);
+    return read(n);
+  }
+  template <typename F>
+  void put(const char* key, F write) {
+    if (!err) err = get(key, write);
+  }
+};
+
+// Reads with a fallback: the default when the tag is absent or fails.
+int16_t shortOr(const TagIO& io, const char* key, int16_t fallback);
+double realOr(const TagIO& io, const char* key, double fallback);
+uint8_t boolOr(const TagIO& io, const char* key, uint8_t fallback);
+
+// The text font keys "c", "d", "d0", "e" of tags: a missing "c" gives the default font.
+void putFontTags(TagIO& io, const _OCRFontInfo_& font);
+void getFontTags(const TagIO& io, _OCRFontInfo_* font);
+// The same in preset blocks.
+void putFontBlock(char* block, const _OCRFontInfo_& font);
+void getFontBlock(const char* block, _OCRFontInfo_* font);
+
+// Points and millimetres of the module size keys.
+constexpr double kPointsPerMM = 72.0 / 25.4;
+
+// The typed data converted back to UTF-8 for the page (modes -1, 0, 5, 6 keep
+// Shift_JIS in `data`): dataUTF8 := data, converted.
+void dataToUTF8(const char* data, char* dataUTF8, size_t size, int16_t mode);
+
+}  // namespace quox::qr

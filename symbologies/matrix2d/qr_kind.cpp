@@ -1,0 +1,148 @@
+// QR Code operations over the global block: defaults, make-up, generation at a
+// placement and live regeneration, the logo-area guide, and the table rows.
+#include <cstring>
+#include <string>
+
+#include "foundation/bc_colors.h"
+#include "foundation/preset_store.h"
+#include "foundation/symbology_table.h"
+#include "host/sdk/AIArt.h"
+#include "shell/quox_globals.h"
+#include "symbologies/matrix2d/qr_common.h"
+#include "symbologies/matrix2d/qr_data.h"
+#include "symbologies/matrix2d/qr_layout.h"
+#include "symbologies/matrix2d/qr_params.h"
+
+namespace quox {
+
+namespace {
+
+constexpr const char* kSampleURL = "https://www.example.com/";
+constexpr const char* kGS1Sample = "(01)04901234567894(8200)https://www.example.com/";
+
+void setSample(_Params_QR_* r) {
+  const char* sample = qrSampleData(r->GS1QR_f == 1);
+  qr::copyField(r->data, sizeof r->data, sample);
+  qr::copyField(r->dataUTF8, sizeof r->dataUTF8, sample);
+  r->GS1TextLines_f = r->GS1QR_f == 1 ? 1 : 0;
+}
+
+void factoryQR(_Params_QR_* r) {
+  *r = _Params_QR_{};
+  qr::copyField(r->head.presetFileName, sizeof r->head.presetFileName, "QUOX5_PST_QR.txt");
+  qr::copyField(r->head.oldPresetFileName, sizeof r->head.oldPresetFileName, "QUOX4_PST_QR.txt");
+  initBCColor(r->head.colors);
+  qr::setQRDefaultFont(&r->font);
+  setSample(r);
+}
+
+qr::QRMakeupOptions makeupOptions(const _Params_QR_& r) {
+  qr::QRMakeupOptions o;
+  o.mode = r.mode;
+  o.GS1QR_f = r.GS1QR_f;
+  o.textBreakHandle = r.textBreakHandle;
+  o.exceptChars = std::string(qr::fieldText(r.exceptChars, sizeof r.exceptChars));
+  o.check.type = r.type;
+  o.check.errorLevel = r.errorLevel;
+  o.check.versionModel1 = r.versionModel1;
+  o.check.versionModel2 = r.versionModel2;
+  o.check.linkCount = r.linkCount;
+  o.check.GS1QR_f = r.GS1QR_f;
+  o.check.formatType = r.formatType;
+  return o;
+}
+
+// Makes the guide path above the barcode just built; a host failure leaves the
+// barcode as it is, without the guide.
+void makeLogoGuide(const QRLogoGuide& guide) {
+  if (!guide.present || !g->liveBCArt) return;
+  AIArtHandle path = nullptr;
+  if (sAIArt->NewArt(kPathArt, kPlaceAbove, g->liveBCArt, &path)) return;
+  AIPathSegment segs[4];
+  for (int i = 0; i < 4; ++i) segs[i] = AIPathSegment{guide.corners[i], guide.corners[i], guide.corners[i], true};
+  if (sAIPath->SetPathSegmentCount(path, 4) || sAIPath->SetPathSegments(path, 0, 4, segs)) return;
+  if (sAIPath->SetPathClosed(path, true)) return;
+  sAIPath->SetPathGuide(path, true);
+}
+
+ASErr layoutAndBuild(_Params_QR_* r, const std::vector<qr::QRSymbol>& symbols, const AIRealMatrix& matrix,
+                     int replace, QRLogoGuide* guide) {
+  PI pi;
+  pi.pathCount = qrPathCount(symbols);
+  pi.textCount = r->text_f ? 1 : 0;
+  ASErr err = setupBarcodePathInfo(&pi);
+  if (!err) err = setupTextsInfo(&pi);
+  if (!err) {
+    QRTextMetrics metrics;
+    if (r->text_f) qr::qrFontMetrics(r->font, &metrics.ascent, &metrics.descent);
+    formQR(*r, symbols, metrics, matrix, &pi, guide);
+    if (r->text_f) fillQRText(*r);
+    const qr::ArtFlags flags{r->art,           r->frameOpaque_f,   r->frameOpacity,    r->text_f,
+                             r->outlineText_f, r->symbolReverse_f, r->barOverprint_f,  r->textOverprint_f,
+                             r->moduleShape};
+    err = qr::buildArt(qr::makeRequest(flags, r->head), &pi, replace, kQRSymbologyCode, r);
+  }
+  releaseTextInfo(&pi);
+  releaseBarcodePathInfo(&pi);
+  return err;
+}
+
+}  // namespace
+
+const char* qrSampleData(bool gs1) { return gs1 ? kGS1Sample : kSampleURL; }
+
+ASErr setupDefaultParms_QR(_Params_QR_* r) {
+  initQRData();
+  // Factory values first: a block read keeps them for the keys it lacks, and a
+  // failed read leaves them as they are.
+  factoryQR(r);
+  if (readPresetData(r, -1) == kNoErr) return kNoErr;
+  return newPresetFile(r);
+}
+
+bool makeupCode_QR(_Params_QR_* r, long* capacity, long* used) {
+  *capacity = -1;
+  *used = 0;
+  const std::string typed(qr::fieldText(r->data, sizeof r->data));
+  if (r->mode == 0) qr::copyField(r->dataUTF8, sizeof r->dataUTF8, typed);
+  qr::QRMakeupResult res;
+  const bool ok = qr::makeupQRMessage(typed, makeupOptions(*r), res);
+  *capacity = res.check.capacity;
+  *used = res.check.used;
+  const bool stored = ok && res.check.appliedLinkCount >= 1 && qr::copyField(r->data, sizeof r->data, res.data) &&
+                      qr::storeQRMessage(res.message, res.check.parts) == kNoErr;
+  qr::setComposedReady(stored);
+  if (!stored) return false;
+  r->execMode = res.execMode;
+  r->gs1Separator = res.gs1Separator;
+  r->appliedVersion = res.check.appliedVersion;
+  r->appliedLinkCount = res.check.appliedLinkCount;
+  gAppliedMode = res.check.appliedMode;
+  return true;
+}
+
+ASErr genBarcode_QR(_Params_QR_* r, const AIRealMatrix* matrix, int replace) {
+  if (r->appliedVersion == -1) return kNoErr;
+  if (replace) r->maskPattern = -2;
+  std::vector<qr::QRSymbol> symbols;
+  if (ASErr err = encodeQRSymbols(*r, &symbols)) return err;
+  QRLogoGuide guide;
+  if (ASErr err = layoutAndBuild(r, symbols, *matrix, replace, &guide)) return err;
+  makeLogoGuide(guide);
+  return kNoErr;
+}
+
+ASErr generateBarcode_QR(_Params_QR_* r, AIArtHandle location) {
+  if (!qr::composedReady()) return kNoErr;
+  AIRealMatrix matrix;
+  if (ASErr err = qr::regenerationMatrix(location, kQRSymbologyCode, &matrix)) return err;
+  if (!qr::copyField(r->data, sizeof r->data, qr::fieldText(r->dataUTF8, sizeof r->dataUTF8))) {
+    qr::setComposedReady(false);
+    return qr::kErrEncode;
+  }
+  long capacity = 0, used = 0;
+  if (!makeupCode_QR(r, &capacity, &used)) return qr::kErrEncode;
+  return genBarcode_QR(r, &matrix, 0);
+}
+
+}  // namespace quox

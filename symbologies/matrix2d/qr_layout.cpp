@@ -1,0 +1,133 @@
+// Layout of QR Code and Micro QR Code symbols into the geometry records.
+#include "symbologies/matrix2d/qr_layout.h"
+
+#include <cstring>
+#include <string>
+
+#include "shell/quox_globals.h"
+#include "symbologies/matrix2d/microqr_encode.h"
+#include "symbologies/matrix2d/qr_common.h"
+
+namespace quox {
+
+using qr::QRSymbol;
+
+ASErr encodeQRSymbols(const _Params_QR_& r, std::vector<QRSymbol>* symbols) {
+  symbols->clear();
+  qr::QRCheckResult check;
+  check.appliedVersion = r.appliedVersion;
+  check.appliedLinkCount = r.appliedLinkCount;
+  check.appliedMode = gAppliedMode;
+  check.parts = qr::loadQRParts();
+  if (check.parts.empty()) return qr::kErrEncode;
+  const std::string_view msg = qr::qrMessage();
+  const qr::QRSymbolOptions opt{r.type, r.errorLevel, gAppliedMode, r.GS1QR_f, r.maskPattern};
+  return qr::formQR(reinterpret_cast<const uint8_t*>(msg.data()), msg.size(), check, opt, *symbols);
+}
+
+int64_t qrPathCount(const std::vector<QRSymbol>& symbols) {
+  int64_t count = 1;
+  for (const QRSymbol& s : symbols) count += qr::darkModuleCount(s);
+  return count;
+}
+
+namespace {
+
+void placeText(TextInfo& text, const _OCRFontInfo_& font, const qr::TextAnchor& anchor, double hrz, double vrt,
+               const AIRealMatrix& matrix, double tracking, double hScale, double leading) {
+  const AIRealPoint local{anchor.position.h + hrz, anchor.position.v + vrt};
+  qr::setLongTextRecord(text, font, qr::mapPoint(matrix, local), anchor.justification, matrix, tracking, hScale,
+                        leading);
+}
+
+void logoGuide(const _Params_QR_& r, const QRSymbol& first, double cell, const AIRealMatrix& matrix,
+               QRLogoGuide* guide) {
+  guide->present = false;
+  if (!r.logoAreaGuide_f || r.errorLevel != 3) return;
+  const int total = qr::qrTotalCodewords(r.type, first.version, r.errorLevel);
+  const double s = qr::logoGuideModules(first.grid.width(), total) * r.moduleSize;
+  const double d = (cell - s) / 2;
+  const AIRealPoint local[4] = {{d, -d}, {d + s, -d}, {d + s, -d - s}, {d, -d - s}};
+  for (int i = 0; i < 4; ++i) guide->corners[i] = qr::mapPoint(matrix, local[i]);
+  guide->present = true;
+}
+
+}  // namespace
+
+void formQR(const _Params_QR_& r, const std::vector<QRSymbol>& symbols, const QRTextMetrics& metrics,
+            const AIRealMatrix& matrix, PI* pi, QRLogoGuide* guide) {
+  guide->present = false;
+  if (symbols.empty() || pi->pathCount < 1) return;
+  const qr::ModuleStyle style{r.moduleSize, r.quietModuleWidth, qr::widthAdjustPoints(r.widthAdjust), r.moduleShape};
+  const int n = symbols.front().grid.width();
+  const double cell = (n + 2.0 * r.quietModuleWidth) * r.moduleSize;
+  const int parts = int(symbols.size());
+  const int cols = qr::linkColumns(r.linkMaxColumn, parts);
+  const int colsUsed = parts < cols ? parts : cols;
+  const int rowsUsed = (parts + cols - 1) / cols;
+  const double W = colsUsed * cell, H = rowsUsed * cell;
+  const bool text = r.text_f && pi->texts && pi->textCount > 0;
+
+  qr::setRectPath(pi->paths[0], 0, 0, W, -H);
+  pi->paths[0].grouping = text ? 1 : 0;
+  int64_t next = 1;
+  for (int i = 0; i < parts; ++i)
+    qr::layoutModules(symbols[size_t(i)], (i % cols) * cell, -(i / cols) * cell, style, pi, &next);
+  pi->pathCount = next;
+  pi->lastFullPath = 1;
+  logoGuide(r, symbols.front(), cell, matrix, guide);
+  qr::mapPaths(pi, pi->pathCount, matrix);
+  if (!text) return;
+  const qr::TextAnchor anchor = qr::textAnchor(r.textAlign, W, H, r.quietModuleWidth * r.moduleSize, metrics.ascent,
+                                               metrics.descent, r.font.fontSize);
+  const double leading = r.GS1QR_f == 1 && r.GS1TextLines_f ? r.font.fontSize * r.textLeadingRatio : 0;
+  placeText(pi->texts[0], r.font, anchor, r.hrzOffset, r.vrtOffset, matrix, r.tracking, r.tHScale, leading);
+}
+
+double fillQRText(const _Params_QR_& r) {
+  const bool sjis = r.execMode == qr::kExecMixedKanji || r.mode == 5 || r.mode == 6;
+  if (r.GS1QR_f != 1) {
+    const std::string_view msg = qr::qrMessage();
+    qr::fillLongText(msg.substr(0, strnlen(msg.data(), msg.size())), sjis);
+    return 0;
+  }
+  const std::string data(qr::fieldText(r.data, sizeof r.data));
+  if (!r.GS1TextLines_f) {
+    qr::fillLongText(data, sjis);
+    return 0;
+  }
+  qr::fillLongText(qr::insertCR_beforeAI(data, char(r.gs1Separator)), sjis);
+  return r.font.fontSize * r.textLeadingRatio;
+}
+
+ASErr encodeMicroQRSymbol(const _Params_MicroQR_& r, QRSymbol* symbol) {
+  const std::vector<std::vector<uint8_t>> parts = qr::loadQRParts();
+  if (parts.empty()) return qr::kErrEncode;
+  microqr::MicroQROptions opt;
+  opt.errorLevel = r.errorLevel;
+  opt.version = r.version;
+  opt.execMode = gAppliedMode;
+  opt.maskPattern = r.maskPattern;
+  return microqr::formMicroQRSymbol(parts[0].data(), parts[0].size(), opt, r.appliedVersion, *symbol);
+}
+
+void formMicroQR(const _Params_MicroQR_& r, const QRSymbol& symbol, const QRTextMetrics& metrics,
+                 const AIRealMatrix& matrix, PI* pi) {
+  if (pi->pathCount < 1) return;
+  const qr::ModuleStyle style{r.moduleSize, r.quietModuleWidth, qr::widthAdjustPoints(r.widthAdjust), r.moduleShape};
+  const double W = (symbol.grid.width() + 2.0 * r.quietModuleWidth) * r.moduleSize;
+  const bool text = r.text_f && pi->texts && pi->textCount > 0;
+  qr::setRectPath(pi->paths[0], 0, 0, W, -W);
+  pi->paths[0].grouping = text ? 1 : 0;
+  int64_t next = 1;
+  qr::layoutModules(symbol, 0, 0, style, pi, &next);
+  pi->pathCount = next;
+  pi->lastFullPath = 1;
+  qr::mapPaths(pi, pi->pathCount, matrix);
+  if (!text) return;
+  const qr::TextAnchor anchor = qr::textAnchor(r.textAlign, W, W, r.quietModuleWidth * r.moduleSize, metrics.ascent,
+                                               metrics.descent, r.font.fontSize);
+  placeText(pi->texts[0], r.font, anchor, r.hrzOffset, r.vrtOffset, matrix, r.tracking, r.tHScale, 0);
+}
+
+}  // namespace quox

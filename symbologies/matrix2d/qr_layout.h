@@ -1,0 +1,42 @@
+// Layout of QR Code and Micro QR Code symbols into a PI: backgrounds, modules of
+// every linked symbol, the human-readable text record and the logo-area guide.
+#pragma once
+
+#include <vector>
+
+#include "symbologies/matrix2d/qr_art.h"
+#include "symbologies/matrix2d/qr_params.h"
+
+namespace quox {
+
+// Ascent and descent of the text font, in points.
+struct QRTextMetrics {
+  double ascent = 0;
+  double descent = 0;
+};
+
+// The four corners of the logo-area guide, in document coordinates.
+struct QRLogoGuide {
+  bool present = false;
+  AIRealPoint corners[4];
+};
+
+// The symbols of the message held in the QR data area, at the applied version.
+ASErr encodeQRSymbols(const _Params_QR_& record, std::vector<qr::QRSymbol>* symbols);
+// Paths of the laid-out grid: one background and one per dark module.
+int64_t qrPathCount(const std::vector<qr::QRSymbol>& symbols);
+// Lays the grid of symbols out into pi (sized by qrPathCount, one text record when
+// text_f is set) and maps it through the placement matrix. The background spans
+// the whole grid: it is the only path the art builder paints as a background.
+void formQR(const _Params_QR_& record, const std::vector<qr::QRSymbol>& symbols, const QRTextMetrics& metrics,
+            const AIRealMatrix& matrix, PI* pi, QRLogoGuide* guide);
+// The text of the symbol into the long text buffer: the message (non-GS1) or the
+// data with its element strings on lines of their own (GS1); returns the leading.
+double fillQRText(const _Params_QR_& record);
+
+// The Micro QR symbol of the message held in the QR data area.
+ASErr encodeMicroQRSymbol(const _Params_MicroQR_& record, qr::QRSymbol* symbol);
+void formMicroQR(const _Params_MicroQR_& record, const qr::QRSymbol& symbol, const QRTextMetrics& metrics,
+                 const AIRealMatrix& matrix, PI* pi);
+
+}  // namespace quox

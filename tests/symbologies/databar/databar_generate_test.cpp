@@ -1,0 +1,127 @@
+// GS1 DataBar generated into a document through the art builder, rendered and read back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/art_tags.h"
+#include "foundation/symbology_table.h"
+#include "tests/host/doc_fixture.h"
+#include "tests/support/art_render.h"
+#include "tests/symbologies/databar/databar_fixture.h"
+#include "tests/symbologies/databar/databar_test_util.h"
+
+namespace quox {
+namespace {
+
+std::string plain(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != '(' && c != ')' && c != '\x1d') out += c;
+  return out;
+}
+
+enum class Readers { Both, ZXing, Zbar };
+
+struct GenCase {
+  RSSKind kind;
+  int16_t version;
+  int16_t perRow;
+  const char* data;
+  Readers readers;
+};
+
+class DataBarGeneration : public test::DocTest, public ::testing::WithParamInterface<GenCase> {
+ protected:
+  void SetUp() override {
+    DocTest::SetUp();
+    globals = std::make_unique<test::DataBarGlobals>();
+  }
+  void TearDown() override {
+    globals.reset();
+    DocTest::TearDown();
+  }
+  std::unique_ptr<test::DataBarGlobals> globals;
+};
+
+// zxing-cpp 1.4 reads no Expanded symbol of 14 or more characters in one row;
+// zbar reads no Expanded Stacked symbol with narrow rows. The texts are off (the
+// readers only need the bars) and the quiet zones 0, so that bars fall on whole
+// pixels: zxing-cpp 1.4 loses DataBar finders whose edges are antialiased.
+TEST_P(DataBarGeneration, GeneratedArtReadsBackAsTheData) {
+  const GenCase& c = GetParam();
+  _Params_RSS_ r = test::factoryRecord(c.kind, c.version, c.perRow);
+  test::setPStr(r.data, c.data);
+  r.text_f = 0;
+  r.leftMargin = r.rightMargin = r.topMargin = r.bottomMargin = 0;
+  const SymbologyKind* kind = symbologyByPanelKind(20 + int(c.kind));
+  ASSERT_TRUE(kind->ops.makeupCode(&r));
+  const std::string typed = test::pstr(g->typedDataStr);
+  AIRealMatrix m;
+  m.tx = 100, m.ty = 700;
+  ASSERT_EQ(kind->ops.genBarcode(&r, &m, 0), kNoErr);
+  ASSERT_NE(g->liveBCArt, nullptr);
+  int16_t code = -1;
+  ASSERT_EQ(getBarcodeKind(g->liveBCArt, &code), kNoErr);
+  EXPECT_EQ(code, kind->symbologyCode);
+
+  const test::GrayImage img = test::renderArt(g->liveBCArt, {300, 10});
+  ASSERT_GT(img.width, 0);
+  const bool stacked = (c.kind == RSSKind::Type1 && c.version >= 2) || (c.kind == RSSKind::Expanded && c.version == 1);
+  const auto reads = stacked ? test::readStacked(img) : test::readSymbols(img);
+  int matches = 0;
+  for (const auto& d : reads) {
+    const bool expected = c.readers == Readers::Both || (c.readers == Readers::ZXing) == (d.reader == "zxing");
+    if (!expected) continue;
+    // zxing-cpp gives type 1 as the bare GTIN, without its AI
+    const bool same = plain(d.text) == plain(typed) || "01" + plain(d.text) == plain(typed);
+    EXPECT_TRUE(same) << d.reader << ": " << d.text;
+    matches += same;
+  }
+  std::string who;
+  for (const auto& d : reads) who += d.reader + ":" + d.text + " ";
+  EXPECT_EQ(matches, c.readers == Readers::Both ? 2 : 1) << who;
+
+  // The tags on the group give the record back.
+  _Params_RSS_ back = test::factoryRecord(c.kind, 0);
+  ASSERT_EQ(kind->ops.getTagParams(g->liveBCArt, &back, false), kNoErr);
+  EXPECT_EQ(test::pstr(back.data), test::pstr(r.data));
+  EXPECT_EQ(back.version, r.version);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DataBarGeneration,
+    ::testing::Values(GenCase{RSSKind::Type1, 0, 0, "(01)0490123456789", Readers::Both},
+                      GenCase{RSSKind::Type1, 1, 0, "(01)0490123456789", Readers::Both},
+                      GenCase{RSSKind::Type1, 2, 0, "(01)0490123456789", Readers::Both},
+                      GenCase{RSSKind::Type1, 3, 0, "(01)0490123456789", Readers::Both},
+                      GenCase{RSSKind::Expanded, 0, 4, "(01)04901234567894(10)AB12", Readers::Zbar},
+                      GenCase{RSSKind::Expanded, 1, 4, "(01)04901234567894(3103)001750(11)070401",
+                              Readers::ZXing}));
+
+// With a composite component the linear symbol still reads (the readers ignore
+// the component, whose rows are checked against the stages in the layout tests).
+TEST_F(DataBarGeneration, CompositeVariantKeepsItsLinearSymbolReadable) {
+  _Params_RSS_ r = test::factoryRecord(RSSKind::Type1, 5);
+  r.text_f = 0;
+  ASSERT_TRUE(makeupCode_RSS14(&r, nullptr));
+  AIRealMatrix m;
+  m.tx = 100, m.ty = 700;
+  ASSERT_EQ(genBarcode_RSS14(&r, &m, 0), kNoErr);
+  const auto reads = test::readSymbols(test::renderArt(g->liveBCArt, {300, 10}));
+  bool found = false;
+  for (const auto& d : reads) found |= plain(d.text).find("0104901234567894") != std::string::npos;
+  EXPECT_TRUE(found) << ::testing::PrintToString(test::textsOf(reads));
+}
+
+TEST_F(DataBarGeneration, LiveRegenerationNeedsReadyData) {
+  _Params_RSS_ r = test::factoryRecord(RSSKind::Limited, 0);
+  g->composedCodeStr[0] = 0;
+  EXPECT_EQ(generateBarcode_RSSLim(&r, nullptr), kNoErr);  // nothing ready: nothing done
+  EXPECT_EQ(g->liveBCArt, nullptr);
+  ASSERT_TRUE(makeupCode_RSSLim(&r, nullptr));
+  test::setPStr(r.data, "(01)2490123456789");  // no longer valid
+  EXPECT_EQ(generateBarcode_RSSLim(&r, nullptr), -1);
+}
+
+}  // namespace
+}  // namespace quox

@@ -1,0 +1,370 @@
+// GS1 DataBar drivers: make-up into the global block, layouts against the rows of the stages, background, texts and mapping.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "symbologies/databar/composite_data.h"
+#include "symbologies/databar/composite_symbol.h"
+#include "symbologies/databar/databar14.h"
+#include "symbologies/databar/databar_expanded.h"
+#include "symbologies/databar/databar_limited.h"
+#include "tests/symbologies/databar/databar_fixture.h"
+
+namespace quox {
+namespace {
+
+constexpr double kPt = 72.0 / 25.4;
+
+using Bars = std::vector<std::pair<int, int>>;  // (first module, width) per bar
+
+Bars barsOfRow(const std::vector<int>& widths) {
+  Bars b;
+  int x = 0;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    if (i % 2 == 0 && widths[i] > 0) b.push_back({x, widths[i]});
+    x += widths[i];
+  }
+  return b;
+}
+
+// The bars of a laid-out PI, row by row from the top, in modules from the left quiet zone.
+std::vector<Bars> barsOfPI(const PI& pi, double left, double X) {
+  std::map<double, Bars, std::greater<double>> byTop;
+  for (int64_t i = 1; i < pi.pathCount; ++i) {
+    const PathInfo& p = pi.paths[i];
+    const double w = p.strokeWidth, x = p.segments[0].p.h - w / 2;
+    byTop[std::round(p.segments[0].p.v * 1000) / 1000].push_back(
+        {int(std::lround((x - left) / X)), int(std::lround(w / X))});
+  }
+  std::vector<Bars> rows;
+  for (auto& [top, bars] : byTop) {
+    std::sort(bars.begin(), bars.end());
+    rows.push_back(bars);
+  }
+  return rows;
+}
+
+std::string show(const std::vector<Bars>& rows) {
+  std::ostringstream os;
+  for (const Bars& r : rows) {
+    int x = 0;
+    for (auto [s, w] : r) {
+      os << std::string(size_t(std::max(0, s - x)), '.') << std::string(size_t(w), '#');
+      x = s + w;
+    }
+    os << '\n';
+  }
+  return os.str();
+}
+
+// A PI laid out in full: counted, allocated, drawn.
+struct LaidOut {
+  PI pi;
+  ASErr err = kNoErr;
+  LaidOut(ASErr (*form)(const _Params_RSS_*, PI*, const AIRealMatrix*), const _Params_RSS_& r,
+          const AIRealMatrix* m = nullptr, bool texts = false) {
+    err = form(&r, &pi, m);
+    if (err) return;
+    setupBarcodePathInfo(&pi);
+    if (texts) {
+      pi.textCount = 2;
+      setupTextsInfo(&pi);
+    }
+    err = form(&r, &pi, m);
+  }
+  ~LaidOut() {
+    releaseTextInfo(&pi);
+    releaseBarcodePathInfo(&pi);
+  }
+};
+
+struct KindFns {
+  ASErr (*form)(const _Params_RSS_*, PI*, const AIRealMatrix*);
+  bool (*makeup)(_Params_RSS_*, char*);
+  double (*width)(const _Params_RSS_*, double*);
+};
+KindFns fnsOf(RSSKind k) {
+  switch (k) {
+    case RSSKind::Type1: return {formRSS14, makeupCode_RSS14, calcFullWidth_RSS14};
+    case RSSKind::Limited: return {formRSSLim, makeupCode_RSSLim, calcFullWidth_RSSLim};
+    default: return {formRSSExp, makeupCode_RSSExp, calcFullWidth_RSSExp};
+  }
+}
+
+// The rows the stages produce for a made-up record: the component, then the linear rows.
+std::vector<RSSWidthRow> stageRows(RSSKind kind, const _Params_RSS_& r) {
+  std::vector<RSSWidthRow> rows;
+  if (rssHasComposite(kind, r.version)) {
+    std::string cc = test::pstr(r._2D_data);
+    CCCheckOutput out;
+    const int type = rssCompositeLinearType(kind, r.version);
+    EXPECT_TRUE(checkCCAData(cc, "", type, rssIsCCA(kind, r.version), out));
+    CCAPowerTable powers;
+    initCCA(powers);
+    EXPECT_TRUE(formCCARows(out, powers, ccOffsetModules(type), rows));
+  }
+  std::vector<RSSWidthRow> linear;
+  const std::string code = test::pstr(g->composedCodeStr);
+  bool built = false;
+  if (kind == RSSKind::Type1) built = buildRSS14Rows(code, r.version, linear);
+  if (kind == RSSKind::Limited) built = buildRSSLimRows(code, r.version, linear);
+  if (kind == RSSKind::Expanded)
+    built = buildRSSExpRows(g->bitStr_RSSExp, gAllSymbolCharsNum, r.version, r.symbPerRow, linear);
+  EXPECT_TRUE(built);
+  rows.insert(rows.end(), linear.begin(), linear.end());
+  return rows;
+}
+
+struct GeometryCase {
+  RSSKind kind;
+  int16_t version;
+  int16_t perRow;
+  int symbolModules;  // the frame's width without quiet zones
+  double linearHeightMM;
+};
+
+class DataBarGeometry : public ::testing::TestWithParam<GeometryCase> {
+ protected:
+  test::DataBarGlobals globals;
+};
+
+// Every bar of every row sits where the stages put its modules; the frame covers
+// the widest row (a component wider than two-segment rows included) and the full
+// width the page shows equals it.
+TEST_P(DataBarGeometry, BarsFollowTheStageRowsAndTheFrameCoversThem) {
+  const GeometryCase& c = GetParam();
+  _Params_RSS_ r = test::factoryRecord(c.kind, c.version, c.perRow);
+  r.leftMargin = 2.0, r.rightMargin = 1.5, r.topMargin = 1.0, r.bottomMargin = 0.5;
+  const KindFns f = fnsOf(c.kind);
+  char cd[4];
+  ASSERT_TRUE(f.makeup(&r, cd));
+  LaidOut lo(f.form, r);
+  ASSERT_EQ(lo.err, kNoErr);
+  const double X = r.thinBarWidth * kPt;
+
+  std::vector<Bars> expected;
+  for (const RSSWidthRow& row : stageRows(c.kind, r))
+    if (!barsOfRow(row.widths).empty()) expected.push_back(barsOfRow(row.widths));
+  const std::vector<Bars> actual = barsOfPI(lo.pi, r.leftMargin * kPt, X);
+  EXPECT_EQ(actual, expected) << "drawn:\n" << show(actual) << "stages:\n" << show(expected);
+
+  const PathInfo& bg = lo.pi.paths[0];
+  ASSERT_EQ(bg.segCount, 4);
+  const double W = bg.segments[1].p.h, F = -bg.segments[2].p.v;
+  EXPECT_NEAR(W, (3.5 + c.symbolModules * r.thinBarWidth) * kPt, 1e-9);
+  const double comp = rssHasComposite(c.kind, c.version) ? gRowNum_CC * r._2D_dataBarHeight +
+                                                                (c.kind == RSSKind::Limited ? r._2D_separatorBarHeight
+                                                                                            : r.separatorBarHeight)
+                                                          : 0;
+  EXPECT_NEAR(F, (1.5 + comp + c.linearHeightMM) * kPt, 1e-9);
+  double symbolWidth = 0;
+  EXPECT_NEAR(f.width(&r, &symbolWidth) * kPt, W, 1e-9);
+  EXPECT_NEAR(symbolWidth, 2.0 + c.symbolModules * r.thinBarWidth, 1e-9);
+  EXPECT_EQ(lo.pi.lastFullPath, 1);
+  EXPECT_EQ(bg.closed, 1);
+}
+
+// Heights: type 1 rows 8.382, truncated 3.302, stacked 1.27 + 0.254 + 1.778,
+// stacked omnidirectional 2 x 8.382 + 3 x 0.254; Limited 2.54; Expanded 8.636 per row.
+INSTANTIATE_TEST_SUITE_P(
+    Variants, DataBarGeometry,
+    ::testing::Values(GeometryCase{RSSKind::Type1, 0, 0, 96, 8.382}, GeometryCase{RSSKind::Type1, 1, 0, 96, 3.302},
+                      GeometryCase{RSSKind::Type1, 2, 0, 50, 1.27 * 2.4 + 0.254},
+                      GeometryCase{RSSKind::Type1, 3, 0, 50, 2 * 8.382 + 3 * 0.254},
+                      GeometryCase{RSSKind::Type1, 5, 0, 101, 8.382}, GeometryCase{RSSKind::Type1, 6, 0, 101, 3.302},
+                      GeometryCase{RSSKind::Type1, 7, 0, 56, 1.27 * 2.4 + 0.254},
+                      GeometryCase{RSSKind::Type1, 8, 0, 56, 2 * 8.382 + 3 * 0.254},
+                      GeometryCase{RSSKind::Type1, 10, 0, 101, 8.382},
+                      GeometryCase{RSSKind::Type1, 13, 0, 56, 2 * 8.382 + 3 * 0.254},
+                      GeometryCase{RSSKind::Limited, 0, 0, 79, 2.54}, GeometryCase{RSSKind::Limited, 2, 0, 79, 2.54},
+                      GeometryCase{RSSKind::Limited, 4, 0, 89, 2.54},
+                      // "(01)04901234567894(3103)001750(11)070401": 11 symbol characters
+                      GeometryCase{RSSKind::Expanded, 0, 4, 17 * 11 + 15 * 6 + 4, 8.636},
+                      GeometryCase{RSSKind::Expanded, 1, 4, 17 * 4 + 15 * 2 + 4, 3 * 8.636 + 6 * 0.254},
+                      GeometryCase{RSSKind::Expanded, 3, 4, 17 * 11 + 15 * 6 + 4, 8.636},
+                      GeometryCase{RSSKind::Expanded, 7, 4, 17 * 4 + 15 * 2 + 4, 3 * 8.636 + 6 * 0.254},
+                      // two segments per row: the 4-column component (2 + 99 modules) is wider
+                      GeometryCase{RSSKind::Expanded, 4, 2, 101, 6 * 8.636 + 15 * 0.254}));
+
+TEST(DataBarMakeup, FactoryRecordsValidateIntoTheGlobalBlock) {
+  test::DataBarGlobals globals;
+  struct Case {
+    RSSKind kind;
+    int16_t version;
+    const char* typed;
+    const char* composed;
+    const char* cd;
+    const char* addon;
+  };
+  const Case cases[] = {
+      {RSSKind::Type1, -1, "(01)04901234567894", "0490123456789", "4", ""},
+      {RSSKind::Type1, 5, "(01)04901234567894", "0490123456789", "4", "(17)070401(10)A123456"},
+      {RSSKind::Limited, 4, "(01)04901234567894", "0490123456789", "4", "(17)070401(10)A123456"},
+      {RSSKind::Expanded, 6, "(01)04901234567894(3103)001750(11)070401", nullptr, "4", "(90)12BCZ41"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    _Params_RSS_ r = test::factoryRecord(c.kind, c.version);
+    char cd[4] = {};
+    g->typedAddonStr[0] = 0;
+    ASSERT_TRUE(fnsOf(c.kind).makeup(&r, cd));
+    EXPECT_EQ(test::pstr(g->typedDataStr), c.typed);
+    EXPECT_EQ(test::pstr(r.data), c.typed);
+    if (c.composed) {
+      EXPECT_EQ(test::pstr(g->composedCodeStr), c.composed);
+    }
+    EXPECT_STREQ(cd, c.cd);
+    const bool composite = rssHasComposite(c.kind, c.version);
+    EXPECT_EQ(gCCA_f, composite && rssIsCCA(c.kind, c.version) ? 1 : 0);
+    if (composite) {
+      EXPECT_EQ(test::pstr(g->typedAddonStr), c.addon);
+      EXPECT_GT(gRowNum_CC, 0);
+    }
+  }
+}
+
+TEST(DataBarMakeup, InvalidDataLeavesNoComposedCode) {
+  test::DataBarGlobals globals;
+  _Params_RSS_ r = test::factoryRecord(RSSKind::Limited, 0);
+  test::setPStr(r.data, "(01)2490123456789");  // indicator 2: not Limited
+  char cd[4] = {};
+  EXPECT_FALSE(makeupCode_RSSLim(&r, cd));
+  EXPECT_EQ(g->composedCodeStr[0], 0);
+  EXPECT_STREQ(cd, "?");
+  EXPECT_EQ(test::pstr(r.data), "(01)2490123456789");
+
+  // valid linear data with an invalid composite: false, the data already completed
+  r = test::factoryRecord(RSSKind::Type1, 5);
+  test::setPStr(r._2D_data, "(10)A#1");  // '#' is outside both character sets
+  EXPECT_FALSE(makeupCode_RSS14(&r, cd));
+  EXPECT_EQ(g->composedCodeStr[0], 0);
+  EXPECT_EQ(g->ccDataStr[0], 0);
+  EXPECT_EQ(gRowNum_CC, 0);
+  EXPECT_EQ(test::pstr(r.data), "(01)04901234567894");
+}
+
+TEST(DataBarMakeup, ExpandedKeepsTypedDescriptors) {
+  test::DataBarGlobals globals;
+  _Params_RSS_ r = test::factoryRecord(RSSKind::Expanded, 0);
+  test::setPStr(r.data, "10AB<FNC 1>21X1");
+  r.checkDigitInData_f = 0;
+  char cd[4] = {};
+  ASSERT_TRUE(makeupCode_RSSExp(&r, cd));
+  EXPECT_EQ(test::pstr(r.data), "10AB<FNC 1>21X1");
+  EXPECT_EQ(test::pstr(g->typedDataStr), "10AB21X1");
+  EXPECT_GT(gAllSymbolCharsNum, 0);
+}
+
+TEST(DataBarLayout, StoredZeroSegmentsPerRowIsRefusedNotDividedBy) {
+  test::DataBarGlobals globals;
+  _Params_RSS_ r = test::factoryRecord(RSSKind::Expanded, 1, 0);
+  char cd[4] = {};
+  ASSERT_TRUE(makeupCode_RSSExp(&r, cd));
+  PI pi;
+  EXPECT_EQ(formRSSExp(&r, &pi, nullptr), kBadParameterErr);
+  double symbolWidth = 0;
+  EXPECT_GT(calcFullWidth_RSSExp(&r, &symbolWidth), 0);  // one-row width, no division
+}
+
+TEST(DataBarLayout, VariantOutsideTheMenuIsDrawnWithoutComposite) {
+  test::DataBarGlobals globals;
+  for (int16_t v : {-1, 4, 9, 14}) {
+    _Params_RSS_ r = test::factoryRecord(RSSKind::Type1, v);
+    char cd[4] = {};
+    ASSERT_TRUE(makeupCode_RSS14(&r, cd));
+    LaidOut lo(formRSS14, r);
+    ASSERT_EQ(lo.err, kNoErr) << v;
+    EXPECT_NEAR(lo.pi.paths[0].segments[1].p.h, 96 * r.thinBarWidth * kPt, 1e-9) << v;
+  }
+}
+
+// Without quiet zones a composite's background follows the outline of its two parts.
+TEST(DataBarLayout, BackgroundOutlinesTheTwoPartsWithoutQuietZones) {
+  test::DataBarGlobals globals;
+  struct Case {
+    RSSKind kind;
+    int16_t version;
+    int points;
+  };
+  for (const Case& c : {Case{RSSKind::Type1, 5, 6}, Case{RSSKind::Type1, 7, 6}, Case{RSSKind::Limited, 2, 6},
+                        Case{RSSKind::Limited, 4, 8}, Case{RSSKind::Type1, 0, 4}}) {
+    SCOPED_TRACE(int(c.version));
+    _Params_RSS_ r = test::factoryRecord(c.kind, c.version);
+    char cd[4] = {};
+    ASSERT_TRUE(fnsOf(c.kind).makeup(&r, cd));
+    LaidOut lo(fnsOf(c.kind).form, r);
+    ASSERT_EQ(lo.err, kNoErr);
+    EXPECT_EQ(lo.pi.paths[0].segCount, c.points);
+  }
+  // Omnidirectional with CC-A: the lower part starts where the linear symbol does (5 X).
+  _Params_RSS_ r = test::factoryRecord(RSSKind::Type1, 5);
+  char cd[4] = {};
+  ASSERT_TRUE(makeupCode_RSS14(&r, cd));
+  LaidOut lo(formRSS14, r);
+  const double X = r.thinBarWidth * kPt;
+  EXPECT_NEAR(lo.pi.paths[0].segments[3].p.h, 5 * X, 1e-9);
+  EXPECT_NEAR(lo.pi.paths[0].segments[4].p.v, -gRowNum_CC * r._2D_dataBarHeight * kPt, 1e-9);
+}
+
+// The scale maps every point and stroke; the width adjustment is added unscaled to bars only.
+TEST(DataBarLayout, ScaleMatrixAndWidthAdjustment) {
+  test::DataBarGlobals globals;
+  _Params_RSS_ r = test::factoryRecord(RSSKind::Type1, 0);
+  char cd[4] = {};
+  ASSERT_TRUE(makeupCode_RSS14(&r, cd));
+  LaidOut plain(formRSS14, r);
+  r.scale = 2.0;
+  r.widthAdjust = -20;  // micrometres
+  AIRealMatrix m;
+  m.tx = 100, m.ty = 50;
+  LaidOut mapped(formRSS14, r, &m);
+  ASSERT_EQ(mapped.pi.pathCount, plain.pi.pathCount);
+  const double adjust = -20 * 0.001 * kPt;
+  for (int64_t i = 0; i < plain.pi.pathCount; ++i) {
+    const PathInfo &a = plain.pi.paths[i], &b = mapped.pi.paths[i];
+    EXPECT_NEAR(b.segments[0].p.h, 2 * a.segments[0].p.h + 100, 1e-9);
+    EXPECT_NEAR(b.segments[0].p.v, 2 * a.segments[0].p.v + 50, 1e-9);
+    EXPECT_NEAR(b.strokeWidth, i == 0 ? 0 : 2 * a.strokeWidth + adjust, 1e-9);
+  }
+}
+
+// Text positions 4 (below, centred) and 0 (above, left); the composite text as a
+// second text or joined to the linear text.
+TEST(DataBarLayout, TextsArePlacedByTheirPositions) {
+  test::DataBarGlobals globals;
+  _Params_RSS_ r = test::factoryRecord(RSSKind::Type1, 5);
+  r.leftMargin = 1;
+  char cd[4] = {};
+  ASSERT_TRUE(makeupCode_RSS14(&r, cd));
+  r.textAlign2 = 0;
+  LaidOut lo(formRSS14, r, nullptr, true);
+  ASSERT_EQ(lo.err, kNoErr);
+  ASSERT_EQ(lo.pi.textCount, 2);
+  const double X = r.thinBarWidth * kPt, l = 1 * kPt;
+  const double F = -lo.pi.paths[0].segments[2].p.v;
+  const TextInfo &t0 = lo.pi.texts[0], &t1 = lo.pi.texts[1];
+  EXPECT_EQ(test::pstr(t0.text), "(01)04901234567894");
+  EXPECT_NEAR(t0.position.h, l + 101 * X / 2, 1e-9);
+  EXPECT_NEAR(t0.position.v, -(F + r.font.fontSize), 1e-9);
+  EXPECT_EQ(t0.justification, 2);
+  EXPECT_EQ(test::pstr(t1.text), "(17)070401(10)A123456");
+  EXPECT_NEAR(t1.position.h, l, 1e-9);
+  EXPECT_NEAR(t1.position.v, r.font2.fontSize * 0.2804 + r.vrtOffset2, 1e-9);
+  EXPECT_EQ(t1.justification, 0);
+
+  r.concatText_f = 1;
+  LaidOut joined(formRSS14, r, nullptr, true);
+  ASSERT_EQ(joined.pi.textCount, 1);
+  EXPECT_EQ(test::pstr(joined.pi.texts[0].text), "(01)04901234567894(17)070401(10)A123456");
+
+  r.text_f = 0;
+  LaidOut none(formRSS14, r, nullptr, true);
+  EXPECT_EQ(none.pi.textCount, 0);
+}
+
+}  // namespace
+}  // namespace quox

@@ -1,0 +1,168 @@
+// The book code's module operations: make-up into the global block, full size, layout, tags and
+// preset blocks with older keys, and both symbols generated and read back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "foundation/preset_block.h"
+#include "symbologies/ean_upc/book_frame.h"
+#include "symbologies/ean_upc/layout_common.h"
+#include "tests/support/art_render.h"
+#include "tests/symbologies/ean_upc/family_fixture.h"
+
+namespace quox::ean_upc::test {
+namespace {
+
+using BookFrame = FamilyTest;
+
+_Params_BOOK_ factoryBook() {
+  _Params_BOOK_ r;
+  setFactoryValuesBOOK(&r);
+  return r;
+}
+
+TEST_F(BookFrame, MakeupFillsTheGlobalStringsAndThePartTexts) {
+  _Params_BOOK_ r = factoryBook();
+  char cd[11], p1[11], p2[11];
+  ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));  // isbnType -1: the 10-digit form
+  EXPECT_STREQ(cd, "7");
+  EXPECT_EQ(pstr(g->typedDataStr), "ISBN4-77777-123-7");
+  r.isbnType = 1;
+  ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));
+  EXPECT_STREQ(cd, "3");
+  EXPECT_STREQ(p1, "4777771233");
+  EXPECT_STREQ(p2, "2000017507");
+  EXPECT_EQ(pstr(g->typedDataStr), "ISBN978-4-77777-123-3");
+  EXPECT_EQ(pstr(g->composedCodeStr), "97847777712331922000017507");
+  // Bad prices: a five-digit classification, a six-digit price, an empty text.
+  for (const char* cp : {"C20001 \xC2\xA5" "1750E", "C2000 \xC2\xA5" "175000E", ""}) {
+    SCOPED_TRACE(cp);
+    setPField(r.CPCode, sizeof r.CPCode, cp);
+    EXPECT_FALSE(makeupCode_BOOK(&r, cd, p1, p2));
+    EXPECT_STREQ(p2, "?");
+    EXPECT_EQ(pstr(g->composedCodeStr), "");
+  }
+  // The one-symbol check starts and extends the composed code.
+  unsigned char s[256];
+  setPField(s, 256, "978477777123");
+  ASSERT_TRUE(checkBOOKData(s, false));
+  setPField(s, 256, "192200017500");
+  ASSERT_TRUE(checkBOOKData(s, true));
+  EXPECT_EQ(pstr(g->composedCodeStr), "97847777712331922000175009");
+}
+
+TEST_F(BookFrame, FullSizeCountsTheSymbolsDrawn) {
+  _Params_BOOK_ r = factoryBook();
+  double w = -1, h = -1;
+  calcFullSize_BOOK(&r, &w, &h);
+  EXPECT_NEAR(w, 41.35, 1e-9);
+  EXPECT_NEAR(h, 5 + 11 + 8.63 + 11 + 10, 1e-9);
+  r.jan2Put_f = 0;
+  calcFullSize_BOOK(&r, &w, &h);
+  EXPECT_NEAR(h, 5 + 11 + 8.63, 1e-9);
+  r.jan1Put_f = 0;
+  calcFullSize_BOOK(&r, &w, &h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+}
+
+TEST_F(BookFrame, LayoutStacksTheSymbolsAndPlacesTheTexts) {
+  _Params_BOOK_ r = factoryBook();
+  r.isbnType = 1;
+  char cd[11], p1[11], p2[11];
+  ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));
+  const AIRealMatrix identity;
+  PI pi;
+  pi.pathCount = pathCountBOOK(r);
+  pi.textCount = textCountBOOK(r);
+  ASSERT_EQ(pi.pathCount, 61);
+  ASSERT_EQ(pi.textCount, 28);
+  ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
+  ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
+  ASSERT_EQ(formBOOK(&r, &pi, &identity), kNoErr);
+  auto mm = [](double p) { return p / kMmToPt; };
+  EXPECT_NEAR(mm(pi.paths[0].segments[2].p.h), 41.35, 1e-6);
+  EXPECT_NEAR(mm(pi.paths[0].segments[2].p.v), -(5 + 11 + 10 + 11 + 8.63), 1e-6);
+  EXPECT_NEAR(mm(pi.paths[1].segments[0].p.v), -5, 1e-6);
+  EXPECT_NEAR(mm(pi.paths[1].segments[1].p.v), -16, 1e-6);
+  EXPECT_NEAR(mm(pi.paths[31].segments[0].p.v), -26, 1e-6);
+  EXPECT_EQ(pi.textCount, 28);
+  EXPECT_EQ(std::string(pField(pi.texts[26].text, 256)), "ISBN978-4-77777-123-3\rC2000 \xC2\xA5" "1750E");
+  EXPECT_EQ(pi.texts[26].colorIndex, 2);
+  EXPECT_EQ(pi.texts[27].colorIndex, 3);
+  EXPECT_EQ(std::string(pField(pi.texts[27].text, 256)), "定価：1925円（本体1750円＋税10%）");
+  releaseTextInfo(&pi);
+  releaseBarcodePathInfo(&pi);
+}
+
+TEST_F(BookFrame, TagsAndPresetsRoundTripWithTheOlderAlignmentKeys) {
+  _Params_BOOK_ r = factoryBook();
+  r.isbnType = 1;
+  r.textAlign = 3;
+  r.isbnTextAlign = 2;
+  r.isbnHrzPos = 100;
+  r.isbnVrtPos = -20;
+  r.leftMargin = 6;
+  r.topMargin = 4;
+  r.dPriceTTax = 8;
+  r.symbolStyle = 1;
+  setPField(r.ISBNCode, sizeof r.ISBNCode, "4-12345-678");
+  AIArtHandle art = group();
+  ASSERT_EQ(setTagParams_BOOK(art, &r), kNoErr);
+  const char* old = nullptr;
+  ASSERT_EQ(sAITag->GetTag(art, "O", kTagString, &old), kNoErr);
+  EXPECT_STREQ(old, "3");
+  _Params_BOOK_ back = factoryBook();
+  ASSERT_EQ(getTagParams_BOOK(art, &back, false), kNoErr);
+  EXPECT_EQ(back.textAlign, 3);
+  EXPECT_EQ(back.isbnTextAlign, 2);
+  EXPECT_NEAR(back.isbnHrzPos, 100, 1e-5);
+  EXPECT_NEAR(back.isbnVrtPos, -20, 1e-5);
+  EXPECT_EQ(back.symbolStyle, 1);
+  EXPECT_EQ(back.dPriceTTax, 8);
+  EXPECT_EQ(pField(back.ISBNCode, 64), "4-12345-678");
+  EXPECT_EQ(pField(back.CPCode, 64), pField(r.CPCode, 64));
+
+  std::string block(kPresetBlockDataSize, '\0');
+  setPresetBlockData_BOOK(block.data(), &r);
+  _Params_BOOK_ fromBlock = factoryBook();
+  getPresetBlockData_BOOK(block.c_str(), &fromBlock, 0);
+  EXPECT_EQ(fromBlock.textAlign, 3);
+  EXPECT_NEAR(fromBlock.isbnHrzPos, 100, 1e-5);
+  EXPECT_EQ(fromBlock.isbnType, 1);
+  EXPECT_STREQ(fromBlock.dPricePartT1, r.dPricePartT1);
+  // An older block: "Y"/"O" only, "d" with a backslash for the yen sign, no display price.
+  const std::string older = "$\told\rY\t2\rO\t3\rd\tC2000 \\1750E\r";
+  _Params_BOOK_ o = factoryBook();
+  o.dPricePut_f = 1;
+  getPresetBlockData_BOOK(older.c_str(), &o, 0);
+  EXPECT_EQ(o.textAlign, 3);
+  EXPECT_EQ(o.isbnTextAlign, 2);
+  EXPECT_EQ(pField(o.CPCode, 64), "C2000 \xC2\xA5" "1750E");
+  EXPECT_EQ(o.dPricePut_f, 0);
+  EXPECT_EQ(o.isbnType, 1);
+}
+
+TEST_F(BookFrame, BothSymbolsAreGeneratedAndRead) {
+  _Params_BOOK_ r = factoryBook();
+  r.isbnType = 1;
+  char cd[11], p1[11], p2[11];
+  ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));
+  r.isbnPut_f = r.dPricePut_f = 0;  // bars only: the text maker lands with the foundation's text helpers
+  r.textAlign = 5;
+  ASSERT_EQ(generateBarcode_BOOK(&r, nullptr), kNoErr);
+  ASSERT_NE(g->replaceBCArt, nullptr);
+  std::set<std::string> texts;
+  for (const auto& d : quox::test::readArtSymbols(g->replaceBCArt)) texts.insert(d.text);
+  EXPECT_TRUE(texts.count("9784777771233")) << texts.size();
+  EXPECT_TRUE(texts.count("1922000017507")) << texts.size();
+  // The price symbol is never drawn alone.
+  r.jan1Put_f = 0;
+  g->replaceBCArt = nullptr;
+  EXPECT_EQ(generateBarcode_BOOK(&r, nullptr), kNoErr);
+  EXPECT_EQ(g->replaceBCArt, nullptr);
+}
+
+}  // namespace
+}  // namespace quox::ean_upc::test

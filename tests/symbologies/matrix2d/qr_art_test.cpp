@@ -1,0 +1,381 @@
+// QR Code and Micro QR Code art: geometry of backgrounds, module shapes, the grid of
+// linked symbols, texts and the logo guide; generation into a document read back
+// by zxing-cpp and zbar.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "symbologies/matrix2d/qr_common.h"
+#include "symbologies/matrix2d/qr_layout.h"
+#include "tests/support/art_render.h"
+#include "tests/symbologies/matrix2d/qr_kind_fixture.h"
+
+namespace quox::test {
+namespace {
+
+using QRArt = QRKindTest;
+
+// Made-up and laid-out symbols of the record's current data.
+struct Laid {
+  std::vector<qr::QRSymbol> symbols;
+  PI pi;
+  QRLogoGuide guide;
+  ~Laid() {
+    releaseTextInfo(&pi);
+    releaseBarcodePathInfo(&pi);
+  }
+};
+
+void layOut(_Params_QR_& r, Laid& out, const AIRealMatrix& m = {}, QRTextMetrics metrics = {3, 1}) {
+  long capacity = 0, used = 0;
+  ASSERT_TRUE(makeupCode_QR(&r, &capacity, &used));
+  ASSERT_EQ(encodeQRSymbols(r, &out.symbols), kNoErr);
+  out.pi.pathCount = qrPathCount(out.symbols);
+  out.pi.textCount = r.text_f ? 1 : 0;
+  ASSERT_EQ(setupBarcodePathInfo(&out.pi), kNoErr);
+  ASSERT_EQ(setupTextsInfo(&out.pi), kNoErr);
+  formQR(r, out.symbols, metrics, m, &out.pi, &out.guide);
+}
+
+void expectPoint(AIRealPoint p, double h, double v) {
+  EXPECT_NEAR(p.h, h, 1e-9);
+  EXPECT_NEAR(p.v, v, 1e-9);
+}
+
+TEST_F(QRArt, BackgroundCoversTheSymbolAndItsQuietZone) {
+  type(*qr, "HELLO");
+  qr->moduleSize = 2;
+  Laid laid;
+  layOut(*qr, laid);
+  const double C = (21 + 8) * 2.0;
+  const PathInfo& bg = laid.pi.paths[0];
+  ASSERT_EQ(bg.segCount, 4);
+  EXPECT_EQ(bg.closed, 1);
+  EXPECT_EQ(bg.strokeWidth, 0);
+  EXPECT_EQ(bg.grouping, 0);
+  expectPoint(bg.segments[0].p, 0, 0);
+  expectPoint(bg.segments[2].p, C, -C);
+  EXPECT_EQ(laid.pi.pathCount, 1 + qr::darkModuleCount(laid.symbols[0]));
+  EXPECT_EQ(laid.pi.lastFullPath, 1);
+}
+
+TEST_F(QRArt, ModuleShapesAndWidthAdjustment) {
+  // Path 1 is the top-left finder module (row 0, column 0): a function module.
+  // The first data module is found by its kind.
+  const double m = 1.0, q = 4, g50 = 50 * 0.001 * 72 / 25.4;
+  struct Case {
+    short shape;
+    double adjust;
+    int finderPoints, dataPoints;
+    double stroke;
+    int finderCap, dataCap;
+  };
+  const Case cases[] = {{0, 50, 4, 4, 0, 0, 0},       {1, 0, 2, 2, m, 0, 0},    {1, 50, 2, 2, m + g50, 0, 0},
+                        {2, 0, 2, 2, m, 0, 1},        {3, 50, 2, 2, m + g50, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.shape << " adjust " << c.adjust);
+    type(*qr, "HELLO");
+    qr->moduleShape = c.shape;
+    qr->widthAdjust = c.adjust;
+    Laid laid;
+    layOut(*qr, laid);
+    const PathInfo& finder = laid.pi.paths[1];
+    EXPECT_EQ(finder.segCount, c.finderPoints);
+    EXPECT_NEAR(finder.strokeWidth, c.stroke, 1e-9);
+    EXPECT_EQ(finder.capCode, c.finderCap);
+    const double g = qr::widthAdjustPoints(c.adjust);
+    if (c.shape == 0) {
+      expectPoint(finder.segments[0].p, q * m - g / 2, -q * m + g / 2);
+      expectPoint(finder.segments[2].p, q * m + m + g / 2, -q * m - m - g / 2);
+    } else if (c.shape == 1 || c.shape == 2) {
+      expectPoint(finder.segments[0].p, q * m + m / 2, -q * m + g / 2);
+      expectPoint(finder.segments[1].p, q * m + m / 2, -q * m - m - g / 2);
+    } else {
+      expectPoint(finder.segments[0].p, q * m + m / 2, -q * m - m / 2);
+      expectPoint(finder.segments[1].p, q * m + m / 2, -q * m - m / 2);
+    }
+    // The first dark data module, in reading order.
+    const qr::QRSymbol& s = laid.symbols[0];
+    int64_t path = 1;
+    for (int r = 0; r < 21; ++r)
+      for (int col = 0; col < 21; ++col) {
+        if (!s.grid.get(col, r)) continue;
+        if (s.kinds[size_t(r) * 21 + col] == qr::QRModuleKind::Data && path > 0) {
+          const PathInfo& d = laid.pi.paths[path];
+          EXPECT_EQ(d.segCount, c.dataPoints);
+          EXPECT_EQ(d.capCode, c.dataCap);
+          const double x = (col + q) * m, y = -(r + q) * m;
+          if (c.shape >= 2) expectPoint(d.segments[0].p, x + m / 2, y - m / 2);
+          if (c.shape >= 2) expectPoint(d.segments[1].p, x + m / 2, y - m / 2);
+          path = -1;
+        } else if (path > 0) {
+          ++path;
+        }
+      }
+    EXPECT_EQ(path, -1);
+  }
+}
+
+TEST_F(QRArt, LinkedSymbolsFormAGridAndTheTextCentresUnderIt) {
+  type(*qr, std::string(60, 'A'));
+  qr->linkCount = 5;
+  qr->linkMaxColumn = 17;
+  qr->text_f = 1;
+  qr->textAlign = 4;
+  qr->font.fontSize = 8;
+  Laid laid;
+  layOut(*qr, laid);
+  ASSERT_EQ(laid.symbols.size(), 5u);
+  const double C = (laid.symbols[0].grid.width() + 8) * 1.0;
+  expectPoint(laid.pi.paths[0].segments[2].p, 3 * C, -2 * C);
+  EXPECT_EQ(laid.pi.paths[0].grouping, 1);
+  EXPECT_NEAR(laid.pi.texts[0].position.h, 1.5 * C, 1e-9);
+  EXPECT_NEAR(laid.pi.texts[0].position.v, -(2 * C + 8), 1e-9);
+  EXPECT_EQ(laid.pi.texts[0].justification, 2);
+  EXPECT_EQ(laid.pi.texts[0].text[0], kLongTextMark);
+  // The fifth symbol's first finder module: column 1, row 1 of the grid.
+  int64_t before = 1;
+  for (int i = 0; i < 4; ++i) before += qr::darkModuleCount(laid.symbols[size_t(i)]);
+  expectPoint(laid.pi.paths[before].segments[0].p, C + 4 + 0.5, -C - 4);
+
+  for (short cols : {0, -3}) {  // a column count of 0 from an old tag is held at 1
+    SCOPED_TRACE(cols);
+    qr->linkMaxColumn = cols;
+    Laid one;
+    layOut(*qr, one);
+    expectPoint(one.pi.paths[0].segments[2].p, C, -5 * C);
+  }
+}
+
+TEST_F(QRArt, TextPositionsAroundTheBlock) {
+  const double W = 100, H = 60, Q = 4, a = 7, e = 2, f = 9;
+  struct Case {
+    short align;
+    double x, y;
+    int16_t just;
+  };
+  const Case cases[] = {{0, Q, e, 0},           {1, W / 2, e, 2},         {2, W - Q, e, 1},
+                        {3, Q, -(H + f), 0},    {4, W / 2, -(H + f), 2},  {5, W - Q, -(H + f), 1},
+                        {6, 0, -(Q + a), 1},    {7, 0, -(H / 2 + 2.5), 1}, {8, 0, -(H - Q - e), 1},
+                        {9, W, -(Q + a), 0},    {10, W, -(H / 2 + 2.5), 0}, {11, W, -(H - Q - e), 0},
+                        {12, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.align);
+    const qr::TextAnchor t = qr::textAnchor(c.align, W, H, Q, a, e, f);
+    expectPoint(t.position, c.x, c.y);
+    EXPECT_EQ(t.justification, c.just);
+  }
+}
+
+TEST_F(QRArt, LogoGuideOnlyAtLevelH) {
+  EXPECT_EQ(qr::logoGuideModules(21, 26), 3);    // version 1-H: N - 18
+  EXPECT_EQ(qr::logoGuideModules(57, 346), 20);  // version 10-H
+  struct Case {
+    short level;
+    bool present;
+  };
+  for (const Case c : {Case{3, true}, Case{2, false}}) {
+    SCOPED_TRACE(c.level);
+    type(*qr, "HI");
+    qr->errorLevel = c.level;
+    qr->logoAreaGuide_f = 1;
+    qr->moduleSize = 2;
+    Laid laid;
+    layOut(*qr, laid, at(100, 500));
+    EXPECT_EQ(laid.guide.present, c.present);
+    if (!c.present) continue;
+    const double C = 29 * 2.0, s = 3 * 2.0, d = (C - s) / 2;
+    expectPoint(laid.guide.corners[0], 100 + d, 500 - d);
+    expectPoint(laid.guide.corners[2], 100 + d + s, 500 - d - s);
+  }
+}
+
+TEST_F(QRArt, PlacementMatrixMovesEveryPointAndTheText) {
+  type(*qr, "HELLO");
+  qr->text_f = 1;
+  Laid laid;
+  AIRealMatrix turn;  // a quarter turn, then a move
+  turn.a = 0, turn.b = 1, turn.c = -1, turn.d = 0, turn.tx = 200, turn.ty = 300;
+  layOut(*qr, laid, turn);
+  expectPoint(laid.pi.paths[0].segments[0].p, 200, 300);
+  expectPoint(laid.pi.paths[0].segments[1].p, 200, 300 + 29);
+  EXPECT_DOUBLE_EQ(laid.pi.texts[0].matrix.b, 1);
+  EXPECT_DOUBLE_EQ(laid.pi.texts[0].matrix.tx, 0);
+}
+
+// Generation into the document, read back.
+
+std::string printGrid(const std::vector<qr::QRSymbol>& symbols) {
+  std::string s;
+  for (const auto& sym : symbols) s += sym.grid.toString() + "\n";
+  return s;
+}
+
+std::vector<Decoded> generateAndRead(_Params_QR_& r) {
+  long capacity = 0, used = 0;
+  EXPECT_TRUE(makeupCode_QR(&r, &capacity, &used));
+  AIRealMatrix m;
+  m.tx = 50;
+  m.ty = 700;
+  EXPECT_EQ(genBarcode_QR(&r, &m, 0), kNoErr);
+  EXPECT_NE(g->liveBCArt, nullptr);
+  ArtRenderOptions opt;
+  opt.dpi = 600;
+  return readArtSymbols(g->liveBCArt, opt);
+}
+
+// All-dots symbols are drawn with dots grown past the module (200 micrometres on a
+// 0.7 mm module): the readers do not find finder patterns made of dots that only
+// touch one another.
+TEST_F(QRArt, EveryModuleShapeIsReadByBothReaders) {
+  const std::string data = "https://www.example.com/?q=QUOX";
+  for (short shape = 0; shape <= 3; ++shape) {
+    SCOPED_TRACE(shape);
+    type(*qr, data);
+    qr->moduleShape = shape;
+    qr->moduleSize = 2;
+    qr->widthAdjust = shape == 3 ? 200 : 0;
+    const std::vector<Decoded> read = generateAndRead(*qr);
+    std::vector<qr::QRSymbol> symbols;
+    encodeQRSymbols(*qr, &symbols);
+    SCOPED_TRACE(printGrid(symbols));
+    for (const char* reader : {"zxing", "zbar"}) {
+      SCOPED_TRACE(reader);
+      EXPECT_EQ(textsOf(read, reader), std::vector<std::string>{data});
+    }
+  }
+}
+
+TEST_F(QRArt, ReversedAndGrownModulesStillRead) {
+  type(*qr, "12345678901234567890");
+  qr->moduleShape = 0;
+  qr->widthAdjust = -40;
+  qr->moduleSize = 2;
+  EXPECT_EQ(textsOf(generateAndRead(*qr), "zxing"), std::vector<std::string>{"12345678901234567890"});
+}
+
+TEST_F(QRArt, EverySymbolOfALinkedSetIsRead) {
+  const std::string data = "STRUCTURED APPEND OVER THREE SYMBOLS 0123456789";
+  type(*qr, data);
+  qr->linkCount = 3;
+  qr->linkMaxColumn = 17;
+  qr->moduleSize = 2;
+  const std::vector<Decoded> read = generateAndRead(*qr);
+  std::vector<qr::QRSymbol> symbols;
+  encodeQRSymbols(*qr, &symbols);
+  SCOPED_TRACE(printGrid(symbols));
+  std::vector<std::pair<int, std::string>> parts;
+  for (const Decoded& d : read)
+    if (d.reader == "zxing") parts.emplace_back(d.sequenceIndex, d.text);
+  std::sort(parts.begin(), parts.end());
+  ASSERT_EQ(parts.size(), 3u);
+  std::string joined;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(parts[size_t(i)].first, i);
+    joined += parts[size_t(i)].second;
+  }
+  EXPECT_EQ(joined, data);
+  for (const Decoded& d : read)
+    if (d.reader == "zxing") EXPECT_EQ(d.sequenceSize, 3);
+  // zbar joins the symbols of a set into one text.
+  EXPECT_EQ(textsOf(read, "zbar"), std::vector<std::string>{data});
+}
+
+TEST_F(QRArt, GS1QRCarriesFNC1AndItsElementStrings) {
+  // Lower case keeps the literal percent sign in a byte segment: zxing-cpp 1.4 drops
+  // what follows a "%%" in an alphanumeric one.
+  type(*qr, "(01)04901234567894(10)ab%c(21)12");
+  qr->GS1QR_f = 1;
+  qr->moduleSize = 2;
+  const std::vector<Decoded> read = generateAndRead(*qr);
+  bool found = false;
+  for (const Decoded& d : read) {
+    if (d.reader != "zxing") continue;
+    found = true;
+    EXPECT_EQ(d.symbologyId, "]Q3");
+    EXPECT_EQ(d.bytes, "0104901234567894" "10ab%c" "\x1d" "2112");
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(QRArt, MicroQRIsReadInEveryShape) {
+  for (short shape = 0; shape <= 3; ++shape) {
+    SCOPED_TRACE(shape);
+    type(*mqr, "MICRO QR 42");
+    mqr->moduleShape = shape;
+    mqr->moduleSize = 3;
+    mqr->widthAdjust = shape == 3 ? 500 : 0;  // dots grown to half a module again
+    long capacity = 0, used = 0;
+    ASSERT_TRUE(makeupCode_MicroQR(mqr.get(), &capacity, &used));
+    AIRealMatrix m = at(40, 600);
+    ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0), kNoErr);
+    ArtRenderOptions opt;
+    opt.dpi = 600;
+    EXPECT_EQ(textsOf(readArtSymbols(g->liveBCArt, opt), "zxing"), std::vector<std::string>{"MICRO QR 42"});
+  }
+}
+
+TEST_F(QRArt, MicroQRBackgroundAndTextPosition) {
+  type(*mqr, "12345");
+  mqr->text_f = 1;
+  mqr->font.fontSize = 6;
+  long capacity = 0, used = 0;
+  ASSERT_TRUE(makeupCode_MicroQR(mqr.get(), &capacity, &used));
+  EXPECT_EQ(mqr->appliedVersion, 1);
+  qr::QRSymbol symbol;
+  ASSERT_EQ(encodeMicroQRSymbol(*mqr, &symbol), kNoErr);
+  PI pi;
+  pi.pathCount = 1 + qr::darkModuleCount(symbol);
+  pi.textCount = 1;
+  ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
+  ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
+  formMicroQR(*mqr, symbol, {5, 1.5}, AIRealMatrix{}, &pi);
+  const double W = (11 + 4) * 1.0;
+  expectPoint(pi.paths[0].segments[2].p, W, -W);
+  EXPECT_EQ(pi.paths[0].grouping, 1);
+  expectPoint(pi.texts[0].position, W, -(2 + 5));  // position 9: right side, top
+  releaseTextInfo(&pi);
+  releaseBarcodePathInfo(&pi);
+}
+
+TEST_F(QRArt, Model1SymbolIsDrawnModuleForModule) {
+  type(*qr, "MODEL 1");
+  qr->type = 0;
+  qr->moduleShape = 0;
+  long capacity = 0, used = 0;
+  ASSERT_TRUE(makeupCode_QR(qr.get(), &capacity, &used));
+  AIRealMatrix m = at(0, 0);
+  ASSERT_EQ(genBarcode_QR(qr.get(), &m, 0), kNoErr);
+  std::vector<qr::QRSymbol> symbols;
+  ASSERT_EQ(encodeQRSymbols(*qr, &symbols), kNoErr);
+  const qr::QRSymbol& s = symbols[0];
+  EXPECT_EQ(s.grid.width(), 21);
+  // Every dark module is one filled square at its place; the background first.
+  std::vector<AIArtHandle> arts = children(g->liveBCArt);
+  ASSERT_EQ(int64_t(arts.size()), 1 + qr::darkModuleCount(s));
+  ModuleGrid drawn(21, 21);
+  for (AIArtHandle art : arts) {  // the background's corner at the origin falls outside the grid
+    AIPathSegment seg[4];
+    ASSERT_EQ(sAIPath->GetPathSegments(art, 0, 4, seg), kNoErr);
+    drawn.set(int(std::lround(seg[0].p.h - 4)), int(std::lround(-seg[0].p.v - 4)), true);
+  }
+  EXPECT_EQ(drawn.toString(), s.grid.toString());
+  // Model 1 has no alignment pattern at version 1, and its finder patterns are where Model 2's are.
+  for (int i = 0; i < 7; ++i) EXPECT_TRUE(s.grid.get(i, 0) && s.grid.get(20 - i, 0) && s.grid.get(0, 20 - i));
+}
+
+TEST_F(QRArt, NothingIsDrawnBeforeAVersionIsChosen) {
+  qr->appliedVersion = -1;
+  AIRealMatrix m;
+  EXPECT_EQ(genBarcode_QR(qr.get(), &m, 0), kNoErr);
+  EXPECT_EQ(g->liveBCArt, nullptr);
+  mqr->appliedVersion = -1;
+  EXPECT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0), kNoErr);
+  EXPECT_EQ(g->liveBCArt, nullptr);
+}
+
+}  // namespace
+}  // namespace quox::test

@@ -1,0 +1,77 @@
+// A host document, a global block with the QR work buffers, a temporary settings
+// folder and the QR family's table rows, for the QR Code and Micro QR kind tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/global_fields.h"
+#include "foundation/symbology_table.h"
+#include "shell/quox_globals.h"
+#include "symbologies/matrix2d/qr_params.h"
+#include "tests/host/doc_fixture.h"
+
+namespace quox::test {
+
+class QRKindTest : public DocTest {
+ protected:
+  void SetUp() override {
+    DocTest::SetUp();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("quox_qr_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    globals_ = std::make_unique<QuoxGlobals>();
+    g = globals_.get();  // the foundation's fields live in the block once it exists
+    foundationGlobals() = FoundationGlobals{};
+    foundationGlobals().userSettingsPath = dir_.string() + "/";
+    g->rawData_QR = rawData_.data();
+    g->longOCRText = longText_.data();
+    ASSERT_EQ(registerQRSymbologies(), kNoErr);
+    qr = std::make_unique<_Params_QR_>();
+    mqr = std::make_unique<_Params_MicroQR_>();
+    qr->text_f = 0;
+    mqr->text_f = 0;
+  }
+  void TearDown() override {
+    resetQRDataArea();
+    g = nullptr;
+    std::filesystem::remove_all(dir_);
+    DocTest::TearDown();
+  }
+
+  // Typed data into the record as the page hands it over.
+  static void type(_Params_QR_& r, const std::string& text) {
+    std::strncpy(r.data, text.c_str(), sizeof r.data - 1);
+    std::strncpy(r.dataUTF8, text.c_str(), sizeof r.dataUTF8 - 1);
+  }
+  static void type(_Params_MicroQR_& r, const std::string& text) {
+    std::strncpy(r.data, text.c_str(), sizeof r.data - 1);
+    std::strncpy(r.dataUTF8, text.c_str(), sizeof r.dataUTF8 - 1);
+  }
+  std::string composed() const {
+    return std::string(reinterpret_cast<const char*>(g->composedCodeStr + 1), g->composedCodeStr[0]);
+  }
+  AIRealMatrix at(double x, double y) const {
+    AIRealMatrix m;
+    m.tx = x;
+    m.ty = y;
+    return m;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<QuoxGlobals> globals_;
+  std::vector<char> rawData_ = std::vector<char>(65537, 0);
+  std::vector<char> longText_ = std::vector<char>(65537, 0);
+  std::unique_ptr<_Params_QR_> qr;
+  std::unique_ptr<_Params_MicroQR_> mqr;
+};
+
+}  // namespace quox::test

@@ -1,0 +1,394 @@
+// QR Code and Micro QR Code kinds: default set-up, make-up over the global block,
+// art tags and preset blocks (current and legacy keys).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/art_tags.h"
+#include "foundation/bc_colors.h"
+#include "foundation/preset_block.h"
+#include "foundation/preset_store.h"
+#include "symbologies/matrix2d/qr_common.h"
+#include "tests/symbologies/matrix2d/qr_kind_fixture.h"
+
+namespace quox::test {
+namespace {
+
+using QRKind = QRKindTest;
+
+TEST_F(QRKind, DefaultSetUpCreatesThePresetFileAndReadsItsLastSettingBack) {
+  ASSERT_EQ(setupDefaultParms_QR(qr.get()), kNoErr);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "QUOX5_PST_QR.txt"));
+  EXPECT_EQ(qr->type, 1);
+  EXPECT_EQ(qr->moduleShape, 1);
+  EXPECT_EQ(qr->quietModuleWidth, 4);
+  EXPECT_STREQ(qr->dataUTF8, qrSampleData(false));
+  EXPECT_NEAR(qr->font.fontSize, 5.6, 1e-9);
+
+  qr->errorLevel = 3;
+  qr->linkMaxColumn = 3;
+  ASSERT_EQ(updatePresetData(qr.get(), -1), kNoErr);
+  auto again = std::make_unique<_Params_QR_>();
+  ASSERT_EQ(setupDefaultParms_QR(again.get()), kNoErr);
+  EXPECT_EQ(again->errorLevel, 3);
+  EXPECT_EQ(again->linkMaxColumn, 3);
+
+  ASSERT_EQ(setupDefaultParms_MicroQR(mqr.get()), kNoErr);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "QUOX5_PST_MicroQR.txt"));
+  EXPECT_STREQ(mqr->data, "12345");
+  EXPECT_EQ(mqr->quietModuleWidth, 2);
+}
+
+TEST_F(QRKind, MakeUpMarksTheDataReadyAndFillsTheDataArea) {
+  type(*qr, "HELLO WORLD 0123456789");
+  qr->linkCount = 3;
+  long capacity = 0, used = 0;
+  ASSERT_TRUE(makeupCode_QR(qr.get(), &capacity, &used));
+  EXPECT_EQ(composed(), "?");
+  EXPECT_EQ(qr->appliedLinkCount, 3);
+  EXPECT_EQ(g->qrDataAreaCount, 3);
+  std::string joined;
+  for (const auto& p : qr::loadQRParts()) joined.append(p.begin(), p.end());
+  EXPECT_EQ(joined, "HELLO WORLD 0123456789");
+  EXPECT_EQ(std::string(qr::qrMessage()), joined);
+  EXPECT_GT(qr->appliedVersion, 0);
+}
+
+TEST_F(QRKind, MakeUpRefusesDataThatCannotBeEncoded) {
+  struct Case {
+    const char* name;
+    std::string data;
+    short linkCount, mode, gs1;
+  };
+  const std::vector<Case> cases = {
+      {"link count 0", "ABC", 0, -2, 0},
+      {"link count 17", "ABC", 17, -2, 0},
+      {"letters in numeric mode", "12A", 1, 2, 0},
+      {"kanji in JIS X 0201 mode", "漢字", 1, 5, 0},
+      {"GS1 without structure", "(1234567)AB", 1, -2, 1},
+      {"too long for one symbol", std::string(3000, 'x'), 1, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    type(*qr, c.data);
+    qr->linkCount = c.linkCount;
+    qr->mode = c.mode;
+    qr->GS1QR_f = c.gs1;
+    g->composedCodeStr[0] = 1;
+    long capacity = 0, used = 0;
+    EXPECT_FALSE(makeupCode_QR(qr.get(), &capacity, &used));
+    EXPECT_EQ(composed(), "");
+  }
+}
+
+TEST_F(QRKind, MicroQRMakeUpChoosesTheSmallestVersion) {
+  struct Case {
+    const char* data;
+    short level, mode;
+    bool ok;
+    short version;
+  };
+  const Case cases[] = {{"12345", 0, -2, true, 1},     {"123456", 0, -2, true, 2}, {"AB", 0, -2, true, 2},
+                        {"ab", 0, -2, true, 3},        {"", 0, -2, false, -1},     {"12A", 0, 2, false, -1},
+                        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 2, -2, false, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    type(*mqr, c.data);
+    mqr->errorLevel = c.level;
+    mqr->mode = c.mode;
+    mqr->appliedVersion = -1;
+    long capacity = 0, used = 0;
+    EXPECT_EQ(makeupCode_MicroQR(mqr.get(), &capacity, &used), c.ok);
+    EXPECT_EQ(composed(), c.ok ? "?" : "");
+    EXPECT_EQ(mqr->appliedVersion, c.version);
+  }
+}
+
+// Every stored field of the QR record.
+void expectSameQR(const _Params_QR_& a, const _Params_QR_& b) {
+  EXPECT_EQ(a.type, b.type);
+  EXPECT_EQ(a.errorLevel, b.errorLevel);
+  EXPECT_EQ(a.versionModel1, b.versionModel1);
+  EXPECT_EQ(a.versionModel2, b.versionModel2);
+  EXPECT_EQ(a.mode, b.mode);
+  EXPECT_EQ(a.linkCount, b.linkCount);
+  EXPECT_NEAR(a.moduleSize, b.moduleSize, 1e-6);
+  EXPECT_EQ(a.moduleShape, b.moduleShape);
+  EXPECT_EQ(a.logoAreaGuide_f, b.logoAreaGuide_f);
+  EXPECT_EQ(a.GS1QR_f, b.GS1QR_f);
+  EXPECT_STREQ(a.exceptChars, b.exceptChars);
+  EXPECT_EQ(a.formatType, b.formatType);
+  EXPECT_EQ(a.reservedO, b.reservedO);
+  EXPECT_STREQ(a.data, b.data);
+  EXPECT_NEAR(a.widthAdjust, b.widthAdjust, 1e-6);
+  EXPECT_EQ(a.quietModuleWidth, b.quietModuleWidth);
+  EXPECT_EQ(a.linkMaxColumn, b.linkMaxColumn);
+  EXPECT_EQ(a.textBreakHandle, b.textBreakHandle);
+  EXPECT_EQ(a.maskPattern, b.maskPattern);
+  EXPECT_EQ(a.symbolReverse_f, b.symbolReverse_f);
+  EXPECT_EQ(a.text_f, b.text_f);
+  EXPECT_EQ(a.outlineText_f, b.outlineText_f);
+  EXPECT_EQ(a.font.fontIndex, b.font.fontIndex);
+  EXPECT_EQ(0, std::memcmp(a.font.fontFace, b.font.fontFace, a.font.fontFace[0] + 1));
+  EXPECT_EQ(a.font.fontFormat, b.font.fontFormat);
+  EXPECT_NEAR(a.font.fontSize, b.font.fontSize, 1e-6);
+  EXPECT_EQ(a.textAlign, b.textAlign);
+  EXPECT_NEAR(a.hrzOffset, b.hrzOffset, 1e-6);
+  EXPECT_NEAR(a.vrtOffset, b.vrtOffset, 1e-6);
+  EXPECT_EQ(a.GS1TextLines_f, b.GS1TextLines_f);
+  EXPECT_NEAR(a.textLeadingRatio, b.textLeadingRatio, 1e-6);
+  EXPECT_NEAR(a.tracking, b.tracking, 1e-6);
+  EXPECT_NEAR(a.tHScale, b.tHScale, 1e-6);
+  EXPECT_EQ(a.frameOpaque_f, b.frameOpaque_f);
+  EXPECT_NEAR(a.frameOpacity, b.frameOpacity, 1e-6);
+  EXPECT_EQ(a.barOverprint_f, b.barOverprint_f);
+  EXPECT_EQ(a.textOverprint_f, b.textOverprint_f);
+  EXPECT_EQ(a.head.sameColor_f, b.head.sameColor_f);
+}
+
+void unusualQR(_Params_QR_& r) {
+  initBCColor(r.head.colors);
+  r.type = 0;
+  r.errorLevel = 3;
+  r.versionModel1 = 5;
+  r.versionModel2 = 12;
+  r.mode = 3;
+  r.linkCount = 4;
+  r.moduleSize = 2.5;
+  r.moduleShape = 2;
+  r.logoAreaGuide_f = 1;
+  r.GS1QR_f = 1;
+  std::strcpy(r.exceptChars, " -");
+  r.reservedO = 7;
+  std::strcpy(r.data, "ABC 123");
+  r.widthAdjust = -25.5;
+  r.quietModuleWidth = 6;
+  r.linkMaxColumn = 17;
+  r.textBreakHandle = 1;
+  r.maskPattern = 5;
+  r.symbolReverse_f = 1;
+  r.text_f = 0;
+  r.outlineText_f = 1;
+  r.font.fontIndex = 3;
+  r.font.fontFace[0] = 4;
+  std::memcpy(r.font.fontFace + 1, "OCRB", 4);
+  r.font.fontFormat = 1;
+  r.font.fontSize = 7.25;
+  r.textAlign = 4;
+  r.hrzOffset = -1.5;
+  r.vrtOffset = 2.25;
+  r.GS1TextLines_f = 1;
+  r.textLeadingRatio = 1.5;
+  r.tracking = 50;
+  r.tHScale = 90;
+  r.frameOpaque_f = 1;
+  r.frameOpacity = 0.5;
+  r.barOverprint_f = 1;
+  r.textOverprint_f = 1;
+}
+
+TEST_F(QRKind, TagsRoundTripEveryField) {
+  unusualQR(*qr);
+  AIArtHandle art = group();
+  ASSERT_EQ(setTagParams_QR(art, qr.get()), kNoErr);
+  auto back = std::make_unique<_Params_QR_>();
+  ASSERT_EQ(getTagParams_QR(art, back.get(), false), kNoErr);
+  expectSameQR(*qr, *back);
+  int16_t code = -1;
+  ASSERT_EQ(getBarcodeKind(art, &code), kNoErr);
+  EXPECT_EQ(code, 16);
+}
+
+TEST_F(QRKind, TagsKeepLongDataWhole) {
+  const std::string long_(5000, 'Q');
+  std::strcpy(qr->data, long_.c_str());
+  AIArtHandle art = group();
+  ASSERT_EQ(setTagParams_QR(art, qr.get()), kNoErr);
+  auto back = std::make_unique<_Params_QR_>();
+  ASSERT_EQ(getTagParams_QR(art, back.get(), true), kNoErr);
+  EXPECT_EQ(std::string(back->data), long_);
+  EXPECT_EQ(std::string(back->dataUTF8), long_);
+}
+
+TEST_F(QRKind, OldModeNumberingIsWrittenAndReadWhenTheNewKeyIsMissing) {
+  struct Case {
+    short mode, execMode, oldWritten;
+  };
+  for (const Case c : {Case{4, 4, -1}, Case{5, 4, 2}, Case{6, 5, 3}, Case{-2, 0, -1}, Case{-1, 1, -2}}) {
+    SCOPED_TRACE(c.mode);
+    qr->mode = c.mode;
+    qr->execMode = c.execMode;
+    AIArtHandle art = group();
+    ASSERT_EQ(setTagParams_QR(art, qr.get()), kNoErr);
+    int16_t old = 99;
+    ASSERT_EQ(getTagShort(art, "E", &old), kNoErr);
+    EXPECT_EQ(old, c.oldWritten);
+  }
+  struct Back {
+    short oldMode, mode;
+  };
+  for (const Back b : {Back{2, 5}, Back{3, 6}, Back{-1, -2}, Back{-2, -1}, Back{0, 2}}) {
+    SCOPED_TRACE(b.oldMode);
+    AIArtHandle art = group();
+    ASSERT_EQ(setTagParams_QR(art, qr.get()), kNoErr);
+    ASSERT_EQ(sAITag->DeleteTag(art, "J"), kNoErr);
+    ASSERT_EQ(setTagShort(art, "E", b.oldMode), kNoErr);
+    auto back = std::make_unique<_Params_QR_>();
+    ASSERT_EQ(getTagParams_QR(art, back.get(), false), kNoErr);
+    EXPECT_EQ(back->mode, b.mode);
+  }
+}
+
+TEST_F(QRKind, LegacyTagsAreReadThroughTheLongKeys) {
+  AIArtHandle art = group();
+  ASSERT_EQ(setTagChar(art, "ZLM_kvrpd_QR__", "QUOX3"), kNoErr);
+  const char* shorts[][2] = {{"A", "1"}, {"B", "2"}, {"C", "-2"}, {"D", "3"}, {"F", "1"}, {"I", "5"},
+                             {"K", "0"}, {"E", "2"}, {"q", "3"}, {"f", "4"}};
+  for (auto& kv : shorts)
+    ASSERT_EQ(setTagChar(art, (std::string("ZLM_kvrpd_QR_") + kv[0]).c_str(), kv[1]), kNoErr);
+  ASSERT_EQ(setTagChar(art, "ZLM_kvrpd_QR_H", "LEGACY"), kNoErr);
+  ASSERT_EQ(setTagBool(art, "ZLM_kvrpd_QR_T", true), kNoErr);
+  ASSERT_EQ(setTagAIReal(art, "T0", 0.25), kNoErr);  // two-letter keys stand as they are
+  ASSERT_EQ(setTagBool(art, "A2", true), kNoErr);
+  ASSERT_EQ(setTagAIReal(art, "ZLM_kvrpd_QR_G", 25.4 / 72 * 3), kNoErr);
+  ASSERT_EQ(getTagParams_QR(art, qr.get(), false), kNoErr);
+  EXPECT_EQ(qr->errorLevel, 2);
+  EXPECT_EQ(qr->versionModel2, 3);
+  EXPECT_EQ(qr->quietModuleWidth, 5);
+  EXPECT_EQ(qr->mode, 5);
+  EXPECT_EQ(qr->moduleShape, 3);
+  EXPECT_EQ(qr->textAlign, 4);
+  EXPECT_STREQ(qr->data, "LEGACY");
+  EXPECT_EQ(qr->frameOpaque_f, 1);
+  EXPECT_DOUBLE_EQ(qr->frameOpacity, 0.25);
+  EXPECT_EQ(qr->symbolReverse_f, 1);
+  EXPECT_NEAR(qr->moduleSize, 3.0, 1e-5);
+}
+
+TEST_F(QRKind, MobileFormatsKeepTheirDataUnderPAndAMissingDataTagIsReported) {
+  qr->formatType = 5;
+  std::strcpy(qr->formatData, "MEBKM:TITLE:x;;");
+  std::strcpy(qr->data, "kept");
+  AIArtHandle art = group();
+  ASSERT_EQ(setTagParams_QR(art, qr.get()), kNoErr);
+  const char* value = nullptr;
+  EXPECT_NE(sAITag->GetTag(art, "H", kTagString, &value), kNoErr);
+  auto back = std::make_unique<_Params_QR_>();
+  std::strcpy(back->data, "old");
+  ASSERT_EQ(getTagParams_QR(art, back.get(), false), kNoErr);
+  EXPECT_STREQ(back->formatData, "MEBKM:TITLE:x;;");
+  EXPECT_STREQ(back->data, "old");
+
+  ASSERT_EQ(sAITag->DeleteTag(art, "P"), kNoErr);
+  EXPECT_EQ(getTagParams_QR(art, back.get(), false), kDataTagMissingErr);
+  EXPECT_EQ(back->quietModuleWidth, qr->quietModuleWidth);  // the rest is still read
+}
+
+TEST_F(QRKind, PresetBlocksRoundTripAndDefaultSettingResets) {
+  unusualQR(*qr);
+  std::strcpy(qr->dataUTF8, qr->data);
+  std::vector<char> block(kPresetBlockDataSize, 0);
+  setPresetBlockData_QR(block.data(), qr.get());
+  auto back = std::make_unique<_Params_QR_>();
+  getPresetBlockData_QR(block.data(), back.get(), 1);
+  expectSameQR(*qr, *back);
+  EXPECT_STREQ(back->dataUTF8, qr->dataUTF8);
+
+  auto reset = std::make_unique<_Params_QR_>();
+  reset->GS1QR_f = 1;
+  getPresetBlockData_QR(block.data(), reset.get(), -2);
+  EXPECT_EQ(reset->mode, -2);
+  EXPECT_EQ(reset->moduleShape, 1);
+  EXPECT_EQ(reset->GS1QR_f, 1);
+  EXPECT_EQ(reset->GS1TextLines_f, 1);
+  EXPECT_STREQ(reset->dataUTF8, qrSampleData(true));
+  EXPECT_EQ(reset->textAlign, 9);
+  EXPECT_DOUBLE_EQ(reset->moduleSize, 1.0);
+  EXPECT_EQ(reset->text_f, 1);
+  EXPECT_EQ(reset->exceptChars[0], 0);
+  EXPECT_EQ(reset->errorLevel, 3);  // taken from the block
+
+  setTagValue_toBlockData(block.data(), "X", kPresetShort, &qr->type);  // keeps the block valid
+  std::string noShape(block.data());
+  noShape.erase(noShape.find("q\t"), noShape.find('\r', noShape.find("q\t")) - noShape.find("q\t") + 1);
+  auto square = std::make_unique<_Params_QR_>();
+  getPresetBlockData_QR(noShape.c_str(), square.get(), 1);
+  EXPECT_EQ(square->moduleShape, 0);
+}
+
+TEST_F(QRKind, MicroQRTagsAndPresetsRoundTrip) {
+  initBCColor(mqr->head.colors);
+  mqr->errorLevel = 1;
+  mqr->version = 2;
+  mqr->mode = 3;
+  mqr->moduleSize = 1.75;
+  mqr->moduleShape = 3;
+  std::strcpy(mqr->data, "ABC");
+  std::strcpy(mqr->dataUTF8, "ABC");
+  mqr->widthAdjust = 12;
+  mqr->quietModuleWidth = 3;
+  mqr->maskPattern = 2;
+  mqr->frameOpaque_f = 1;
+  mqr->frameOpacity = 0.75;
+  mqr->textAlign = 7;
+  mqr->tHScale = 80;
+  mqr->symbolReverse_f = 1;
+  AIArtHandle art = group();
+  ASSERT_EQ(setTagParams_MicroQR(art, mqr.get()), kNoErr);
+  std::vector<char> block(kPresetBlockDataSize, 0);
+  setPresetBlockData_MicroQR(block.data(), mqr.get());
+  for (int source = 0; source < 2; ++source) {
+    SCOPED_TRACE(source == 0 ? "tags" : "preset");
+    auto b = std::make_unique<_Params_MicroQR_>();
+    if (source == 0)
+      ASSERT_EQ(getTagParams_MicroQR(art, b.get(), false), kNoErr);
+    else
+      getPresetBlockData_MicroQR(block.data(), b.get(), 1);
+    EXPECT_EQ(b->errorLevel, 1);
+    EXPECT_EQ(b->version, 2);
+    EXPECT_EQ(b->mode, 3);
+    EXPECT_NEAR(b->moduleSize, 1.75, 1e-6);
+    EXPECT_EQ(b->moduleShape, 3);
+    EXPECT_STREQ(b->data, "ABC");
+    EXPECT_STREQ(b->dataUTF8, "ABC");
+    EXPECT_NEAR(b->widthAdjust, 12, 1e-6);
+    EXPECT_EQ(b->quietModuleWidth, 3);
+    EXPECT_EQ(b->maskPattern, 2);
+    EXPECT_EQ(b->frameOpaque_f, 1);
+    EXPECT_NEAR(b->frameOpacity, 0.75, 1e-6);
+    EXPECT_EQ(b->textAlign, 7);
+    EXPECT_NEAR(b->tHScale, 80, 1e-6);
+    EXPECT_EQ(b->symbolReverse_f, 1);
+  }
+  auto reset = std::make_unique<_Params_MicroQR_>();
+  getPresetBlockData_MicroQR(block.data(), reset.get(), -2);
+  EXPECT_EQ(reset->mode, -2);
+  EXPECT_EQ(reset->moduleShape, 1);
+  EXPECT_EQ(reset->textAlign, 9);
+  EXPECT_EQ(reset->frameOpacity, 0);
+  EXPECT_EQ(reset->version, 2);
+  EXPECT_EQ(reset->quietModuleWidth, 3);
+
+  ASSERT_EQ(sAITag->DeleteTag(art, "H"), kNoErr);
+  auto missing = std::make_unique<_Params_MicroQR_>();
+  EXPECT_EQ(getTagParams_MicroQR(art, missing.get(), false), kDataTagMissingErr);
+  EXPECT_EQ(missing->version, 2);
+}
+
+TEST_F(QRKind, MicroQRLegacyTagsUseTheLongKeys) {
+  AIArtHandle art = group();
+  ASSERT_EQ(setTagChar(art, "ZLM_kvrpd_MicroQR__", "OLD"), kNoErr);
+  for (auto kv : std::vector<std::pair<const char*, const char*>>{
+           {"B", "0"}, {"C", "1"}, {"I", "2"}, {"K", "2"}, {"E", "-2"}, {"H", "987"}})
+    ASSERT_EQ(setTagChar(art, (std::string("ZLM_kvrpd_MicroQR_") + kv.first).c_str(), kv.second), kNoErr);
+  ASSERT_EQ(setTagBool(art, "ZLM_kvrpd_MicroQR_N", false), kNoErr);
+  ASSERT_EQ(getTagParams_MicroQR(art, mqr.get(), false), kNoErr);
+  EXPECT_EQ(mqr->mode, -1);
+  EXPECT_EQ(mqr->version, 1);
+  EXPECT_STREQ(mqr->data, "987");
+}
+
+}  // namespace
+}  // namespace quox::test
