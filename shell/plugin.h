@@ -44,9 +44,8 @@ class QUOX4Plugin : public Plugin {
   QUOX4PanelCtrlr* CreateKumihanCtrlr(ai_int16 mode);
   void DestoryKumihanCtrlr(ai_int16 mode);
 
-  // The about window (modal) and the preset dialog.
+  // The about window.
   ASErr ShowAboutWindow();
-  ASErr ShowPresetDialog(QUOX4Ctrlr* owner);
 
   QUOXPrefsData* prefsData = nullptr;
   AINotifierHandle artSelectionNotifier = nullptr;
