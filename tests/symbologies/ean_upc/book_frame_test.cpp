@@ -187,7 +187,7 @@ TEST_F(BookFrame, BothSymbolsAreReadWithTheISBNLineAndDisplayPrice) {
     AIArtHandle art = g->replaceBCArt;
     ASSERT_NE(art, nullptr);
     const bool perDigit = c.symbolStyle == 1 || c.textAlign <= 1;
-    EXPECT_EQ(textArtCount(art), 2 + (perDigit ? 26 : 2));
+    EXPECT_EQ(quox::test::countTextArt(art), 2 + (perDigit ? 26 : 2));
     const auto found = readEachSymbol(art);
     for (const char* reader : {"zxing", "zbar"}) {
       std::set<std::string> texts;

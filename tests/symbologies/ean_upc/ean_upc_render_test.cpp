@@ -56,7 +56,7 @@ TEST_F(EanUpcRender, EveryKindAndTextStyleScansWithItsTexts) {
       ASSERT_EQ(generateBarcodeEanUpc(*k.info, &r, nullptr), kNoErr);
       AIArtHandle art = g->replaceBCArt;
       ASSERT_NE(art, nullptr);
-      EXPECT_GT(textArtCount(art), 0);
+      EXPECT_GT(quox::test::countTextArt(art), 0);
       int16_t code = -1;
       ASSERT_EQ(getBarcodeKind(art, &code), kNoErr);
       EXPECT_EQ(code, symbologyByPanelKind(k.info->panelKind)->symbologyCode);

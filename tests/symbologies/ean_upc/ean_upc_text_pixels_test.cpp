@@ -10,6 +10,7 @@
 #include "foundation/ocr_font.h"
 #include "host/io/render.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
+#include "symbologies/ean_upc/family_fonts.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "tests/symbologies/ean_upc/family_fixture.h"
 
@@ -74,7 +75,8 @@ TEST_F(Jan13TextPixels, DigitsStandInOCRBAtTheirLayoutPlaces) {
   const double x0 = 3.63;          // the left guard's left edge
   const double baseline = -26.26;  // 0.33 top margin + 22.85 data bars + 3.08
   const double em = r.font.fontSize / kMmToPt;
-  const double advance = 0.6 * em;  // OCR-B's digits are 0.6 em wide
+  const double advance = monoCharWidthPt(r.font) / kMmToPt;  // the digits' advance in the host's OCR-B
+  ASSERT_GT(advance, 0.5 * em);
   // Below the digit bars (which end at -23.18 mm); windows stay clear of the guard bars.
   const double bandTop = 23.3, bandBottom = 27.0;
   struct Digit {
@@ -83,16 +85,20 @@ TEST_F(Jan13TextPixels, DigitsStandInOCRBAtTheirLayoutPlaces) {
   };
   std::vector<Digit> digits;
   digits.push_back({advance / 2, 0, x0 - 0.2});  // left-justified at x0 - 11 modules = 0
-  for (int k = 1; k <= 6; ++k) digits.push_back({x0 + 2.31 * k, x0 + 2.31 * k - 1.0, x0 + 2.31 * k + 1.0});
+  for (int k = 1; k <= 6; ++k) digits.push_back({x0 + 2.31 * k, x0 + 2.31 * k - 1.2, x0 + 2.31 * k + 1.2});
   for (int j = 1; j <= 6; ++j) {
     const double c = x0 + 17.49 + 2.31 * (j - 1);
-    digits.push_back({c, c - 1.0, c + 1.0});
+    digits.push_back({c, c - 1.2, c + 1.2});
   }
+  const std::string code = "4912345678904";
   for (size_t i = 0; i < digits.size(); ++i) {
-    SCOPED_TRACE("digit " + std::to_string(i + 1) + " of 4912345678904");
+    SCOPED_TRACE("digit " + std::to_string(i + 1) + " of " + code);
     const Ink ink = inkIn(digits[i].from, digits[i].to, bandTop, bandBottom);
     ASSERT_GT(ink.pixels, 200);
-    EXPECT_NEAR((ink.left + ink.right) / 2, digits[i].centre, 0.25);
+    EXPECT_GT(ink.left, digits[i].from + 0.05);  // the whole digit, alone in its window
+    EXPECT_LT(ink.right, digits[i].to - 0.05);
+    // OCR-B's "1" leans its flag left of its cell's centre; the other digits are centred.
+    EXPECT_NEAR((ink.left + ink.right) / 2, digits[i].centre, code[i] == '1' ? 0.3 : 0.08);
     EXPECT_NEAR(ink.bottom, baseline, 0.12);
     // Digit heights of the OCR-B faces run from the nominal 0.7196 em to about 0.78 em; all
     // stand clear below the data bars' bottom.

@@ -13,12 +13,11 @@
 #include <unistd.h>
 
 #include "foundation/global_fields.h"
-#include "host/sdk/AIArt.h"
-#include "tests/support/art_render.h"
 #include "shell/quox_globals.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
 #include "symbologies/ean_upc/register.h"
 #include "tests/host/doc_fixture.h"
+#include "tests/support/art_render.h"
 
 namespace quox::ean_upc::test {
 
@@ -44,15 +43,6 @@ inline void expectBothReadersRead(AIArtHandle art, const std::string& main, cons
   }
 }
 
-// The number of text objects in the art and below it.
-inline int textArtCount(AIArtHandle art) {
-  int16_t type = 0;
-  sAIArt->GetArtType(art, &type);
-  int n = type == kTextFrameArt ? 1 : 0;
-  AIArtHandle child = nullptr;
-  for (sAIArt->GetArtFirstChild(art, &child); child; sAIArt->GetArtSibling(child, &child)) n += textArtCount(child);
-  return n;
-}
 
 class FamilyTest : public quox::test::DocTest {
  protected:

@@ -109,7 +109,7 @@ TEST_F(MagazineFrame, SymbolAndAddonAreReadBesideTheirTexts) {
       ASSERT_EQ(generateBarcode_MAGZ(&r, nullptr), kNoErr);
       AIArtHandle art = g->replaceBCArt;
       ASSERT_NE(art, nullptr);
-      EXPECT_EQ(textArtCount(art), 2);
+      EXPECT_EQ(quox::test::countTextArt(art), 2);
       expectBothReadersRead(art, "4910123450742", "00680");
       sAIArt->DisposeArt(art);
     }
