@@ -543,3 +543,29 @@ TEST_F(QRArt, GeneratedBarcodeCarriesItsTextAndTags) {
 
 }  // namespace
 }  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+TEST_F(QRArt, LogoGuideIsAGuidePathAboveTheBarcode) {
+  type(*qr, "LOGO");
+  qr->errorLevel = 3;
+  qr->logoAreaGuide_f = 1;
+  qr->moduleSize = 2;
+  const std::vector<Decoded> read = generateAndRead(*qr);
+  EXPECT_EQ(textsOf(read, "zxing"), std::vector<std::string>{"LOGO"});
+  std::vector<AIArtHandle> top = children(layerGroup());
+  ASSERT_EQ(top.size(), 2u);
+  AIArtHandle guide = top[0] == g->liveBCArt ? top[1] : top[0];
+  AIBoolean isGuide = false;
+  ASSERT_EQ(sAIPath->GetPathGuide(guide, &isGuide), kNoErr);
+  EXPECT_TRUE(isGuide);
+  AIPathSegment seg[4];
+  ASSERT_EQ(sAIPath->GetPathSegments(guide, 0, 4, seg), kNoErr);
+  const double C = 29 * 2.0, s = 3 * 2.0, d = (C - s) / 2;  // version 1-H
+  expectPoint(seg[0].p, 50 + d, 700 - d);
+  expectPoint(seg[2].p, 50 + d + s, 700 - d - s);
+}
+
+}  // namespace
+}  // namespace quox::test

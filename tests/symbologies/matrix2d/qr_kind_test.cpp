@@ -479,3 +479,31 @@ TEST(QRModeMarks, ResetModeDataFillsOnlyPositiveCounts) {
 
 }  // namespace
 }  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+TEST_F(QRKind, ALinkCountOfZeroFromATagOrPresetIsRefused) {
+  type(*qr, "LINKS");
+  qr->linkCount = 0;
+  AIArtHandle art = group();
+  ASSERT_EQ(setTagParams_QR(art, qr.get()), kNoErr);
+  std::vector<char> block(kPresetBlockDataSize, 0);
+  setPresetBlockData_QR(block.data(), qr.get());
+  for (int source = 0; source < 2; ++source) {
+    SCOPED_TRACE(source == 0 ? "tag" : "preset");
+    auto r = std::make_unique<_Params_QR_>();
+    if (source == 0)
+      ASSERT_EQ(getTagParams_QR(art, r.get(), false), kNoErr);
+    else
+      getPresetBlockData_QR(block.data(), r.get(), 1);
+    EXPECT_EQ(r->linkCount, 0);
+    std::strcpy(r->data, r->dataUTF8);
+    long capacity = 0, used = 0;
+    EXPECT_FALSE(makeupCode_QR(r.get(), &capacity, &used));
+    EXPECT_EQ(composed(), "");
+  }
+}
+
+}  // namespace
+}  // namespace quox::test
