@@ -157,6 +157,46 @@ TEST_F(Readback2D, RegenerationReplacesTheBarcodeInItsPlace) {
   EXPECT_EQ(got[0].text, "REGENERATED");
 }
 
+TEST_F(Readback2D, RegenerationKeepsTheAngleOfBothKinds) {
+  AIRealMatrix turn;  // a quarter turn, then moved onto the page
+  turn.a = 0, turn.b = 1, turn.c = -1, turn.d = 0, turn.tx = 300, turn.ty = 300;
+  for (int kind : {kPanelKind_DataMatrix, kPanelKind_PDF417}) {
+    SCOPED_TRACE(kind);
+    const bool isDM = kind == kPanelKind_DataMatrix;
+    AIArtHandle first = isDM ? makeDM(turn) : makePDF(turn);
+    ASSERT_NE(first, nullptr);
+    AIRealRect before;
+    sAIArt->GetArtBounds(first, &before);
+    AIArtHandle location = nullptr;
+    ASSERT_EQ(searchBCLocObject(first, &location), kNoErr);
+    g->replaceBCArt = first;
+    const ASErr err = isDM ? generateBarcode_DataMatrix(dm.get(), location) : generateBarcode_PDF417(pdf.get(), location);
+    ASSERT_EQ(err, kNoErr);
+    AIRealRect after;
+    sAIArt->GetArtBounds(g->liveBCArt, &after);
+    EXPECT_NEAR(after.left, before.left, 1e-6);
+    EXPECT_NEAR(after.top, before.top, 1e-6);
+    EXPECT_NEAR(after.right, before.right, 1e-6);
+    EXPECT_NEAR(after.bottom, before.bottom, 1e-6);
+    EXPECT_EQ(read(g->liveBCArt, isDM ? "DataMatrix" : "PDF417").size(), 1u);
+    g->replaceBCArt = nullptr;
+  }
+}
+
+TEST_F(Readback2D, TheDataMergeTagsItsOwnRecordOnTheTemplatesLayer) {
+  AIArtHandle templateArt = rect(0, 100, 50, 50);
+  g->mergeBCParams = pdf.get();
+  pdf->art = templateArt;
+  std::strcpy(pdf->data, "merged record 7");
+  ASSERT_TRUE(makeupCode_PDF417(pdf.get(), nullptr));
+  const AIRealMatrix m = at(100, 600);
+  ASSERT_EQ(genBarcode_PDF417(pdf.get(), &m, 1), kNoErr);
+  auto back = std::make_unique<_Params_PDF417_>();
+  ASSERT_EQ(getTagParams_PDF417(g->liveBCArt, back.get(), true), kNoErr);
+  EXPECT_STREQ(back->data, "merged record 7");
+  g->mergeBCParams = nullptr;
+}
+
 TEST_F(Readback2D, DataThatNoLongerFitsIsRefusedWithoutArt) {
   ASSERT_NE(makePDF(), nullptr);
   const size_t before = children(layerGroup()).size();
