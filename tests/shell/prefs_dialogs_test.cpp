@@ -30,6 +30,21 @@ std::ostream& operator<<(std::ostream& os, const Flags& f) {
 
 int state(const char* id) { return static_cast<ui::Button*>(find(id))->state(); }
 
+// A data-merge mode's controller that counts the refreshes a confirmed dialog asks for.
+class CountingModeCtrlr : public QUOX4PanelCtrlr {
+ public:
+  CountingModeCtrlr() {
+    if (!gPlugin->khPanel)
+      gPlugin->startupAIPanel(gPlugin->khPanel, gPlugin->khFlyout, true, true, kKumihanPanelPrefix);
+    panel = gPlugin->khPanel;
+    showPanel(true);
+  }
+  ASErr sendParamsToUI(bool) override { return calls += "send ", kNoErr; }
+  ASErr readDBRecordsInTheList() override { return calls += "records ", kNoErr; }
+  static QUOX4PanelCtrlr* make(ai_int16) { return new CountingModeCtrlr; }
+  static inline std::string calls;
+};
+
 class PrefsDialogs : public ShellWithDocument {
  protected:
   Flags stored() {
@@ -109,6 +124,17 @@ TEST_F(PrefsDialogs, DataMergeDialogOffersTheLineBreakOptionOnly) {
   EXPECT_EQ(record().a, 1);
   EXPECT_EQ(record().b, 1);
   EXPECT_EQ(stored(), record());
+}
+
+TEST_F(PrefsDialogs, OKRefreshesTheDataMergePageAndReadsItsRecordsAgain) {
+  ctrlrFactory().kumihan[1] = CountingModeCtrlr::make;
+  ASSERT_EQ(menu("KHQUOX6_Menu_01"), kNoErr);
+  CountingModeCtrlr::calls.clear();
+  runDialog("KHQUOX6_Menu_Prefs", [] { ASSERT_TRUE(click(find("okBtn"))); });
+  EXPECT_EQ(CountingModeCtrlr::calls, "send records ");
+  CountingModeCtrlr::calls.clear();
+  runDialog("KHQUOX6_Menu_Prefs", [] { ASSERT_TRUE(click(find("cancelBtn"))); });
+  EXPECT_EQ(CountingModeCtrlr::calls, "");
 }
 
 TEST_F(PrefsDialogs, ResetClearsEveryOptionButTheEncodingOneAndOKStoresIt) {
