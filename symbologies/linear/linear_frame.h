@@ -62,6 +62,10 @@ struct LinearFrame {
 
 LinearFrame makeLinearFrame(const LinearFrameParams& p, double symbolWidth);
 
+// A closed w x h rectangle from (0, 0) down to the right; a two-point line.
+void setLinearRect(PathInfo& path, double w, double h, double stroke);
+void setLinearLine(PathInfo& path, double x1, double y1, double x2, double y2, double stroke);
+
 // Frame, bearer paths and bars into pi (sized by linearPathCount); the frame opens
 // a sub-group when `textGroup` is set. Sets lastFullPath to the first bar.
 void placeLinearPaths(PI* pi, const LinearFrame& f, const LinearSymbol& s, bool textGroup);
