@@ -93,8 +93,9 @@ void finishLinearFrame(PI* pi, const LinearFrame& f, const LinearFrameParams& p,
 // quiet zones unless heightKind is 2, plus the box's sides when heightKind is 0.
 double linearFullWidth(double symbolWidthMM, const LinearFrameParams& p, int16_t heightKind);
 
-// Whether the frame draws with the older origin (the preference "A"); the shell
-// installs the reader of its preferences record, the default is the current origin.
+// Whether the frame draws with the older origin: the preferences record's
+// oldOriginWithBearerbar_f (key "A"). This library sits below the shell, so the
+// shell installs the reader at start-up; without one the current origin is used.
 using OriginPrefReader = bool (*)();
 void setOldOriginPrefReader(OriginPrefReader reader);
 bool oldOriginWithBearerbarPref();
