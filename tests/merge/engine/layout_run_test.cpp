@@ -113,7 +113,9 @@ class RecordLayoutRun : public MergeDocTest {
     m.ty = 705;
     EXPECT_TRUE(symbologyByCode(0)->ops.makeupCode(&r));
     g->replaceBCArt = nullptr;
+    g->paramsSlots[0] = &r;  // the JAN-13 page publishes its record; the art builder tags from it
     EXPECT_EQ(genBarcode_JAN13(&r, &m, 0), kNoErr);
+    g->paramsSlots[0] = nullptr;
     t.barcode = g->replaceBCArt;
     assign(t.barcode, "6");
     t.pageNum = pointText("Page 01", {150, 630});
