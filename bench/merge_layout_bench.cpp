@@ -73,7 +73,9 @@ void makeTemplate() {
   AIRealMatrix m;
   m.tx = 20, m.ty = 2340;
   g->replaceBCArt = nullptr;
+  g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
   jan->ops.genBarcode(&r, &m, 0);
+  g->paramsSlots[0] = nullptr;
   sAITag->SetTag(g->replaceBCArt, "ZLM_kvrpd_Assign_L", kTagString, "4");
   sAIArt->SetArtUserAttr(g->replaceBCArt, kArtSelected, kArtSelected);
 }

@@ -68,7 +68,9 @@ class QuoxMerge : public ::testing::Test {
     jan->ops.makeupCode(&rec);
     AIRealMatrix m;
     m.tx = 30, m.ty = 750;
+    g->paramsSlots[0] = &rec;  // new barcodes are tagged from the kind's panel record
     jan->ops.genBarcode(&rec, &m, 0);
+    g->paramsSlots[0] = nullptr;
     tag(g->replaceBCArt, "2");
     const std::string path = (dir_ / "template.svg").string();
     std::string message;

@@ -170,7 +170,9 @@ TEST_F(EngineArt, BarcodeDataTheKindCannotEncodeLeavesTheCellWithoutItAndTheRunG
   AIRealMatrix m;
   m.tx = 20, m.ty = 700;
   g->replaceBCArt = nullptr;
+  g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
   ASSERT_EQ(symbologyByCode(0)->ops.genBarcode(&r, &m, 0), kNoErr);
+  g->paramsSlots[0] = nullptr;
   AIArtHandle bc = g->replaceBCArt;
   assign(bc, "1");
   select(bc);
@@ -198,7 +200,9 @@ TEST_F(EngineArt, BarcodeWhoseKindTagsAreGoneIsReportedAsAnotherKind) {
   ASSERT_TRUE(symbologyByCode(0)->ops.makeupCode(&r));
   AIRealMatrix m;
   g->replaceBCArt = nullptr;
+  g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
   ASSERT_EQ(symbologyByCode(0)->ops.genBarcode(&r, &m, 0), kNoErr);
+  g->paramsSlots[0] = nullptr;
   AIArtHandle bc = g->replaceBCArt;
   int32_t count = 0;
   sAITag->CountTags(bc, &count);
