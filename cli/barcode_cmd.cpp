@@ -189,7 +189,7 @@ bool BarcodeRun::write() {
 }
 
 int BarcodeRun::run() {
-  registerBarcodePanel();
+  registerBarcodeKinds();
   const int kind = kindOf(a_.kind);
   if (kind < 0) return fail("unknown kind '" + a_.kind + "' (see quox kinds)", 2), exit_;
   if (!pageBuilt(kind)) return fail(std::string("the page of ") + BarcodeMenuItemStr[kind] + " is not built yet", 3), exit_;
@@ -250,7 +250,7 @@ void setupBarcode(CLI::App& app, int& exitCode) {
 void setupKinds(CLI::App& app, int& exitCode) {
   CLI::App* cmd = app.add_subcommand("kinds", "List the 27 barcode kinds and whether their page is built");
   cmd->callback([&exitCode] {
-    registerBarcodePanel();
+    registerBarcodeKinds();
     for (int k = 0; k < kSymbologyKindCount; ++k) {
       const SymbologyKind* row = symbologyByPanelKind(k);
       std::cout << k << "\t" << row->cliName << (row->cliAlias ? std::string(" (") + row->cliAlias + ")" : "") << "\t"
