@@ -7,6 +7,8 @@
 
 #include "host/sdk/AIPanel.h"
 #include "shell/plugin.h"
+#include "shell/preset_ctrlr.h"
+#include "shell/preset_dialogs.h"
 
 CtrlrFactory& ctrlrFactory() {
   static CtrlrFactory factory;
@@ -17,13 +19,17 @@ QUOX4Ctrlr::QUOX4Ctrlr() {
   if (gPlugin) presetCtrlr = gPlugin->presetCtrlr;
 }
 
+QUOX4Ctrlr::~QUOX4Ctrlr() {
+  if (presetCtrlr && presetCtrlr->parent == this) presetCtrlr->setParent(nullptr);
+}
+
 void QUOX4Ctrlr::insertUserPresetMenuItems(_PresetName_*, unsigned) {}
 void QUOX4Ctrlr::callbackLoadPresetData(ai_int16) {}
 
 ASErr QUOX4Ctrlr::ShowAbout() { return gPlugin ? gPlugin->ShowAboutWindow() : kNoErr; }
 
 ai_int32 QUOX4Ctrlr::ShowPreset(QUOX4Ctrlr* owner) {
-  if (gPlugin) gPlugin->ShowPresetDialog(owner);
+  PresetDialog dialog(presetCtrlr, owner);
   return dialogResult;
 }
 

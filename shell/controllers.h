@@ -3,14 +3,10 @@
 // kind (barcode) or mode (data merge).
 #pragma once
 
+#include "foundation/preset_names.h"
 #include "host/sdk/AIAppTypes.h"
 #include "shell/quox_globals.h"
 
-// A row of a preset file's name list as the preset controller hands it out: the
-// block's name first.
-struct _PresetName_ {
-  char name[256];
-};
 class PresetCtrlr;
 
 // Flyout item ids of a panel made with preset entries; user presets are 7, 8, ...
@@ -29,7 +25,8 @@ class QUOX4Ctrlr {
   QUOX4Ctrlr();
   // Controllers are deleted through this base: a page switch never depends on
   // the kind recorded in the global block matching the real class.
-  virtual ~QUOX4Ctrlr() = default;
+  // A controller that goes away stops being the preset controller's parent.
+  virtual ~QUOX4Ctrlr();
   QUOX4Ctrlr(const QUOX4Ctrlr&) = delete;
   QUOX4Ctrlr& operator=(const QUOX4Ctrlr&) = delete;
 
@@ -38,7 +35,7 @@ class QUOX4Ctrlr {
 
   // The about window, modal.
   ASErr ShowAbout();
-  // The preset dialog for a controller; the dialog's result.
+  // The preset dialog for a controller, modal; the dialog's result.
   ai_int32 ShowPreset(QUOX4Ctrlr* owner);
 
   void* viewCtrlr = nullptr;
@@ -82,12 +79,15 @@ using TextAdjustCtrlrMaker = QUOX4PanelCtrlr* (*)();
 // The panel kind's symbology code of the one selected barcode (-1: none or several).
 using SelectedBarcodeKindProc = ASErr (*)(ai_int16& code);
 
+PresetCtrlr* newPresetCtrlr();
+void deletePresetCtrlr(PresetCtrlr* ctrlr);
+
 // One table: an empty entry is a kind or mode whose controller is not built yet.
 struct CtrlrFactory {
   BarcodeCtrlrMaker barcode[kBarcodeKindCount] = {};
   KumihanCtrlrMaker kumihan[kKumihanModeCount] = {};
-  PresetCtrlrMaker makePresetCtrlr = nullptr;
-  PresetCtrlrDeleter deletePresetCtrlr = nullptr;
+  PresetCtrlrMaker makePresetCtrlr = newPresetCtrlr;
+  PresetCtrlrDeleter deletePresetCtrlr = ::deletePresetCtrlr;
   TextAdjustCtrlrMaker makeTextAdjustCtrlr = nullptr;
   SelectedBarcodeKindProc getSelectedBarcodeKind = nullptr;
 };

@@ -60,6 +60,7 @@ const ZLMErrorRow zlmError[] = {
     {MakeFourCC("ivdF"), "いったんドキュメントを元に戻し（アンドゥ）別名で保存をおこない、Illustratorフォーマットなら「PDF互換ファイルを作成」オプションをチェックしてから再試行してください。"},
     {MakeFourCC("UnSf"), "未対応のファイルです。"},
     {MakeFourCC("!tgt"), "対象フォルダまたはファイルではありません。"},
+    {MakeFourCC("!sjT"), "旧形式（Shift_JIS）のプリセットファイルには保存できない文字が名前または設定に含まれています。"},
     {MakeFourCC("tLFs"), "ファイルサイズが大き過ぎます。"},
     {MakeFourCC("!fIO"), "ファイルIOエラーです。"},
     {MakeFourCC("Cncl"), "処理を中止しました。"},

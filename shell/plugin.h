@@ -44,9 +44,8 @@ class QUOX4Plugin : public Plugin {
   QUOX4PanelCtrlr* CreateKumihanCtrlr(ai_int16 mode);
   void DestoryKumihanCtrlr(ai_int16 mode);
 
-  // Windows of other parts of the shell (about, preset dialog).
+  // The about window.
   ASErr ShowAboutWindow();
-  ASErr ShowPresetDialog(QUOX4Ctrlr* owner);
 
   QUOXPrefsData* prefsData = nullptr;
   AINotifierHandle artSelectionNotifier = nullptr;
@@ -80,6 +79,8 @@ class QUOX4Plugin : public Plugin {
   ASErr dispatchBarcodeCommand(AIMenuItemHandle item, bool& handled);
   ASErr dispatchKumihanCommand(AIMenuItemHandle item, bool& handled);
   ASErr toggleMenuOrder();
+  // A preferences dialog; on OK the file is written and the open panels refreshed.
+  ASErr showPrefsDialog(bool barcode);
   void destroyPanels();
   bool panelShown(AIPanelRef panel) const;
   void hidePanel(AIPanelRef panel);

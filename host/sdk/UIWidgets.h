@@ -356,6 +356,17 @@ class TableView : public Control {
   std::function<bool(const std::vector<long>& rows, long dropRow)> acceptDrop;
   Action doubleAction;
   std::function<void(TableView&)> selectionDidChange;
+  // Drags that carry text on the pasteboard: a drag of rows from this table
+  // puts writeRows(rows) there; a drop brings the pasteboard text, whether the
+  // drag began in this table, and the row it is dropped above (0..rows).
+  struct TextDrop {
+    std::string text;
+    bool fromThisTable = false;
+    long row = 0;
+  };
+  std::function<std::string(const std::vector<long>& rows)> writeRows;
+  std::function<bool(const TextDrop& drop)> validateTextDrop;
+  std::function<bool(const TextDrop& drop)> acceptTextDrop;
 
   long rowCount() const { return numberOfRows ? numberOfRows() : 0; }
   std::string textAt(long row, const std::string& column) const;

@@ -204,6 +204,14 @@ static Outcome mouseRow(View* v, long row, int clicks) {
 Outcome clickRow(View* v, long row) { return mouseRow(v, row, 1); }
 Outcome doubleClickRow(View* v, long row) { return mouseRow(v, row, 2); }
 
+static Outcome dropOn(TableView& t, const TableView::TextDrop& drop) {
+  if (!t.acceptTextDrop || (t.validateTextDrop && !t.validateTextDrop(drop)))
+    return Outcome::fail("table '" + t.identifier() + "' refuses the drop");
+  if (!t.acceptTextDrop(drop)) return Outcome::fail("table '" + t.identifier() + "' refused the drop");
+  t.reloadData();
+  return {};
+}
+
 Outcome dragRows(View* v, const std::vector<long>& rows, long dropRow) {
   Outcome o;
   TableView* t = tableOf(v, o);
@@ -213,11 +221,19 @@ Outcome dragRows(View* v, const std::vector<long>& rows, long dropRow) {
   for (long r : rows)
     if (r < 0 || r >= n) return Outcome::fail("table '" + v->identifier() + "' has no row " + std::to_string(r));
   if (dropRow < 0 || dropRow > n) return Outcome::fail("drop position " + std::to_string(dropRow) + " is outside the table");
+  if (t->writeRows && t->acceptTextDrop) return dropOn(*t, {t->writeRows(rows), true, dropRow});
   if (!t->acceptDrop || (t->validateDrop && !t->validateDrop(rows, dropRow)))
     return Outcome::fail("table '" + v->identifier() + "' refuses the drop");
   if (!t->acceptDrop(rows, dropRow)) return Outcome::fail("table '" + v->identifier() + "' refused the drop");
   t->reloadData();
   return {};
+}
+
+Outcome dropText(View* v, const std::string& text, long dropRow) {
+  Outcome o;
+  TableView* t = tableOf(v, o);
+  if (!t) return o;
+  return dropOn(*t, {text, false, dropRow});
 }
 
 }  // namespace drive

@@ -43,7 +43,11 @@ Outcome step(View* control, int count);
 Outcome selectRow(View* table, long row, bool extend = false);
 Outcome clickRow(View* table, long row);
 Outcome doubleClickRow(View* table, long row);
+// Drags rows of a table to the gap above dropRow; a table that writes its rows
+// to the pasteboard receives them as that text.
 Outcome dragRows(View* table, const std::vector<long>& rows, long dropRow);
+// Drops text dragged in from elsewhere (another application) above dropRow.
+Outcome dropText(View* table, const std::string& text, long dropRow);
 
 }  // namespace drive
 }  // namespace ui

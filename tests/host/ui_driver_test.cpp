@@ -171,6 +171,28 @@ TEST(Widgets, RemovingAViewDetachesItFromItsParentAndWindow) {
   EXPECT_EQ(w.firstResponder(), nullptr);
 }
 
+TEST(Widgets, TableDragsCarryPasteboardTextAndTellWhereTheyBegan) {
+  ui::Window w;
+  auto* t = w.contentView()->add<ui::TableView>();
+  t->numberOfRows = [] { return 3L; };
+  t->writeRows = [](const std::vector<long>& rows) { return "row " + std::to_string(rows.front()); };
+  std::vector<ui::TableView::TextDrop> drops;
+  t->acceptTextDrop = [&drops](const ui::TableView::TextDrop& d) {
+    drops.push_back(d);
+    return d.fromThisTable;
+  };
+  ASSERT_TRUE(ui::drive::dragRows(t, {2}, 0));
+  EXPECT_FALSE(ui::drive::dropText(t, "row 1", 0).ok) << "the table refuses text from elsewhere";
+  ASSERT_EQ(drops.size(), 2u);
+  EXPECT_EQ(drops[0].text, "row 2");
+  EXPECT_TRUE(drops[0].fromThisTable);
+  EXPECT_EQ(drops[1].text, "row 1");
+  EXPECT_FALSE(drops[1].fromThisTable);
+  t->validateTextDrop = [](const ui::TableView::TextDrop&) { return false; };
+  EXPECT_FALSE(ui::drive::dragRows(t, {0}, 2).ok);
+  EXPECT_EQ(drops.size(), 2u) << "a drop that fails validation is never taken";
+}
+
 TEST(Widgets, ModalRunWithoutAnyoneToAnswerIsAborted) {
   ui::QueuedResponder r;
   ui::setResponder(&r);

@@ -19,7 +19,7 @@ TEST_F(ErrorReport, EveryRowIsShownWithItsTextAndCode) {
     EXPECT_EQ(host_->alerts()[0].kind, ui::AlertKind::Error);
     EXPECT_EQ(host_->alerts()[0].text, std::string(row->message) + "\n" + zlm::status_code_text(row->code));
   }
-  EXPECT_EQ(rows, 56);
+  EXPECT_EQ(rows, 57);  // the table and the store's legacy-text row
 }
 
 TEST_F(ErrorReport, MessagesAndCodesAsShown) {
@@ -35,6 +35,7 @@ TEST_F(ErrorReport, MessagesAndCodesAsShown) {
       {65536, "その他のエラーです。\n65536"},  // bytes 0 1 0 0 are not printable
       {MakeFourCC("EPN "), "その他のエラーです。\nEPN "},
       {static_cast<ASErr>(0x80414243), "その他のエラーです。\n-2143206845"},
+      {MakeFourCC("!sjT"), "旧形式（Shift_JIS）のプリセットファイルには保存できない文字が名前または設定に含まれています。\n!sjT"},
       {MakeFourCC("!rSc"),
        "コードのすべてまたは一部だけ復元できませんでした。このバーコードの作成時のコードの中に制御コードや特殊コード用キャラクタが含まれ"
        "ていたか、作成時のコードが長すぎたためです。\n!rSc"},
