@@ -8,6 +8,7 @@
 #include "symbologies/databar/databar_params.h"
 #include "symbologies/ean_upc/register.h"
 #include "symbologies/linear/linear_registry.h"
+#include "symbologies/matrix2d/dm_pdf417_registry.h"
 #include "symbologies/matrix2d/qr_params.h"
 
 namespace {
@@ -40,7 +41,8 @@ void registerBarcodePanel() {
 ASErr registerBarcodeKinds() {
   ASErr first = kNoErr;
   for (ASErr err : {quox::ean_upc::registerEanUpcSymbologies(), quox::registerLinearSymbologies(),
-                    quox::registerDataBarSymbologies(), quox::registerQRSymbologies()})
+                    quox::registerDataBarSymbologies(), quox::registerQRSymbologies(),
+                    quox::registerDataMatrixPDF417Symbologies()})
     if (err && !first) first = err;
   registerBarcodePanel();
   return first;

@@ -81,7 +81,7 @@ ASErr genBarcode_DataMatrix(_Params_DataMatrix_* record, const AIRealMatrix* mat
 }
 
 ASErr generateBarcode_DataMatrix(_Params_DataMatrix_* record, AIArtHandle location) {
-  if (!record || !composedCodeReady()) return kNoErr;
+  if (!record || !composedCode2DReady()) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = placement_2D(location, kSymbologyCode_DataMatrix, &matrix)) return err;
   if (!makeupCode_DataMatrix(record, nullptr)) return -1;

@@ -26,7 +26,7 @@ extern int64_t gCWNum_PDF417;
 
 // composedCodeStr := "?" when the data of a two-dimensional kind are ready, else empty.
 void setComposedCode_2D(bool ready);
-bool composedCodeReady();
+bool composedCode2DReady();
 
 // Each store writes what fits (and sets the count to that); false without a buffer or when
 // the data had to be cut.

@@ -73,7 +73,7 @@ ASErr genBarcode_PDF417(_Params_PDF417_* record, const AIRealMatrix* matrix, int
 }
 
 ASErr generateBarcode_PDF417(_Params_PDF417_* record, AIArtHandle location) {
-  if (!record || !composedCodeReady()) return kNoErr;
+  if (!record || !composedCode2DReady()) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = placement_2D(location, kSymbologyCode_PDF417, &matrix)) return err;
   if (!makeupCode_PDF417(record, nullptr)) return -1;
