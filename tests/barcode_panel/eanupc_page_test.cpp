@@ -283,3 +283,47 @@ TEST_F(EanUpcPage, EveryKindCreatesReadsBackAndRegenerates) {
 
 }  // namespace
 }  // namespace quox::panel_testing
+
+namespace quox::panel_testing {
+namespace {
+
+class EanUpcLive : public EanUpcPage {};
+
+TEST_F(EanUpcLive, WithLiveOffNoSwitchOfThePageRegeneratesButAPresetLoadDoes) {
+  openPage(0);
+  type("data1", "490123456789");
+  click("create");
+  ASSERT_EQ(barcodes().size(), 1u);
+  click("live_f");
+  const auto unchanged = [&] {
+    ASSERT_EQ(barcodes().size(), 1u);
+    EXPECT_EQ(dataTag(barcodes()[0]), "490123456789");
+    char style[16] = {};
+    getTagChar(barcodes()[0], "e", style, sizeof style);
+    EXPECT_STREQ(style, "2");
+  };
+  click("text_f");
+  choose("symbolStyle", "標準");
+  type("scale", "150");
+  type("data1", "4912345678904");
+  unchanged();
+  EXPECT_EQ(title("create"), "再生");
+  // The flyout's factory settings are loaded and the selected barcode made again.
+  ASSERT_EQ(host_->chooseFlyoutItem(gPlugin->bcPanel, "初期設定"), kNoErr);
+  ASSERT_EQ(barcodes().size(), 1u);
+  EXPECT_EQ(dataTag(barcodes()[0]), "491234567890");
+  EXPECT_EQ(value("data1"), "491234567890");
+}
+
+TEST_F(EanUpcLive, ClosingThePageKeepsItsSettingsForNextTime) {
+  openPage(1);
+  type("data1", "1234567");
+  type("scale", "120");
+  openPage(0);
+  openPage(1);
+  EXPECT_EQ(value("data1"), "1234567");
+  EXPECT_EQ(value("scale"), "120");
+}
+
+}  // namespace
+}  // namespace quox::panel_testing

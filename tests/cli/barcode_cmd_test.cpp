@@ -109,6 +109,18 @@ TEST_F(QuoxBarcode, SettingsGoThroughThePageAndTheDocumentIsSaved) {
   EXPECT_NE(svg.find("name=\"D\" type=\"string\" value=\"2.000000\""), std::string::npos);
 }
 
+TEST_F(QuoxBarcode, ControlsOnATabAreReachedBySelectingTheirTab) {
+  const auto out = dir_ / "b.svg";
+  std::string err;
+  ASSERT_EQ(run({"barcode", "book", "4-77777-123", "--set", "dPriceTTax=8", "--set", "isbnTracking=50", "-o",
+                 out.string()},
+                &err),
+            0)
+      << err;
+  const std::string svg = read(out);
+  EXPECT_NE(svg.find("name=\"a5\" type=\"string\" value=\"8.000000\""), std::string::npos);
+}
+
 TEST_F(QuoxBarcode, InvalidDataExitsNonZeroWithThePagesMessage) {
   const struct {
     const char* kind;
