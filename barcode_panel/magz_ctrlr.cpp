@@ -133,8 +133,9 @@ int MAGZCtrlr::set_partialData(char* data, char* addOn, char* checkDigit, quox::
   auto& r = *magzParams;
   std::string joined[2];
   for (size_t i = 0; i < kPartCount; ++i) {
+    // At most 7 bytes of each part, terminated or not.
     char typed[8] = {};
-    quox::copyCStrCut(*partAt(*parts, i), typed, 8);
+    std::memcpy(typed, *partAt(*parts, i), strnlen(*partAt(*parts, i), 7));
     if (i == kPartCount - 1) {
       // A price of 10001 or more cannot be printed: it becomes 0000.
       for (char& ch : typed)

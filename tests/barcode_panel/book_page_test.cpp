@@ -92,7 +92,7 @@ TEST_F(BookPage, TextSwitchesKeepTheIsbnLineOrTheFirstDigitsOn) {
   EXPECT_EQ(r().jan1Put_f, 1);
 }
 
-TEST_F(BookPage, DeclingTheTenDigitIsbnKeepsThirteen) {
+TEST_F(BookPage, DecliningTheTenDigitIsbnKeepsThirteen) {
   choose("isbnType", "ISBN 13桁");
   EXPECT_EQ(r().isbnType, 1);
   EXPECT_EQ(value("ISBNPrfx"), value("JANPrfx1"));

@@ -75,6 +75,16 @@ TEST_F(MagazinePage, PartsTypedLongerThanTheFieldKeepTheirLastDigits) {
   EXPECT_STREQ(data, "491234567890");
 }
 
+TEST_F(MagazinePage, PartsFilledToTheirLastByteAreReadOnlyToSevenBytes) {
+  char data[256] = "491234567890", addOn[256] = "12345", check[8] = {};
+  PartCode_MAGZ p{};
+  ctrlr()->set_dataParams(data, addOn, check, &p);
+  std::memset(p._price, '9', sizeof p._price);  // no terminator
+  EXPECT_EQ(ctrlr()->set_partialData(data, addOn, check, &p), 0);
+  EXPECT_STREQ(p._price, "0000");  // 9999999 is over 10000
+  EXPECT_STREQ(addOn, "10000");
+}
+
 TEST_F(MagazinePage, APartEditUpdatesTheWidth) {
   type("data1", "491234567890");
   // A two-digit add-on left in the record by an older barcode.
