@@ -4,6 +4,8 @@
 #include "barcode_panel/eanupc_view.h"
 #include "tests/barcode_panel/panel_fixture.h"
 #include "tests/barcode_panel/scan_check.h"
+#include "host/model/memory.h"
+#include "shell/error_report.h"
 
 namespace quox::panel_testing {
 namespace {
@@ -323,6 +325,27 @@ TEST_F(EanUpcLive, ClosingThePageKeepsItsSettingsForNextTime) {
   openPage(1);
   EXPECT_EQ(value("data1"), "1234567");
   EXPECT_EQ(value("scale"), "120");
+}
+
+}  // namespace
+}  // namespace quox::panel_testing
+
+namespace quox::panel_testing {
+namespace {
+
+TEST_F(EanUpcLive, WithoutMemoryForItsRecordNoPageOpensAndTheHostsStatusIsShown) {
+  for (ai_int16 kind : {0, 4, 5}) {
+    SCOPED_TRACE(kind);
+    const size_t alertsBefore = host_->alerts().size();
+    const size_t blocksBefore = host::liveBlockCount();
+    host::failNextAllocations(1);
+    openPage(kind);
+    host::failNextAllocations(0);
+    EXPECT_EQ(page(), nullptr);
+    ASSERT_GT(host_->alerts().size(), alertsBefore);
+    EXPECT_EQ(host_->alerts().back().text, zlm::error_text(kOutOfMemoryErr));
+    EXPECT_EQ(host::liveBlockCount(), blocksBefore);
+  }
 }
 
 }  // namespace
