@@ -142,7 +142,7 @@ void makeupAndFormMAGZ(benchmark::State& state) {
 }
 BENCHMARK(makeupAndFormMAGZ);
 
-// The whole generation of a JAN-13 with a 5-digit add-on into a document (bars only).
+// The whole generation of a JAN-13 with a 5-digit add-on and its texts into a document.
 void generateJAN13IntoDocument(benchmark::State& state) {
   ensureGlobals();
   quox::host::closeAllDocuments();
@@ -150,7 +150,7 @@ void generateJAN13IntoDocument(benchmark::State& state) {
   quox::_Params_EANUPC_ r;
   setFactoryValuesEanUpc(kJAN13Info, &r);
   setPField(r.addonData, sizeof r.addonData, "52495");
-  r.text_f = 0;
+  g->paramsSlots[kJAN13Info.panelKind] = &r;  // the record new barcodes are tagged from
   for (auto _ : state) {
     char cd[2];
     makeupCode_JAN13(&r, cd);
@@ -160,6 +160,7 @@ void generateJAN13IntoDocument(benchmark::State& state) {
     if (g->replaceBCArt) sAIArt->DisposeArt(g->replaceBCArt);
     state.ResumeTiming();
   }
+  g->paramsSlots[kJAN13Info.panelKind] = nullptr;
   quox::host::closeAllDocuments();
 }
 BENCHMARK(generateJAN13IntoDocument);

@@ -61,8 +61,8 @@ BENCHMARK(BM_EncodingAndSeparatorDetection)->RangeMultiplier(10)->Range(1000, 10
 
 void BM_RecordCount(benchmark::State& state) {
   const int64_t records = state.range(0);
-  quox::MergeGlobals g;
-  g.dataFilePath = makeDataFile(records);
+  QuoxGlobals g;
+  quox::setDataFilePath(g, makeDataFile(records));
   for (auto _ : state) {
     int64_t last = 0;
     g.stopRecNum_f = 0;

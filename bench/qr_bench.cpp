@@ -39,3 +39,89 @@ void BM_QRVersion40(benchmark::State& state) {
 BENCHMARK(BM_QRVersion40);
 
 }  // namespace
+
+// Make-up over the global block and layout into a PI, and whole generation into a
+// host document.
+#include <cstring>
+#include <memory>
+
+#include "host/model/document.h"
+#include "host/sdk/DocumentSuites.h"
+#include "shell/quox_globals.h"
+#include "symbologies/matrix2d/qr_layout.h"
+
+namespace {
+
+struct Globals {
+  std::unique_ptr<QuoxGlobals> block = std::make_unique<QuoxGlobals>();
+  std::vector<char> raw = std::vector<char>(65537), text = std::vector<char>(65537);
+  Globals() {
+    registerDocumentSuites();
+    g = block.get();
+    g->rawData_QR = raw.data();
+    g->longOCRText = text.data();
+  }
+  ~Globals() {
+    resetQRDataArea();
+    g = nullptr;
+  }
+};
+
+std::unique_ptr<quox::_Params_QR_> record(const std::string& data, short level, short mode) {
+  auto r = std::make_unique<quox::_Params_QR_>();
+  std::strcpy(r->data, data.c_str());
+  std::strcpy(r->dataUTF8, data.c_str());
+  r->errorLevel = level;
+  r->mode = mode;
+  r->linkCount = 1;
+  r->text_f = 0;
+  return r;
+}
+
+void makeupAndLayout(benchmark::State& state, const std::string& data, short level, short mode) {
+  Globals globals;
+  auto r = record(data, level, mode);
+  for (auto _ : state) {
+    long capacity = 0, used = 0;
+    if (!quox::makeupCode_QR(r.get(), &capacity, &used)) state.SkipWithError("not encodable");
+    std::vector<QRSymbol> symbols;
+    quox::encodeQRSymbols(*r, &symbols);
+    quox::PI pi;
+    pi.pathCount = quox::qrPathCount(symbols);
+    quox::setupBarcodePathInfo(&pi);
+    quox::QRLogoGuide guide;
+    quox::formQR(*r, symbols, {}, AIRealMatrix{}, &pi, &guide);
+    benchmark::DoNotOptimize(pi.paths);
+    quox::releaseBarcodePathInfo(&pi);
+  }
+}
+
+std::string hundredBytes() {
+  std::string data;
+  for (int i = 0; i < 100; ++i) data.push_back(char('a' + i % 26));
+  return data;
+}
+
+void BM_QRMakeupLayout100BytesLevelM(benchmark::State& state) { makeupAndLayout(state, hundredBytes(), 1, -2); }
+BENCHMARK(BM_QRMakeupLayout100BytesLevelM);
+
+void BM_QRMakeupLayoutVersion40(benchmark::State& state) { makeupAndLayout(state, std::string(2953, 'x'), 0, 4); }
+BENCHMARK(BM_QRMakeupLayoutVersion40);
+
+void BM_QRGenerateIntoDocument100BytesLevelM(benchmark::State& state) {
+  Globals globals;
+  quox::host::closeAllDocuments();
+  quox::host::newDocument("bench", kDocCMYKColor, 600, 800);
+  auto r = record(hundredBytes(), 1, -2);
+  long capacity = 0, used = 0;
+  quox::makeupCode_QR(r.get(), &capacity, &used);
+  AIRealMatrix m;
+  for (auto _ : state) {
+    g->replaceBCArt = g->liveBCArt;  // each run replaces the last barcode
+    if (quox::genBarcode_QR(r.get(), &m, 0)) state.SkipWithError("generation failed");
+  }
+  quox::host::closeAllDocuments();
+}
+BENCHMARK(BM_QRGenerateIntoDocument100BytesLevelM);
+
+}  // namespace

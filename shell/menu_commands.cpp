@@ -6,6 +6,7 @@
 #include "shell/error_report.h"
 #include "shell/menus.h"
 #include "shell/plugin.h"
+#include "shell/prefs_dialogs.h"
 
 namespace {
 
@@ -58,10 +59,7 @@ ASErr QUOX4Plugin::dispatchBarcodeCommand(AIMenuItemHandle item, bool& handled) 
     return kNoErr;
   }
   if (item == g->menuOrderItem) return toggleMenuOrder();
-  if (item == g->bcPrefsItem || item == g->khPrefsItem) {
-    reportNotAvailable("環境設定...");
-    return kNoErr;
-  }
+  if (item == g->bcPrefsItem || item == g->khPrefsItem) return showPrefsDialog(item == g->bcPrefsItem);
   if (item == g->bcHelpItem) {
     const bool shown = bcPanel && bcCtrlr && isShown(bcCtrlr);
     const int kind = g->currentBCKind;
@@ -111,6 +109,25 @@ ASErr QUOX4Plugin::dispatchKumihanCommand(AIMenuItemHandle item, bool& handled) 
   }
   for (ai_int16 m = 0; m < kKumihanModeCount; ++m)
     if (item == g->khModeItems[m]) return ShowKumihanPanel(m, true);
+  return kNoErr;
+}
+
+ASErr QUOX4Plugin::showPrefsDialog(bool barcode) {
+  ai_int32 result = kPrefsCancelled;
+  if (barcode) result = BCPrefsCtrlr(prefsData).ShowDialog();
+  else result = KHPrefsCtrlr(prefsData).ShowDialog();
+  if (result == kPrefsCancelled) return kNoErr;
+  // A file that could not be written is told; the record and the panels stay as they were.
+  if (result != kPrefsConfirmed) {
+    zlm::report_error(result);
+    return kNoErr;
+  }
+  if (bcPanel && bcCtrlr) bcCtrlr->sendParamsToUI(false);
+  if (khPanel && khCtrlr) {
+    khCtrlr->sendParamsToUI(false);
+    khCtrlr->readDBRecordsInTheList();
+  }
+  if (taPanel && textAdjustCtrlr) textAdjustCtrlr->sendParamsToUI(false);
   return kNoErr;
 }
 

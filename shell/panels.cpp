@@ -102,21 +102,6 @@ ASErr QUOX4Plugin::ShowTextAdjustPanel(bool show, QUOX4PanelCtrlr* requester) {
   return kNoErr;
 }
 
-ASErr QUOX4Plugin::ShowBCHelpPanel(bool, int) {
-  reportNotAvailable("ヘルプ");
-  return kNoErr;
-}
-
-ASErr QUOX4Plugin::ShowKHHelpPanel(bool, int) {
-  reportNotAvailable("ヘルプ");
-  return kNoErr;
-}
-
-ASErr QUOX4Plugin::ShowAboutWindow() {
-  reportNotAvailable("このプラグインについて...");
-  return kNoErr;
-}
-
 ASErr QUOX4Plugin::hideQUOX4Panels(bool& bc, bool& kh, bool& ta) {
   bc = kh = ta = false;
   struct Row {

@@ -79,6 +79,8 @@ class QUOX4Plugin : public Plugin {
   ASErr dispatchBarcodeCommand(AIMenuItemHandle item, bool& handled);
   ASErr dispatchKumihanCommand(AIMenuItemHandle item, bool& handled);
   ASErr toggleMenuOrder();
+  // A preferences dialog; on OK the file is written and the open panels refreshed.
+  ASErr showPrefsDialog(bool barcode);
   void destroyPanels();
   bool panelShown(AIPanelRef panel) const;
   void hidePanel(AIPanelRef panel);

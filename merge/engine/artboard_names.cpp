@@ -81,7 +81,7 @@ std::string fillPlaceholders(const std::string& pattern, const ArtboardInfo_zlm&
 
 }  // namespace
 
-void makeArtboardName(ArtboardInfo_zlm& info, std::string& name, DataFileReader& file, const MergeGlobals& g) {
+void makeArtboardName(ArtboardInfo_zlm& info, std::string& name, DataFileReader& file, const QuoxGlobals& g) {
   if (info.artboardNumber == 1) preparePattern(info);
   std::string values[8];
   for (int i = 0; i < 8 && info.nameFieldNums[i] > 0; ++i) {
@@ -103,7 +103,7 @@ void makeArtboardName(ArtboardInfo_zlm& info, std::string& name, DataFileReader&
   name = result.empty() ? kEmptyName : result;
 }
 
-ASErr justLookMakeArtboardName(const MergeGlobals& g, const std::string& firstArtboardName, int64_t startRec,
+ASErr justLookMakeArtboardName(const QuoxGlobals& g, const std::string& firstArtboardName, int64_t startRec,
                                char* out, size_t outSize) {
   if (outSize == 0) return kBadParameterErr;
   out[0] = 0;

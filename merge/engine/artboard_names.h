@@ -31,14 +31,14 @@ struct ArtboardInfo_zlm {
 // start of the first record that artboard receives and is left there. A field
 // that cannot be read leaves the template's name. Values are put in once: text in
 // a field value that looks like a placeholder or a number stays as it is.
-void makeArtboardName(ArtboardInfo_zlm& info, std::string& name, DataFileReader& file, const MergeGlobals& g);
+void makeArtboardName(ArtboardInfo_zlm& info, std::string& name, DataFileReader& file, const QuoxGlobals& g);
 
 // The name the first artboard of a run starting at record startRec would get, as
 // UTF-8 in out (at most outSize - 1 bytes, whole characters, terminated).
 // firstArtboardName is the current name of the document's first artboard.
 // 0; '!oPn' when the data file cannot be opened; '!eOF' when startRec lies past its
 // end; -1 on a read error.
-ASErr justLookMakeArtboardName(const MergeGlobals& g, const std::string& firstArtboardName, int64_t startRec,
+ASErr justLookMakeArtboardName(const QuoxGlobals& g, const std::string& firstArtboardName, int64_t startRec,
                                char* out, size_t outSize);
 
 }  // namespace quox

@@ -120,6 +120,7 @@ const std::string& FieldsPointer::text(int n) const {
 
 void FieldsPointer::clearTexts() {
   for (Entry& e : entries) e.text.clear();
+  present = 0;
 }
 
 void finishStoredField(std::string& text, bool cut, ai_int32 encoding) {
@@ -183,7 +184,7 @@ ASErr getFilePosOfStartRecNumber(DataFileReader& file, int64_t n, int64_t& pos) 
   return next == DataFileReader::kEnd && n >= 2 ? kDataEndErr : kNoErr;
 }
 
-ASErr readRecordCount_1toEnd(MergeGlobals& g, bool ignoreLineBreakEnd_f, int64_t* lastRec) {
+ASErr readRecordCount_1toEnd(QuoxGlobals& g, bool ignoreLineBreakEnd_f, int64_t* lastRec) {
   DataFileReader file;
   if (file.open(g.dataFilePath) != kNoErr) return kDataOpenErr;
   file.skipBOM(g.dataFileHasBOM_f != 0);

@@ -76,6 +76,7 @@ struct FieldsPointer {
     std::string text;
   };
   std::vector<Entry> entries;  // entries[n - 1] is field n
+  int present = 0;             // fields the record being filled has; later ones are missing
 
   // fieldCount entries, none used (bounded to the field numbers 1..32767).
   void setup(int fieldCount);
@@ -113,7 +114,7 @@ ASErr getFilePosOfStartRecNumber(DataFileReader& file, int64_t n, int64_t& pos);
 // stop record. With ignoreLineBreakEnd_f, a counted range ending in line ends ends
 // at the record closed by the first of them, and the stop record is set there.
 // 0, '!oPn' or -1.
-ASErr readRecordCount_1toEnd(MergeGlobals& g, bool ignoreLineBreakEnd_f, int64_t* lastRec);
+ASErr readRecordCount_1toEnd(QuoxGlobals& g, bool ignoreLineBreakEnd_f, int64_t* lastRec);
 
 // Asks the user the given yes/no question; true for yes.
 using YesNoQuestion = std::function<bool(const char* message)>;

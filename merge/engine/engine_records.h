@@ -7,6 +7,8 @@
 #include <string>
 
 #include "host/sdk/AITypes.h"
+#include "foundation/host_glue.h"  // kNothingSelectedErr
+#include "shell/quox_globals.h"
 
 namespace quox {
 
@@ -14,7 +16,6 @@ namespace quox {
 constexpr ASErr kDataEndErr = MakeFourCC("!eOF");   // end of the data: a success for runs
 constexpr ASErr kDataOpenErr = MakeFourCC("!oPn");  // the data file cannot be opened
 constexpr ASErr kStopErr = MakeFourCC("STOP");      // stopped without message
-constexpr ASErr kNothingSelectedErr = MakeFourCC("!nNo");
 constexpr ASErr kNoRecordLeftErr = MakeFourCC("!bZr");
 // An arrangement with a cell or block count below 1 cannot be divided into cells.
 constexpr ASErr kBadArrangementErr = MakeFourCC("!aRg");
@@ -138,28 +139,10 @@ struct ArtInfo {
 // Separator settings: a mode's choice, and the kind in effect for a file.
 enum : int16_t { kSeparatorAuto = 0, kSeparatorTab = 1, kSeparatorComma = 2, kSeparatorLine = 3 };
 
-// The data-merge fields of the plug-in's global block.
-struct MergeGlobals {
-  int64_t startRecNum = 1;  // next record to read, 1-based
-  uint8_t dataEnd_f = 0;
-  int64_t dataFilePos = 0;
-  uint8_t stopRecNum_f = 0;
-  int64_t stopRecNum = 1;
-  std::string dataFilePath;  // UTF-8, at most 1023 bytes
-  int32_t dataFileEncoding = 1;
-  uint8_t dataFileHasBOM_f = 0;
-  int16_t separatorKind = kSeparatorAuto;  // the shown mode's setting
-  int16_t separator = kSeparatorTab;       // in effect for the current file
-  int32_t textEncoding = 256;              // the default text encoding, Shift_JIS
-  std::string assignTagKey;
-  uint8_t adjustText_f = 0;
-  uint8_t ignoreTextAdjust_f = 0;
-  uint8_t dupTemplateForNullField_f = 0;
-  void* mergeBCParams = nullptr;
-  uint8_t imageWarningShown_f = 0;
-};
-
 // The data-merge state after the arrangement record was set up or loaded.
-void resetMergeState_Lay(MergeGlobals& g);
+void resetMergeState_Lay(QuoxGlobals& g);
+// Stores a data-file path into the global block, cut at 1023 bytes on a whole
+// UTF-8 character.
+void setDataFilePath(QuoxGlobals& g, const std::string& path);
 
 }  // namespace quox

@@ -70,7 +70,7 @@ int _findFieldFormat(std::string_view name, std::string& reference, int64_t& fie
   return -1;
 }
 
-ASErr getFieldDataFromSpecDBField(DataFileReader& file, const MergeGlobals& g, int64_t& fieldNo,
+ASErr getFieldDataFromSpecDBField(DataFileReader& file, const QuoxGlobals& g, int64_t& fieldNo,
                                   std::string& out, bool lastIfMissing) {
   out.clear();
   if (fieldNo == -1) return kNoErr;
@@ -99,7 +99,7 @@ ASErr getFieldDataFromSpecDBField(DataFileReader& file, const MergeGlobals& g, i
     out.clear();
     return leave(kReadErr);
   }
-  finishNameField(out, g.dataFileEncoding, g.textEncoding);
+  finishNameField(out, g.dataFileEncoding, g.foundationFields.textEncoding);
   return leave(kNoErr);
 }
 

@@ -27,7 +27,7 @@ int _findFieldFormat(std::string_view name, std::string& reference, int64_t& fie
 // quotes are released and text that is not UTF-8 is converted from Shift_JIS.
 // 0; '!eOF' when the file ends right after the separator opening the field; -1 on
 // a read or seek error.
-ASErr getFieldDataFromSpecDBField(DataFileReader& file, const MergeGlobals& g, int64_t& fieldNo,
+ASErr getFieldDataFromSpecDBField(DataFileReader& file, const QuoxGlobals& g, int64_t& fieldNo,
                                   std::string& out, bool lastIfMissing);
 
 }  // namespace quox

@@ -14,7 +14,7 @@ void setupFieldsPointer_Lay(const ArtInfo* info, int count, FieldsPointer& field
   headings.assign(size_t(fields.fieldCount()), std::string());
 }
 
-ASErr readRecordStep_Lay(DataFileReader& file, const MergeGlobals& g, const ArtInfo* info, int count,
+ASErr readRecordStep_Lay(DataFileReader& file, const QuoxGlobals& g, const ArtInfo* info, int count,
                          FieldsPointer& fields, HeadingBuffers& headings, int64_t cellIndex, bool& endFlag,
                          bool& pageBreak) {
   char separator;
@@ -25,6 +25,7 @@ ASErr readRecordStep_Lay(DataFileReader& file, const MergeGlobals& g, const ArtI
   pageBreak = false;
   if (readRecordFields(file, separator, g.dataFileEncoding, fields, ended, &fieldsRead) != kNoErr)
     return kReadErr;
+  fields.present = fieldsRead;
   for (int i = 1; i < count; ++i) {
     const LayoutSpec& spec = info[i].spec;
     if (spec.role != kRoleHeading || spec.fieldNum < 1 || spec.fieldNum > fieldsRead) continue;

@@ -25,7 +25,7 @@ void setupFieldsPointer_Lay(const ArtInfo* info, int count, FieldsPointer& field
 // kept, the file goes back to the record's start and pageBreak is set. endFlag is
 // set when the file ended in a record that is taken, never on a page break, so the
 // record that starts the next page is not lost. 0, or -1 on a read or seek error.
-ASErr readRecordStep_Lay(DataFileReader& file, const MergeGlobals& g, const ArtInfo* info, int count,
+ASErr readRecordStep_Lay(DataFileReader& file, const QuoxGlobals& g, const ArtInfo* info, int count,
                          FieldsPointer& fields, HeadingBuffers& headings, int64_t cellIndex, bool& endFlag,
                          bool& pageBreak);
 

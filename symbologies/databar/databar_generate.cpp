@@ -35,23 +35,10 @@ Params_MakeupBC artRequest(const _Params_RSS_* r) {
   return mk;
 }
 
-// The art builder over the global block's state.
-ASErr buildArt(const Params_MakeupBC& mk, PI* pi, int mergeFlag, const _Params_RSS_* record) {
-  ArtBuildState state;
-  state.currentSymbologyCode = g->currentSymbologyCode;
-  state.replaceBCArt = g->replaceBCArt;
-  state.longOCRText = g->longOCRText;
-  state.tagRecord = record;
-  const ASErr err = transAIObjectsWith(&mk, pi, mergeFlag, &state);
-  g->replaceBCArt = state.replaceBCArt;
-  g->liveBCArt = state.liveBCArt;
-  return err;
-}
-
 // Lays out into exactly as many paths as the layout needs, then builds the art.
 ASErr generate(_Params_RSS_* r, const AIRealMatrix* matrix, int replace, FormFn form, int16_t code) {
   if (!r || !g) return kBadParameterErr;
-  const Params_MakeupBC mk = artRequest(r);
+  Params_MakeupBC mk = artRequest(r);
   PI pi;
   if (ASErr err = form(r, &pi, matrix)) return err;  // counts the paths
   if (ASErr err = setupBarcodePathInfo(&pi)) return err;
@@ -63,7 +50,7 @@ ASErr generate(_Params_RSS_* r, const AIRealMatrix* matrix, int replace, FormFn 
   if (!err) err = form(r, &pi, matrix);
   if (!err) {
     g->currentSymbologyCode = code;
-    err = buildArt(mk, &pi, replace, r);
+    err = transAIObjects(&mk, &pi, replace);  // tagged from the kind's panel or merge record
   }
   releaseTextInfo(&pi);
   releaseBarcodePathInfo(&pi);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ocr_font.h"
 #include "foundation/pstring.h"
 #include "shell/quox_globals.h"
 #include "symbologies/databar/composite_symbol.h"
@@ -158,12 +159,6 @@ std::vector<AIRealPoint> backgroundOutline(const _Params_RSS_* r, const LinearPl
   return rect;
 }
 
-// Ascent and descent of a text's font at its size (OCR-B's proportions).
-void fontAscentDescent(const _OCRFontInfo_& font, double& a, double& d) {
-  a = font.fontSize * 0.7196;
-  d = font.fontSize * 0.2804;
-}
-
 struct TextStyle {
   const _OCRFontInfo_* font;
   int16_t align;
@@ -173,7 +168,7 @@ struct TextStyle {
 void placeText(TextInfo& ti, const TextStyle& s, const Drawn& dr, double textWidth, double rightEdge,
                double symbolHeight, double bottomMargin) {
   double a = 0, d = 0;
-  fontAscentDescent(*s.font, a, d);
+  calcFontAscentAndDecentSize(s.font, &a, &d);  // 0 and 0 when the host cannot measure the font
   const double l = dr.l, w = textWidth, V = rightEdge, F = dr.F, t = dr.t, S = symbolHeight;
   const int align = (s.align >= 0 && s.align <= 11) ? s.align : 4;
   const double below = -(F + s.font->fontSize), middle = -(t + S / 2) - (a - d) / 2;

@@ -51,13 +51,11 @@ void setCdText(char* cdText, const std::string& s) {
   cdText[1] = '\0';
 }
 
+// No face named: the first OCR-B face of the host's list, else its default font, for a
+// character height of 1.75 mm.
 void setDefaultFontRecord(_OCRFontInfo_& font) {
   font = _OCRFontInfo_{};
-  // OCR-B is the face of the human-readable line; the host resolves its list index.
-  static const char kFace[] = "OCRB";
-  font.fontFace[0] = sizeof(kFace) - 1;
-  std::memcpy(font.fontFace + 1, kFace, sizeof(kFace) - 1);
-  font.fontSize = textSizeForHeight(1.75);
+  setDefaultFont(&font, 1.75, false);
 }
 
 void clearGlobalsForCheck() {

@@ -53,7 +53,7 @@ void setFactoryValuesBOOK(B* r) {
   setPField(r->JANPrfx2, sizeof r->JANPrfx2, "192");
   setFamilyDefaultFont(r->font, 3.63);
   r->isbnFont = r->font;
-  r->isbnVrtPos = -fontAscentMm(r->isbnFont) * kMmToPt;
+  r->isbnVrtPos = -fontAscentPt(r->isbnFont);
   setFamilyJapaneseFont(r->dPriceFont, 3.63);
   const DisplayPriceFields d;
   setCField(r->dPricePart1, sizeof r->dPricePart1, d.dPricePart1);
@@ -143,7 +143,7 @@ ASErr genBarcode_BOOK(quox::_Params_BOOK_* r, const AIRealMatrix* matrix, int me
   const bool symbols = r->jan1Put_f || r->jan2Put_f;
   RequestFlags flags{r->art, r->frameOpaque_f, r->frameOpacity, uint8_t(symbols || r->isbnPut_f), r->outlineText_f,
                      r->symbolReverse_f, r->barOverprint_f, r->textOverprint_f};
-  const quox::Params_MakeupBC request = makeRequest(r->head, flags);
+  quox::Params_MakeupBC request = makeRequest(r->head, flags);
   PIGuard guard;
   guard.pi.pathCount = pathCountBOOK(*r);
   guard.pi.textCount = textCountBOOK(*r);
@@ -151,7 +151,7 @@ ASErr genBarcode_BOOK(quox::_Params_BOOK_* r, const AIRealMatrix* matrix, int me
   if (request.text_f)
     if (ASErr err = setupTextsInfo(&guard.pi)) return err;
   if (ASErr err = formBOOK(r, &guard.pi, matrix)) return err;
-  return buildBarcodeArt(request, &guard.pi, mergeFlag, bookRow().symbologyCode, r);
+  return buildBarcodeArt(request, &guard.pi, mergeFlag, bookRow().symbologyCode);
 }
 
 ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt) {

@@ -162,7 +162,7 @@ void resetBlockDefaults(B* r) {
   r->bottomMargin = 8.63;
   r->baseLinePos = 3.63;
   r->isbnHrzPos = 117.21259842519687;
-  r->isbnVrtPos = -fontAscentMm(r->isbnFont) * kMmToPt;
+  r->isbnVrtPos = -fontAscentPt(r->isbnFont);
   r->dPriceDigitComma_f = r->dPricePut_f = 1;
   r->dPriceHrzPos = 117.21259842519687;
   r->dPriceVrtPos = -90.70866141732284;

@@ -267,7 +267,7 @@ ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, R* r, const AIRealMatrix* mat
   if (!r || !matrix) return kBadParameterErr;
   RequestFlags flags{r->art, r->frameOpaque_f, r->frameOpacity, r->text_f, r->outlineText_f, r->symbolReverse_f,
                      r->barOverprint_f, r->textOverprint_f};
-  const Params_MakeupBC request = makeRequest(r->head, flags);
+  Params_MakeupBC request = makeRequest(r->head, flags);
   PIGuard guard;
   guard.pi.pathCount = pathCountEanUpc(info, *r);
   if (guard.pi.pathCount == 0) return kNoErr;  // no valid data: nothing is drawn
@@ -277,7 +277,7 @@ ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, R* r, const AIRealMatrix* mat
     if (ASErr err = setupTextsInfo(&guard.pi)) return err;
   const EanUpcLayoutInput in{composedCode(), typedData(), typedAddon(), oldOriginWithBearerbar()};
   if (ASErr err = formEanUpc(info, *r, in, &guard.pi, *matrix)) return err;
-  return buildBarcodeArt(request, &guard.pi, mergeFlag, rowOf(info).symbologyCode, r);
+  return buildBarcodeArt(request, &guard.pi, mergeFlag, rowOf(info).symbologyCode);
 }
 
 ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, R* r, AIArtHandle frameArt) {

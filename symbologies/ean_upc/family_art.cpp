@@ -24,22 +24,10 @@ Params_MakeupBC makeRequest(const _BARCODE_COMMON_DATA_& head, const RequestFlag
   return mk;
 }
 
-ASErr buildBarcodeArt(const Params_MakeupBC& request, PI* pi, int mergeFlag, int16_t symbologyCode,
-                      const void* record) {
-  ArtBuildState state;
-  state.currentSymbologyCode = symbologyCode;
-  state.tagRecord = record;
-  if (g) {
-    g->currentSymbologyCode = symbologyCode;
-    state.replaceBCArt = g->replaceBCArt;
-    state.longOCRText = g->longOCRText;
-  }
-  const ASErr err = transAIObjectsWith(&request, pi, mergeFlag, &state);
-  if (g && !err) {
-    g->replaceBCArt = state.replaceBCArt;
-    g->liveBCArt = state.liveBCArt;
-  }
-  return err;
+ASErr buildBarcodeArt(Params_MakeupBC& request, PI* pi, int mergeFlag, int16_t symbologyCode) {
+  if (!g) return kBadParameterErr;
+  g->currentSymbologyCode = symbologyCode;
+  return transAIObjects(&request, pi, mergeFlag);
 }
 
 ASErr placementFor(AIArtHandle frameArt, int16_t symbologyCode, AIRealMatrix* matrix) {

@@ -19,9 +19,9 @@ struct RequestFlags {
 };
 Params_MakeupBC makeRequest(const _BARCODE_COMMON_DATA_& head, const RequestFlags& flags);
 
-// Sets the current symbology code and builds the art of the PI, tagged from `record`.
-ASErr buildBarcodeArt(const Params_MakeupBC& request, PI* pi, int mergeFlag, int16_t symbologyCode,
-                      const void* record);
+// Sets the global block's current symbology code and builds the art of the PI on the global
+// block (tagged from the kind's panel record, or the data merge's record with mergeFlag 1).
+ASErr buildBarcodeArt(Params_MakeupBC& request, PI* pi, int mergeFlag, int16_t symbologyCode);
 
 // The placement of a barcode generated in place of `frameArt` (or as a new one without it).
 ASErr placementFor(AIArtHandle frameArt, int16_t symbologyCode, AIRealMatrix* matrix);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/ocr_font.h"
 #include "foundation/pstring.h"
 
 namespace quox::ean_upc {
@@ -31,7 +32,12 @@ void setBarPath(PathInfo& p, double left, double right, double top, double botto
   setLinePath(p, {m, top}, {m, bottom}, right - left);
 }
 
-int16_t fontListIndexOf(const _OCRFontInfo_& font) { return font.fontIndex; }
+int16_t fontListIndexOf(const _OCRFontInfo_& font) {
+  // On a copy: the record keeps the position it was stored with.
+  _OCRFontInfo_ copy = font;
+  setupAIFontListIndexFromTheFace(&copy);
+  return copy.fontIndex;
+}
 
 bool TextWriter::add(const TextLook& look, double x, double y, int16_t justification, std::string_view text,
                      int16_t grouping, double sizeFactor) {

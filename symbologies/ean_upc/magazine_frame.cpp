@@ -77,9 +77,9 @@ constexpr const char* kFontsAndTexts[] = {"R", "r", "S", "S0", "s", "s0", "T", "
 constexpr const char* kTail[] = {"i", "n", "o", "q", "A2", "A3", "A4"};
 
 void factoryTextPlaces(Z* r) {
-  r->textHrzPos = (r->textTwoLines_f ? 13 : 19) * monoCharWidthMm(r->font) + 3.63;
-  r->textVrtPos = -fontAscentMm(r->font);
-  r->zasshiCodeVrtPos = -fontAscentMm(r->zasshiCodeFont);
+  r->textHrzPos = (r->textTwoLines_f ? 13 : 19) * monoCharWidthPt(r->font) / kMmToPt + 3.63;
+  r->textVrtPos = -fontAscentPt(r->font) / kMmToPt;
+  r->zasshiCodeVrtPos = -fontAscentPt(r->zasshiCodeFont) / kMmToPt;
 }
 
 void factoryFonts(Z* r) {
@@ -216,14 +216,14 @@ ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* r, const AIRealMatrix* matrix, int me
   if (r->addonKind < kAddonNone || r->addonKind > kAddon5) return kNoErr;
   RequestFlags flags{r->art, r->frameOpaque_f, r->frameOpacity, 1, r->outlineText_f, r->symbolReverse_f,
                      r->barOverprint_f, r->textOverprint_f};
-  const quox::Params_MakeupBC request = makeRequest(r->head, flags);
+  quox::Params_MakeupBC request = makeRequest(r->head, flags);
   PIGuard guard;
   guard.pi.pathCount = kindInfo(EanUpcKind::JAN13).pathCounts[r->addonKind - 1];
   guard.pi.textCount = textCountMAGZ(*r);
   if (ASErr err = setupBarcodePathInfo(&guard.pi)) return err;
   if (ASErr err = setupTextsInfo(&guard.pi)) return err;
   if (ASErr err = formMAGZ(r, &guard.pi, matrix)) return err;
-  return buildBarcodeArt(request, &guard.pi, mergeFlag, magzRow().symbologyCode, r);
+  return buildBarcodeArt(request, &guard.pi, mergeFlag, magzRow().symbologyCode);
 }
 
 ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* r, AIArtHandle frameArt) {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/art_builder.h"
 #include "foundation/placement.h"
 #include "foundation/preset_store.h"
 #include "shell/quox_globals.h"
-#include "symbologies/linear/linear_host.h"
 
 namespace quox {
 namespace {
@@ -110,7 +110,8 @@ ASErr genLinearBarcode(const Params_MakeupBC& request, const void* record, int64
   if (!err) err = form(record, &pi, matrix);
   if (!err) {
     g->currentSymbologyCode = symbologyCode;
-    err = linearTransAIObjects(&request, &pi, mergeFlag);
+    Params_MakeupBC mk = request;
+    err = transAIObjects(&mk, &pi, mergeFlag);
   }
   releaseTextInfo(&pi);
   releaseBarcodePathInfo(&pi);

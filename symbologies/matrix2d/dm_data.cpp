@@ -92,8 +92,9 @@ bool ctrlCodeToDescriptor_DataMatrix(char* text, int16_t lineBreakForm, size_t t
 bool checkNonPrintCharIn_DataMatrix(const char* text) { return checkNonPrintCharIn_2D(text); }
 
 ASErr makeupCode_DataMatrix(char* data, size_t dataSize, const char* exceptChars, const DMEncodeOptions& options,
-                            DMEncodeResult& result, int32_t* separatorOut) {
-  std::string raw;
+                            DMEncodeResult& result, int32_t* separatorOut, std::string* rawOut) {
+  std::string local;
+  std::string& raw = rawOut ? *rawOut : local;
   result.fillRatio = 0;
   if (ASErr err = ctrlDescriptorToCode_AndUTF8ToLatin1_DataMatrix(options.GS1DataMatrix_f, data, dataSize,
                                                                    exceptChars, raw, separatorOut))

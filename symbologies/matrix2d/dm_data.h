@@ -45,6 +45,6 @@ bool checkNonPrintCharIn_DataMatrix(const char* text);
 // Make-up: the conversion, then encodation and size choice (with the fill ratio; 0 when the
 // conversion fails). options.GS1DataMatrix_f selects GS1 mode.
 ASErr makeupCode_DataMatrix(char* data, size_t dataSize, const char* exceptChars, const DMEncodeOptions& options,
-                            DMEncodeResult& result, int32_t* separatorOut = nullptr);
+                            DMEncodeResult& result, int32_t* separatorOut = nullptr, std::string* rawOut = nullptr);
 
 }  // namespace quox

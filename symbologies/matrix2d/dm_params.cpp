@@ -13,12 +13,12 @@ DMEncodeOptions encodeOptionsOf(const _Params_DataMatrix_& record) {
   return o;
 }
 
-ASErr makeupCode_DataMatrix(_Params_DataMatrix_& record, DMEncodeResult& result) {
+ASErr makeupCode_DataMatrix(_Params_DataMatrix_& record, DMEncodeResult& result, std::string* raw) {
   result = DMEncodeResult{};
   result.appliedSymbolSize = record.appliedSymbolSize;
   int32_t separator = 0;
   ASErr err = makeupCode_DataMatrix(record.data, sizeof record.data, record.exceptChars, encodeOptionsOf(record),
-                                    result, &separator);
+                                    result, &separator, raw);
   record.gs1Separator = separator;
   record.appliedSymbolSize = result.appliedSymbolSize;
   return err;

@@ -49,6 +49,7 @@ DMEncodeOptions encodeOptionsOf(const _Params_DataMatrix_& record);
 // Converts the record's data (a GS1 check digit may be fixed in it), encodes it and chooses
 // the size; writes gs1Separator, and appliedSymbolSize as the size choice leaves it.
 // `result` receives the data codewords, the last scheme and the fill ratio.
-ASErr makeupCode_DataMatrix(_Params_DataMatrix_& record, DMEncodeResult& result);
+// `raw` (when given) receives the converted bytes.
+ASErr makeupCode_DataMatrix(_Params_DataMatrix_& record, DMEncodeResult& result, std::string* raw = nullptr);
 
 }  // namespace quox

@@ -37,7 +37,7 @@ ASErr layoutAndBuild(_Params_MicroQR_* r, const qr::QRSymbol& symbol, const AIRe
   if (!err) {
     QRTextMetrics metrics;
     if (r->text_f) {
-      qr::qrFontMetrics(r->font, &metrics.ascent, &metrics.descent);
+      qr::qrFontMetrics(&r->font, &metrics.ascent, &metrics.descent);
       const std::string_view msg = qr::qrMessage();
       qr::fillLongText(msg.substr(0, strnlen(msg.data(), msg.size())),
                        r->execMode == qr::kExecMixedKanji || r->mode == 5 || r->mode == 6);
@@ -46,7 +46,8 @@ ASErr layoutAndBuild(_Params_MicroQR_* r, const qr::QRSymbol& symbol, const AIRe
     const qr::ArtFlags flags{r->art,           r->frameOpaque_f,   r->frameOpacity,   r->text_f,
                              r->outlineText_f, r->symbolReverse_f, r->barOverprint_f, r->textOverprint_f,
                              r->moduleShape};
-    err = qr::buildArt(qr::makeRequest(flags, r->head), &pi, replace, kMicroQRSymbologyCode, r);
+    Params_MakeupBC request = qr::makeRequest(flags, r->head);
+    err = qr::buildArt(&request, &pi, replace, kMicroQRSymbologyCode);
   }
   releaseTextInfo(&pi);
   releaseBarcodePathInfo(&pi);

@@ -49,8 +49,9 @@ bool ctrlCodeToDescriptor_PDF417(char* text, int16_t handling, size_t textSize) 
 bool checkNonPrintCharIn_PDF417(const char* text) { return checkNonPrintCharIn_2D(text); }
 
 ASErr makeupCode_PDF417(const char* data, const char* exceptChars, const PDF417EncodeOptions& options,
-                        PDF417EncodeResult& result) {
-  std::string raw;
+                        PDF417EncodeResult& result, std::string* rawOut) {
+  std::string local;
+  std::string& raw = rawOut ? *rawOut : local;
   result.fillRatio = 0;
   if (ASErr err = ctrlDescriptorToCode_AndUTF8ToLatin1_PDF417(data, exceptChars, raw)) return err;
   return checkPDF417SymbolSize_and_Data(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), options, result);

@@ -40,6 +40,6 @@ bool checkNonPrintCharIn_PDF417(const char* text);
 // Make-up: the Latin-1 conversion, then compaction and size choice (with the fill ratio).
 // The fill ratio is 0 when the conversion fails.
 ASErr makeupCode_PDF417(const char* data, const char* exceptChars, const PDF417EncodeOptions& options,
-                        PDF417EncodeResult& result);
+                        PDF417EncodeResult& result, std::string* rawOut = nullptr);
 
 }  // namespace quox

@@ -46,6 +46,7 @@ struct _Params_PDF417_ {
 // Converts the record's data, compacts it and chooses the size; on success the applied row,
 // column and level counts are written to the record (on a too-large fixed dimension the
 // capped count as well). `result` receives the codewords and the fill ratio.
-ASErr makeupCode_PDF417(_Params_PDF417_& record, PDF417EncodeResult& result);
+// `raw` (when given) receives the converted bytes.
+ASErr makeupCode_PDF417(_Params_PDF417_& record, PDF417EncodeResult& result, std::string* raw = nullptr);
 
 }  // namespace quox

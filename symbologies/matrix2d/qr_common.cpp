@@ -87,57 +87,14 @@ void setComposedReady(bool ready) {
 
 bool composedReady() { return g->composedCodeStr[0] != 0; }
 
-namespace {
-
-// The host font list position of a font key, -1 when it is not listed.
-int16_t fontListIndex(AIFontKey key) {
-  int32_t count = 0;
-  if (!sAIFont || sAIFont->CountFonts(&count)) return -1;
-  for (int32_t i = 0; i < count && i < 32767; ++i) {
-    AIFontKey k = nullptr;
-    if (!sAIFont->IndexFontList(i, &k) && k == key) return int16_t(i);
-  }
-  return -1;
-}
-
-AIFontKey fontKeyOf(const _OCRFontInfo_& font) {
-  AIFontKey key = nullptr;
-  if (!sAIFont) return nullptr;
-  if (font.fontIndex >= 0 && !sAIFont->IndexFontList(font.fontIndex, &key) && key) return key;
-  if (font.fontFace[0]) {
-    char name[256] = {};
-    std::memcpy(name, font.fontFace + 1, font.fontFace[0]);
-    if (!sAIFont->FindFont(name, &key) && key) return key;
-  }
-  if (!sAIFont->GetDefaultFont(1, &key) && key) return key;
-  return nullptr;
-}
-
-}  // namespace
-
 void setQRDefaultFont(_OCRFontInfo_* font) {
   *font = _OCRFontInfo_{};
-  font->fontSize = textSizeForHeight(1.75);
-  AIFontKey key = nullptr;
-  if (!sAIFont || sAIFont->GetDefaultFont(1, &key) || !key) return;
-  char name[256] = {};
-  if (!sAIFont->GetFontName(key, name, sizeof name - 1)) {
-    const size_t n = std::min<size_t>(strnlen(name, sizeof name), 255);
-    font->fontFace[0] = static_cast<unsigned char>(n);
-    std::memcpy(font->fontFace + 1, name, n);
-  }
-  font->fontIndex = fontListIndex(key);
+  setJapaneseDefaultFont(font, 1.75, false);
 }
 
-void qrFontMetrics(const _OCRFontInfo_& font, double* ascent, double* descent) {
-  *ascent = font.fontSize * kOCRBAscentRatio;
-  *descent = font.fontSize * kOCRBDescentRatio;
-  AIFontKey key = fontKeyOf(font);
-  AIReal a = 0, d = 0;
-  if (key && !sAIFont->GetFontMetrics(key, &a, &d)) {
-    *ascent = a * font.fontSize;
-    *descent = d * font.fontSize;
-  }
+void qrFontMetrics(_OCRFontInfo_* font, double* ascent, double* descent) {
+  setupAIFontListIndexFromTheFace(font);
+  calcFontAscentAndDecentSize(font, ascent, descent);
 }
 
 Params_MakeupBC makeRequest(const ArtFlags& f, const _BARCODE_COMMON_DATA_& head) {
@@ -156,18 +113,9 @@ Params_MakeupBC makeRequest(const ArtFlags& f, const _BARCODE_COMMON_DATA_& head
   return rq;
 }
 
-ASErr buildArt(const Params_MakeupBC& request, PI* pi, int mergeFlag, int16_t code, const void* record) {
+ASErr buildArt(Params_MakeupBC* request, PI* pi, int mergeFlag, int16_t code) {
   g->currentSymbologyCode = code;
-  ArtBuildState state;
-  state.currentSymbologyCode = code;
-  state.replaceBCArt = g->replaceBCArt;
-  state.liveBCArt = g->liveBCArt;
-  state.longOCRText = g->longOCRText;
-  state.tagRecord = record;
-  const ASErr err = transAIObjectsWith(&request, pi, mergeFlag, &state);
-  g->replaceBCArt = state.replaceBCArt;
-  g->liveBCArt = state.liveBCArt;
-  return err;
+  return transAIObjects(request, pi, mergeFlag);
 }
 
 ASErr regenerationMatrix(AIArtHandle location, int16_t code, AIRealMatrix* matrix) {

@@ -33,11 +33,11 @@ std::string_view qrMessage();
 void setComposedReady(bool ready);
 bool composedReady();
 
-// The default font of the texts: the host's Japanese face at the size of a
+// The default font of the texts: the Japanese default face at the size of a
 // 1.75 mm character.
 void setQRDefaultFont(_OCRFontInfo_* font);
-// Ascent and descent (points) of the font at its size.
-void qrFontMetrics(const _OCRFontInfo_& font, double* ascent, double* descent);
+// The font's list position found from its face, then its ascent and descent (points).
+void qrFontMetrics(_OCRFontInfo_* font, double* ascent, double* descent);
 
 // The art request of a two-dimensional record.
 struct ArtFlags {
@@ -49,8 +49,8 @@ struct ArtFlags {
 };
 Params_MakeupBC makeRequest(const ArtFlags& flags, const _BARCODE_COMMON_DATA_& head);
 
-// The art builder over the global block: symbology code, art to replace, long text.
-ASErr buildArt(const Params_MakeupBC& request, PI* pi, int mergeFlag, int16_t code, const void* record);
+// The art builder over the global block, with the kind's symbology code.
+ASErr buildArt(Params_MakeupBC* request, PI* pi, int mergeFlag, int16_t code);
 
 // Placement of a live regeneration: the old location, or a new place.
 ASErr regenerationMatrix(AIArtHandle location, int16_t code, AIRealMatrix* matrix);

@@ -74,13 +74,14 @@ ASErr layoutAndBuild(_Params_QR_* r, const std::vector<qr::QRSymbol>& symbols, c
   if (!err) err = setupTextsInfo(&pi);
   if (!err) {
     QRTextMetrics metrics;
-    if (r->text_f) qr::qrFontMetrics(r->font, &metrics.ascent, &metrics.descent);
+    if (r->text_f) qr::qrFontMetrics(&r->font, &metrics.ascent, &metrics.descent);
     formQR(*r, symbols, metrics, matrix, &pi, guide);
     if (r->text_f) fillQRText(*r);
     const qr::ArtFlags flags{r->art,           r->frameOpaque_f,   r->frameOpacity,    r->text_f,
                              r->outlineText_f, r->symbolReverse_f, r->barOverprint_f,  r->textOverprint_f,
                              r->moduleShape};
-    err = qr::buildArt(qr::makeRequest(flags, r->head), &pi, replace, kQRSymbologyCode, r);
+    Params_MakeupBC request = qr::makeRequest(flags, r->head);
+    err = qr::buildArt(&request, &pi, replace, kQRSymbologyCode);
   }
   releaseTextInfo(&pi);
   releaseBarcodePathInfo(&pi);

@@ -15,6 +15,7 @@
 #include "foundation/preset_file.h"
 #include "foundation/preset_store.h"
 #include "foundation/symbology_table.h"
+#include "host/io/fonts.h"
 #include "shell/prefs_record.h"
 #include "shell/quox_globals.h"
 #include "symbologies/databar/databar_params.h"
@@ -50,6 +51,51 @@ std::vector<FactoryPresetRecipe> otherRecipes() {
   prefs.recordSize = sizeof(QUOXPrefsData);
   prefs.setup = [](void* r) { return setupDefaultParms_QUOXCPrefs(nullptr, static_cast<QUOXPrefsData*>(r)); };
   return {prefs};
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t cr; (cr = text.find('\r', at)) != std::string::npos; at = cr + 1) lines.push_back(text.substr(at, cr - at));
+  lines.push_back(text.substr(at));
+  return lines;
+}
+
+bool isInteger(const std::string& v) {
+  return !v.empty() && v.find_first_not_of("-0123456789") == std::string::npos;
+}
+
+// The host font list index of a face, as this machine lists its fonts.
+long fontListIndex(const std::string& face) {
+  const host::FontRecord* font = host::findFont(face);
+  const auto& list = host::fontList();
+  for (size_t i = 0; font && i < list.size(); ++i)
+    if (list[i] == font) return long(i);
+  return -1;
+}
+
+// The file as made, where a font list index may differ: the index belongs to the
+// machine that made the file (its installed fonts), and the pages find a font by
+// its face name. A line may differ only in an integer that is, on this machine,
+// the index of a face the file names.
+::testing::AssertionResult sameFactoryFile(const std::string& shipped, const std::string& made) {
+  const std::vector<std::string> a = linesOf(shipped), b = linesOf(made);
+  if (a.size() != b.size()) return ::testing::AssertionFailure() << "line counts differ";
+  std::set<long> indexes;
+  for (const std::string& line : b) {
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos && fontListIndex(line.substr(tab + 1)) >= 0)
+      indexes.insert(fontListIndex(line.substr(tab + 1)));
+  }
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    const size_t ta = a[i].find('\t'), tb = b[i].find('\t');
+    const bool fontIndex = ta != std::string::npos && tb == ta && a[i].compare(0, ta, b[i], 0, tb) == 0 &&
+                           isInteger(a[i].substr(ta + 1)) && isInteger(b[i].substr(tb + 1)) &&
+                           indexes.count(std::stol(b[i].substr(tb + 1)));
+    if (!fontIndex) return ::testing::AssertionFailure() << "shipped \"" << a[i] << "\", made \"" << b[i] << "\"";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 class FactoryPresets : public test::DocTest {
@@ -108,7 +154,7 @@ TEST_F(FactoryPresets, EveryRegisteredKindShipsWhatItsDefaultSetUpWrites) {
       continue;
     }
     ASSERT_TRUE(fs::exists(file)) << "not shipped; write it with QUOX_WRITE_FACTORY_PRESETS=1";
-    EXPECT_EQ(readFile(file), made) << "out of date; write it anew with QUOX_WRITE_FACTORY_PRESETS=1";
+    EXPECT_TRUE(sameFactoryFile(readFile(file), made)) << "out of date; write it anew with QUOX_WRITE_FACTORY_PRESETS=1";
   }
 }
 

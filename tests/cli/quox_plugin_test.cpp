@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -58,6 +59,23 @@ TEST_F(QuoxRunPlugin, AKindWithoutAPageSaysSoAndTheScriptGoesOn) {
                 "menu BCQUOX6_Menu_23\n"
                 "expect-alert まだ使用できません\n"),
             0);
+}
+
+TEST_F(QuoxRunPlugin, ScriptsDriveThePreferencesDialogAndTheHelpPanel) {
+  EXPECT_EQ(run("new\n"
+                "menu BCQUOX6_Menu_Prefs\n"
+                "click enableRoundCap_f\n"
+                "expect-alert 規格外の仕様\n"
+                "click okBtn\n"
+                "menu BCQUOX6_Menu_Help\n"
+                "click batchView\n"
+                "expect-alert ブラウザ・アプリケーション\n"),
+            0);
+  std::ifstream in(dir_ / "QUOX6 User Settings" / "QUOX6_PST_Prefs.txt", std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string text = ss.str();
+  EXPECT_NE(text.find("Last Setting\rA\t0\rB\t0\rC\t1\r"), std::string::npos) << text;
 }
 
 }  // namespace

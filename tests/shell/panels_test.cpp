@@ -10,16 +10,8 @@
 namespace quox::shell::testing {
 namespace {
 
-class BarcodePanel : public ShellTest {
+class BarcodePanel : public ShellWithDocument {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    for (auto& entry : ctrlrFactory().barcode) entry = TestPageCtrlr::make;
-    // A fixed order keeps kind k at menu position k.
-    host_->preferences().put(kMenuPrefsPrefix, kMenuOrderFixedKey, 'b', "1");
-    ASSERT_EQ(load(), kNoErr);
-    openDocument();
-  }
   TestPageCtrlr* page() const { return static_cast<TestPageCtrlr*>(gPlugin->bcCtrlr); }
   std::string storedData() {
     TestRecord r{};

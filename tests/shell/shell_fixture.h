@@ -15,6 +15,7 @@
 #include "foundation/preset_block.h"
 #include "foundation/preset_store.h"
 #include "host/app/host.h"
+#include "host/app/preferences.h"
 #include "host/model/document.h"
 #include "host/model/memory.h"
 #include "host/sdk/AIDocument.h"
@@ -23,6 +24,7 @@
 #include "host/ui/driver.h"
 #include "host/ui/responder.h"
 #include "shell/controllers.h"
+#include "shell/menus.h"
 #include "shell/plugin.h"
 #include "shell/plugin_entry.h"
 #include "shell/ui_utils.h"
@@ -170,6 +172,23 @@ class ShellTest : public ::testing::Test {
   std::string pluginFolder_;
   ui::QueuedResponder responder_;
   std::unique_ptr<host::Host> host_;
+};
+
+// The plug-in loaded with a document open (so the first use has run), the test
+// page for every kind and a fixed menu order (kind k at position k).
+class ShellWithDocument : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    for (auto& entry : ctrlrFactory().barcode) entry = TestPageCtrlr::make;
+    host_->preferences().put(kMenuPrefsPrefix, kMenuOrderFixedKey, 'b', "1");
+    ASSERT_EQ(load(), kNoErr);
+    openDocument();
+  }
+  void TearDown() override {
+    responder_.modalHandler = nullptr;
+    ShellTest::TearDown();
+  }
 };
 
 }  // namespace quox::shell::testing

@@ -3,6 +3,7 @@
 
 #include "host/io/render.h"
 #include "host/model/document.h"
+#include "host/sdk/AIArt.h"
 
 namespace quox::test {
 
@@ -39,6 +40,15 @@ GrayImage renderCurrentDocument(double dpi) {
   std::string message;
   if (host::renderToImage(*d, ro, img, &message)) return {};
   return toGray(img);
+}
+
+int countTextArt(AIArtHandle art) {
+  int16_t type = 0;
+  if (sAIArt->GetArtType(art, &type)) return 0;
+  int n = type == kTextFrameArt ? 1 : 0;
+  AIArtHandle child = nullptr;
+  for (sAIArt->GetArtFirstChild(art, &child); child; sAIArt->GetArtSibling(child, &child)) n += countTextArt(child);
+  return n;
 }
 
 std::vector<Decoded> readArtSymbols(AIArtHandle art, const ArtRenderOptions& opt) {

@@ -19,6 +19,8 @@ struct ArtRenderOptions {
 GrayImage renderArt(AIArtHandle art, const ArtRenderOptions& opt = {});
 // The current document's first artboard.
 GrayImage renderCurrentDocument(double dpi = 150);
+// The number of text objects in the art and below it.
+int countTextArt(AIArtHandle art);
 // Every symbol that zxing-cpp and zbar read in the art.
 std::vector<Decoded> readArtSymbols(AIArtHandle art, const ArtRenderOptions& opt = {});
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include "merge_test_util.h"
 
 namespace quox {
@@ -14,7 +15,7 @@ using test::TempDataFile;
 std::vector<std::string> namesOf(const std::string& templateName, const std::string& data, int count,
                                  int perPage = 1, int16_t separator = kSeparatorTab) {
   TempDataFile f(data);
-  MergeGlobals g;
+  QuoxGlobals g = test::mergeTestGlobals();
   g.separator = separator;
   DataFileReader file;
   EXPECT_EQ(file.open(f.path()), kNoErr);
@@ -70,8 +71,8 @@ TEST(ArtboardNames, NamesAreCutToOneHundredCharacters) {
 
 TEST(ArtboardNames, PreviewReadsTheStartRecord) {
   TempDataFile f("\xEF\xBB\xBF" "a\tone\nb\ttwo\nc\tthree\n");
-  MergeGlobals g;
-  g.dataFilePath = f.path();
+  QuoxGlobals g = test::mergeTestGlobals();
+  setDataFilePath(g, f.path());
   g.dataFileHasBOM_f = 1;
   char out[1024];
   EXPECT_EQ(justLookMakeArtboardName(g, "Card [=2]", 1, out, sizeof out), kNoErr);
@@ -82,7 +83,7 @@ TEST(ArtboardNames, PreviewReadsTheStartRecord) {
   char small[6];
   EXPECT_EQ(justLookMakeArtboardName(g, "Card [=2]", 1, small, sizeof small), kNoErr);
   EXPECT_STREQ(small, "Card ");
-  g.dataFilePath = "/nonexistent/data.txt";
+  setDataFilePath(g, "/nonexistent/data.txt");
   EXPECT_EQ(justLookMakeArtboardName(g, "Card", 1, out, sizeof out), kDataOpenErr);
 }
 

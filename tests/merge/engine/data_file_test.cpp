@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include "merge_test_util.h"
 
 namespace quox {
@@ -228,8 +229,8 @@ TEST(DataFileRecordCount, CountsRecordsWithStopAndTrailingLineEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)) + (c.ignore ? " ignoring" : ""));
     TempDataFile f(c.bytes);
-    MergeGlobals g;
-    g.dataFilePath = f.path();
+    QuoxGlobals g = test::mergeTestGlobals();
+    setDataFilePath(g, f.path());
     g.stopRecNum_f = c.stop_f;
     g.stopRecNum = c.stop;
     int64_t last = 0;
@@ -241,13 +242,13 @@ TEST(DataFileRecordCount, CountsRecordsWithStopAndTrailingLineEnds) {
 }
 
 TEST(DataFileRecordCount, SkipsTheByteOrderMarkAndReportsAMissingFile) {
-  MergeGlobals g;
-  g.dataFilePath = mergeFixture("utf8_bom.tsv");
+  QuoxGlobals g = test::mergeTestGlobals();
+  setDataFilePath(g, mergeFixture("utf8_bom.tsv"));
   g.dataFileHasBOM_f = 1;
   int64_t last = 0;
   EXPECT_EQ(readRecordCount_1toEnd(g, false, &last), kNoErr);
   EXPECT_EQ(last, 4);
-  g.dataFilePath = mergeFixture("no_such_file.txt");
+  setDataFilePath(g, mergeFixture("no_such_file.txt"));
   EXPECT_EQ(readRecordCount_1toEnd(g, false, &last), kDataOpenErr);
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/merge/engine/merge_test_util.h"
+
+
 #include <cstring>
 
 namespace quox {
@@ -33,13 +36,13 @@ TEST(EngineRecords, FactoryDefaultsOfTheRecordLayout) {
 }
 
 TEST(EngineRecords, MergeStateResetKeepsTheFileSettings) {
-  MergeGlobals g;
+  QuoxGlobals g = test::mergeTestGlobals();
   g.startRecNum = 40;
   g.dataEnd_f = 1;
   g.dataFilePos = 77;
   g.stopRecNum_f = 1;
   g.stopRecNum = 9;
-  g.dataFilePath = "/d.txt";
+  setDataFilePath(g, "/d.txt");
   g.separatorKind = kSeparatorComma;
   g.dupTemplateForNullField_f = 1;
   g.dataFileEncoding = 256;
@@ -51,7 +54,7 @@ TEST(EngineRecords, MergeStateResetKeepsTheFileSettings) {
   EXPECT_EQ(g.dataFilePos, 0);
   EXPECT_EQ(g.stopRecNum_f, 0);
   EXPECT_EQ(g.stopRecNum, 1);
-  EXPECT_EQ(g.dataFilePath, "");
+  EXPECT_STREQ(g.dataFilePath, "");
   EXPECT_EQ(g.separatorKind, kSeparatorAuto);
   EXPECT_EQ(g.dupTemplateForNullField_f, 0);
   EXPECT_EQ(g.mergeBCParams, nullptr);

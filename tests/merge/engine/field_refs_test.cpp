@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include "merge_test_util.h"
 
 namespace quox {
@@ -53,7 +54,7 @@ struct FieldCase {
 
 TEST(FieldReading, ReadsOneFieldAndPutsTheFileBack) {
   TempDataFile f("skip\na,b,c\nnext\n");
-  MergeGlobals g;
+  QuoxGlobals g = test::mergeTestGlobals();
   g.separator = kSeparatorComma;
   const FieldCase cases[] = {
       {2, false, kNoErr, "b", 2},  {1, false, kNoErr, "a", 1},  {0, false, kNoErr, "a", 0},
@@ -77,7 +78,7 @@ TEST(FieldReading, ReadsOneFieldAndPutsTheFileBack) {
 
 TEST(FieldReading, FileEndingRightAfterTheSeparatorIsTheEnd) {
   TempDataFile f("a,b,");
-  MergeGlobals g;
+  QuoxGlobals g = test::mergeTestGlobals();
   g.separator = kSeparatorComma;
   DataFileReader file;
   ASSERT_EQ(file.open(f.path()), kNoErr);
@@ -99,7 +100,7 @@ TEST(FieldReading, LongFieldIsCutToWholeCharacters) {
     std::string field = "a";
     while (field.size() < 300) field += c.unit;
     TempDataFile f(field + "\tz\n");
-    MergeGlobals g;
+    QuoxGlobals g = test::mergeTestGlobals();
     g.dataFileEncoding = c.encoding;
     DataFileReader file;
     ASSERT_EQ(file.open(f.path()), kNoErr);
@@ -111,7 +112,7 @@ TEST(FieldReading, LongFieldIsCutToWholeCharacters) {
 }
 
 TEST(FieldReading, ShiftJISFieldsComeAsUTF8) {
-  MergeGlobals g;
+  QuoxGlobals g = test::mergeTestGlobals();
   g.separator = kSeparatorTab;
   g.dataFileEncoding = 256;
   DataFileReader file;
@@ -124,7 +125,7 @@ TEST(FieldReading, ShiftJISFieldsComeAsUTF8) {
 }
 
 TEST(FieldReading, InvalidShiftJISGivesAStatusNotACrash) {
-  MergeGlobals g;
+  QuoxGlobals g = test::mergeTestGlobals();
   g.dataFileEncoding = 256;
   DataFileReader file;
   ASSERT_EQ(file.open(mergeFixture("bad_sjis.txt")), kNoErr);
@@ -142,7 +143,7 @@ TEST(FieldReading, ShiftJISFieldIsCutAtAWholeCharacter) {
   field += 'a';
   while (field.size() < 300) field += "\x82\xA0";  // あ
   TempDataFile f(field + "\n");
-  MergeGlobals g;
+  QuoxGlobals g = test::mergeTestGlobals();
   g.dataFileEncoding = 256;
   DataFileReader file;
   ASSERT_EQ(file.open(f.path()), kNoErr);

@@ -14,6 +14,15 @@
 
 namespace quox::test {
 
+// A global block with the data-merge state a fresh start gives (record 1, UTF-8, TAB).
+inline QuoxGlobals mergeTestGlobals() {
+  QuoxGlobals g;
+  resetMergeState_Lay(g);
+  g.dataFileEncoding = 1;
+  g.separator = kSeparatorTab;
+  return g;
+}
+
 inline std::string mergeFixture(const std::string& name) {
   return std::string(QUOX_TEST_DATA) + "/merge/" + name;
 }

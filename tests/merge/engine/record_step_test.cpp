@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include "merge_test_util.h"
 
 namespace quox {
@@ -35,7 +36,7 @@ TEST(RecordStep, FieldTableHoldsOnlyTheFieldsTemplatesUse) {
 std::vector<std::vector<std::string>> pagesOf(const std::string& data, int perPage, int16_t headingField = 1,
                                               int16_t dataField = 2) {
   TempDataFile f(data);
-  MergeGlobals g;
+  QuoxGlobals g = test::mergeTestGlobals();
   g.separator = kSeparatorComma;
   const ArtInfo info[] = {entry(kRoleNone, -1), entry(kRoleHeading, headingField), entry(kRoleData, dataField)};
   FieldsPointer fields;

@@ -1,4 +1,5 @@
-// A global block for the DataBar drivers (work buffers, composite table, the kinds registered).
+// A global block for the DataBar drivers (work buffers, text buffer, composite table, the kinds
+// registered).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@ class DataBarGlobals {
     block_ = std::make_unique<QuoxGlobals>();
     bits_ = std::make_unique<char[]>(2048);
     block_->bitStr_RSSExp = bits_.get();
+    text_ = std::make_unique<char[]>(262146);
+    block_->textBuffer4 = text_.get();
     g = block_.get();
     ::initCCA();
     registerDataBarSymbologies();
@@ -30,6 +33,7 @@ class DataBarGlobals {
   QuoxGlobals* saved_ = nullptr;
   std::unique_ptr<QuoxGlobals> block_;
   std::unique_ptr<char[]> bits_;
+  std::unique_ptr<char[]> text_;
 };
 
 inline std::string pstr(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }

@@ -1,10 +1,13 @@
 // GS1 DataBar generated into a document through the art builder, rendered and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/art_tags.h"
 #include "foundation/symbology_table.h"
+#include "host/io/render.h"
+#include "host/model/document.h"
 #include "tests/host/doc_fixture.h"
 #include "tests/support/art_render.h"
 #include "tests/symbologies/databar/databar_fixture.h"
@@ -22,12 +25,30 @@ std::string plain(const std::string& s) {
 
 enum class Readers { Both, ZXing, Zbar };
 
+// The art at 300 dpi with 10 points of white round it, the image's left edge 10 points left of
+// `symbolLeft` whatever the texts' extent: the bars then keep the same pixel phase with any text.
+test::GrayImage renderFromSymbolEdge(AIArtHandle art, double symbolLeft) {
+  AIRealRect bounds{};
+  if (sAIArt->GetArtBounds(art, &bounds)) return {};
+  host::RenderOptions opt;
+  opt.art = art;
+  opt.dpi = 300;
+  opt.area = AIRealRect{symbolLeft - 10, bounds.top + 10, std::max(bounds.right, symbolLeft) + 10, bounds.bottom - 10};
+  host::RenderedImage img;
+  std::string message;
+  if (host::renderToImage(*art->doc, opt, img, &message)) return {};
+  test::GrayImage grey(img.width, img.height);
+  for (size_t i = 0; i < img.argb.size(); ++i) grey.pixels[i] = uint8_t(img.argb[i] & 0xFF);  // black and white only
+  return grey;
+}
+
 struct GenCase {
   RSSKind kind;
   int16_t version;
   int16_t perRow;
   const char* data;
   Readers readers;
+  int16_t textAlign;  // where the human-readable line stands (0 to 5: above or below)
 };
 
 class DataBarGeneration : public test::DocTest, public ::testing::WithParamInterface<GenCase> {
@@ -44,27 +65,30 @@ class DataBarGeneration : public test::DocTest, public ::testing::WithParamInter
 };
 
 // zxing-cpp 1.4 reads no Expanded symbol of 14 or more characters in one row;
-// zbar reads no Expanded Stacked symbol with narrow rows. The texts are off (the
-// readers only need the bars) and the quiet zones 0, so that bars fall on whole
-// pixels: zxing-cpp 1.4 loses DataBar finders whose edges are antialiased.
+// zbar reads no Expanded Stacked symbol with narrow rows. The quiet zones are 0, so
+// that bars fall on whole pixels: zxing-cpp 1.4 loses DataBar finders whose edges
+// are antialiased. The human-readable line is drawn above or below the symbol.
 TEST_P(DataBarGeneration, GeneratedArtReadsBackAsTheData) {
   const GenCase& c = GetParam();
   _Params_RSS_ r = test::factoryRecord(c.kind, c.version, c.perRow);
   test::setPStr(r.data, c.data);
-  r.text_f = 0;
+  ASSERT_EQ(r.text_f, 1);
+  r.textAlign = c.textAlign;
   r.leftMargin = r.rightMargin = r.topMargin = r.bottomMargin = 0;
   const SymbologyKind* kind = symbologyByPanelKind(20 + int(c.kind));
+  g->paramsSlots[kind->panelKind] = &r;  // the record the new barcode is tagged from
   ASSERT_TRUE(kind->ops.makeupCode(&r));
   const std::string typed = test::pstr(g->typedDataStr);
   AIRealMatrix m;
   m.tx = 100, m.ty = 700;
   ASSERT_EQ(kind->ops.genBarcode(&r, &m, 0), kNoErr);
   ASSERT_NE(g->liveBCArt, nullptr);
+  EXPECT_EQ(test::countTextArt(g->liveBCArt), 1);
   int16_t code = -1;
   ASSERT_EQ(getBarcodeKind(g->liveBCArt, &code), kNoErr);
   EXPECT_EQ(code, kind->symbologyCode);
 
-  const test::GrayImage img = test::renderArt(g->liveBCArt, {300, 10});
+  const test::GrayImage img = renderFromSymbolEdge(g->liveBCArt, m.tx);
   ASSERT_GT(img.width, 0);
   const bool stacked = (c.kind == RSSKind::Type1 && c.version >= 2) || (c.kind == RSSKind::Expanded && c.version == 1);
   const auto reads = stacked ? test::readStacked(img) : test::readSymbols(img);
@@ -90,23 +114,25 @@ TEST_P(DataBarGeneration, GeneratedArtReadsBackAsTheData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DataBarGeneration,
-    ::testing::Values(GenCase{RSSKind::Type1, 0, 0, "(01)0490123456789", Readers::Both},
-                      GenCase{RSSKind::Type1, 1, 0, "(01)0490123456789", Readers::Both},
-                      GenCase{RSSKind::Type1, 2, 0, "(01)0490123456789", Readers::Both},
-                      GenCase{RSSKind::Type1, 3, 0, "(01)0490123456789", Readers::Both},
-                      GenCase{RSSKind::Expanded, 0, 4, "(01)04901234567894(10)AB12", Readers::Zbar},
+    ::testing::Values(GenCase{RSSKind::Type1, 0, 0, "(01)0490123456789", Readers::Both, 4},
+                      GenCase{RSSKind::Type1, 1, 0, "(01)0490123456789", Readers::Both, 1},
+                      GenCase{RSSKind::Type1, 2, 0, "(01)0490123456789", Readers::Both, 3},
+                      GenCase{RSSKind::Type1, 3, 0, "(01)0490123456789", Readers::Both, 5},
+                      GenCase{RSSKind::Expanded, 0, 4, "(01)04901234567894(10)AB12", Readers::Zbar, 4},
                       GenCase{RSSKind::Expanded, 1, 4, "(01)04901234567894(3103)001750(11)070401",
-                              Readers::ZXing}));
+                              Readers::ZXing, 0}));
 
 // With a composite component the linear symbol still reads (the readers ignore
 // the component, whose rows are checked against the stages in the layout tests).
 TEST_F(DataBarGeneration, CompositeVariantKeepsItsLinearSymbolReadable) {
   _Params_RSS_ r = test::factoryRecord(RSSKind::Type1, 5);
-  r.text_f = 0;
+  g->paramsSlots[20] = &r;
+  ASSERT_TRUE(r.text_f && r._2D_text_f);
   ASSERT_TRUE(makeupCode_RSS14(&r, nullptr));
   AIRealMatrix m;
   m.tx = 100, m.ty = 700;
   ASSERT_EQ(genBarcode_RSS14(&r, &m, 0), kNoErr);
+  EXPECT_EQ(test::countTextArt(g->liveBCArt), r.concatText_f ? 1 : 2);  // the linear and the composite text
   const auto reads = test::readSymbols(test::renderArt(g->liveBCArt, {300, 10}));
   bool found = false;
   for (const auto& d : reads) found |= plain(d.text).find("0104901234567894") != std::string::npos;

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <vector>
 
+#include "foundation/ocr_font.h"
+#include "host/sdk/AIText.h"
 #include "symbologies/databar/composite_data.h"
 #include "symbologies/databar/composite_symbol.h"
 #include "symbologies/databar/databar14.h"
@@ -364,6 +367,38 @@ TEST(DataBarLayout, TextsArePlacedByTheirPositions) {
   r.text_f = 0;
   LaidOut none(formRSS14, r, nullptr, true);
   EXPECT_EQ(none.pi.textCount, 0);
+}
+
+// The factory font is the host's OCR-B at 5.6 points; another face stands by the host's own
+// ascent and descent (text positions 9 and 11: right side, top and bottom).
+TEST(DataBarLayout, SideTextsStandByTheFontsAscentAndDescent) {
+  test::DataBarGlobals globals;
+  _Params_RSS_ r = test::factoryRecord(RSSKind::Type1, 0);
+  EXPECT_TRUE(isOCRBFace(r.font.fontFace));
+  EXPECT_DOUBLE_EQ(r.font.fontSize, 5.6);
+  const unsigned char face[] = "\x09IPAGothic";
+  std::memcpy(r.font.fontFace, face, sizeof face);
+  r.font.fontFormat = -1;
+  ASSERT_TRUE(setupAIFontListIndexFromTheFace(&r.font));
+  r.font.fontSize = 20;
+  AIFontKey key = nullptr;
+  ASSERT_EQ(fontAtListPosition(r.font.fontIndex, &key), kNoErr);
+  AIReal hostAscent = 0, hostDescent = 0;
+  ASSERT_EQ(sAIFont->GetFontMetrics(key, &hostAscent, &hostDescent), kNoErr);
+  const double a = 20 * hostAscent / (hostAscent + hostDescent), d = 20 * hostDescent / (hostAscent + hostDescent);
+  ASSERT_GT(std::abs(a - 20 * kOCRBAscentRatio), 0.5);  // measurably unlike OCR-B
+  r.topMargin = 1;
+  char cd[4] = {};
+  ASSERT_TRUE(makeupCode_RSS14(&r, cd));
+  for (int16_t align : {9, 11}) {
+    SCOPED_TRACE(align);
+    r.textAlign = align;
+    LaidOut lo(formRSS14, r, nullptr, true);
+    ASSERT_EQ(lo.err, kNoErr);
+    ASSERT_EQ(lo.pi.textCount, 1);
+    const double F = -lo.pi.paths[0].segments[2].p.v;
+    EXPECT_NEAR(lo.pi.texts[0].position.v, align == 9 ? -(1 * kPt + a) : -F + d, 1e-6);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // preset blocks with older keys, and both symbols generated and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -15,6 +16,20 @@ namespace quox::ean_upc::test {
 namespace {
 
 using BookFrame = FamilyTest;
+
+// The two stacked symbols read one at a time: the upper and the lower half of the rendered code.
+// (zxing-cpp 1.4 trips an internal assertion when it merges several linear symbols of one image.)
+std::vector<quox::test::Decoded> readEachSymbol(AIArtHandle art) {
+  const quox::test::GrayImage whole = quox::test::renderArt(art);
+  std::vector<quox::test::Decoded> found;
+  for (int half = 0; half < 2; ++half) {
+    quox::test::GrayImage part(whole.width, whole.height / 2);
+    const int top = half * (whole.height - part.height);
+    std::copy_n(whole.pixels.begin() + ptrdiff_t(top) * whole.width, part.pixels.size(), part.pixels.begin());
+    for (auto& d : quox::test::readSymbols(part)) found.push_back(std::move(d));
+  }
+  return found;
+}
 
 _Params_BOOK_ factoryBook() {
   _Params_BOOK_ r;
@@ -144,20 +159,51 @@ TEST_F(BookFrame, TagsAndPresetsRoundTripWithTheOlderAlignmentKeys) {
   EXPECT_EQ(o.isbnType, 1);
 }
 
-TEST_F(BookFrame, BothSymbolsAreGeneratedAndRead) {
+TEST_F(BookFrame, BothSymbolsAreReadWithTheISBNLineAndDisplayPrice) {
+  // Digit styles 0 to 4 and the EAN-13 digit layout, ISBN forms and display-price styles.
+  const struct {
+    int16_t isbnType, symbolStyle, textAlign, dPriceDisplayStyle;
+    uint8_t isbnTwoLines;
+    const char* isbnSymbol;
+  } cases[] = {
+      {1, 0, 0, 1, 1, "9784777771233"}, {1, 0, 1, 0, 0, "9784777771233"}, {0, 0, 2, 1, 1, "9784777771233"},
+      {1, 0, 3, 1, 0, "9784777771233"}, {0, 0, 4, 0, 1, "9784777771233"}, {1, 1, 0, 1, 1, "9784777771233"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("isbnType " + std::to_string(c.isbnType) + " symbolStyle " + std::to_string(c.symbolStyle) +
+                 " textAlign " + std::to_string(c.textAlign));
+    _Params_BOOK_ r = factoryBook();
+    publish(4, &r);
+    r.isbnType = c.isbnType;
+    r.symbolStyle = c.symbolStyle;
+    r.textAlign = c.textAlign;
+    r.dPriceDisplayStyle = c.dPriceDisplayStyle;
+    r.isbnTwoLines_f = c.isbnTwoLines;
+    ASSERT_TRUE(r.isbnPut_f && r.cpPut_f && r.dPricePut_f);
+    char cd[11], p1[11], p2[11];
+    ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));
+    g->replaceBCArt = nullptr;
+    ASSERT_EQ(generateBarcode_BOOK(&r, nullptr), kNoErr);
+    AIArtHandle art = g->replaceBCArt;
+    ASSERT_NE(art, nullptr);
+    const bool perDigit = c.symbolStyle == 1 || c.textAlign <= 1;
+    EXPECT_EQ(quox::test::countTextArt(art), 2 + (perDigit ? 26 : 2));
+    const auto found = readEachSymbol(art);
+    for (const char* reader : {"zxing", "zbar"}) {
+      std::set<std::string> texts;
+      for (const auto& d : found)
+        if (d.reader == reader) texts.insert(d.text);
+      EXPECT_TRUE(texts.count(c.isbnSymbol)) << reader << " " << texts.size();
+      EXPECT_TRUE(texts.count("1922000017507")) << reader << " " << texts.size();
+    }
+    sAIArt->DisposeArt(art);
+  }
+  // The price symbol is never drawn alone.
   _Params_BOOK_ r = factoryBook();
+  publish(4, &r);
   r.isbnType = 1;
   char cd[11], p1[11], p2[11];
   ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));
-  r.isbnPut_f = r.dPricePut_f = 0;  // bars only: the text maker lands with the foundation's text helpers
-  r.textAlign = 5;
-  ASSERT_EQ(generateBarcode_BOOK(&r, nullptr), kNoErr);
-  ASSERT_NE(g->replaceBCArt, nullptr);
-  std::set<std::string> texts;
-  for (const auto& d : quox::test::readArtSymbols(g->replaceBCArt)) texts.insert(d.text);
-  EXPECT_TRUE(texts.count("9784777771233")) << texts.size();
-  EXPECT_TRUE(texts.count("1922000017507")) << texts.size();
-  // The price symbol is never drawn alone.
   r.jan1Put_f = 0;
   g->replaceBCArt = nullptr;
   EXPECT_EQ(generateBarcode_BOOK(&r, nullptr), kNoErr);

@@ -4,7 +4,6 @@
 
 #include "foundation/preset_block.h"
 #include "foundation/bc_colors.h"
-#include "symbologies/ean_upc/family_art.h"
 #include "symbologies/ean_upc/layout_common.h"
 #include "symbologies/ean_upc/magazine_frame.h"
 #include "tests/support/art_render.h"
@@ -95,29 +94,25 @@ TEST_F(MagazineFrame, TagsAndPresetsRoundTrip) {
   EXPECT_DOUBLE_EQ(reset.zasshiCodeHrzPos, -5.0);
 }
 
-TEST_F(MagazineFrame, SymbolAndAddonAreRead) {
-  _Params_MAGZ_ r = factoryMagazine();
-  char cd[2];
-  ASSERT_TRUE(makeupCode_MAGZ(&r, cd));
-  r.zasshiCodeText_f = 0;
-  // The digit text always goes with the symbol; until the foundation's text maker lands the
-  // generation is checked through the layout and the builder without texts.
-  PIGuard guard;
-  guard.pi.pathCount = 47;
-  ASSERT_EQ(setupBarcodePathInfo(&guard.pi), kNoErr);
-  const AIRealMatrix at{1, 0, 0, 1, 100, 500};
-  ASSERT_EQ(formMAGZ(&r, &guard.pi, &at), kNoErr);
-  Params_MakeupBC request;
-  request.sameColor_f = 1;
-  ASSERT_EQ(buildBarcodeArt(request, &guard.pi, 0, 6, &r), kNoErr);
-  bool read = false;
-  for (const auto& d : quox::test::readArtSymbols(g->replaceBCArt)) {
-    std::string digits;
-    for (char c : d.text)
-      if (c >= '0' && c <= '9') digits.push_back(c);
-    read = read || digits == "491012345074200680";
-  }
-  EXPECT_TRUE(read);
+TEST_F(MagazineFrame, SymbolAndAddonAreReadBesideTheirTexts) {
+  for (uint8_t twoLines : {1, 0})
+    for (const char* suffix : {"", "14"}) {
+      SCOPED_TRACE(std::string("two lines ") + std::to_string(twoLines) + " suffix " + suffix);
+      _Params_MAGZ_ r = factoryMagazine();
+      publish(5, &r);
+      r.textTwoLines_f = twoLines;
+      setCField(r.zasshiCodeSuffixText, sizeof r.zasshiCodeSuffixText, suffix);
+      ASSERT_EQ(r.zasshiCodeText_f, 1);
+      char cd[2];
+      ASSERT_TRUE(makeupCode_MAGZ(&r, cd));
+      g->replaceBCArt = nullptr;
+      ASSERT_EQ(generateBarcode_MAGZ(&r, nullptr), kNoErr);
+      AIArtHandle art = g->replaceBCArt;
+      ASSERT_NE(art, nullptr);
+      EXPECT_EQ(quox::test::countTextArt(art), 2);
+      expectBothReadersRead(art, "4910123450742", "00680");
+      sAIArt->DisposeArt(art);
+    }
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ class Code128Module : public LinearDocTest {
     if (data) setPStr(r.data, data);
     return r;
   }
-  // The readers need the bars only; the human-readable text is tested on the PI.
+  // With its human-readable text, which must not keep a reader from the bars.
   ASErr generate(_Params_CODE128_& r) {
-    r.text_f = 0;
+    r.text_f = 1;
     publish(r.gs1_f ? 9 : 8, &r);
     char cd[kCDTextSize] = {};
     if (!makeupCode_CODE128(&r, cd)) return kInvalidDataErr;

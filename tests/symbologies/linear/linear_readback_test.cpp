@@ -40,7 +40,7 @@ std::function<ASErr(test::LinearDocTest&)> kindCase(int panelKind, void (*factor
     r = R{};
     factory(&r);
     setPStr(r.data, data);
-    r.text_f = 0;  // the readers look at the bars; texts are tested on the layout
+    r.text_f = 1;  // the human-readable text must not keep a reader from the bars
     if (tweak) tweak(r);
     g->paramsSlots[panelKind] = &r;
     char cd[kCDTextSize];

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/art_tags.h"
+#include "host/sdk/AIText.h"
 #include "symbologies/matrix2d/qr_common.h"
 #include "symbologies/matrix2d/qr_layout.h"
 #include "tests/support/art_render.h"
@@ -375,6 +377,194 @@ TEST_F(QRArt, NothingIsDrawnBeforeAVersionIsChosen) {
   mqr->appliedVersion = -1;
   EXPECT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0), kNoErr);
   EXPECT_EQ(g->liveBCArt, nullptr);
+}
+
+}  // namespace
+}  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+// The top-left corner of a barcode group's background.
+AIRealPoint backgroundCorner(AIArtHandle group) {
+  AIArtHandle loc = nullptr;
+  EXPECT_EQ(searchBCLocObject(group, &loc), kNoErr);
+  AIPathSegment seg[4];
+  EXPECT_EQ(sAIPath->GetPathSegments(loc, 0, 4, seg), kNoErr);
+  return seg[0].p;
+}
+
+TEST_F(QRArt, LiveRegenerationKeepsThePlaceAndTakesTheTypedData) {
+  type(*qr, "FIRST");
+  qr->moduleSize = 2;
+  generateAndRead(*qr);
+  AIArtHandle first = g->liveBCArt;
+  AIArtHandle loc = nullptr;
+  ASSERT_EQ(searchBCLocObject(first, &loc), kNoErr);
+  g->replaceBCArt = first;
+  std::strcpy(qr->dataUTF8, "SECOND");
+  ASSERT_EQ(generateBarcode_QR(qr.get(), loc), kNoErr);
+  ASSERT_NE(g->liveBCArt, first);
+  const AIRealPoint p = backgroundCorner(g->liveBCArt);
+  EXPECT_NEAR(p.h, 50, 1e-6);
+  EXPECT_NEAR(p.v, 700, 1e-6);
+  ArtRenderOptions opt;
+  opt.dpi = 600;
+  EXPECT_EQ(textsOf(readArtSymbols(g->liveBCArt, opt), "zxing"), std::vector<std::string>{"SECOND"});
+
+  // Data that no longer encodes: '!EnC', and the data is no longer marked ready.
+  std::strcpy(qr->dataUTF8, "12A");
+  qr->mode = 2;
+  EXPECT_EQ(generateBarcode_QR(qr.get(), nullptr), MakeFourCC("!EnC"));
+  EXPECT_EQ(composed(), "");
+  EXPECT_EQ(generateBarcode_QR(qr.get(), nullptr), kNoErr);  // not ready: nothing to do
+}
+
+TEST_F(QRArt, ReplacementForTheDataMergeChoosesTheMaskAgain) {
+  type(*qr, "MERGE");
+  qr->maskPattern = 5;
+  long capacity = 0, used = 0;
+  ASSERT_TRUE(makeupCode_QR(qr.get(), &capacity, &used));
+  AIRealMatrix m = at(10, 10);
+  ASSERT_EQ(genBarcode_QR(qr.get(), &m, 1), kNoErr);
+  EXPECT_EQ(qr->maskPattern, -2);
+  mqr->maskPattern = 3;
+  type(*mqr, "1");
+  ASSERT_TRUE(makeupCode_MicroQR(mqr.get(), &capacity, &used));
+  ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 1), kNoErr);
+  EXPECT_EQ(mqr->maskPattern, -2);
+}
+
+TEST_F(QRArt, TypedDataLongerThanTheConvertedFieldIsRefusedNotCut) {
+  std::memset(qr->dataUTF8, 'a', 100000);
+  qr->dataUTF8[100000] = 0;
+  g->composedCodeStr[0] = 1;
+  EXPECT_EQ(generateBarcode_QR(qr.get(), nullptr), MakeFourCC("!EnC"));
+  EXPECT_EQ(composed(), "");
+  EXPECT_EQ(qr->data[0], 0);  // unchanged
+}
+
+TEST_F(QRArt, ShiftJISDataReadBackIsConvertedWithinTheTypedField) {
+  // 65536 half-width katakana bytes grow to three UTF-8 bytes each.
+  std::memset(qr->data, '\xB1', 65536);
+  qr->data[65536] = 0;
+  for (short mode : {0, 5}) {
+    SCOPED_TRACE(mode);
+    qr::dataToUTF8(qr->data, qr->dataUTF8, sizeof qr->dataUTF8, mode);
+    const size_t n = strnlen(qr->dataUTF8, sizeof qr->dataUTF8);
+    EXPECT_LT(n, sizeof qr->dataUTF8);
+    EXPECT_GT(n, 65536u);
+  }
+}
+
+}  // namespace
+}  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+TEST_F(QRArt, HumanReadableTextOfTheSymbol) {
+  struct Case {
+    const char* name;
+    std::string data;
+    short gs1;
+    uint8_t lines;
+    std::string text;
+    double leading;
+  };
+  const std::vector<Case> cases = {
+      {"descriptors become line breaks", "AB<CR><LF>CD", 0, 0, "AB\r\nCD", 0},
+      {"GS1 one line", "(01)04901234567894(10)AB", 1, 0, "(01)04901234567894(10)AB", 0},
+      {"GS1 one element string a line", "(01)04901234567894(10)AB", 1, 1, "(01)04901234567894\r(10)AB", 6 * 1.2},
+      {"GS1 check digit corrected", "(01)0490123456789(10)AB", 1, 0, "(01)04901234567894(10)AB", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    type(*qr, c.data);
+    qr->GS1QR_f = c.gs1;
+    qr->GS1TextLines_f = c.lines;
+    qr->font.fontSize = 6;
+    long capacity = 0, used = 0;
+    ASSERT_TRUE(makeupCode_QR(qr.get(), &capacity, &used));
+    EXPECT_NEAR(fillQRText(*qr), c.leading, 1e-9);
+    EXPECT_EQ(std::string(g->longOCRText), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+// Texts of a barcode group, depth first.
+void collectTexts(AIArtHandle art, std::vector<std::string>* texts) {
+  int16_t type = 0;
+  sAIArt->GetArtType(art, &type);
+  if (type == kTextFrameArt) {
+    ATE::ITextRange range;
+    if (sAITextFrame->GetATETextRange(art, &range) == kNoErr) texts->push_back(range.GetContentsUTF8());
+  }
+  AIArtHandle child = nullptr;
+  sAIArt->GetArtFirstChild(art, &child);
+  for (; child; sAIArt->GetArtSibling(child, &child)) collectTexts(child, texts);
+}
+
+TEST_F(QRArt, GeneratedBarcodeCarriesItsTextAndTags) {
+  type(*qr, "WITH TEXT");
+  qr->text_f = 1;
+  qr->textAlign = 4;
+  qr->moduleSize = 2;
+  qr::setQRDefaultFont(&qr->font);
+  const std::vector<Decoded> read = generateAndRead(*qr);
+  EXPECT_EQ(textsOf(read, "zxing"), std::vector<std::string>{"WITH TEXT"});
+  std::vector<std::string> texts;
+  collectTexts(g->liveBCArt, &texts);
+  EXPECT_EQ(texts, std::vector<std::string>{"WITH TEXT"});
+  auto back = std::make_unique<_Params_QR_>();
+  ASSERT_EQ(getTagParams_QR(g->liveBCArt, back.get(), false), kNoErr);
+  EXPECT_STREQ(back->data, "WITH TEXT");
+  EXPECT_EQ(back->textAlign, 4);
+
+  type(*mqr, "12345");
+  mqr->text_f = 1;
+  qr::setQRDefaultFont(&mqr->font);
+  long capacity = 0, used = 0;
+  ASSERT_TRUE(makeupCode_MicroQR(mqr.get(), &capacity, &used));
+  AIRealMatrix m = at(300, 300);
+  ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0), kNoErr);
+  texts.clear();
+  collectTexts(g->liveBCArt, &texts);
+  EXPECT_EQ(texts, std::vector<std::string>{"12345"});
+  auto mback = std::make_unique<_Params_MicroQR_>();
+  ASSERT_EQ(getTagParams_MicroQR(g->liveBCArt, mback.get(), false), kNoErr);
+  EXPECT_STREQ(mback->data, "12345");
+}
+
+}  // namespace
+}  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+TEST_F(QRArt, LogoGuideIsAGuidePathAboveTheBarcode) {
+  type(*qr, "LOGO");
+  qr->errorLevel = 3;
+  qr->logoAreaGuide_f = 1;
+  qr->moduleSize = 2;
+  const std::vector<Decoded> read = generateAndRead(*qr);
+  EXPECT_EQ(textsOf(read, "zxing"), std::vector<std::string>{"LOGO"});
+  std::vector<AIArtHandle> top = children(layerGroup());
+  ASSERT_EQ(top.size(), 2u);
+  AIArtHandle guide = top[0] == g->liveBCArt ? top[1] : top[0];
+  AIBoolean isGuide = false;
+  ASSERT_EQ(sAIPath->GetPathGuide(guide, &isGuide), kNoErr);
+  EXPECT_TRUE(isGuide);
+  AIPathSegment seg[4];
+  ASSERT_EQ(sAIPath->GetPathSegments(guide, 0, 4, seg), kNoErr);
+  const double C = 29 * 2.0, s = 3 * 2.0, d = (C - s) / 2;  // version 1-H
+  expectPoint(seg[0].p, 50 + d, 700 - d);
+  expectPoint(seg[2].p, 50 + d + s, 700 - d - s);
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ class QRKindTest : public DocTest {
     mqr = std::make_unique<_Params_MicroQR_>();
     qr->text_f = 0;
     mqr->text_f = 0;
+    // The pages publish their records here; the art builder tags from them.
+    g->paramsSlots[kQRPanelKind] = qr.get();
+    g->paramsSlots[kMicroQRPanelKind] = mqr.get();
   }
   void TearDown() override {
     resetQRDataArea();

@@ -10,7 +10,10 @@
 #include "foundation/bc_colors.h"
 #include "foundation/preset_block.h"
 #include "foundation/preset_store.h"
+#include "host/sdk/AIAppTypes.h"
+#include "host/sdk/AIUser.h"
 #include "symbologies/matrix2d/qr_common.h"
+#include "symbologies/matrix2d/qr_file.h"
 #include "tests/symbologies/matrix2d/qr_kind_fixture.h"
 
 namespace quox::test {
@@ -388,6 +391,118 @@ TEST_F(QRKind, MicroQRLegacyTagsUseTheLongKeys) {
   EXPECT_EQ(mqr->mode, -1);
   EXPECT_EQ(mqr->version, 1);
   EXPECT_STREQ(mqr->data, "987");
+}
+
+}  // namespace
+}  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+// The open-file dialog answers with the path the test sets.
+std::string gChosenPath;
+ASErr gDialogStatus = kNoErr;
+std::string gDialogTitle, gDialogFilter;
+
+AIErr fakeFileDialog(const char* title, const AIFileDialogFilters* filters, ai::FilePath& path) {
+  gDialogTitle = title;
+  gDialogFilter = filters && !filters->Filters().empty() ? filters->Filters()[0].pattern : "";
+  if (gDialogStatus) return gDialogStatus;
+  path = ai::FilePath(gChosenPath);
+  return kNoErr;
+}
+
+class QRFile : public QRKindTest {
+ protected:
+  void SetUp() override {
+    QRKindTest::SetUp();
+    saved_ = sAIUser;
+    suite_.GetFileDialog = fakeFileDialog;
+    sAIUser = &suite_;
+    gDialogStatus = kNoErr;
+  }
+  void TearDown() override {
+    sAIUser = saved_;
+    QRKindTest::TearDown();
+  }
+  std::string write(const std::string& bytes) {
+    const std::string p = (dir_ / "data.txt").string();
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return p;
+  }
+  AIUserSuite suite_{};
+  const AIUserSuite* saved_ = nullptr;
+};
+
+TEST_F(QRFile, BytesOfTheChosenFileBecomeTheWorkBuffer) {
+  gChosenPath = write("\xEF\xBB\xBF" "A\r\nB");
+  ai_int32 encoding = 0;
+  const auto detect = [](const std::string&, ai_int32* e, bool* bom) {
+    *e = 1;
+    *bom = true;
+    return MakeFourCC("!eOF");
+  };
+  ASSERT_EQ(readFile_QR(false, &encoding, detect), kNoErr);
+  EXPECT_EQ(encoding, 1);
+  EXPECT_EQ(std::string(qr::qrMessage()), "A\r\nB");
+  EXPECT_EQ(std::string(gDataPathName_QR), gChosenPath);
+  EXPECT_EQ(gDialogTitle, "読み込むファイルを開いてください。");
+  EXPECT_EQ(gDialogFilter, "*.txt;*.tab;*.csv");
+
+  // All types: no detection, the mark stays in the data.
+  ASSERT_EQ(readFile_QR(true, &encoding, detect), kNoErr);
+  EXPECT_EQ(gDialogFilter, "*");
+  EXPECT_EQ(gRawDataLen_QR, 7);
+}
+
+TEST_F(QRFile, LongFilesAreCutAtTheBufferAndFailuresGiveTheirStatus) {
+  gChosenPath = write(std::string(70000, 'x'));
+  ASSERT_EQ(readFile_QR(true, nullptr, nullptr), kNoErr);
+  EXPECT_EQ(gRawDataLen_QR, 65535);
+  EXPECT_EQ(g->rawData_QR[65535], 0);
+
+  gChosenPath = (dir_ / "missing.txt").string();
+  EXPECT_EQ(readFile_QR(true, nullptr, nullptr), MakeFourCC("!oPn"));
+  gDialogStatus = kFileDialogCanceledErr;
+  EXPECT_EQ(readFile_QR(true, nullptr, nullptr), kFileDialogCanceledErr);
+}
+
+TEST(QRModeMarks, ResetModeDataFillsOnlyPositiveCounts) {
+  uint8_t marks[4] = {1, 1, 1, 1};
+  resetModeData(marks, 3, 4);
+  resetModeData(marks, 0, 9);
+  resetModeData(marks, -2, 9);
+  EXPECT_EQ(std::vector<uint8_t>(marks, marks + 4), (std::vector<uint8_t>{4, 4, 4, 1}));
+}
+
+}  // namespace
+}  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+TEST_F(QRKind, ALinkCountOfZeroFromATagOrPresetIsRefused) {
+  type(*qr, "LINKS");
+  qr->linkCount = 0;
+  AIArtHandle art = group();
+  ASSERT_EQ(setTagParams_QR(art, qr.get()), kNoErr);
+  std::vector<char> block(kPresetBlockDataSize, 0);
+  setPresetBlockData_QR(block.data(), qr.get());
+  for (int source = 0; source < 2; ++source) {
+    SCOPED_TRACE(source == 0 ? "tag" : "preset");
+    auto r = std::make_unique<_Params_QR_>();
+    if (source == 0)
+      ASSERT_EQ(getTagParams_QR(art, r.get(), false), kNoErr);
+    else
+      getPresetBlockData_QR(block.data(), r.get(), 1);
+    EXPECT_EQ(r->linkCount, 0);
+    std::strcpy(r->data, r->dataUTF8);
+    long capacity = 0, used = 0;
+    EXPECT_FALSE(makeupCode_QR(r.get(), &capacity, &used));
+    EXPECT_EQ(composed(), "");
+  }
 }
 
 }  // namespace

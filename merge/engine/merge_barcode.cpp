@@ -1,0 +1,209 @@
+// Regeneration of template barcodes with merged data.
+#include "merge/engine/merge_barcode.h"
+
+#include <cstring>
+#include <new>
+
+#include "foundation/charset.h"
+#include "foundation/placement.h"
+#include "foundation/sjis_convert.h"
+#include "foundation/symbology_table.h"
+#include "host/sdk/AIDocument.h"
+#include "host/sdk/AITag.h"
+#include "merge/engine/engine_records.h"
+#include "symbologies/databar/databar_params.h"
+#include "symbologies/ean_upc/ean_upc_records.h"
+#include "symbologies/linear/code128_module.h"
+#include "symbologies/linear/code39_module.h"
+#include "symbologies/linear/code93_module.h"
+#include "symbologies/linear/codabar_module.h"
+#include "symbologies/linear/itf_module.h"
+#include "symbologies/linear/tof_module.h"
+#include "symbologies/matrix2d/dm_params.h"
+#include "symbologies/matrix2d/pdf417_params.h"
+#include "symbologies/matrix2d/qr_params.h"
+
+namespace quox {
+namespace {
+
+constexpr size_t kLinearDataBytes = 255;
+
+void setPascal(unsigned char* field, const std::string& text) {
+  const size_t n = std::min(text.size(), kLinearDataBytes);
+  field[0] = static_cast<unsigned char>(n);
+  std::memcpy(field + 1, text.data(), n);
+}
+
+template <size_t N>
+void setCString(char (&field)[N], const std::string& text) {
+  const size_t n = std::min(text.size(), N - 1);
+  std::memcpy(field, text.data(), n);
+  field[n] = 0;
+}
+
+// How field text enters one kind's record.
+struct MergeKind {
+  int16_t code;
+  void (*init)(void* block);
+  void (*setArt)(void* record, AIArtHandle art);
+  void (*enterData)(void* record, const std::string& text);
+  bool twoD;  // takes the whole text, not a 255-byte string
+};
+
+template <class R>
+void initRecord(void* block) {
+  new (block) R{};
+}
+template <class R>
+void setArtOf(void* r, AIArtHandle art) {
+  static_cast<R*>(r)->art = art;
+}
+template <class R>
+void enterPlain(void* r, const std::string& text) {
+  setPascal(static_cast<R*>(r)->data, text);
+}
+
+void enterEanUpc(void* r, const std::string& text) {
+  std::string data, addon;
+  splitAtAmpersand(text, data, addon);
+  auto* rec = static_cast<_Params_EANUPC_*>(r);
+  setPascal(rec->data, data);
+  setPascal(rec->addonData, addon);
+}
+
+void enterDataBar(void* r, const std::string& text) {
+  std::string data, composite;
+  splitAtAmpersand(text, data, composite);
+  auto* rec = static_cast<_Params_RSS_*>(r);
+  setPascal(rec->data, data);
+  setPascal(rec->_2D_data, composite);
+}
+
+// QR data is UTF-8; a field of the text encoding is converted first.
+std::string asUTF8(const std::string& text) {
+  if (isUTF8String(text.c_str(), true)) return text;
+  std::vector<char> buf(text.size() * 3 + 1);
+  std::memcpy(buf.data(), text.c_str(), text.size() + 1);
+  const ai_int32 encoding = g ? g->foundationFields.textEncoding : 256;
+  ShiftJIS_To_UTF8(buf.data(), buf.size(), false, encoding);
+  return buf.data();
+}
+
+void enterQR(void* r, const std::string& text) {
+  auto* rec = static_cast<_Params_QR_*>(r);
+  setCString(rec->data, asUTF8(text));
+  rec->formatType = kQRFormatFree;
+  rec->formatData[0] = 0;
+}
+void enterMicroQR(void* r, const std::string& text) { setCString(static_cast<_Params_MicroQR_*>(r)->data, asUTF8(text)); }
+void enterDataMatrix(void* r, const std::string& text) {
+  setCString(static_cast<_Params_DataMatrix_*>(r)->data, text);
+}
+void enterPDF417(void* r, const std::string& text) { setCString(static_cast<_Params_PDF417_*>(r)->data, text); }
+
+template <class R>
+constexpr MergeKind plainKind(int16_t code) {
+  return {code, initRecord<R>, setArtOf<R>, enterPlain<R>, false};
+}
+
+// The book code (5) and the periodical code (6) are not merged yet.
+const MergeKind kMergeKinds[] = {
+    {0, initRecord<_Params_EANUPC_>, setArtOf<_Params_EANUPC_>, enterEanUpc, false},
+    {1, initRecord<_Params_EANUPC_>, setArtOf<_Params_EANUPC_>, enterEanUpc, false},
+    {2, initRecord<_Params_EANUPC_>, setArtOf<_Params_EANUPC_>, enterEanUpc, false},
+    {3, initRecord<_Params_EANUPC_>, setArtOf<_Params_EANUPC_>, enterEanUpc, false},
+    plainKind<_Params_NW7_>(9),
+    plainKind<_Params_CODE39_>(10),
+    plainKind<_Params_CODE128_>(11),
+    plainKind<_Params_CODE128_>(12),
+    plainKind<_Params_ITF_>(13),
+    plainKind<_Params_TOF_>(14),
+    {16, initRecord<_Params_QR_>, setArtOf<_Params_QR_>, enterQR, true},
+    {17, initRecord<_Params_MicroQR_>, setArtOf<_Params_MicroQR_>, enterMicroQR, true},
+    plainKind<_Params_TOF_>(18),
+    plainKind<_Params_TOF_>(19),
+    plainKind<_Params_TOF_>(20),
+    plainKind<_Params_TOF_>(21),
+    plainKind<_Params_CODE93_>(23),
+    {25, initRecord<_Params_RSS_>, setArtOf<_Params_RSS_>, enterDataBar, false},
+    {26, initRecord<_Params_RSS_>, setArtOf<_Params_RSS_>, enterDataBar, false},
+    {27, initRecord<_Params_RSS_>, setArtOf<_Params_RSS_>, enterDataBar, false},
+    {28, initRecord<_Params_DataMatrix_>, setArtOf<_Params_DataMatrix_>, enterDataMatrix, true},
+    {29, initRecord<_Params_PDF417_>, setArtOf<_Params_PDF417_>, enterPDF417, true},
+};
+
+const MergeKind* mergeKind(int16_t code) {
+  for (const MergeKind& k : kMergeKinds)
+    if (k.code == code) return &k;
+  return nullptr;
+}
+
+// The block stays in mergeBCParams from its creation to the end of a regeneration.
+struct ParamsBlock {
+  void* block = nullptr;
+  ~ParamsBlock() {
+    if (block) sSPBlocks->FreeBlock(block);
+    if (g) g->mergeBCParams = nullptr;
+  }
+};
+
+}  // namespace
+
+void splitAtAmpersand(const std::string& text, std::string& data, std::string& rest) {
+  data.clear();
+  rest.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '&') {
+      data += text[i];
+      continue;
+    }
+    if (i > 0 && i + 1 < text.size() && text[i + 1] == '&') {
+      data += '&';
+      ++i;
+      continue;
+    }
+    rest = text.substr(i + 1);
+    return;
+  }
+}
+
+bool isMergeableBarcodeKind(int16_t code) { return mergeKind(code) != nullptr; }
+
+ASErr getBarcodeParamsFromTag_Lay(AIArtHandle art, int16_t code, void** block, bool dataOnly) {
+  *block = nullptr;
+  const SymbologyKind* kind = symbologyByCode(code);
+  const MergeKind* mk = mergeKind(code);
+  if (!kind || !mk || !kind->ops.getTagParams) return kNoErr;
+  if (ASErr err = sSPBlocks->AllocateBlock(kind->ops.recordSize, kind->mergeBlockName, block)) return err;
+  mk->init(*block);
+  if (g) g->mergeBCParams = *block;
+  return kind->ops.getTagParams(art, *block, dataOnly);
+}
+
+ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string* fieldText, double x, double y,
+                     int16_t code) {
+  if (!fieldText) return -1;
+  const SymbologyKind* kind = symbologyByCode(code);
+  const MergeKind* mk = mergeKind(code);
+  if (!kind || !mk) return -1;  // no way to put data into this kind: the cell stays without it
+  ParamsBlock params;
+  ASErr err = getBarcodeParamsFromTag_Lay(templ, code, &params.block, false);
+  if (err == kTagNotFoundErr) return kBarcodeKindChangedErr;
+  if (err) return err;
+  if (!params.block) return -1;
+  std::string text = *fieldText;
+  if (!mk->twoD && text.size() > kLinearDataBytes) text.resize(kLinearDataBytes);
+  AIRealMatrix m;
+  if (location) {
+    if (ASErr e = getLocateAngleOfBarcodeFrame(location, &m, code)) return e;
+  }
+  m.tx += x;
+  m.ty -= y;
+  mk->setArt(params.block, templ);
+  mk->enterData(params.block, text);
+  if (!kind->ops.makeupCode(params.block)) return -1;
+  if (g) g->replaceBCArt = nullptr;
+  return kind->ops.genBarcode(params.block, &m, 1);
+}
+
+}  // namespace quox

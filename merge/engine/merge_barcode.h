@@ -1,0 +1,32 @@
+// Barcodes in merged layouts: a template barcode regenerated with a record's field
+// text as its data, through the kind's operations in the symbology table.
+#pragma once
+
+#include <string>
+
+#include "host/sdk/AIArt.h"
+
+namespace quox {
+
+// The template lacks the tags of its kind (it was assigned as another kind).
+constexpr ASErr kBarcodeKindChangedErr = MakeFourCC("dBtG");
+constexpr ASErr kGroupPartErr = MakeFourCC("!GsL");
+
+// The kind's record as a named host block ("Params_JAN13", ...) read from the art's
+// tags; *block stays null for codes without a kind (result 0). The caller frees it
+// with sSPBlocks->FreeBlock.
+ASErr getBarcodeParamsFromTag_Lay(AIArtHandle art, int16_t code, void** block, bool dataOnly);
+// Whether the engine knows how field text enters the kind's record.
+bool isMergeableBarcodeKind(int16_t code);
+
+// A new barcode of the template's kind and look with fieldText as data, at the
+// location object's place and angle moved by x right and y down. 0 made (the new
+// group is g->liveBCArt), -1 no field text or data the kind cannot encode,
+// 'dBtG' when the template lacks its kind's tags, else the error.
+ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string* fieldText, double x, double y,
+                     int16_t code);
+
+// Splits at the first single "&": a doubled "&&" after the first byte is one "&".
+void splitAtAmpersand(const std::string& text, std::string& data, std::string& rest);
+
+}  // namespace quox

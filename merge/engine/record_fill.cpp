@@ -1,0 +1,266 @@
+// Copying template objects into a cell and filling them with one record.
+#include "merge/engine/record_fill.h"
+
+#include <cstring>
+#include <vector>
+
+#include "foundation/art_tags.h"
+#include "foundation/sjis_convert.h"
+#include "host/sdk/AIDocument.h"
+#include "host/sdk/AIText.h"
+#include "host/sdk/DocumentSuites.h"
+#include "merge/engine/merge_barcode.h"
+#include "merge/engine/replace_art.h"
+#include "merge/engine/template_art.h"
+#include "merge/engine/text_fit.h"
+
+namespace quox {
+namespace {
+
+struct FieldText {
+  bool present = false;
+  std::string text;
+};
+
+FieldText fieldTextOf(const FillContext& c, const LayoutSpec& spec) {
+  FieldText f;
+  const int n = spec.fieldNum;
+  if (n < 1 || !c.fields || n > c.fields->present || !c.fields->isUsed(n)) return f;
+  f.present = true;
+  f.text = c.fields->text(n);
+  if (c.dataFileEncoding != 1 && !f.text.empty()) {
+    std::vector<char> buf(kMaxFieldBytes + 1);
+    const size_t len = std::min(f.text.size(), kMaxFieldBytes);
+    std::memcpy(buf.data(), f.text.data(), len);
+    buf[len] = 0;
+    ShiftJIS_To_UTF8(buf.data(), buf.size(), false, c.textEncoding);
+    f.text = buf.data();
+  }
+  return f;
+}
+
+ASErr skipDescendants(AIArtHandle art, int32_t& index) {
+  int32_t n = 0;
+  if (ASErr err = countDescendants(art, n)) return err;
+  index += n;
+  return kNoErr;
+}
+
+void disposeIfValid(AIArtHandle art) {
+  if (art && sAIArt->ValidArt(art, true)) sAIArt->DisposeArt(art);
+}
+
+// Where the object goes and whether it is copied; false when it is not placed.
+struct Placement {
+  double dx = 0, dy = 0;
+  bool copy = false;
+};
+
+bool placementFor(const FillContext& c, const ArtInfo& e, bool copy, Placement& p) {
+  const AIRealPoint off = c.artboard ? c.artboard->artboardOffset : AIRealPoint{};
+  const int artboardIndex = c.artboard ? c.artboard->artboardIndex : 0;
+  const int16_t role = e.spec.role;
+  if (role == kRolePageNum || role == kRolePageNumMirror) {
+    if (c.pageNumber < 0 || c.cellIndex != 0) return false;
+    p = {off.h, -off.v, copy && artboardIndex > 0};
+    return true;
+  }
+  if (role == kRoleHeading || role == kRoleHeadingData) {
+    if (c.cellIndex != 0) return false;
+    p = {off.h, -off.v, copy};
+    return true;
+  }
+  if (e.spec.artState & kArtSelected) {
+    p = {c.x + off.h, c.y - off.v, copy};
+    return true;
+  }
+  if (!c.wholeArtboard || c.cellIndex != 0 || artboardIndex <= 0) return false;
+  p = {off.h, -off.v, copy};
+  return true;
+}
+
+ASErr duplicateBelow(AIArtHandle templ, AIArtHandle& out) {
+  return sAIArt->DuplicateArt(templ, kPlaceBelow, templ, &out);
+}
+
+// Groups and compound paths: the copy is moved and its children filled inside it.
+ASErr fillGroup(FillContext& c, AIArtHandle templ, const Placement& p, int32_t& index) {
+  AIArtHandle target = templ;
+  if (p.copy) {
+    if (ASErr err = duplicateBelow(templ, target)) return err;
+    if (ASErr err = placeArt(target, p.dx, p.dy)) return err;
+  }
+  std::vector<AIArtHandle> children;
+  AIArtHandle child = nullptr;
+  for (sAIArt->GetArtFirstChild(target, &child); child; sAIArt->GetArtSibling(child, &child)) children.push_back(child);
+  FillContext inner = c;
+  inner.x = inner.y = 0;
+  for (AIArtHandle ch : children) {
+    ++index;
+    if (index >= c.count) break;
+    if (ASErr err = repeatObjects(inner, ch, false, index)) return err;
+  }
+  return kNoErr;
+}
+
+using ImageReplacer = ASErr (*)(AIArtHandle, const std::string*, const std::string&, double, double, AIArtHandle*);
+
+ASErr fillImage(FillContext& c, AIArtHandle templ, const ArtInfo& e, const Placement& p, ImageReplacer replace) {
+  AIArtHandle target = templ;
+  double dx = 0, dy = 0;
+  if (p.copy) {
+    if (ASErr err = duplicateBelow(templ, target)) return err;
+    dx = p.dx, dy = p.dy;
+  }
+  if (e.spec.objKind != kObjImage) return replace(target, nullptr, c.dataFilePath, dx, dy, nullptr);
+  const FieldText f = fieldTextOf(c, e.spec);
+  if (!f.present || f.text.empty()) {
+    disposeIfValid(target);
+    return kNoErr;
+  }
+  // A file that is missing or that the host refuses leaves this cell without the image.
+  if (replace(target, &f.text, c.dataFilePath, dx, dy, nullptr) != kNoErr) disposeIfValid(target);
+  return kNoErr;
+}
+
+// A copy of the text's story below the template, moved, its frames threaded again.
+ASErr copyTextFrames(AIArtHandle templ, const Placement& p, AIArtHandle& first) {
+  ATE::IStory story = ATE::ITextFrame(templ).GetStory();
+  const int32_t frames = std::max<int32_t>(1, story.CountFrames());
+  AIArtHandle prev = nullptr;
+  for (int32_t i = 0; i < frames; ++i) {
+    AIArtHandle frame = frames == 1 ? templ : story.GetFrame(i).GetArt();
+    AIArtHandle copy = nullptr;
+    if (ASErr err = sAIArt->DuplicateArt(frame, kPlaceBelow, templ, &copy)) return err;
+    moveTextFrameArt(copy, p.dx, p.dy);
+    if (prev) {
+      if (ASErr err = sAITextFrame->ThreadTextFrames(prev, copy)) return err;
+    } else {
+      first = copy;
+    }
+    prev = copy;
+  }
+  return kNoErr;
+}
+
+FieldText pageNumberField(FillContext& c, AIArtHandle templ) {
+  std::string text;
+  readTextAllBytes(templ, text);
+  int64_t scratch = 1;
+  int64_t& first = c.firstPageNumber ? *c.firstPageNumber : scratch;
+  return {true, pageNumberText(text, c.pageNumber, first)};
+}
+
+ASErr fillText(FillContext& c, AIArtHandle templ, const ArtInfo& e, const Placement& p) {
+  const bool pageNum = e.spec.role == kRolePageNum || e.spec.role == kRolePageNumMirror;
+  const FieldText f = pageNum ? pageNumberField(c, templ) : fieldTextOf(c, e.spec);
+  const bool dup = e.spec.dupTemplateForNullField != 0;
+  if (p.copy && f.present && f.text.empty() && !dup) return kNoErr;
+  if (isLinkedNotStartTextFrameArt(templ)) return kNoErr;
+  AIArtHandle target = templ;
+  if (p.copy) {
+    if (ASErr err = copyTextFrames(templ, p, target)) return err;
+  } else if (pageNum && (p.dx != 0 || p.dy != 0)) {
+    moveTextFrameArt(target, p.dx, p.dy);
+  }
+  if (e.spec.objKind == kObjNone) return kNoErr;
+  if (!f.present || (f.text.empty() && !dup)) {
+    disposeIfValid(target);
+    return kNoErr;
+  }
+  if (f.text.empty()) return replaceText(target, "", 0, 0, nullptr);
+  if (e.spec.objKind == kObjLinkedMarker || e.spec.objKind == kObjEmbeddedMarker) {
+    const bool linked = e.spec.objKind == kObjLinkedMarker;
+    // No image: the marker text stays in the cell, so the missing file shows.
+    if (replaceTextToImage(target, f.text, c.dataFilePath, 0, 0, linked, e.spec.imageScaleH, e.spec.imageScaleV) ==
+        kNoErr)
+      disposeIfValid(target);
+    return kNoErr;
+  }
+  return replaceText(target, f.text, 0, 0, &e.spec.opt);
+}
+
+ASErr fillBarcode(FillContext& c, AIArtHandle group, const ArtInfo& e, const Placement& p, bool topLevel,
+                  int32_t& index) {
+  const FieldText f = fieldTextOf(c, e.spec);
+  if (!f.present) return skipDescendants(group, index);
+  AIArtHandle made = nullptr;
+  if (!f.text.empty()) {
+    if (e.spec.opt.locOffset == -999) return kGroupPartErr;
+    AIArtHandle location = group;
+    long n = e.spec.opt.locOffset;
+    if (ASErr err = searchNthChildren(&location, &n)) return err;
+    if (location) {
+      const ASErr r = topLevel ? replaceBarcode(group, location, &f.text, p.dx, p.dy, e.spec.opt.barcodeKind)
+                               : replaceBarcode(group, location, &f.text, 0, 0, e.spec.opt.barcodeKind);
+      if (r != kNoErr && r != -1) return r;
+      if (r == kNoErr && g) made = g->liveBCArt;
+    }
+  }
+  if (ASErr err = skipDescendants(group, index)) return err;
+  if (topLevel) return kNoErr;
+  if (made) sAIArt->ReorderArt(made, kPlaceAbove, group);
+  if (e.spec.role == kRoleData) disposeIfValid(group);
+  return kNoErr;
+}
+
+}  // namespace
+
+std::string pageNumberText(const std::string& templateText, int64_t pageNumber, int64_t& firstPageNumber) {
+  const size_t a = templateText.find_first_of("0123456789");
+  if (a == std::string::npos) return std::to_string(pageNumber);
+  size_t b = a;
+  while (b < templateText.size() && templateText[b] >= '0' && templateText[b] <= '9') ++b;
+  int64_t shown = 0;
+  if (pageNumber == 1) {
+    int64_t v = 0;
+    for (size_t i = a; i < b && v < (INT64_MAX - 9) / 10; ++i) v = v * 10 + (templateText[i] - '0');
+    firstPageNumber = v;
+    shown = v;
+  } else {
+    shown = firstPageNumber + pageNumber - 1;
+  }
+  std::string digits = std::to_string(shown);
+  if (digits.size() < b - a) digits.insert(0, b - a - digits.size(), '0');
+  return templateText.substr(0, a) + digits + templateText.substr(b);
+}
+
+ASErr repeatObjects(FillContext& c, AIArtHandle templ, bool copy, int32_t& index) {
+  const ArtInfo& e = c.info[index];
+  if (e.artType == layerGroupType) return kNoErr;
+  const uint32_t state = e.spec.artState;
+  if (!c.wholeArtboard && (state == kArtLocked || state == kArtHidden)) return kNoErr;
+  Placement p;
+  if (!placementFor(c, e, copy, p)) {
+    if (e.artType == barcodeArtType || e.artType == kGroupArt || e.artType == kCompoundPathArt)
+      return skipDescendants(templ, index);
+    return kNoErr;
+  }
+  if (e.artType == barcodeArtType && e.spec.objKind == kObjBarcode)
+    return fillBarcode(c, templ, e, p, copy, index);
+  switch (e.artType) {
+    case kGroupArt:
+    case kCompoundPathArt:
+    case barcodeArtType:
+      if (e.artType == barcodeArtType) {
+        int16_t type = 0;
+        sAIArt->GetArtType(templ, &type);
+        if (type != kGroupArt && type != kCompoundPathArt) break;
+      }
+      return fillGroup(c, templ, p, index);
+    case kPlacedArt:
+      return fillImage(c, templ, e, p, replacePlacedArt);
+    case kRasterArt:
+      return fillImage(c, templ, e, p, replaceRasterArt);
+    case kTextFrameArt:
+      return fillText(c, templ, e, p);
+    default:
+      break;
+  }
+  if (!p.copy) return kNoErr;
+  AIArtHandle dup = nullptr;
+  if (ASErr err = duplicateBelow(templ, dup)) return err;
+  return placeArt(dup, p.dx, p.dy);
+}
+
+}  // namespace quox

@@ -1,0 +1,42 @@
+// The per-record fill: each top-level template object is copied into its cell and
+// filled by its role and kind (texts, images, image markers, barcodes, page numbers,
+// headings once per page); objects in a group are filled inside the group's copy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/sdk/AIArt.h"
+#include "merge/engine/artboard_names.h"
+#include "merge/engine/data_file.h"
+#include "merge/engine/engine_records.h"
+
+namespace quox {
+
+// What one record step hands to the fill.
+struct FillContext {
+  AIArtHandle* list = nullptr;  // the run's selection list
+  int32_t count = 0;
+  const ArtInfo* info = nullptr;
+  const FieldsPointer* fields = nullptr;  // the current record
+  ArtboardInfo_zlm* artboard = nullptr;
+  int64_t pageNumber = -1;  // below 0: page-number objects are not laid out
+  int64_t* firstPageNumber = nullptr;
+  std::string dataFilePath;
+  ai_int32 dataFileEncoding = 1;
+  ai_int32 textEncoding = 256;
+  double x = 0, y = 0;  // the cell, x right and y down
+  int64_t cellIndex = 0;
+  bool wholeArtboard = false;
+};
+
+// Copies (when `copy`) and fills the template at list[index]; index ends on the
+// last entry consumed. 0, '!GsL', errors of barcode regeneration or the host.
+ASErr repeatObjects(FillContext& c, AIArtHandle templ, bool copy, int32_t& index);
+
+// The text of a page-number object: its first run of ASCII digits replaced by the
+// number shown (zero-padded to the run's width), or the number alone. On page 1
+// the run's value becomes the first page number.
+std::string pageNumberText(const std::string& templateText, int64_t pageNumber, int64_t& firstPageNumber);
+
+}  // namespace quox

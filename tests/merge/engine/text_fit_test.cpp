@@ -1,0 +1,126 @@
+// Text-width fitting after a fill: tracking within the tag's limits, then the
+// horizontal scale, measured on the host's line layout with the real OCR-B face.
+#include <gtest/gtest.h>
+
+#include "merge/engine/engine_presets.h"
+#include "merge/engine/layout_run.h"
+#include "merge/engine/text_fit.h"
+#include "tests/merge/engine/merge_doc_fixture.h"
+
+namespace quox::test {
+namespace {
+
+struct Features {
+  int32_t tracking;
+  double hScale;
+};
+
+Features featuresOf(AIArtHandle t) {
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  const ATE::ICharFeatures f = r.GetUniqueCharFeatures();
+  return {f.GetTracking(), f.GetHorizontalScale()};
+}
+
+class TextFit : public MergeDocTest {
+ protected:
+  // One record into a 100 x 14 pt area text (one line of 10 pt OCR-B) assigned `tag`.
+  AIArtHandle fillArea(const std::string& tag, const std::string& field, bool point = false) {
+    setDataFilePath(*g, writeFile("fit.txt", field + "\n"));
+    AIArtHandle t = point ? pointText("x", {20, 700}) : areaText("x", 20, 700, 120, 686);
+    assign(t, tag);
+    select(t);
+    _Params_Lay_ lay;
+    setFactoryDefaults_Lay(lay);
+    EXPECT_EQ(generateObject_Lay(lay, true), kDataEndErr);  // the only record
+    AIMatchingArtSpec spec{kTextFrameArt, 0, 0};
+    AIArtHandle** list = nullptr;
+    int32_t n = 0;
+    sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n);
+    AIArtHandle found = n == 1 ? (*list)[0] : nullptr;
+    sAIMdMemory->MdMemoryDisposeHandle(list);
+    EXPECT_NE(found, nullptr);
+    if (found) {
+      EXPECT_EQ(textOf(found), field);
+    }
+    return found;
+  }
+  static bool allVisible(AIArtHandle t) {
+    int64_t visible = 0;
+    EXPECT_EQ(countVisibleTextBytes(t, visible), kNoErr);
+    return visible == expectedTextBytes(textOf(t));
+  }
+};
+
+TEST_F(TextFit, TooWideTextEndsAtLowestTrackingThenNarrowsUntilItFits) {
+  AIArtHandle t = fillArea("1T(-50~0,0,100)H", "ABCDEFGHIJKLMNOPQRST");
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(allVisible(t));
+  const Features f = featuresOf(t);
+  EXPECT_EQ(f.tracking, -50);
+  EXPECT_LT(f.hScale, 1.0);
+  EXPECT_GT(f.hScale, 0.5);
+  // Just fitting: a little wider no longer fits.
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  ATE::ICharFeatures wider;
+  wider.SetHorizontalScale(f.hScale + 0.02);
+  r.SetLocalCharFeatures(wider);
+  EXPECT_FALSE(allVisible(t));
+}
+
+TEST_F(TextFit, ShortTextKeepsHighestTrackingAndGrowsItsScale) {
+  AIArtHandle t = fillArea("1T(-50~0,0,100)H", "ABC");
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(allVisible(t));
+  const Features f = featuresOf(t);
+  EXPECT_EQ(f.tracking, 0);
+  EXPECT_GT(f.hScale, 1.5);
+}
+
+TEST_F(TextFit, ShrinkOnlyLeavesTheScaleOfAFittingText) {
+  AIArtHandle t = fillArea("1T(-50~0,0,100)h", "ABC");
+  ASSERT_TRUE(t);
+  const Features f = featuresOf(t);
+  EXPECT_EQ(f.tracking, 0);
+  EXPECT_DOUBLE_EQ(f.hScale, 1.0);
+}
+
+TEST_F(TextFit, ShrinkOnlyNarrowsATextThatDoesNotFitAtLowestTracking) {
+  AIArtHandle t = fillArea("1T(-50~0,0,100)h", "ABCDEFGHIJKLMNOPQRST");
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(allVisible(t));
+  const Features f = featuresOf(t);
+  EXPECT_EQ(f.tracking, -50);
+  EXPECT_LT(f.hScale, 1.0);
+}
+
+TEST_F(TextFit, PointTextIsLeftAsItIs) {
+  AIArtHandle t = fillArea("1T(-50~0,0,100)H", "ABCDEFGHIJKLMNOPQRST", true);
+  ASSERT_TRUE(t);
+  const Features f = featuresOf(t);
+  EXPECT_EQ(f.tracking, 0);
+  EXPECT_DOUBLE_EQ(f.hScale, 1.0);
+}
+
+TEST_F(TextFit, LinesAreMeasuredWithoutTheirLineBreaks) {
+  AIArtHandle t = areaText("AB\rCD", 20, 700, 120, 650);
+  int64_t visible = 0;
+  ASSERT_EQ(countVisibleTextBytes(t, visible), kNoErr);
+  EXPECT_EQ(visible, 4);
+  EXPECT_EQ(expectedTextBytes("AB\rCD"), 4);
+}
+
+TEST(TextAdjustPreset, OlderShrinkKeyForcesShrinkOnlyAndZeroHighestTracking) {
+  Params_TextAdjust p;
+  getPresetBlockData_TextAdjust("$\tOld\rA\t-30\rB\t20\rE\t1\r", &p, 0);
+  EXPECT_EQ(p.trackingMin, -30);
+  EXPECT_EQ(p.trackingMax, 0);
+  EXPECT_EQ(p.trackingStart, 0);
+  EXPECT_EQ(p.hScalingSmaller_f, 1);
+  getPresetBlockData_TextAdjust("$\tDefault Setting\rA\t-10\r", &p, -2);
+  EXPECT_EQ(p.trackingMin, -50);
+}
+
+}  // namespace
+}  // namespace quox::test
