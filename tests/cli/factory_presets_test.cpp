@@ -22,6 +22,7 @@
 #include "symbologies/ean_upc/register.h"
 #include "symbologies/linear/code128_module.h"
 #include "symbologies/linear/linear_registry.h"
+#include "symbologies/matrix2d/dm_pdf417_registry.h"
 #include "symbologies/matrix2d/qr_params.h"
 #include "tests/host/doc_fixture.h"
 
@@ -36,6 +37,7 @@ ASErr (*const kRegisterFamilies[])() = {
     registerLinearSymbologies,
     registerDataBarSymbologies,
     registerQRSymbologies,
+    registerDataMatrixPDF417Symbologies,
 };
 
 // Kinds sharing one record whose page sets a mode flag before the set-up.
