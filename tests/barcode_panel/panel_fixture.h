@@ -46,6 +46,9 @@ class PanelTest : public ::testing::Test {
     ASSERT_EQ(host_->load(shell::pluginEntry()), kNoErr);
     host::newDocument("test", kDocCMYKColor, 595, 842);
     host_->deliverNotifications();
+    // The test kind borrows a real kind's preset file: its own factory values, not
+    // the factory file the first use copied, make that file.
+    fs::remove(root_ / "home" / "QUOX6 User Settings" / symbologyByPanelKind(kTestKind)->presetFileName);
   }
   void TearDown() override {
     host_.reset();
