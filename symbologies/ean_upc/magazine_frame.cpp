@@ -95,10 +95,12 @@ int16_t justificationOf(int16_t align) { return align == 0 ? kJustifyLeft : alig
 
 void setFactoryValuesMAGZ(Z* r) {
   const _BARCODE_COMMON_DATA_ head = r->head;
+  // The add-on kind follows the data already made up; a record fresh from the
+  // allocator holds no such value yet, and then the factory data's 5-digit add-on counts.
   const int16_t addonKind = r->addonKind;
   *r = Z{};
   r->head = head;
-  r->addonKind = addonKind;
+  r->addonKind = addonKind >= kAddonInvalid && addonKind <= kAddon5 ? addonKind : int16_t(kAddon5);
   setPField(r->data, sizeof r->data, "491012345074");
   setPField(r->addonData, sizeof r->addonData, "00680");
   setCField(r->zasshiCodePrefixText, sizeof r->zasshiCodePrefixText, "雑誌");

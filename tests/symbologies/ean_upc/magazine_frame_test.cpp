@@ -2,6 +2,9 @@
 // preset round trips, and the symbol with its add-on read back.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+
 #include "foundation/preset_block.h"
 #include "foundation/bc_colors.h"
 #include "host/sdk/AITag.h"
@@ -200,6 +203,27 @@ TEST_F(MagazineFrame, SymbolAndAddonAreReadBesideTheirTexts) {
       expectBothReadersRead(art, "4910123450742", "00680");
       sAIArt->DisposeArt(art);
     }
+}
+
+}  // namespace
+}  // namespace quox::ean_upc::test
+
+namespace quox::ean_upc::test {
+namespace {
+
+TEST_F(MagazineFrame, FactoryValuesOnARecordFreshFromTheAllocatorGiveAValidAddOnKind) {
+  // Host blocks are not cleared: the factory set-up must not keep whatever the bytes held.
+  alignas(_Params_MAGZ_) unsigned char raw[sizeof(_Params_MAGZ_)];
+  std::memset(raw, 0xBE, sizeof raw);
+  auto* r = new (raw) _Params_MAGZ_;
+  r->addonKind = int16_t(0xBEBE);
+  setFactoryValuesMAGZ(r);
+  EXPECT_EQ(r->addonKind, kAddon5);
+  _Params_MAGZ_ made;
+  made.addonKind = kAddonNone;
+  setFactoryValuesMAGZ(&made);
+  EXPECT_EQ(made.addonKind, kAddonNone) << "a made-up add-on kind is kept";
+  r->~_Params_MAGZ_();
 }
 
 }  // namespace
