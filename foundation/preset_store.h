@@ -28,7 +28,9 @@ constexpr const char kPresetUserFolderName[] = "QUOX6 User Settings";
 constexpr const char kPresetLegacyFolderName[] = "QUOX5 User Settings";
 constexpr const char kPresetDefaultBlockName[] = "Default Setting";
 constexpr const char kPresetLastBlockName[] = "Last Setting";
-constexpr int kPresetMaxUserPresets = 1024;
+// User presets a file may hold: no more than the name list can show, so that every
+// stored preset stays reachable from the flyout and the preset dialog.
+constexpr int kPresetMaxUserPresets = kPresetMaxListedNames;
 
 // A kind's block writer (block := header and key lines of the record) and reader
 // (record := the block's values; absent keys keep or take defaults; index -2 is the

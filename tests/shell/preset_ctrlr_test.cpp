@@ -108,10 +108,20 @@ TEST_F(PresetCtrlrTest, AChoiceBeyondTheFreeCountIsCutAfterANotice) {
   EXPECT_EQ(presets()->_importPresetFromFile(), kNoErr);
   EXPECT_EQ(alertsOfKind(ui::AlertKind::Message),
             (Names{"プリセット数が限界を超えますので一部またはすべてインポートできません。［QUOX6］"}));
+  // The file holds no more presets than its name list can show: 1022, all reachable.
   const Names names = userNames();
-  ASSERT_EQ(names.size(), 1024u);
-  EXPECT_EQ(Names(names.end() - 4, names.end()), (Names{"v", "w", "x", "y"}));
+  ASSERT_EQ(names.size(), 1022u);
+  EXPECT_EQ(Names(names.end() - 2, names.end()), (Names{"v", "w"}));
   EXPECT_EQ(liveBlocksNamed("blockData"), 0);
+}
+
+TEST_F(PresetCtrlrTest, AFullFileRefusesAnImportWithTheLimitAlert) {
+  usePresets(std::vector<std::string>(1022, "p"));
+  const std::string before = readFile(presetFile());
+  host_->clearAlerts();
+  EXPECT_NE(presets()->_importPresetFromFile(), kNoErr);
+  EXPECT_EQ(alertsOfKind(ui::AlertKind::Message), (Names{"これ以上プリセットを追加できません。［QUOX6］"}));
+  EXPECT_EQ(readFile(presetFile()), before);
 }
 
 TEST_F(PresetCtrlrTest, ALegacyFileRefusesANameItCannotHoldWithItsOwnMessageOnly) {
