@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,7 +90,9 @@ class DocTest : public ::testing::Test {
                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".svg";
     std::string message;
     host::Document* opened = nullptr;
-    if (host::saveDocument(*art->doc, path, &message) || host::openDocument(path, &opened, &message)) {
+    const bool failed = host::saveDocument(*art->doc, path, &message) || host::openDocument(path, &opened, &message);
+    std::remove(path.c_str());
+    if (failed) {
       ADD_FAILURE() << message;
       return nullptr;
     }

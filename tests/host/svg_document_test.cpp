@@ -1,5 +1,6 @@
 // Document files: the host's SVG written and read back equal, plain SVG from other
 // editors opened as art, and bad files refused with a message.
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -417,6 +418,7 @@ TEST_F(SvgDocument, StringTagsKeepEveryByteThroughTheFile) {
 
   host::Document* opened = nullptr;
   ASSERT_EQ(host::openDocument(path, &opened, &message), kNoErr) << message;
+  std::remove(path.c_str());
   EXPECT_EQ(groupStringTags(*opened), set);
   EXPECT_EQ(host::writeDocumentToString(*opened), file);
 }
