@@ -157,6 +157,7 @@ struct NativeReader {
     if (!parseSegments(n.attribute("q:d").value(), a->segments)) fail("bad path data", n);
     a->closed = isTrue(n.attribute("q:closed"));
     a->guide = isTrue(n.attribute("q:guide"));
+    a->centerPointVisible = isTrue(n.attribute("q:center-point"));
   }
 
   ArtObject* add(int16_t type, ArtObject* parent) {

@@ -121,6 +121,7 @@ struct Writer {
     n.append_attribute("q:d") = segmentsText(a->segments).c_str();
     if (a->closed) n.append_attribute("q:closed") = 1;
     if (a->guide) n.append_attribute("q:guide") = 1;
+    if (a->centerPointVisible) n.append_attribute("q:center-point") = 1;
   }
 
   void art(pugi::xml_node parent, ArtObject* a) {

@@ -62,6 +62,7 @@ struct ArtObject {
   std::vector<AIPathSegment> segments;
   bool closed = false;
   bool guide = false;
+  bool centerPointVisible = false;  // the path's centre point is shown
   AIPathStyle style;
 
   std::vector<std::unique_ptr<quox::host::Tag>> tags;

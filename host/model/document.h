@@ -50,6 +50,7 @@ struct DocumentViewRecord {
   AIRealRect bounds{0, 792, 612, 0};
   double zoom = 1;
   long redrawCount = 0;
+  bool guidesShown = true;  // guides drawn in the view (the host's View menu setting)
 };
 
 enum class FileFormat { None, Svg };

@@ -231,8 +231,21 @@ ASErr SetPathGuide(AIArtHandle path, AIBoolean guide) {
   return kNoErr;
 }
 
+ASErr GetCenterPointVisible(AIArtHandle path, AIBoolean* visible) {
+  if (ASErr e = requirePath(path)) return e;
+  *visible = path->centerPointVisible;
+  return kNoErr;
+}
+
+ASErr SetCenterPointVisible(AIArtHandle path, AIBoolean visible) {
+  if (ASErr e = requirePath(path)) return e;
+  path->doc->change(path->centerPointVisible, bool(visible));
+  return kNoErr;
+}
+
 const AIPathSuite kPathSuite = {GetPathSegmentCount, SetPathSegmentCount, GetPathSegments, SetPathSegments,
-                                GetPathClosed, SetPathClosed, GetPathGuide, SetPathGuide};
+                                GetPathClosed,       SetPathClosed,       GetPathGuide,    SetPathGuide,
+                                GetCenterPointVisible, SetCenterPointVisible};
 
 // ---------------------------------------------------------------- path styles
 

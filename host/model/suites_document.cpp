@@ -394,8 +394,20 @@ ASErr GetNthView(int32_t n, AIDocumentViewHandle* view) {
   return kNoErr;
 }
 
-const AIDocumentViewSuite kDocumentViewSuite = {GetViewBounds, SetViewBounds, GetViewZoom, SetViewZoom,
-                                                GetPageTiling, CountViews, GetNthView};
+ASErr GetShowGuides(AIDocumentViewHandle v, AIBoolean* show) {
+  REQUIRE_DOC(d);
+  *show = viewOf(d, v)->guidesShown;
+  return kNoErr;
+}
+
+ASErr SetShowGuides(AIDocumentViewHandle v, AIBoolean show) {
+  REQUIRE_DOC(d);
+  viewOf(d, v)->guidesShown = show != 0;
+  return kNoErr;
+}
+
+const AIDocumentViewSuite kDocumentViewSuite = {GetViewBounds, SetViewBounds, GetViewZoom,   SetViewZoom,  GetPageTiling,
+                                                CountViews,    GetNthView,    GetShowGuides, SetShowGuides};
 
 // ---------------------------------------------------------------- undo
 

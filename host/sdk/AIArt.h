@@ -110,6 +110,9 @@ struct AIPathSuite {
   ASErr (*SetPathClosed)(AIArtHandle path, AIBoolean closed);
   ASErr (*GetPathGuide)(AIArtHandle path, AIBoolean* isGuide);
   ASErr (*SetPathGuide)(AIArtHandle path, AIBoolean isGuide);
+  // Whether the path shows its centre point (the Attributes panel setting).
+  ASErr (*GetCenterPointVisible)(AIArtHandle path, AIBoolean* visible);
+  ASErr (*SetCenterPointVisible)(AIArtHandle path, AIBoolean visible);
 };
 
 struct AIPathStyleSuite {

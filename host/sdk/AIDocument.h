@@ -117,6 +117,9 @@ struct AIDocumentViewSuite {
   ASErr (*GetPageTiling)(AIRealRect* paperRect);
   ASErr (*CountDocumentViews)(int32_t* count);
   ASErr (*GetNthDocumentView)(int32_t n, AIDocumentViewHandle* view);
+  // Whether the view draws guides (View > Guides).
+  ASErr (*GetShowGuides)(AIDocumentViewHandle view, AIBoolean* show);
+  ASErr (*SetShowGuides)(AIDocumentViewHandle view, AIBoolean show);
 };
 
 struct AIUndoSuite {

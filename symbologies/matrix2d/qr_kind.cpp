@@ -7,6 +7,7 @@
 #include "foundation/preset_store.h"
 #include "foundation/symbology_table.h"
 #include "host/sdk/AIArt.h"
+#include "host/sdk/AIDocument.h"
 #include "shell/quox_globals.h"
 #include "symbologies/matrix2d/qr_common.h"
 #include "symbologies/matrix2d/qr_data.h"
@@ -56,12 +57,15 @@ qr::QRMakeupOptions makeupOptions(const _Params_QR_& r) {
 // barcode as it is, without the guide.
 void makeLogoGuide(const QRLogoGuide& guide) {
   if (!guide.present || !g->liveBCArt) return;
+  AIBoolean shown = true;
+  if (!sAIDocumentView->GetShowGuides(nullptr, &shown) && !shown) sAIDocumentView->SetShowGuides(nullptr, true);
   AIArtHandle path = nullptr;
   if (sAIArt->NewArt(kPathArt, kPlaceAbove, g->liveBCArt, &path)) return;
   AIPathSegment segs[4];
   for (int i = 0; i < 4; ++i) segs[i] = AIPathSegment{guide.corners[i], guide.corners[i], guide.corners[i], true};
   if (sAIPath->SetPathSegmentCount(path, 4) || sAIPath->SetPathSegments(path, 0, 4, segs)) return;
   if (sAIPath->SetPathClosed(path, true)) return;
+  sAIPath->SetCenterPointVisible(path, true);
   sAIPath->SetPathGuide(path, true);
 }
 

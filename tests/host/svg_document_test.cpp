@@ -149,6 +149,7 @@ RichDocument buildRichDocument(const std::string& dataDir) {
   sAIPathStyle->SetPathStyle(compound, &cps);
   AIArtHandle guide = rectPath(0, 10, 10, 0, nullptr, kPlaceBelowAll);
   sAIPath->SetPathGuide(guide, true);
+  sAIPath->SetCenterPointVisible(guide, true);
   sAIArt->SetArtUserAttr(guide, kArtLocked, kArtLocked);
   AIArtHandle gradBox = rectPath(500, 600, 550, 550, nullptr, kPlaceAboveAll);
   AIColor gc;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/art_tags.h"
+#include "host/sdk/AIDocument.h"
 #include "host/sdk/AIText.h"
 #include "symbologies/matrix2d/qr_common.h"
 #include "symbologies/matrix2d/qr_layout.h"
@@ -552,14 +553,19 @@ TEST_F(QRArt, LogoGuideIsAGuidePathAboveTheBarcode) {
   qr->errorLevel = 3;
   qr->logoAreaGuide_f = 1;
   qr->moduleSize = 2;
+  ASSERT_EQ(sAIDocumentView->SetShowGuides(nullptr, false), kNoErr);
   const std::vector<Decoded> read = generateAndRead(*qr);
   EXPECT_EQ(textsOf(read, "zxing"), std::vector<std::string>{"LOGO"});
   std::vector<AIArtHandle> top = children(layerGroup());
   ASSERT_EQ(top.size(), 2u);
   AIArtHandle guide = top[0] == g->liveBCArt ? top[1] : top[0];
-  AIBoolean isGuide = false;
+  AIBoolean isGuide = false, center = false, shown = false;
   ASSERT_EQ(sAIPath->GetPathGuide(guide, &isGuide), kNoErr);
   EXPECT_TRUE(isGuide);
+  ASSERT_EQ(sAIPath->GetCenterPointVisible(guide, &center), kNoErr);
+  EXPECT_TRUE(center) << "the guide shows its centre point";
+  ASSERT_EQ(sAIDocumentView->GetShowGuides(nullptr, &shown), kNoErr);
+  EXPECT_TRUE(shown) << "the view is made to show guides";
   AIPathSegment seg[4];
   ASSERT_EQ(sAIPath->GetPathSegments(guide, 0, 4, seg), kNoErr);
   const double C = 29 * 2.0, s = 3 * 2.0, d = (C - s) / 2;  // version 1-H
