@@ -44,8 +44,9 @@ ASErr getTagChar(AIArtHandle art, const char* name, char* value, size_t size);
 // whole character.
 ASErr setTagUChar(AIArtHandle art, const char* name, const unsigned char* value);
 ASErr getTagUChar(AIArtHandle art, const char* name, unsigned char* value);
-// Data texts: a text the document cannot hold ('TGDT') is left unwritten and counts
-// as success; the C-string writer stores the whole text.
+// Data texts: a text the host refuses as one its document cannot hold ('TGDT') is left
+// unwritten and counts as success; the C-string writer stores the whole text. The
+// headless host holds any bytes, so Shift_JIS data is written and read back.
 ASErr setTagUCharWithCheck(AIArtHandle art, const char* name, const unsigned char* value);
 ASErr setTagCharWithCheck(AIArtHandle art, const char* name, const char* value);
 // An absent tag sets *missing to 1 and returns 0; otherwise *missing is 0.

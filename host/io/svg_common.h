@@ -29,6 +29,13 @@ bool parseSegments(std::string_view text, std::vector<AIPathSegment>& out);
 // SVG path data in SVG coordinates (y down) for viewers.
 std::string pathData(const std::vector<AIPathSegment>& segs, bool closed);
 
+// A tag's byte string that is not text XML carries as it is (other encodings, control
+// bytes): printable ASCII but "%" stays, every other byte becomes "%XX" (upper-case hex).
+inline constexpr const char* kEscapedEncoding = "percent";
+std::string escapeBytes(std::string_view bytes);
+// False unless text is exactly what escapeBytes writes for bytes without NUL.
+bool unescapeBytes(std::string_view text, std::string& out);
+
 std::string matrixText(const AIRealMatrix& m);
 bool parseMatrix(std::string_view text, AIRealMatrix& m);
 

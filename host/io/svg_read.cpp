@@ -86,6 +86,22 @@ struct NativeReader {
     return s;
   }
 
+  // A string tag's bytes: the value as it is, or unescaped under the escaped form's
+  // marker (files written before that form have no marker and read as before).
+  std::string stringTagValue(pugi::xml_node t, const char* value) {
+    std::string bytes;
+    pugi::xml_attribute encoding = t.attribute("encoding");
+    if (!encoding) {
+      bytes = value;
+      if (!isValidUtf8(bytes)) fail("bad tag text", t);
+    } else if (std::strcmp(encoding.value(), kEscapedEncoding) != 0) {
+      fail("unknown tag encoding \"" + std::string(encoding.value()) + "\"", t);
+    } else if (!unescapeBytes(value, bytes)) {
+      fail("bad escaped tag text", t);
+    }
+    return bytes;
+  }
+
   void common(pugi::xml_node n, ArtObject* a, int depth) {
     a->name = n.attribute("q:name").value();
     a->attrs = n.attribute("q:attrs").as_int(0) & (kArtSelected | kArtLocked | kArtHidden);
@@ -105,8 +121,7 @@ struct NativeReader {
       if (tag.name.empty() || !isValidUtf8(tag.name)) fail("bad tag name", t);
       if (type == "string") {
         tag.kind = TagKind::String;
-        tag.s = value;
-        if (!isValidUtf8(tag.s)) fail("bad tag text", t);
+        tag.s = stringTagValue(t, value);
       } else if (type == "integer") {
         tag.kind = TagKind::Integer;
         tag.i = t.attribute("value").as_int();

@@ -90,7 +90,12 @@ struct Writer {
       switch (t->kind) {
         case TagKind::String:
           tn.append_attribute("type") = "string";
-          tn.append_attribute("value") = t->s.c_str();
+          if (isXmlText(t->s)) {
+            tn.append_attribute("value") = t->s.c_str();
+          } else {
+            tn.append_attribute("encoding") = kEscapedEncoding;
+            tn.append_attribute("value") = escapeBytes(t->s).c_str();
+          }
           break;
         case TagKind::Integer:
           tn.append_attribute("type") = "integer";

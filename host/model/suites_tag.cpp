@@ -29,15 +29,9 @@ const char* typeName(TagKind k) {
   return kTagString;
 }
 
-// The document file is XML: it cannot hold control characters other than TAB, LF, CR.
-bool storableText(std::string_view s) {
-  if (!isValidUtf8(s)) return false;
-  for (unsigned char c : s)
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
-  return true;
-}
-
-bool validName(const char* name) { return name && *name && storableText(name); }
+// Names are written into the document file as they are, so they must be text XML can
+// carry; string values are any bytes (the file escapes those that are not such text).
+bool validName(const char* name) { return name && *name && isXmlText(name); }
 
 ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* value) {
   if (ASErr e = checkArt(art)) return e;
@@ -50,9 +44,7 @@ ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* va
   t.kind = kind;
   switch (kind) {
     case TagKind::String: {
-      const char* s = static_cast<const char*>(value);
-      if (!storableText(s)) return kBadTagDataErr;
-      t.s = s;
+      t.s = static_cast<const char*>(value);
       break;
     }
     case TagKind::Integer: t.i = *static_cast<const int32_t*>(value); break;

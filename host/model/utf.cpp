@@ -73,6 +73,17 @@ bool isValidUtf8(std::string_view s) {
   return true;
 }
 
+bool isXmlText(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    char32_t cp;
+    if (!decode8(s, i, cp)) return false;
+    if (cp < 0x20 && cp != U'\t' && cp != U'\n' && cp != U'\r') return false;
+    if (cp == 0xFFFE || cp == 0xFFFF) return false;
+  }
+  return true;
+}
+
 char32_t nextCodePoint(std::u16string_view s, size_t& i) {
   char16_t u = s[i++];
   if (u >= 0xD800 && u <= 0xDBFF && i < s.size() && s[i] >= 0xDC00 && s[i] <= 0xDFFF) {

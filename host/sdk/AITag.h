@@ -4,19 +4,23 @@
 #include "host/sdk/AIHandles.h"
 
 // Tag value types, named as the host names them.
-inline constexpr const char* kTagString = "string";    // value: const char* (UTF-8)
+inline constexpr const char* kTagString = "string";    // value: const char* (any bytes but NUL)
 inline constexpr const char* kTagInteger = "integer";  // value: int32_t
 inline constexpr const char* kTagReal = "real";        // value: AIReal
 inline constexpr const char* kTagBoolean = "boolean";  // value: AIBoolean
 
 constexpr ASErr kTagNotFoundErr = MakeFourCC("TGNF");  // no tag of that name
-constexpr ASErr kBadTagDataErr = MakeFourCC("TGDT");   // a value the document cannot hold
+// A value the document cannot hold. This host holds every string value, so it never
+// gives this code; plug-in code that tolerates it keeps doing so.
+constexpr ASErr kBadTagDataErr = MakeFourCC("TGDT");
 constexpr ASErr kBadTagTypeErr = MakeFourCC("TGTY");   // unknown type, or not the tag's type
 
 struct AITagSuite {
   // Sets (or replaces) a tag; value points to the type's value (a const char* for strings).
-  // Strings must be UTF-8 without control characters other than TAB, LF and CR, since
-  // the document file cannot hold them: others give kBadTagDataErr and change nothing.
+  // A string value is kept as the bytes it is, whatever its encoding (UTF-8, Shift_JIS,
+  // control bytes), and reads back unchanged, also after the document is saved and
+  // reopened. Names must be UTF-8 text that XML carries as it is: no control characters
+  // other than TAB, LF and CR, no U+FFFE or U+FFFF (kBadParameterErr otherwise).
   ASErr (*SetTag)(AIArtHandle art, const char* name, const char* type, const void* value);
   // Reads a tag of the given type into value (a const char** for strings: the text stays
   // valid until the tag changes).

@@ -123,12 +123,20 @@ TEST_F(ArtTags, LengthPrefixedTextsRoundTrip) {
   EXPECT_EQ(0, std::memcmp(in, out, 6));
 }
 
+// A host that refuses every string value, as a host whose document cannot hold a text does.
+ASErr refuseStrings(AIArtHandle, const char*, const char*, const void*) { return kBadTagDataErr; }
+
 TEST_F(ArtTags, WithCheckTreatsRefusedDataAsWrittenAndAbsentTagsAsMissing) {
   AIArtHandle a = group();
-  unsigned char ctrl[256] = {3, 'A', 0x01, 'B'};  // a control byte the document cannot hold
+  unsigned char ctrl[256] = {3, 'A', 0x01, 'B'};
+  const AITagSuite* host = sAITag;
+  AITagSuite refusing = *host;
+  refusing.SetTag = refuseStrings;
+  sAITag = &refusing;
   EXPECT_EQ(setTagUChar(a, "X", ctrl), kBadTagDataErr);
   EXPECT_EQ(setTagUCharWithCheck(a, "X", ctrl), kNoErr);
   EXPECT_EQ(setTagCharWithCheck(a, "Y", "A\x01"), kNoErr);
+  sAITag = host;
   uint8_t missing = 0;
   unsigned char p[256] = {2, 'o', 'k'};
   EXPECT_EQ(getTagUCharWithCheck(a, "X", p, &missing), kNoErr);
@@ -138,6 +146,24 @@ TEST_F(ArtTags, WithCheckTreatsRefusedDataAsWrittenAndAbsentTagsAsMissing) {
   EXPECT_EQ(getTagCharWithCheck(a, "Y", c, sizeof c, &missing), kNoErr);
   EXPECT_EQ(missing, 1);
   EXPECT_STREQ(c, "keep");
+}
+
+TEST_F(ArtTags, DataTextsInOtherEncodingsAreWrittenAndReadBackWhole) {
+  AIArtHandle a = group();
+  const char* sjis = "\x8a\xbf\x8e\x9a\x01";  // "漢字" in Shift_JIS and a control byte
+  ASSERT_EQ(setTagCharWithCheck(a, "H", sjis), kNoErr);
+  unsigned char pstr[256] = {5};
+  std::memcpy(pstr + 1, sjis, 5);
+  ASSERT_EQ(setTagUCharWithCheck(a, "b", pstr), kNoErr);
+  uint8_t missing = 9;
+  char c[16] = {};
+  ASSERT_EQ(getTagCharWithCheck(a, "H", c, sizeof c, &missing), kNoErr);
+  EXPECT_EQ(missing, 0);
+  EXPECT_STREQ(c, sjis);
+  unsigned char back[256] = {};
+  ASSERT_EQ(getTagUCharWithCheck(a, "b", back, &missing), kNoErr);
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(0, std::memcmp(back, pstr, 6));
 }
 
 TEST_F(ArtTags, ColoursAreWrittenPerTypeAndReadBackWithoutHandles) {

@@ -1,5 +1,7 @@
 // The document model through its suites: art tree, paths, attributes, selection, undo.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "host/model/memory.h"
 #include "tests/host/doc_fixture.h"
@@ -235,7 +237,7 @@ TEST_F(Tags, TypedValuesRoundTripAndKeepTheirOrder) {
   EXPECT_STREQ(type, kTagReal);
 }
 
-TEST_F(Tags, AbsentWrongTypeAndUnstorableValuesGiveTheHostCodes) {
+TEST_F(Tags, AbsentWrongTypeAndBadNamesGiveTheHostCodes) {
   AIArtHandle a = rect(0, 1, 1, 0);
   const char* got = nullptr;
   EXPECT_EQ(sAITag->GetTag(a, "none", kTagString, &got), kTagNotFoundErr);
@@ -245,18 +247,38 @@ TEST_F(Tags, AbsentWrongTypeAndUnstorableValuesGiveTheHostCodes) {
   int32_t i = 1;
   sAITag->SetTag(a, "i", kTagInteger, &i);
   EXPECT_EQ(sAITag->GetTag(a, "i", kTagString, &got), kBadTagTypeErr);
-  EXPECT_EQ(sAITag->SetTag(a, "c", kTagString, "a\x01" "b"), kBadTagDataErr);
-  EXPECT_EQ(sAITag->SetTag(a, "u", kTagString, "\xff\xfe"), kBadTagDataErr);
+  // Names go into the document file as they are: only text XML carries is taken.
+  for (const char* name : {"", "c\x01", "\xff\xfe", "\xef\xbf\xbf"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(sAITag->SetTag(a, name, kTagString, "v"), kBadParameterErr);
+    AIBoolean exists = true;
+    sAITag->HasTag(a, name, &exists);
+    EXPECT_FALSE(exists);
+  }
   EXPECT_EQ(sAITag->SetTag(a, "x", "float", &i), kBadTagTypeErr);
-  AIBoolean exists = true;
-  sAITag->HasTag(a, "c", &exists);
-  EXPECT_FALSE(exists);
   EXPECT_EQ(sAITag->DeleteTag(a, "i"), kNoErr);
   int32_t count = -1;
   sAITag->CountTags(a, &count);
   EXPECT_EQ(count, 0);
   const char* name = nullptr;
   EXPECT_EQ(sAITag->GetNthTag(a, 0, &name), kTagNotFoundErr);
+}
+
+TEST_F(Tags, StringValuesKeepEveryByteButNul) {
+  AIArtHandle a = rect(0, 1, 1, 0);
+  std::vector<std::string> values;
+  for (int c = 1; c <= 255; ++c) values.emplace_back(1, char(c));
+  std::string all;
+  for (int c = 255; c >= 1; --c) all += char(c);
+  values.push_back(all);
+  values.push_back("\x8a\xbf\x8e\x9a");  // "漢字" in Shift_JIS
+  for (const std::string& v : values) {
+    SCOPED_TRACE(testing::PrintToString(v));
+    ASSERT_EQ(sAITag->SetTag(a, "s", kTagString, v.c_str()), kNoErr);
+    const char* got = nullptr;
+    ASSERT_EQ(sAITag->GetTag(a, "s", kTagString, &got), kNoErr);
+    EXPECT_EQ(std::string(got), v);
+  }
 }
 
 using Undo = DocTest;

@@ -1,5 +1,6 @@
 // Document files: the host's SVG written and read back equal, plain SVG from other
 // editors opened as art, and bad files refused with a message.
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -369,6 +370,104 @@ TEST_F(SvgDocument, BadFilesGiveAMessageAndLeaveOpenDocumentsAlone) {
   EXPECT_EQ(host::openDocument("/no/such/file.svg", &opened, &message), kCantOpenFileErr);
   EXPECT_NE(message.find("/no/such/file.svg"), std::string::npos);
   EXPECT_EQ(host::writeDocumentToString(*doc), before);
+}
+
+// The string tags of the first group on the current layer, by name.
+std::map<std::string, std::string> groupStringTags(host::Document& d) {
+  std::map<std::string, std::string> tags;
+  for (ArtObject* a = d.layers.front()->group->firstChild; a; a = a->below) {
+    if (a->type != kGroupArt) continue;
+    for (auto& t : a->tags)
+      if (t->kind == host::TagKind::String) tags[t->name] = t->s;
+    break;
+  }
+  return tags;
+}
+
+TEST_F(SvgDocument, StringTagsKeepEveryByteThroughTheFile) {
+  AIArtHandle g = group();
+  std::map<std::string, std::string> set;
+  char name[8];
+  for (int c = 1; c <= 255; ++c) {
+    std::snprintf(name, sizeof name, "b%03d", c);
+    set[name] = std::string(1, char(c));
+  }
+  std::string all;
+  for (int c = 1; c <= 255; ++c) all += char(c);
+  set["all"] = all;
+  set["sjis"] = "AB\x8a\xbf\x8e\x9a%41";  // "AB漢字%41" in Shift_JIS
+  set["plain"] = "値 1";
+  for (const auto& [n, v] : set) ASSERT_EQ(sAITag->SetTag(g, n.c_str(), kTagString, v.c_str()), kNoErr);
+
+  std::string path = ::testing::TempDir() + "/bytes.svg";
+  std::string message;
+  ASSERT_EQ(host::saveDocument(*doc, path, &message), kNoErr) << message;
+  std::ifstream in(path, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The file stays UTF-8 text XML carries: no character references to bytes XML lacks.
+  EXPECT_TRUE(host::isXmlText(file));
+  for (int c = 0; c < 32; ++c) {
+    if (c == 9 || c == 10 || c == 13) continue;
+    char ref[8];
+    std::snprintf(ref, sizeof ref, "&#%02d;", c);
+    EXPECT_EQ(file.find(ref), std::string::npos) << ref;
+  }
+  // Plain text stays readable as it is; other bytes are escaped under a marker.
+  EXPECT_NE(file.find("name=\"plain\" type=\"string\" value=\"値 1\""), std::string::npos);
+  EXPECT_NE(file.find("name=\"sjis\" type=\"string\" encoding=\"percent\" value=\"AB%8A%BF%8E%9A%2541\""),
+            std::string::npos);
+
+  host::Document* opened = nullptr;
+  ASSERT_EQ(host::openDocument(path, &opened, &message), kNoErr) << message;
+  std::remove(path.c_str());
+  EXPECT_EQ(groupStringTags(*opened), set);
+  EXPECT_EQ(host::writeDocumentToString(*opened), file);
+}
+
+TEST_F(SvgDocument, FilesWrittenBeforeEscapedTagsStillRead) {
+  std::unique_ptr<host::Document> d;
+  std::string message;
+  ASSERT_EQ(host::readDocumentFile(testDataDir() + "/host/plain_tags.svg", &d, &message), kNoErr) << message;
+  const std::map<std::string, std::string> expected = {
+      {"ZLM_kvrpd_Barcode", "Parent"}, {"ZLM_kvrpd_QR__", "QUOX4"}, {"H", "a\tb\r\nc <&> \"q\" 'x' 値 100%"}};
+  EXPECT_EQ(groupStringTags(*d), expected);
+}
+
+TEST_F(SvgDocument, BadEscapedTagTextsAreRefused) {
+  const std::string head =
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:q='urn:quox:host-document:1'><metadata>"
+      "<q:document colorModel='2' rulerUnits='3' bleed='0 0 0 0' canvas='0 10 10 0' view='0 10 10 0 1' "
+      "pageTiling='0 10 10 0'/><q:artboard rect='0 10 10 0' name='a'/></metadata><g q:layer='L'>"
+      "<g q:type='group'><q:tag name='H' type='string' ";
+  const struct {
+    const char* attrs;
+    const char* says;
+  } cases[] = {
+      {"encoding='base64' value='QUI='", "unknown tag encoding"},
+      {"encoding='percent' value='A%4'", "bad escaped tag text"},
+      {"encoding='percent' value='%zz'", "bad escaped tag text"},
+      {"encoding='percent' value='%e9'", "bad escaped tag text"},   // lower-case hex
+      {"encoding='percent' value='A%00B'", "bad escaped tag text"}, // NUL
+      {"encoding='percent' value='%41'", "bad escaped tag text"},   // not the written form
+      {"encoding='percent' value='値'", "bad escaped tag text"},
+      {"value='\xff'", "bad tag text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attrs);
+    std::unique_ptr<host::Document> d;
+    std::string message;
+    EXPECT_EQ(host::readDocumentFromMemory(head + c.attrs + "/></g></g></svg>", "/tmp", &d, &message),
+              kBadDocumentFileErr);
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+  }
+  // The same frame with a good escaped value reads.
+  std::unique_ptr<host::Document> d;
+  std::string message;
+  ASSERT_EQ(host::readDocumentFromMemory(head + "encoding='percent' value='%82%A0'/></g></g></svg>", "/tmp", &d,
+                                         &message),
+            kNoErr)
+      << message;
+  EXPECT_EQ(groupStringTags(*d).at("H"), "\x82\xa0");
 }
 
 TEST_F(SvgDocument, FuzzFindingsAreRefusedCleanly) {

@@ -163,6 +163,24 @@ TEST_F(BookFrame, TagsAndPresetsRoundTripWithTheOlderAlignmentKeys) {
   EXPECT_EQ(o.isbnType, 1);
 }
 
+// The classification-and-price text is tagged in UTF-8 ("m") and, for older readers, in
+// Shift_JIS ("d"); both survive the document file, and "d" alone gives the same text.
+TEST_F(BookFrame, ShiftJISClassificationAndPriceSurvivesTheDocumentFile) {
+  _Params_BOOK_ r = factoryBook();
+  const std::string cp = "C2000 \xC2\xA5" "1750E 税別";
+  setPField(r.CPCode, sizeof r.CPCode, cp.c_str());
+  AIArtHandle art = group();
+  ASSERT_EQ(setTagParams_BOOK(art, &r), kNoErr);
+  EXPECT_EQ(stringTags(art).at("d"), "C2000 \\1750E \x90\xC5\x95\xCA");
+  AIArtHandle reopened = reopenThroughFile(art);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(stringTags(reopened), stringTags(art));
+  ASSERT_EQ(sAITag->DeleteTag(reopened, "m"), kNoErr);
+  _Params_BOOK_ back = factoryBook();
+  ASSERT_EQ(getTagParams_BOOK(reopened, &back, false), kNoErr);
+  EXPECT_EQ(pField(back.CPCode, sizeof back.CPCode), cp);
+}
+
 // Older book codes: a kind tag whose value is not "QUOX4" (under the current or the older kind tag
 // name), one-letter keys carrying the kind tag's name, 16.16 fixed values, the ISBN with its word,
 // fixed margins, the leading in points, and the keys added later absent.

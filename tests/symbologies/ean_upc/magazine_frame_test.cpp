@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <new>
+#include <string>
 
 #include "foundation/preset_block.h"
 #include "foundation/bc_colors.h"
@@ -22,6 +24,14 @@ _Params_MAGZ_ factoryMagazine() {
   _Params_MAGZ_ r;
   setFactoryValuesMAGZ(&r);
   return r;
+}
+
+// The barcode made up and generated from r into the current document; null when it fails.
+AIArtHandle generated(_Params_MAGZ_& r) {
+  char cd[2];
+  g->replaceBCArt = nullptr;
+  if (!makeupCode_MAGZ(&r, cd) || generateBarcode_MAGZ(&r, nullptr) != kNoErr) return nullptr;
+  return g->replaceBCArt;
 }
 
 TEST_F(MagazineFrame, MakeupAcceptsDigitsOnly) {
@@ -98,10 +108,49 @@ TEST_F(MagazineFrame, TagsAndPresetsRoundTrip) {
   EXPECT_DOUBLE_EQ(reset.zasshiCodeHrzPos, -5.0);
 }
 
+// The magazine-code pieces are tagged in UTF-8 ("j"-"m") and, for older readers, in Shift_JIS
+// ("e"-"h"); a generated barcode keeps both through the document file, and the Shift_JIS
+// pieces alone give the same record.
+TEST_F(MagazineFrame, ShiftJISPiecesAreTaggedAndSurviveTheDocumentFile) {
+  _Params_MAGZ_ r = factoryMagazine();  // the prefix "雑誌"
+  publish(5, &r);
+  setCField(r.zasshiCodeSuffixText, sizeof r.zasshiCodeSuffixText, "春号");
+  AIArtHandle art = generated(r);
+  ASSERT_NE(art, nullptr);
+  // The record as far as its tags tell: written as tags, it gives the barcode's tags.
+  auto expectSameTags = [&](const _Params_MAGZ_& a, const _Params_MAGZ_& b) {
+    AIArtHandle ta = group(), tb = group();
+    ASSERT_EQ(setTagParams_MAGZ(ta, &a), kNoErr);
+    ASSERT_EQ(setTagParams_MAGZ(tb, &b), kNoErr);
+    EXPECT_EQ(stringTags(ta), stringTags(tb));
+  };
+  const std::map<std::string, std::string> tags = stringTags(art);
+  EXPECT_EQ(tags.at("e"), "\x8E\x47\x8E\x8F");  // 雑誌
+  EXPECT_EQ(tags.at("h"), "\x8F\x74\x8D\x86");  // 春号
+  EXPECT_EQ(tags.at("j"), "雑誌");
+
+  _Params_MAGZ_ back = factoryMagazine();
+  ASSERT_EQ(getTagParams_MAGZ(art, &back, false), kNoErr);
+  expectSameTags(r, back);
+
+  AIArtHandle reopened = reopenThroughFile(art);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(stringTags(reopened), tags);
+  _Params_MAGZ_ again = factoryMagazine();
+  ASSERT_EQ(getTagParams_MAGZ(reopened, &again, false), kNoErr);
+  expectSameTags(r, again);
+
+  for (const char* utf8 : {"j", "k", "l", "m"}) ASSERT_EQ(sAITag->DeleteTag(reopened, utf8), kNoErr);
+  _Params_MAGZ_ older = factoryMagazine();
+  ASSERT_EQ(getTagParams_MAGZ(reopened, &older, false), kNoErr);
+  EXPECT_STREQ(older.zasshiCodePrefixText, "雑誌");
+  EXPECT_STREQ(older.zasshiCodeSuffixText, "春号");
+  expectSameTags(r, older);
+}
+
 // Older periodical codes: the kind tag's value is not "QUOX4", one-letter keys carry the kind tag's
 // name, sizes, tracking and horizontal scales are 16.16 fixed values, the magazine-code pieces
-// may exist only in their Shift_JIS form (a document holds it only where it is also UTF-8, as for
-// ASCII pieces), and keys added later are absent.
+// may exist only in their Shift_JIS form, and keys added later are absent.
 class MagazineOlderTags : public FamilyTest {
  protected:
   static std::string key(const std::string& k) { return k.size() == 1 ? "ZLM_kvrpd_MAGZ_" + k : k; }
@@ -131,7 +180,7 @@ TEST_F(MagazineOlderTags, AreReadWithTheirConversions) {
     const char* prefix;  // the prefix read back
     const char* suffix;
   } cases[] = {
-      {"Shift_JIS pieces only", [](AIArtHandle) {}, kNoErr, "Mag", "14"},
+      {"Shift_JIS pieces only", [](AIArtHandle) {}, kNoErr, "雑誌", "14"},
       {"UTF-8 pieces win",
        [](AIArtHandle art) {
          sAITag->SetTag(art, key("j").c_str(), kTagString, "月刊");
@@ -139,12 +188,11 @@ TEST_F(MagazineOlderTags, AreReadWithTheirConversions) {
        },
        kNoErr, "月刊", "15"},
       {"a piece in neither form", [](AIArtHandle art) { sAITag->DeleteTag(art, key("h").c_str()); },
-       quox::kDataTagMissingErr, "Mag", ""},
+       quox::kDataTagMissingErr, "雑誌", ""},
       {"a missing data tag", [](AIArtHandle art) { sAITag->DeleteTag(art, key("c").c_str()); },
-       quox::kDataTagMissingErr, "Mag", "14"},
+       quox::kDataTagMissingErr, "雑誌", "14"},
   };
   _Params_MAGZ_ r = factoryMagazine();
-  setCField(r.zasshiCodePrefixText, sizeof r.zasshiCodePrefixText, "Mag");
   setCField(r.zasshiCodeSuffixText, sizeof r.zasshiCodeSuffixText, "14");
   r.textAlign = 0;
   r.textTwoLines_f = 0;
@@ -193,11 +241,7 @@ TEST_F(MagazineFrame, SymbolAndAddonAreReadBesideTheirTexts) {
       r.textTwoLines_f = twoLines;
       setCField(r.zasshiCodeSuffixText, sizeof r.zasshiCodeSuffixText, suffix);
       ASSERT_EQ(r.zasshiCodeText_f, 1);
-      char cd[2];
-      ASSERT_TRUE(makeupCode_MAGZ(&r, cd));
-      g->replaceBCArt = nullptr;
-      ASSERT_EQ(generateBarcode_MAGZ(&r, nullptr), kNoErr);
-      AIArtHandle art = g->replaceBCArt;
+      AIArtHandle art = generated(r);
       ASSERT_NE(art, nullptr);
       EXPECT_EQ(quox::test::countTextArt(art), 2);
       expectBothReadersRead(art, "4910123450742", "00680");

@@ -575,3 +575,62 @@ TEST_F(QRArt, LogoGuideIsAGuidePathAboveTheBarcode) {
 
 }  // namespace
 }  // namespace quox::test
+
+namespace quox::test {
+namespace {
+
+// The data tag of the Shift_JIS modes holds Shift_JIS bytes: the barcode keeps them in
+// its tags and through the document file, and is read back as it was generated.
+TEST_F(QRArt, KanjiDataOfTheShiftJISModesSurvivesTheTagsAndTheDocumentFile) {
+  const std::string kanji = "\x8A\xBF\x8E\x9A";  // "漢字" in Shift_JIS
+  struct Case {
+    short mode;
+    std::string data;
+  };
+  for (const Case& c : {Case{-1, "QR 漢字データ"}, Case{0, "自動 漢字"}, Case{6, "漢字データ"}}) {
+    SCOPED_TRACE(c.mode);
+    type(*qr, c.data);
+    qr->mode = c.mode;
+    qr->moduleSize = 2;
+    EXPECT_EQ(textsOf(generateAndRead(*qr), "zxing"), std::vector<std::string>{c.data});
+    ASSERT_NE(std::string(qr->data).find(kanji), std::string::npos);  // converted for encoding
+    const char* tag = nullptr;
+    ASSERT_EQ(sAITag->GetTag(g->liveBCArt, "H", kTagString, &tag), kNoErr);
+    EXPECT_STREQ(tag, qr->data);
+
+    auto back = std::make_unique<_Params_QR_>();
+    ASSERT_EQ(getTagParams_QR(g->liveBCArt, back.get(), false), kNoErr);
+    expectSameQR(*qr, *back);
+    EXPECT_STREQ(back->dataUTF8, c.data.c_str());
+
+    AIArtHandle reopened = reopenThroughFile(g->liveBCArt);
+    ASSERT_NE(reopened, nullptr);
+    auto again = std::make_unique<_Params_QR_>();
+    ASSERT_EQ(getTagParams_QR(reopened, again.get(), false), kNoErr);
+    expectSameQR(*qr, *again);
+    EXPECT_STREQ(again->dataUTF8, c.data.c_str());
+    host::closeDocument(host::currentDocument());
+  }
+}
+
+TEST_F(QRArt, MicroQRKanjiDataSurvivesTheDocumentFile) {
+  const std::string data = "漢字";
+  type(*mqr, data);
+  mqr->mode = 6;
+  long capacity = 0, used = 0;
+  ASSERT_TRUE(makeupCode_MicroQR(mqr.get(), &capacity, &used));
+  AIRealMatrix m = at(300, 300);
+  ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0), kNoErr);
+  EXPECT_STREQ(mqr->data, "\x8A\xBF\x8E\x9A");
+  AIArtHandle reopened = reopenThroughFile(g->liveBCArt);
+  ASSERT_NE(reopened, nullptr);
+  auto back = std::make_unique<_Params_MicroQR_>();
+  ASSERT_EQ(getTagParams_MicroQR(reopened, back.get(), false), kNoErr);
+  EXPECT_STREQ(back->data, mqr->data);
+  EXPECT_STREQ(back->dataUTF8, data.c_str());
+  EXPECT_EQ(back->mode, 6);
+  EXPECT_EQ(back->version, mqr->version);
+}
+
+}  // namespace
+}  // namespace quox::test

@@ -110,47 +110,6 @@ TEST_F(QRKind, MicroQRMakeUpChoosesTheSmallestVersion) {
 }
 
 // Every stored field of the QR record.
-void expectSameQR(const _Params_QR_& a, const _Params_QR_& b) {
-  EXPECT_EQ(a.type, b.type);
-  EXPECT_EQ(a.errorLevel, b.errorLevel);
-  EXPECT_EQ(a.versionModel1, b.versionModel1);
-  EXPECT_EQ(a.versionModel2, b.versionModel2);
-  EXPECT_EQ(a.mode, b.mode);
-  EXPECT_EQ(a.linkCount, b.linkCount);
-  EXPECT_NEAR(a.moduleSize, b.moduleSize, 1e-6);
-  EXPECT_EQ(a.moduleShape, b.moduleShape);
-  EXPECT_EQ(a.logoAreaGuide_f, b.logoAreaGuide_f);
-  EXPECT_EQ(a.GS1QR_f, b.GS1QR_f);
-  EXPECT_STREQ(a.exceptChars, b.exceptChars);
-  EXPECT_EQ(a.formatType, b.formatType);
-  EXPECT_EQ(a.reservedO, b.reservedO);
-  EXPECT_STREQ(a.data, b.data);
-  EXPECT_NEAR(a.widthAdjust, b.widthAdjust, 1e-6);
-  EXPECT_EQ(a.quietModuleWidth, b.quietModuleWidth);
-  EXPECT_EQ(a.linkMaxColumn, b.linkMaxColumn);
-  EXPECT_EQ(a.textBreakHandle, b.textBreakHandle);
-  EXPECT_EQ(a.maskPattern, b.maskPattern);
-  EXPECT_EQ(a.symbolReverse_f, b.symbolReverse_f);
-  EXPECT_EQ(a.text_f, b.text_f);
-  EXPECT_EQ(a.outlineText_f, b.outlineText_f);
-  EXPECT_EQ(a.font.fontIndex, b.font.fontIndex);
-  EXPECT_EQ(0, std::memcmp(a.font.fontFace, b.font.fontFace, a.font.fontFace[0] + 1));
-  EXPECT_EQ(a.font.fontFormat, b.font.fontFormat);
-  EXPECT_NEAR(a.font.fontSize, b.font.fontSize, 1e-6);
-  EXPECT_EQ(a.textAlign, b.textAlign);
-  EXPECT_NEAR(a.hrzOffset, b.hrzOffset, 1e-6);
-  EXPECT_NEAR(a.vrtOffset, b.vrtOffset, 1e-6);
-  EXPECT_EQ(a.GS1TextLines_f, b.GS1TextLines_f);
-  EXPECT_NEAR(a.textLeadingRatio, b.textLeadingRatio, 1e-6);
-  EXPECT_NEAR(a.tracking, b.tracking, 1e-6);
-  EXPECT_NEAR(a.tHScale, b.tHScale, 1e-6);
-  EXPECT_EQ(a.frameOpaque_f, b.frameOpaque_f);
-  EXPECT_NEAR(a.frameOpacity, b.frameOpacity, 1e-6);
-  EXPECT_EQ(a.barOverprint_f, b.barOverprint_f);
-  EXPECT_EQ(a.textOverprint_f, b.textOverprint_f);
-  EXPECT_EQ(a.head.sameColor_f, b.head.sameColor_f);
-}
-
 void unusualQR(_Params_QR_& r) {
   initBCColor(r.head.colors);
   r.type = 0;
