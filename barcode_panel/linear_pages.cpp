@@ -1,0 +1,9 @@
+// registerLinearPages: the page makers of the linear kinds into the barcode panel.
+#include "barcode_panel/code128_page.h"
+#include "barcode_panel/linear_ctrlr.h"
+#include "barcode_panel/panel_registry.h"
+
+void registerLinearPages() {
+  registerBarcodePage(8, makeCODE128Ctrlr);
+  registerBarcodePage(9, makeCODE128Ctrlr);
+}
