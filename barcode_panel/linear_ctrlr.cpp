@@ -170,6 +170,12 @@ void LinearPageCtrlr::set_roundCap_f(uint8_t on) {
 }
 void LinearPageCtrlr::set_text_f(uint8_t on) { *f_.text_f = on; }
 void LinearPageCtrlr::set_textAlign(short index) { *f_.textAlign = index; }
+void LinearPageCtrlr::set_showStartStop_f(uint8_t on) {
+  if (f_.showStartStop_f) *f_.showStartStop_f = on;
+}
+ASErr LinearPageCtrlr::set_thinBarWidth(double* v) { return setLength(v, kLimThinBar, f_.thinBarWidth); }
+ASErr LinearPageCtrlr::set_thickThinRatio(double* v) { return setPlain(v, kLimRatio, f_.thickThinRatio); }
+ASErr LinearPageCtrlr::set_charGap(double* v) { return setLength(v, kLimCharGap, f_.charGap); }
 
 ASErr LinearPageCtrlr::set_scale(double* percent) {
   double lo = 0, hi = 0;

@@ -29,6 +29,9 @@ struct LinearFields {
   int16_t* textAlign = nullptr;
   double* baseLinePos = nullptr;
   double *tracking = nullptr, *tHScale = nullptr;
+  // The width kinds' narrow bars, wide-to-narrow ratio and character gap.
+  double *thinBarWidth = nullptr, *thickThinRatio = nullptr, *charGap = nullptr;
+  uint8_t* showStartStop_f = nullptr;
 };
 
 // The fields of a record type, found by their names.
@@ -57,6 +60,10 @@ LinearFields linearFieldsOf(R& r) {
   if constexpr (requires { r.bearerBarStyle; }) f.bearerBarStyle = &r.bearerBarStyle;
   if constexpr (requires { r.bearerBarWidth; }) f.bearerBarWidth = &r.bearerBarWidth;
   if constexpr (requires { r.baseLinePos; }) f.baseLinePos = &r.baseLinePos;
+  if constexpr (requires { r.thinBarWidth; }) f.thinBarWidth = &r.thinBarWidth;
+  if constexpr (requires { r.thickThinRatio; }) f.thickThinRatio = &r.thickThinRatio;
+  if constexpr (requires { r.charGap; }) f.charGap = &r.charGap;
+  if constexpr (requires { r.showStartStop_f; }) f.showStartStop_f = &r.showStartStop_f;
   return f;
 }
 
@@ -99,6 +106,10 @@ class LinearPageCtrlr : public BarcodeCtrlr {
   void getSymbolWidth(double* widthAt100, double* shownWidth) override;
 
   void set_text_f(uint8_t on);
+  void set_showStartStop_f(uint8_t on);
+  ASErr set_thinBarWidth(double* value);
+  ASErr set_thickThinRatio(double* value);
+  ASErr set_charGap(double* value);
 
   const LinearFields& fields() const { return f_; }
   double scaleFactor() const { return *f_.scale; }

@@ -1,9 +1,15 @@
 // registerLinearPages: the page makers of the linear kinds into the barcode panel.
 #include "barcode_panel/code128_page.h"
+#include "barcode_panel/code39_page.h"
+#include "barcode_panel/code93_page.h"
+#include "barcode_panel/nw7_page.h"
 #include "barcode_panel/linear_ctrlr.h"
 #include "barcode_panel/panel_registry.h"
 
 void registerLinearPages() {
+  registerBarcodePage(6, makeNW7Ctrlr);
+  registerBarcodePage(7, makeCODE39Ctrlr);
   registerBarcodePage(8, makeCODE128Ctrlr);
   registerBarcodePage(9, makeCODE128Ctrlr);
+  registerBarcodePage(11, makeCODE93Ctrlr);
 }

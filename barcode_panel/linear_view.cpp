@@ -92,6 +92,37 @@ void LinearPageView::addCtrlCodeMenu() {
                             [this](int i) { Utils::insertCtrlCodeIndex(i, data); });
 }
 
+void LinearPageView::addShowStartStop() {
+  showStartStop_f = addCheck("showStartStop_f", "スタート／ストップ文字を表示");
+  showStartStop_f->setAction([this](ui::Control*) {
+    killFocus();
+    linear()->set_showStartStop_f(isOn(showStartStop_f));
+    liveUpdate();
+  });
+}
+
+void LinearPageView::addBarWidths(bool ratio, bool gap) {
+  LinearPageCtrlr* c = linear();
+  const LinearFields& f = c->fields();
+  addNumber(thinBarWidth, thinBarWidthStepper, "thinBarWidth",
+            [this, c, f](double* v) {
+              c->set_thinBarWidth(v);
+              // The gap follows the narrow bars, also where it is not shown.
+              double gapValue = *v;
+              c->set_charGap(&gapValue);
+              showNumber(f.charGap, Shown::Scaled, charGap, charGapStepper);
+            },
+            f.thinBarWidth, Shown::Scaled, true, 0.01);
+  if (ratio)
+    addNumber(thickThinRatio, thickThinRatioStepper, "thickThinRatio", [c](double* v) { c->set_thickThinRatio(v); },
+              f.thickThinRatio, Shown::Plain, true, 0.01);
+  if (gap) {
+    charGapLabel = addLabel("charGapLabel", "キャラクタ間ギャップ(mm)");
+    addNumber(charGap, charGapStepper, "charGap", [c](double* v) { c->set_charGap(v); }, f.charGap, Shown::Scaled,
+              true, 0.01);
+  }
+}
+
 void LinearPageView::addNumber(ui::TextField*& field, ui::Stepper*& stepper, const std::string& id,
                                std::function<void(double*)> setter, const double* stored, Shown shown,
                                bool refreshSize, double increment, bool advanced) {
@@ -125,6 +156,7 @@ void LinearPageView::sendParameters() {
   if (outlineText_f) outlineText_f->setState(*f.outlineText_f ? 1 : 0);
   if (symbolReverse_f) symbolReverse_f->setState(*f.symbolReverse_f ? 1 : 0);
   if (roundCap_f && f.roundCap_f) roundCap_f->setState(*f.roundCap_f ? 1 : 0);
+  if (showStartStop_f) showStartStop_f->setState(*f.showStartStop_f ? 1 : 0);
   if (heightKind && f.heightKind) heightKind->selectItemAtIndex(*f.heightKind);
   if (bearerBarStyle && f.bearerBarStyle) bearerBarStyle->selectItemAtIndex(*f.bearerBarStyle);
   selectFont(font, *f.font);

@@ -25,6 +25,10 @@ class LinearPageView : public BarcodeQUOX5_BarcodeViewController {
   ui::Button* text_f = nullptr;
   ui::RadioMatrix* CDOption = nullptr;
   ui::PopUpButton *CDMethod = nullptr, *impCtrlCode = nullptr;
+  ui::Button* showStartStop_f = nullptr;
+  ui::TextField *thinBarWidth = nullptr, *thickThinRatio = nullptr, *charGap = nullptr;
+  ui::Stepper *thinBarWidthStepper = nullptr, *thickThinRatioStepper = nullptr, *charGapStepper = nullptr;
+  ui::Label* charGapLabel = nullptr;
 
  protected:
   // How an own number is shown: times the scale, times the vertical factor, or as stored.
@@ -49,6 +53,10 @@ class LinearPageView : public BarcodeQUOX5_BarcodeViewController {
   void addExceptChars();
   void addCheckDigitChoice(const std::vector<std::string>& options, const std::vector<std::string>& methods);
   void addCtrlCodeMenu();
+  void addShowStartStop();
+  // The narrow bar width (which also sets the gap to its clamped value), and on
+  // request the wide-to-narrow ratio and the gap between characters.
+  void addBarWidths(bool ratio, bool gap);
   ui::PopUpButton* addPullDown(const std::string& id, const std::string& title, const char* const* items, int count,
                                const std::function<void(int)>& insert);
   // An own number with its stepper: the setter clamps and writes back, the field
