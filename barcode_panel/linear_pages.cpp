@@ -2,9 +2,11 @@
 #include "barcode_panel/code128_page.h"
 #include "barcode_panel/code39_page.h"
 #include "barcode_panel/code93_page.h"
+#include "barcode_panel/itf_page.h"
 #include "barcode_panel/nw7_page.h"
 #include "barcode_panel/linear_ctrlr.h"
 #include "barcode_panel/panel_registry.h"
+#include "barcode_panel/tof_page.h"
 
 void registerLinearPages() {
   registerBarcodePage(6, makeNW7Ctrlr);
@@ -12,4 +14,10 @@ void registerLinearPages() {
   registerBarcodePage(8, makeCODE128Ctrlr);
   registerBarcodePage(9, makeCODE128Ctrlr);
   registerBarcodePage(11, makeCODE93Ctrlr);
+  registerBarcodePage(12, makeITFCtrlr);
+  registerBarcodePage(13, makeTwoOf5Ctrlr);
+  registerBarcodePage(14, makeCodeTOFCtrlr);
+  registerBarcodePage(15, makeMtrxTOFCtrlr);
+  registerBarcodePage(16, makeNecTOFCtrlr);
+  registerBarcodePage(17, makeMSIPlssyCtrlr);
 }

@@ -29,16 +29,29 @@ const KindCase kKinds[] = {
     {9, "(01)04912345123459", "(00)04912345123456789", {"0104912345123459", "0104912345123459"},
      {"00049123451234567897", "00049123451234567897"}},
     {11, "CODE93", "TEST-93", {"CODE93", "CODE93"}, {"TEST-93", "TEST-93"}},
+    // zxing-cpp 1.4 stops on an assertion (Result::operator==, lineCount) when it
+    // merges its rows of ITF symbols with bearer bars: zbar alone reads them.
+    {12, "1234567890123", "14912345678901", {nullptr, "12345678901231"}, {nullptr, "14912345678901"}},
+    {13, "123456", "12345678", {"123456", "123456"}, {"12345678", "12345678"}},
+    // No reader knows these: their bars are checked against the standards' tables in
+    // the symbology's own tests; here the composed code is what gets drawn.
+    {14, "12345", "6789", {}, {}},
+    {15, "12345", "6789", {}, {}},
+    {16, "12345", "6789", {}, {}},
+    {17, "12345", "6789", {}, {}},
 };
 
 class LinearKinds : public LinearPageTest, public ::testing::WithParamInterface<KindCase> {
  protected:
-  std::vector<test::Decoded> readMade() const {
+  // zxing is asked only where it has a text to give (see the ITF row).
+  std::vector<test::Decoded> readMade(bool zxing) const {
     auto made = madeBarcodes();
-    return made.size() == 1 ? test::readArtSymbols(made[0]) : std::vector<test::Decoded>{};
+    if (made.size() != 1) return {};
+    return zxing ? test::readArtSymbols(made[0]) : test::readWithZbar(test::renderArt(made[0]));
   }
   void expectRead(const Reads& r) const {
-    const auto found = readMade();
+    if (!r.zxing && !r.zbar) return;
+    const auto found = readMade(r.zxing != nullptr);
     if (r.zxing) EXPECT_TRUE(readerRead(found, "zxing", r.zxing)) << describe(found);
     if (r.zbar) EXPECT_TRUE(readerRead(found, "zbar", r.zbar)) << describe(found);
   }
@@ -50,6 +63,7 @@ TEST_P(LinearKinds, CreateReadBackAndRegenerateFromThePage) {
   ASSERT_NE(linear(), nullptr);
   type("data", k.first);
   ASSERT_TRUE(isEnabled("create")) << value("checkDigit");
+  const std::string composed = pstr(g->composedCodeStr);
   EXPECT_NE(value("width"), "?");
   click("create");
   ASSERT_EQ(madeBarcodes().size(), 1u);
@@ -69,9 +83,12 @@ TEST_P(LinearKinds, CreateReadBackAndRegenerateFromThePage) {
   EXPECT_EQ(value("data"), k.first);
   EXPECT_EQ(title("create"), "再生");
 
+  EXPECT_EQ(pstr(g->composedCodeStr), composed);
+
   // Regenerated in place from the page.
   type("data", k.second);
   ASSERT_EQ(madeBarcodes().size(), 1u);
+  EXPECT_NE(pstr(g->composedCodeStr), composed);
   expectRead(k.secondRead);
   EXPECT_TRUE(host_->alerts().empty() || host_->alerts().back().kind != ui::AlertKind::Error);
 }
