@@ -119,16 +119,9 @@ ASErr genAny(void* record, const AIRealMatrix* m, int mergeFlag) {
 
 void setFactoryParms_CODE128(R* r) {
   const uint8_t gs1 = r->gs1_f;
-  const _BARCODE_COMMON_DATA_ head = r->head;
-  *r = R{};
-  r->head = head;
+  resetLinearRecord(r, gs1 ? kGS1Sample : kCode128Sample, 1.75, gs1 ? kGS1128File : kCode128File, kOldFile);
   r->gs1_f = gs1;
-  setPStr(r->data, gs1 ? kGS1Sample : kCode128Sample);
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
-  linearDefaultFont(&r->font, 1.75);
-  initBCColor(r->head.colors);
-  setCStr(r->head.presetFileName, sizeof r->head.presetFileName, gs1 ? kGS1128File : kCode128File);
-  setCStr(r->head.oldPresetFileName, sizeof r->head.oldPresetFileName, kOldFile);
 }
 
 ASErr setupDefaultParms_CODE128(SPPluginRef, R* r) {

@@ -67,15 +67,8 @@ LinearSymbol symbolOf(const R& r) {
 }  // namespace
 
 void setFactoryParms_CODE93(R* r) {
-  const _BARCODE_COMMON_DATA_ head = r->head;
-  *r = R{};
-  r->head = head;
-  setPStr(r->data, "0123-CODE93");
+  resetLinearRecord(r, "0123-CODE93", 1.75, kind().presetFileName, kind().oldPresetFileName);
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
-  linearDefaultFont(&r->font, 1.75);
-  initBCColor(r->head.colors);
-  setCStr(r->head.presetFileName, sizeof r->head.presetFileName, kind().presetFileName);
-  setCStr(r->head.oldPresetFileName, sizeof r->head.oldPresetFileName, kind().oldPresetFileName);
 }
 
 ASErr setupDefaultParms_CODE93(SPPluginRef, R* r) {
@@ -129,13 +122,7 @@ void setPresetBlockData_CODE93(char* block, const void* record) {
 }
 
 void getPresetBlockData_CODE93(const char* block, void* record, ai_int16 index) {
-  R* r = static_cast<R*>(record);
-  readBlockFields(block, r, kTable, kBlockOrder);
-  if (index == -2) {
-    r->frameOpacity = 0;
-    linearDefaultFont(&r->font, 1.75);
-  }
-  getPresetBlockDataBCColor(block, &r->head, false);
+  readLinearBlock(block, static_cast<R*>(record), kTable, kBlockOrder, index, 1.75);
 }
 
 }  // namespace quox

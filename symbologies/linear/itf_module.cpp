@@ -91,7 +91,7 @@ LinearSymbol symbolOf(const R& r) {
 void placeDigitTexts(PI* pi, const LinearFrame& f, const R& r) {
   const std::string_view digits = composedCodeText();
   double start = r.startCodePos3;
-  std::initializer_list<size_t> breaks = {5};
+  std::vector<size_t> breaks = {5};  // owned: a braced list would end with its statement
   if (digits.size() == 14) {
     start = r.startCodePos1 * gs1Factor(r);
     breaks = {3, 8, 13};
@@ -113,15 +113,8 @@ void placeDigitTexts(PI* pi, const LinearFrame& f, const R& r) {
 }  // namespace
 
 void setFactoryParms_ITF(R* r) {
-  const _BARCODE_COMMON_DATA_ head = r->head;
-  *r = R{};
-  r->head = head;
-  setPStr(r->data, "1490123456789");
+  resetLinearRecord(r, "1490123456789", 7, kind().presetFileName, kind().oldPresetFileName);
   r->height = r->topMargin + 2 * r->bearerBarWidth + r->dataBarHeight + r->bottomMargin;
-  linearDefaultFont(&r->font, 7);
-  initBCColor(r->head.colors);
-  setCStr(r->head.presetFileName, sizeof r->head.presetFileName, kind().presetFileName);
-  setCStr(r->head.oldPresetFileName, sizeof r->head.oldPresetFileName, kind().oldPresetFileName);
 }
 
 ASErr setupDefaultParms_ITF(SPPluginRef, R* r) {

@@ -216,6 +216,16 @@ void writeLinearBlock(char* block, const void* record, const _BARCODE_COMMON_DAT
   setPresetBlockDataBCColor(block, head);
 }
 
+ASErr readGapTag(AIArtHandle art, const SymbologyKind& kind, double* gap, double factoryGap) {
+  TagKeyFormat fmt;
+  if (ASErr err = readTagKeyFormat(art, kind, &fmt)) return err;
+  if (!fmt.current) {
+    *gap = factoryGap;
+    return kNoErr;
+  }
+  return getTagAIReal(art, "E", gap);
+}
+
 double ratioFromOldWideWidth(double wideWidth, double thinBarWidth) {
   if (thinBarWidth <= 0) return 2.5;
   return std::clamp(wideWidth / thinBarWidth, 2.0, 3.0);

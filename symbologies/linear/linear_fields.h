@@ -8,6 +8,8 @@
 
 #include "foundation/art_tags.h"
 #include "foundation/barcode_records.h"
+#include "foundation/bc_colors.h"
+#include "symbologies/linear/linear_host.h"
 
 namespace quox {
 
@@ -87,11 +89,31 @@ ASErr writeLinearTags(AIArtHandle art, const void* record, const _BARCODE_COMMON
 void writeLinearBlock(char* block, const void* record, const _BARCODE_COMMON_DATA_* head, const FieldTable& t,
                       const char* order);
 
+// A block's keys of `order` into the record; the "Default Setting" block (index
+// -2) also clears the frame opacity and gives the factory font of fontHeight mm;
+// then the colours.
+template <class R>
+void readLinearBlock(const char* block, R* r, const FieldTable& t, const char* order, ai_int16 index,
+                     double fontHeight) {
+  readBlockFields(block, r, t, order);
+  if (index == -2) {
+    r->frameOpacity = 0;
+    linearDefaultFont(&r->font, fontHeight);
+  }
+  getPresetBlockDataBCColor(block, &r->head, false);
+}
+
 // The tag name of a key in the format found on the art.
 struct TagName {
   char name[80];
   TagName(const TagKeyFormat& fmt, const char* key) { tagKeyName(fmt, key, name, sizeof name); }
 };
+
+// The gap key "E" of the kinds whose older tags keep their check-digit flag under
+// that letter: a real in the current format; older art, which has no gap of its
+// own, gets the factory gap (the flag read as millimetres would give 1 or 0 mm,
+// and no gap at all merges the bars of neighbouring characters).
+ASErr readGapTag(AIArtHandle art, const SymbologyKind& kind, double* gap, double factoryGap);
 
 // The wide/narrow ratio from an older absolute wide width, kept within 2..3.
 double ratioFromOldWideWidth(double wideWidth, double thinBarWidth);

@@ -13,24 +13,6 @@ OriginPrefReader gOriginPref = nullptr;
 
 void setPoint(PathInfo& p, int k, double x, double y) { p.segments[k].p = {x, y}; }
 
-void setRect(PathInfo& p, double w, double h, double stroke) {
-  setPoint(p, 0, 0, 0);
-  setPoint(p, 1, w, 0);
-  setPoint(p, 2, w, -h);
-  setPoint(p, 3, 0, -h);
-  p.segCount = 4;
-  p.closed = 1;
-  p.strokeWidth = stroke;
-}
-
-void setLine(PathInfo& p, double x1, double y1, double x2, double y2, double stroke) {
-  setPoint(p, 0, x1, y1);
-  setPoint(p, 1, x2, y2);
-  p.segCount = 2;
-  p.closed = 0;
-  p.strokeWidth = stroke;
-}
-
 AIRealPoint mapPoint(const AIRealPoint& p, double s, const AIRealMatrix& m) {
   const double x = p.h * s, y = p.v * s;
   return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty};
@@ -43,6 +25,24 @@ void copyText(TextInfo& t, std::string_view text) {
 }
 
 }  // namespace
+
+void setLinearRect(PathInfo& p, double w, double h, double stroke) {
+  setPoint(p, 0, 0, 0);
+  setPoint(p, 1, w, 0);
+  setPoint(p, 2, w, -h);
+  setPoint(p, 3, 0, -h);
+  p.segCount = 4;
+  p.closed = 1;
+  p.strokeWidth = stroke;
+}
+
+void setLinearLine(PathInfo& p, double x1, double y1, double x2, double y2, double stroke) {
+  setPoint(p, 0, x1, y1);
+  setPoint(p, 1, x2, y2);
+  p.segCount = 2;
+  p.closed = 0;
+  p.strokeWidth = stroke;
+}
 
 double LinearSymbol::width() const { return std::accumulate(widths.begin(), widths.end(), 0.0); }
 
@@ -78,19 +78,19 @@ LinearFrame makeLinearFrame(const LinearFrameParams& p, double symbolWidth) {
 
 void placeLinearPaths(PI* pi, const LinearFrame& f, const LinearSymbol& s, bool textGroup) {
   PathInfo* paths = pi->paths;
-  setRect(paths[0], f.width, f.height, 0);
+  setLinearRect(paths[0], f.width, f.height, 0);
   paths[0].grouping = textGroup ? 1 : 0;
   if (f.style == 0) {
-    setRect(paths[1], f.width, f.height, f.boxBearer);
+    setLinearRect(paths[1], f.width, f.height, f.boxBearer);
   } else if (f.style == 1) {
-    setLine(paths[1], 0, 0, f.width, 0, f.anyBearer);
-    setLine(paths[2], 0, -f.height, f.width, -f.height, f.anyBearer);
+    setLinearLine(paths[1], 0, 0, f.width, 0, f.anyBearer);
+    setLinearLine(paths[2], 0, -f.height, f.width, -f.height, f.anyBearer);
   }
   int64_t k = f.firstBar;
   double x = f.x0;
   for (size_t i = 0; i < s.widths.size(); ++i) {
     const double w = s.widths[i];
-    if (i % 2 == 0 && k < pi->pathCount) setLine(paths[k++], x + w / 2, f.barTop, x + w / 2, f.barBottom, w);
+    if (i % 2 == 0 && k < pi->pathCount) setLinearLine(paths[k++], x + w / 2, f.barTop, x + w / 2, f.barBottom, w);
     x += w;
   }
   pi->lastFullPath = f.firstBar;

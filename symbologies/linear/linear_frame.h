@@ -62,6 +62,10 @@ struct LinearFrame {
 
 LinearFrame makeLinearFrame(const LinearFrameParams& p, double symbolWidth);
 
+// A closed w x h rectangle from (0, 0) down to the right; a two-point line.
+void setLinearRect(PathInfo& path, double w, double h, double stroke);
+void setLinearLine(PathInfo& path, double x1, double y1, double x2, double y2, double stroke);
+
 // Frame, bearer paths and bars into pi (sized by linearPathCount); the frame opens
 // a sub-group when `textGroup` is set. Sets lastFullPath to the first bar.
 void placeLinearPaths(PI* pi, const LinearFrame& f, const LinearSymbol& s, bool textGroup);
@@ -89,8 +93,9 @@ void finishLinearFrame(PI* pi, const LinearFrame& f, const LinearFrameParams& p,
 // quiet zones unless heightKind is 2, plus the box's sides when heightKind is 0.
 double linearFullWidth(double symbolWidthMM, const LinearFrameParams& p, int16_t heightKind);
 
-// Whether the frame draws with the older origin (the preference "A"); the shell
-// installs the reader of its preferences record, the default is the current origin.
+// Whether the frame draws with the older origin: the preferences record's
+// oldOriginWithBearerbar_f (key "A"). This library sits below the shell, so the
+// shell installs the reader at start-up; without one the current origin is used.
 using OriginPrefReader = bool (*)();
 void setOldOriginPrefReader(OriginPrefReader reader);
 bool oldOriginWithBearerbarPref();

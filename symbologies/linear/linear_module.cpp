@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/art_builder.h"
+#include "foundation/bc_colors.h"
 #include "foundation/placement.h"
 #include "foundation/preset_store.h"
 #include "shell/quox_globals.h"
@@ -83,6 +84,12 @@ LinearTextRequest startStopText(std::string_view typed, size_t composedLength, i
   return t;
 }
 
+void resetLinearHead(_BARCODE_COMMON_DATA_* head, const char* presetFile, const char* oldPresetFile) {
+  initBCColor(head->colors);
+  setCStr(head->presetFileName, sizeof head->presetFileName, presetFile);
+  setCStr(head->oldPresetFileName, sizeof head->oldPresetFileName, oldPresetFile);
+}
+
 ASErr setupLinearDefaults(void* record, void (*factory)(void* record)) {
   if (readPresetData(record, -1) == kNoErr) return kNoErr;
   factory(record);
@@ -101,12 +108,19 @@ ASErr formLinearSymbol(PI* pi, const LinearFrameParams& p, const LinearSymbol& s
 
 ASErr genLinearBarcode(const Params_MakeupBC& request, const void* record, int64_t pathCount, bool text_f,
                        int16_t symbologyCode, LinearFormFn form, const AIRealMatrix& matrix, int mergeFlag) {
+  const int64_t texts = text_f ? static_cast<int64_t>(typedDataText().size()) : 0;
+  return genLinearBarcodeWithTexts(request, record, pathCount, texts, symbologyCode, form, matrix, mergeFlag);
+}
+
+ASErr genLinearBarcodeWithTexts(const Params_MakeupBC& request, const void* record, int64_t pathCount,
+                                int64_t textCount, int16_t symbologyCode, LinearFormFn form,
+                                const AIRealMatrix& matrix, int mergeFlag) {
   if (!g) return kBadParameterErr;
   PI pi;
   pi.pathCount = pathCount;
-  pi.textCount = text_f ? static_cast<int64_t>(typedDataText().size()) : 0;
+  pi.textCount = textCount;
   ASErr err = setupBarcodePathInfo(&pi);
-  if (!err && text_f) err = setupTextsInfo(&pi);
+  if (!err && textCount > 0) err = setupTextsInfo(&pi);
   if (!err) err = form(record, &pi, matrix);
   if (!err) {
     g->currentSymbologyCode = symbologyCode;

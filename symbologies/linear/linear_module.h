@@ -10,6 +10,7 @@
 #include "foundation/barcode_records.h"
 #include "symbologies/linear/linear_common.h"
 #include "symbologies/linear/linear_frame.h"
+#include "symbologies/linear/linear_host.h"
 
 namespace quox {
 
@@ -86,6 +87,21 @@ void addCharacterSpans(LinearSymbol& s, size_t first, size_t elements, size_t st
 LinearTextRequest startStopText(std::string_view typed, size_t composedLength, int16_t textAlign, bool showStartStop,
                                 const _OCRFontInfo_* font);
 
+// The head's colours := their defaults; its preset file names := the kind's.
+void resetLinearHead(_BARCODE_COMMON_DATA_* head, const char* presetFile, const char* oldPresetFile);
+// A record's factory values: the head kept, every field its default, the sample
+// data, the default font for text fontHeight mm high, the head reset.
+template <class R>
+void resetLinearRecord(R* r, std::string_view sample, double fontHeight, const char* presetFile,
+                       const char* oldPresetFile) {
+  const _BARCODE_COMMON_DATA_ head = r->head;
+  *r = R{};
+  r->head = head;
+  setPStr(r->data, sample);
+  linearDefaultFont(&r->font, fontHeight);
+  resetLinearHead(&r->head, presetFile, oldPresetFile);
+}
+
 // "Last Setting" of the record's preset file, else factory values and a new file.
 ASErr setupLinearDefaults(void* record, void (*factory)(void* record));
 
@@ -99,6 +115,10 @@ ASErr formLinearSymbol(PI* pi, const LinearFrameParams& p, const LinearSymbol& s
 using LinearFormFn = ASErr (*)(const void* record, PI* pi, const AIRealMatrix& matrix);
 ASErr genLinearBarcode(const Params_MakeupBC& request, const void* record, int64_t pathCount, bool text_f,
                        int16_t symbologyCode, LinearFormFn form, const AIRealMatrix& matrix, int mergeFlag);
+// The same with a text count of the kind's own (0: no text records).
+ASErr genLinearBarcodeWithTexts(const Params_MakeupBC& request, const void* record, int64_t pathCount,
+                                int64_t textCount, int16_t symbologyCode, LinearFormFn form,
+                                const AIRealMatrix& matrix, int mergeFlag);
 // Generation in place: nothing when no data is ready, the placement of the old
 // barcode (or a new one), the data checked again (-1 when it fails), then gen.
 using LinearRecheckFn = bool (*)(void* record);

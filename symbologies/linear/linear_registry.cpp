@@ -3,12 +3,14 @@
 
 #include "foundation/symbology_table.h"
 #include "symbologies/linear/codabar_module.h"
+#include "symbologies/linear/code11_module.h"
 #include "symbologies/linear/code128_module.h"
 #include "symbologies/linear/code39_module.h"
 #include "symbologies/linear/code93_module.h"
 #include "symbologies/linear/itf_module.h"
 #include "symbologies/linear/tof_module.h"
 #include "symbologies/linear/linear_module.h"
+#include "symbologies/linear/postal_module.h"
 
 namespace quox {
 namespace {
@@ -35,6 +37,10 @@ SymbologyOps opsOf(void (*setBlock)(char*, const void*), void (*getBlock)(const 
   return ops;
 }
 
+// The postal kinds give their full size; the table asks for the width.
+double postWidth(const _Params_POST_* r) { return calcFullSize_POST(r).width; }
+double postNetWidth(const _Params_PostNet_* r) { return calcFullSize_PostNet(r).width; }
+
 #define QUOX_LINEAR_OPS(R, K)                                                                                   \
   opsOf<R, setupDefaultParms_##K, makeupCode_##K, calcFullWidth_##K, genBarcode_##K, generateBarcode_##K, \
         setTagParams_##K, getTagParams_##K>(setPresetBlockData_##K, getPresetBlockData_##K)
@@ -57,6 +63,16 @@ ASErr registerLinearSymbologies() {
   if (ASErr err = setSymbologyOps(15, QUOX_LINEAR_OPS(_Params_TOF_, MtrxTOF))) return err;
   if (ASErr err = setSymbologyOps(16, QUOX_LINEAR_OPS(_Params_TOF_, NecTOF))) return err;
   if (ASErr err = setSymbologyOps(17, QUOX_LINEAR_OPS(_Params_TOF_, MSIPlssy))) return err;
+  if (ASErr err = setSymbologyOps(10, QUOX_LINEAR_OPS(_Params_CODE11_, CODE11))) return err;
+  if (ASErr err = setSymbologyOps(18, opsOf<_Params_POST_, setupDefaultParms_POST, makeupCode_POST, postWidth,
+                                           genBarcode_POST, generateBarcode_POST, setTagParams_POST,
+                                           getTagParams_POST>(setPresetBlockData_POST, getPresetBlockData_POST)))
+    return err;
+  if (ASErr err = setSymbologyOps(19, opsOf<_Params_PostNet_, setupDefaultParms_PostNet, makeupCode_PostNet,
+                                           postNetWidth, genBarcode_PostNet, generateBarcode_PostNet,
+                                           setTagParams_PostNet, getTagParams_PostNet>(setPresetBlockData_PostNet,
+                                                                                      getPresetBlockData_PostNet)))
+    return err;
   return kNoErr;
 }
 

@@ -32,8 +32,10 @@ bool checkPostNetData(std::string& text, CheckResult& result) {
 
 std::vector<bool> postNetBars(std::string_view digits) {
   std::vector<bool> bars = {true};
-  for (unsigned char d : digits)
+  for (unsigned char d : digits) {
+    if (!isDigitByte(d)) continue;
     for (int bit = 4; bit >= 0; --bit) bars.push_back((kPostNet[d - '0'] >> bit) & 1);
+  }
   bars.push_back(true);
   return bars;
 }

@@ -120,19 +120,13 @@ LinearSymbol symbolOf(TOFKind k, const R& r) {
 }  // namespace
 
 void setFactoryParms_TOF(TOFKind k, R* r) {
-  const _BARCODE_COMMON_DATA_ head = r->head;
-  *r = R{};
-  r->head = head;
-  setPStr(r->data, k == TOFKind::Interleaved ? "1490123456789" : "12345678");
+  resetLinearRecord(r, k == TOFKind::Interleaved ? "1490123456789" : "12345678", 1.75, kindRow(k).presetFileName,
+                    kindRow(k).oldPresetFileName);
   if (k == TOFKind::MSI) {
     r->CDOption = 2;
     r->CDMethod = 0;
   }
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
-  linearDefaultFont(&r->font, 1.75);
-  initBCColor(r->head.colors);
-  setCStr(r->head.presetFileName, sizeof r->head.presetFileName, kindRow(k).presetFileName);
-  setCStr(r->head.oldPresetFileName, sizeof r->head.oldPresetFileName, kindRow(k).oldPresetFileName);
 }
 
 bool makeupCode_TOF(TOFKind k, R* r, char* cdText) {
@@ -201,14 +195,7 @@ ASErr getTagParams_TOF(TOFKind k, AIArtHandle art, R* r, bool dataOnly) {
                            "a", "H", offsetof(R, thickThinRatio), offsetof(R, thinBarWidth)};
   const ASErr err = readLinearTags(art, r, &r->head, kindRow(k), tableOf(k), plan, dataOnly);
   if (dataOnly || !info(k).hasGap || (err && err != kDataTagMissingErr)) return err;
-  // Older art keeps its check-digit flag under the gap's letter: it gets the factory gap.
-  TagKeyFormat fmt;
-  readTagKeyFormat(art, kindRow(k), &fmt);
-  if (!fmt.current) {
-    r->charGap = 0.254;
-    return err;
-  }
-  const ASErr gapErr = getTagAIReal(art, "E", &r->charGap);
+  const ASErr gapErr = readGapTag(art, kindRow(k), &r->charGap, 0.254);
   return err ? err : gapErr;
 }
 
@@ -217,13 +204,8 @@ void setPresetBlockData_TOF(TOFKind k, char* block, const R* r) {
 }
 
 void getPresetBlockData_TOF(TOFKind k, const char* block, R* r, ai_int16 index) {
-  readBlockFields(block, r, tableOf(k), blockOrder(k));
-  if (index == -2) {
-    r->frameOpacity = 0;
-    linearDefaultFont(&r->font, 1.75);
-    if (k == TOFKind::Interleaved) setPStr(r->data, "1490123456789");
-  }
-  getPresetBlockDataBCColor(block, &r->head, false);
+  readLinearBlock(block, r, tableOf(k), blockOrder(k), index, 1.75);
+  if (index == -2 && k == TOFKind::Interleaved) setPStr(r->data, "1490123456789");
 }
 
 #define QUOX_TOF_KIND_DEFS(K, KIND)                                                                              \

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/preset_block.h"
+#include "host/sdk/AITag.h"
 #include "symbologies/ean_upc/book_frame.h"
 #include "symbologies/ean_upc/layout_common.h"
 #include "tests/support/art_render.h"
@@ -157,6 +161,131 @@ TEST_F(BookFrame, TagsAndPresetsRoundTripWithTheOlderAlignmentKeys) {
   EXPECT_EQ(pField(o.CPCode, 64), "C2000 \xC2\xA5" "1750E");
   EXPECT_EQ(o.dPricePut_f, 0);
   EXPECT_EQ(o.isbnType, 1);
+}
+
+// Older book codes: a kind tag whose value is not "QUOX4" (under the current or the older kind tag
+// name), one-letter keys carrying the kind tag's name, 16.16 fixed values, the ISBN with its word,
+// fixed margins, the leading in points, and the keys added later absent.
+class BookOlderTags : public FamilyTest {
+ protected:
+  struct Older {
+    const char* kindTag;
+    std::string key(const std::string& k) const {
+      std::string name = kindTag;
+      if (k.size() == 1) name.back() = k[0];
+      return k.size() == 1 ? name : k;
+    }
+  };
+  // The tags an older version wrote for `r`: the current writer's values of the keys it knew,
+  // renamed; fixed values for its real numbers; no margins, ISBN font, display price or later keys.
+  AIArtHandle olderBarcode(const Older& o, const _Params_BOOK_& r) {
+    AIArtHandle current = group(), art = group();
+    EXPECT_EQ(setTagParams_BOOK(current, &r), kNoErr);
+    EXPECT_EQ(sAITag->SetTag(art, o.kindTag, kTagString, "QUOX3"), kNoErr);
+    for (const char* k : {"A", "B", "C", "F", "G", "L", "M", "O", "P", "V", "W", "Y", "Z", "d", "e", "f"}) {
+      const char* v = nullptr;
+      EXPECT_EQ(sAITag->GetTag(current, k, kTagString, &v), kNoErr) << k;
+      EXPECT_EQ(sAITag->SetTag(art, o.key(k).c_str(), kTagString, v), kNoErr) << k;
+    }
+    for (auto [k, v] : {std::pair{"N", "12"}, {"Q", "18"}, {"R", "100"}, {"S", "-30"}, {"T", "5"}, {"U", "95"},
+                        {"X", "11.5"}, {"a", "-5"}, {"b", "90"}, {"c", "ISBN4-77777-123"},
+                        {"H", "9"}, {"I", "9"}, {"J", "9"}, {"K", "9"}})  // margins an older version did not read
+      EXPECT_EQ(sAITag->SetTag(art, o.key(k).c_str(), kTagString, v), kNoErr) << k;
+    return art;
+  }
+};
+
+TEST_F(BookOlderTags, AreReadWithTheirConversions) {
+  const Older tosho{"ZLM_kvrpd_TOSHO__"}, jtos{"ZLM_kvrpd_JTOS__"};
+  struct Case {
+    const char* name;
+    const Older* kind;
+    std::vector<std::pair<const char*, const char*>> set;  // tags set (null value: removed)
+    ASErr result;
+    void (*check)(const _Params_BOOK_& r);
+  };
+  const Case cases[] = {
+      {"older kind tag", &tosho, {}, kNoErr,
+       [](const _Params_BOOK_& r) {
+         EXPECT_EQ(r.isbnType, 1);  // "g" absent under the older kind tag
+         EXPECT_EQ(r.jan1Put_f, 1);
+       }},
+      {"current kind tag, older value", &jtos, {{"B", "0"}}, kNoErr,
+       [](const _Params_BOOK_& r) {
+         EXPECT_EQ(r.isbnType, 0);  // "g" absent under the current kind tag
+         EXPECT_EQ(r.jan1Put_f, 0);  // "i" absent: drawn as the price symbol is
+       }},
+      {"ISBN type not chosen", &jtos, {{"g", "-1"}}, kNoErr,
+       [](const _Params_BOOK_& r) { EXPECT_EQ(r.isbnType, 1); }},
+      {"leading out of range", &tosho, {{"Q", "2000"}}, kNoErr,
+       [](const _Params_BOOK_& r) { EXPECT_EQ(r.isbnTextLeading, 200); }},
+      {"leading of nothing", &tosho, {{"Q", "0"}}, kNoErr,
+       [](const _Params_BOOK_& r) { EXPECT_EQ(r.isbnTextLeading, 200); }},
+      {"display price without its tax style", &tosho, {{"n", "1"}, {"o", "0"}, {"p", "IPAGothic"},
+       {"q", "9"}, {"r", "1"}, {"s", "-2"}, {"t", "0"}, {"u", "100"}, {"v", "A"}, {"w", "B"}, {"x", "0"}},
+       kNoErr,
+       [](const _Params_BOOK_& r) {
+         EXPECT_EQ(r.dPricePut_f, 1);
+         EXPECT_EQ(r.dPriceDisplayStyle, 0);
+         EXPECT_STREQ(r.dPricePart1, "A");
+         EXPECT_EQ(r.dPriceTextLeading, 175);
+         EXPECT_EQ(pField(r.dPriceFont.fontFace, 256), "IPAGothic");
+         EXPECT_EQ(r.dPriceFont.fontFormat, -1);  // "p0" absent
+         EXPECT_EQ(r.dPriceDigitComma_f, 0);
+       }},
+      {"no ISBN tag", &tosho, {{"c", nullptr}}, quox::kDataTagMissingErr,
+       [](const _Params_BOOK_& r) { EXPECT_EQ(pField(r.ISBNCode, 64), "1-11111-111"); }},
+      {"no classification-and-price tag", &tosho, {{"d", nullptr}}, quox::kDataTagMissingErr,
+       [](const _Params_BOOK_& r) { EXPECT_EQ(pField(r.CPCode, 64), "C9999"); }},
+  };
+  _Params_BOOK_ r = factoryBook();
+  r.isbnType = 1;
+  r.isbnPut_f = 1;
+  r.cpPut_f = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AIArtHandle art = olderBarcode(*c.kind, r);
+    for (auto [k, v] : c.set) {
+      if (v) EXPECT_EQ(sAITag->SetTag(art, c.kind->key(k).c_str(), kTagString, v), kNoErr) << k;
+      else EXPECT_EQ(sAITag->DeleteTag(art, c.kind->key(k).c_str()), kNoErr) << k;
+    }
+    _Params_BOOK_ back = factoryBook();
+    setPField(back.ISBNCode, sizeof back.ISBNCode, "1-11111-111");
+    setPField(back.CPCode, sizeof back.CPCode, "C9999");
+    back.dPricePut_f = 1;
+    back.outlineText_f = back.roundCap_f = back.symbolStyle = 1;
+    back.isbnFont.fontIndex = -7;
+    EXPECT_EQ(getTagParams_BOOK(art, &back, false), c.result);
+    c.check(back);
+    if (c.result != kNoErr) continue;
+    EXPECT_EQ(pField(back.ISBNCode, 64), "4-77777-123");  // the word ISBN dropped
+    EXPECT_EQ(pField(back.CPCode, 64), "C2000 \xC2\xA5" "1750E");
+    EXPECT_DOUBLE_EQ(back.leftMargin, 5.0);  // fixed margins
+    EXPECT_DOUBLE_EQ(back.rightMargin, 5.0);
+    EXPECT_DOUBLE_EQ(back.topMargin, 5.0);
+    EXPECT_DOUBLE_EQ(back.bottomMargin, 8.63);
+    EXPECT_NEAR(back.isbnFont.fontSize, 12, 1e-4);  // fixed values
+    EXPECT_NEAR(back.font.fontSize, 11.5, 1e-4);
+    EXPECT_NEAR(back.isbnTracking, 5, 1e-4);
+    EXPECT_NEAR(back.isbnTHScale, 95, 1e-4);
+    EXPECT_NEAR(back.tracking, -5, 1e-4);
+    EXPECT_NEAR(back.tHScale, 90, 1e-4);
+    if (std::string(c.name).rfind("leading", 0) != 0) EXPECT_NEAR(back.isbnTextLeading, 150, 1e-3);  // 18 pt of 12
+    // The ISBN line measured from another origin.
+    EXPECT_NEAR(back.isbnHrzPos, 100 + 14.640944881889764 - 5.0 * kMmToPt, 1e-3);
+    EXPECT_NEAR(back.isbnVrtPos, -30 - 14.173228346456694 + 5.0 * kMmToPt, 1e-3);
+    EXPECT_EQ(back.isbnFont.fontIndex, back.font.fontIndex);  // the digits' font
+    EXPECT_EQ(pField(back.isbnFont.fontFace, 256), pField(back.font.fontFace, 256));
+    EXPECT_EQ(back.cpPut_f, back.isbnPut_f);  // "h" absent
+    EXPECT_EQ(back.outlineText_f, 0);          // later keys absent
+    EXPECT_EQ(back.roundCap_f, 0);
+    EXPECT_EQ(back.symbolStyle, 0);
+    if (std::string(c.name).rfind("display", 0) != 0) {
+      EXPECT_EQ(back.dPricePut_f, 0);  // older than the display price: its factory values
+      EXPECT_EQ(back.dPriceDisplayStyle, 1);
+      EXPECT_STREQ(back.dPricePartT1, "定価：");
+    }
+  }
 }
 
 TEST_F(BookFrame, BothSymbolsAreReadWithTheISBNLineAndDisplayPrice) {

@@ -6,6 +6,7 @@
 
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/ean_upc_layout.h"
+#include "symbologies/ean_upc/family_art.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/jan8.h"
 #include "symbologies/ean_upc/layout_common.h"
@@ -101,6 +102,29 @@ TEST_F(EanUpcLayout, BoxBearerFollowsTheOriginPreference) {
     EXPECT_NEAR(mm(pi.paths[2].segments[0].p.h), c.guardX, kTol);
     EXPECT_NEAR(mm(pi.paths[2].segments[0].p.v), c.barTop, kTol);
   }
+}
+
+// formJAN13 takes the preference from the reader the shell installs; none installed reads as off.
+TEST_F(EanUpcLayout, TheInstalledPreferenceReaderDecidesTheBearerOrigin) {
+  static bool preference = false;
+  for (int installed : {0, 1, 2}) {
+    SCOPED_TRACE(installed);
+    preference = installed == 2;
+    setBearerOriginPreference(installed ? +[] { return preference; } : nullptr);
+    _Params_EANUPC_ r = factory(kJAN13Info);
+    r.bearerBarStyle = 0;
+    r.bearerBarWidth = 1;
+    setPField(r.data, 256, "491234567890");
+    char cd[2];
+    ASSERT_TRUE(makeupCode_JAN13(&r, cd));
+    PIGuard guard;
+    guard.pi.pathCount = pathCountEanUpc(kJAN13Info, r);
+    ASSERT_EQ(setupBarcodePathInfo(&guard.pi), kNoErr);
+    const AIRealMatrix identity;
+    ASSERT_EQ(formJAN13(&r, &guard.pi, &identity), kNoErr);
+    EXPECT_NEAR(mm(guard.pi.paths[0].segments[2].p.h), preference ? 38.29 : 39.29, kTol);
+  }
+  setBearerOriginPreference(nullptr);
 }
 
 TEST_F(EanUpcLayout, BearerLinesWithoutMarginsExtendTheBars) {

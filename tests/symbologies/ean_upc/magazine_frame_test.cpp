@@ -4,6 +4,7 @@
 
 #include "foundation/preset_block.h"
 #include "foundation/bc_colors.h"
+#include "host/sdk/AITag.h"
 #include "symbologies/ean_upc/layout_common.h"
 #include "symbologies/ean_upc/magazine_frame.h"
 #include "tests/support/art_render.h"
@@ -92,6 +93,92 @@ TEST_F(MagazineFrame, TagsAndPresetsRoundTrip) {
   getPresetBlockData_MAGZ(block.c_str(), &reset, -2);
   EXPECT_EQ(reset.textTwoLines_f, 1);
   EXPECT_DOUBLE_EQ(reset.zasshiCodeHrzPos, -5.0);
+}
+
+// Older periodical codes: the kind tag's value is not "QUOX4", one-letter keys carry the kind tag's
+// name, sizes, tracking and horizontal scales are 16.16 fixed values, the magazine-code pieces
+// may exist only in their Shift_JIS form (a document holds it only where it is also UTF-8, as for
+// ASCII pieces), and keys added later are absent.
+class MagazineOlderTags : public FamilyTest {
+ protected:
+  static std::string key(const std::string& k) { return k.size() == 1 ? "ZLM_kvrpd_MAGZ_" + k : k; }
+  // Every tag the current writer makes for `r`, under its older name; the fixed-value keys,
+  // the UTF-8 pieces and the later keys left out.
+  AIArtHandle olderBarcode(const _Params_MAGZ_& r) {
+    AIArtHandle current = group(), art = group();
+    EXPECT_EQ(setTagParams_MAGZ(current, &r), kNoErr);
+    EXPECT_EQ(sAITag->SetTag(art, "ZLM_kvrpd_MAGZ__", kTagString, "QUOX3"), kNoErr);
+    for (const char* k : {"B", "C", "D", "E", "F", "G", "J", "K", "L", "M", "N", "Q", "Q0", "R", "r", "S", "S0", "s",
+                          "s0", "U", "u", "V", "v", "Y", "y", "b", "c", "d", "e", "f", "g", "h", "A2", "A3", "A4"}) {
+      const char* v = nullptr;
+      if (sAITag->GetTag(current, k, kTagString, &v) != kNoErr) continue;  // a piece without Shift_JIS form
+      EXPECT_EQ(sAITag->SetTag(art, key(k).c_str(), kTagString, v), kNoErr) << k;
+    }
+    for (auto [k, v] : {std::pair{"T", "9.5"}, {"t", "8.25"}, {"Z", "25"}, {"z", "-10"}, {"a", "90"}, {"p", "80"}})
+      EXPECT_EQ(sAITag->SetTag(art, key(k).c_str(), kTagString, v), kNoErr);
+    return art;
+  }
+};
+
+TEST_F(MagazineOlderTags, AreReadWithTheirConversions) {
+  const struct {
+    const char* name;
+    void (*change)(AIArtHandle art);
+    ASErr result;
+    const char* prefix;  // the prefix read back
+    const char* suffix;
+  } cases[] = {
+      {"Shift_JIS pieces only", [](AIArtHandle) {}, kNoErr, "Mag", "14"},
+      {"UTF-8 pieces win",
+       [](AIArtHandle art) {
+         sAITag->SetTag(art, key("j").c_str(), kTagString, "月刊");
+         sAITag->SetTag(art, key("m").c_str(), kTagString, "15");
+       },
+       kNoErr, "月刊", "15"},
+      {"a piece in neither form", [](AIArtHandle art) { sAITag->DeleteTag(art, key("h").c_str()); },
+       quox::kDataTagMissingErr, "Mag", ""},
+      {"a missing data tag", [](AIArtHandle art) { sAITag->DeleteTag(art, key("c").c_str()); },
+       quox::kDataTagMissingErr, "Mag", "14"},
+  };
+  _Params_MAGZ_ r = factoryMagazine();
+  setCField(r.zasshiCodePrefixText, sizeof r.zasshiCodePrefixText, "Mag");
+  setCField(r.zasshiCodeSuffixText, sizeof r.zasshiCodeSuffixText, "14");
+  r.textAlign = 0;
+  r.textTwoLines_f = 0;
+  r.outlineText_f = r.roundCap_f = 1;
+  r.zasshiCodeHrzPos = -3.5;
+  r.addonKind = 3;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AIArtHandle art = olderBarcode(r);
+    c.change(art);
+    _Params_MAGZ_ back = factoryMagazine();
+    back.font.fontSize = back.zasshiCodeFont.fontSize = 1;
+    EXPECT_EQ(getTagParams_MAGZ(art, &back, false), c.result);
+    EXPECT_STREQ(back.zasshiCodePrefixText, c.prefix);
+    EXPECT_STREQ(back.zasshiCodeSuffixText, c.suffix);
+    EXPECT_STREQ(back.zasshiCodeSeparator1, "-");
+    EXPECT_DOUBLE_EQ(back.zasshiCodeHrzPos, -3.5);
+    EXPECT_EQ(back.addonKind, 3);
+    EXPECT_NEAR(back.font.fontSize, 9.5, 1e-4);  // fixed values
+    EXPECT_NEAR(back.zasshiCodeFont.fontSize, 8.25, 1e-4);
+    EXPECT_NEAR(back.tracking, 25, 1e-4);
+    EXPECT_NEAR(back.zasshiCodeTracking, -10, 1e-4);
+    EXPECT_NEAR(back.tHScale, 90, 1e-4);
+    EXPECT_NEAR(back.zasshiCodeTHScale, 80, 1e-4);
+    EXPECT_EQ(back.outlineText_f, 0);  // later keys absent: their defaults
+    EXPECT_EQ(back.textTwoLines_f, 1);
+    EXPECT_EQ(back.textAlign, 2);
+    EXPECT_EQ(back.roundCap_f, 0);
+  }
+  // A key under its current name alone does not stand in for the older one.
+  AIArtHandle art = olderBarcode(r);
+  sAITag->DeleteTag(art, key("T").c_str());
+  sAITag->SetTag(art, "T", kTagString, "9.5");
+  _Params_MAGZ_ back = factoryMagazine();
+  const ASErr err = getTagParams_MAGZ(art, &back, false);
+  EXPECT_NE(err, kNoErr);
+  EXPECT_NE(err, quox::kDataTagMissingErr);
 }
 
 TEST_F(MagazineFrame, SymbolAndAddonAreReadBesideTheirTexts) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -65,6 +66,34 @@ inline std::string describePaths(const PI& pi) {
     for (int64_t k = 0; k < p.segCount; ++k)
       s += " (" + std::to_string(p.segments[k].p.h) + "," + std::to_string(p.segments[k].p.v) + ")";
     s += "\n";
+  }
+  return s;
+}
+
+// The elements of a one-row symbol from its bar paths (two-point vertical lines
+// from `first` on): bar, space, bar, ... widths in points.
+inline std::vector<double> elementWidths(const PI& pi, int64_t first) {
+  std::vector<double> w;
+  double lastRight = 0;
+  for (int64_t i = first; i < pi.pathCount; ++i) {
+    const PathInfo& p = pi.paths[i];
+    const double left = p.segments[0].p.h - p.strokeWidth / 2;
+    if (i > first) w.push_back(left - lastRight);
+    w.push_back(p.strokeWidth);
+    lastRight = left + p.strokeWidth;
+  }
+  return w;
+}
+
+// Widths as letters: each the letter of the size (points) it equals; '?' for none.
+inline std::string elementLetters(const std::vector<double>& widths,
+                                  const std::vector<std::pair<char, double>>& sizes) {
+  std::string s;
+  for (double w : widths) {
+    char c = '?';
+    for (const auto& [letter, size] : sizes)
+      if (std::abs(w - size) < 1e-6) c = letter;
+    s += c;
   }
   return s;
 }

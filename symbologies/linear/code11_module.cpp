@@ -1,0 +1,141 @@
+// Code 11: record operations over the data stage of code11.*.
+#include "symbologies/linear/code11_module.h"
+
+#include <cstddef>
+
+#include "foundation/bc_colors.h"
+#include "foundation/symbology_table.h"
+#include "symbologies/linear/code11.h"
+#include "symbologies/linear/linear_fields.h"
+#include "symbologies/linear/linear_host.h"
+#include "symbologies/linear/linear_module.h"
+
+namespace quox {
+namespace {
+
+using R = _Params_CODE11_;
+constexpr int16_t kCode = 22;
+constexpr double kFactoryGap = 0.254;
+
+const FieldSpec kFields[] = {
+    QUOX_FIELD(R, "A", Flag, text_f),
+    QUOX_FIELD(R, "B", Short, heightKind),
+    QUOX_FIELD(R, "C", Real, height),
+    QUOX_FIELD(R, "D", Real, scale),
+    QUOX_FIELD(R, "E", Real, charGap, kNoTagRead),
+    QUOX_FIELD(R, "F", Real, widthAdjust),
+    QUOX_FIELD(R, "G", Real, thinBarWidth),
+    QUOX_FIELD(R, "I", Real, dataBarHeight),
+    QUOX_FIELD(R, "J", Real, leftMargin),
+    QUOX_FIELD(R, "K", Real, rightMargin),
+    QUOX_FIELD(R, "L", Real, topMargin),
+    QUOX_FIELD(R, "M", Real, bottomMargin),
+    QUOX_FIELD(R, "N", Short, bearerBarStyle, kLegacyBearer),
+    QUOX_FIELD(R, "O", Real, bearerBarWidth),
+    QUOX_FIELD(R, "P", Flag, frameOpaque_f),
+    QUOX_FIELD(R, "P0", Real, frameOpacity, kOptional, 0),
+    QUOX_FIELD(R, "Q", Short, font.fontIndex),
+    QUOX_FIELD(R, "R", PStr, font.fontFace),
+    QUOX_FIELD(R, "R0", Long, font.fontFormat, kOptional, -1),
+    QUOX_FIELD(R, "S", Real, font.fontSize, kLegacyFixed),
+    QUOX_FIELD(R, "T", Short, textAlign),
+    QUOX_FIELD(R, "U", Real, baseLinePos),
+    QUOX_FIELD(R, "V", Real, tracking, kLegacyFixed),
+    QUOX_FIELD(R, "W", Real, tHScale, kLegacyFixed),
+    QUOX_FIELD(R, "X", DataPStr, data),
+    QUOX_FIELD(R, "Y", Short, CDOption),
+    QUOX_FIELD(R, "Z", Short, CDMethod),
+    QUOX_FIELD(R, "a", Real, thickThinRatio1),
+    QUOX_FIELD(R, "b", Real, thickThinRatio2),
+    QUOX_FIELD(R, "c", Flag, outlineText_f, kOptional, 0),
+    QUOX_FIELD(R, "d", Flag, roundCap_f, kOptional, 0),
+    QUOX_FIELD(R, "A2", Flag, symbolReverse_f, kOptional, 0),
+    QUOX_FIELD(R, "A3", Flag, barOverprint_f, kOptional, 0),
+    QUOX_FIELD(R, "A4", Flag, textOverprint_f, kOptional, 0),
+};
+const FieldTable kTable{kFields, std::size(kFields)};
+
+constexpr const char* kTagOrder = "A B C D E F G I J K L M N O P P0 Q R R0 S T U V W X Y Z a b c d A2 A3 A4";
+constexpr const char* kBlockOrder = "A B C D E F G I J K L M N O P0 P Q R R0 S T U V W X Y Z a b c d A2 A3 A4";
+
+// Older tags keep the check-digit choice in "E" (C and K when set).
+const LinearTagPlan kPlan{"X Y Z", "X", "A B C D F G I J K L M N O P P0 Q R R0 S T U V W a b c d A2 A3 A4",
+                          "E", offsetof(R, CDOption), offsetof(R, CDMethod), 1};
+
+const SymbologyKind& kind() { return *symbologyByPanelKind(10); }
+
+LinearSymbol symbolOf(const R& r) {
+  const double n = r.thinBarWidth;
+  // Every element of Code 11 is narrow, wide of its character's ratio, or the gap.
+  return symbolFromCodes(code11Widths(composedCodeText(), 1, 2, 3, 4),
+                         {0, n, n * r.thickThinRatio1, n * r.thickThinRatio2, r.charGap});
+}
+
+}  // namespace
+
+void setFactoryParms_CODE11(R* r) {
+  resetLinearRecord(r, "12345678", 1.75, kind().presetFileName, kind().oldPresetFileName);
+  r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
+}
+
+ASErr setupDefaultParms_CODE11(SPPluginRef, R* r) {
+  return setupLinearDefaults(r, [](void* p) { setFactoryParms_CODE11(static_cast<R*>(p)); });
+}
+
+bool makeupCode_CODE11(R* r, char* cdText) {
+  std::string data(pstrView(r->data));
+  CheckResult result;
+  const bool ok = checkCODE11Data(data, r->CDOption, r->CDMethod, result);
+  publishCheckResult(result);
+  if (!ok) clearComposedCode();
+  setCDText(cdText, result.cdText);
+  return ok;
+}
+
+double calcFullWidth_CODE11(const R* r) {
+  return linearFullWidth(symbolOf(*r).width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
+}
+
+int64_t pathCount_CODE11(const R* r) { return linearPathCount(linearFrameParams(*r), symbolOf(*r)); }
+
+ASErr formCODE11(const R* r, PI* pi, const AIRealMatrix& matrix) {
+  // One text only: per character is not offered, so 0 centres like 2.
+  LinearTextRequest t;
+  t.text = typedDataText();
+  t.font = &r->font;
+  t.align = r->textAlign == 0 ? 2 : r->textAlign;
+  return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(*r), t, matrix);
+}
+
+ASErr genBarcode_CODE11(R* r, const AIRealMatrix* matrix, int mergeFlag) {
+  return genLinearBarcode(makeLinearRequest(*r), r, pathCount_CODE11(r), r->text_f, kCode,
+                          &formThunk<R, formCODE11>, *matrix, mergeFlag);
+}
+
+ASErr generateBarcode_CODE11(R* r, AIArtHandle frameArt) {
+  return generateLinearBarcode(r, frameArt, kCode, &recheckThunk<R, makeupCode_CODE11>,
+                               &genThunk<R, genBarcode_CODE11>);
+}
+
+ASErr setTagParams_CODE11(AIArtHandle art, const R* r) {
+  return r ? writeLinearTags(art, r, &r->head, kind(), kTable, kTagOrder) : kNoErr;
+}
+
+ASErr getTagParams_CODE11(AIArtHandle art, R* r, bool dataOnly) {
+  if (!r) return kNoErr;
+  const ASErr err = readLinearTags(art, r, &r->head, kind(), kTable, kPlan, dataOnly);
+  if (dataOnly || (err && err != kDataTagMissingErr)) return err;
+  const ASErr gapErr = readGapTag(art, kind(), &r->charGap, kFactoryGap);
+  return err ? err : gapErr;
+}
+
+void setPresetBlockData_CODE11(char* block, const void* record) {
+  const R* r = static_cast<const R*>(record);
+  writeLinearBlock(block, r, &r->head, kTable, kBlockOrder);
+}
+
+void getPresetBlockData_CODE11(const char* block, void* record, ai_int16 index) {
+  readLinearBlock(block, static_cast<R*>(record), kTable, kBlockOrder, index, 1.75);
+}
+
+}  // namespace quox
