@@ -35,10 +35,13 @@ const KindCase kKinds[] = {
     {13, "123456", "12345678", {"123456", "123456"}, {"12345678", "12345678"}},
     // No reader knows these: their bars are checked against the standards' tables in
     // the symbology's own tests; here the composed code is what gets drawn.
+    {10, "123-45", "0123456789", {}, {}},
     {14, "12345", "6789", {}, {}},
     {15, "12345", "6789", {}, {}},
     {16, "12345", "6789", {}, {}},
     {17, "12345", "6789", {}, {}},
+    {18, "15400233-16-4-205", "350110622-1A308", {}, {}},
+    {19, "12345", "123456789", {}, {}},
 };
 
 class LinearKinds : public LinearPageTest, public ::testing::WithParamInterface<KindCase> {
@@ -64,7 +67,7 @@ TEST_P(LinearKinds, CreateReadBackAndRegenerateFromThePage) {
   type("data", k.first);
   ASSERT_TRUE(isEnabled("create")) << value("checkDigit");
   const std::string composed = pstr(g->composedCodeStr);
-  EXPECT_NE(value("width"), "?");
+  EXPECT_NE(value(find("width") ? "width" : "heightWidth"), "?");  // the postal pages show one size text
   click("create");
   ASSERT_EQ(madeBarcodes().size(), 1u);
   EXPECT_EQ(page()->selected_f, 1);
