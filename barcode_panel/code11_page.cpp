@@ -48,9 +48,7 @@ void BarcodeQUOX5_CODE11ViewController::sendData() {
 }
 
 void BarcodeQUOX5_CODE11ViewController::dataAction(ui::Control* sender) {
-  endEditingUnlessText(sender);
   PageData d;
-  takeTexts(d, 250);
-  if (sender == CDOption) enableMethod(cdOption() != 0);
+  beginDataAction(sender, d, 250);
   dataDone(d, ctrlr()->set_dataParams(d.data, d.check, cdOption(), cdMethod()));
 }

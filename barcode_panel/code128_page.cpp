@@ -158,9 +158,8 @@ void BarcodeQUOX5_CODE128ViewController::sendData() {
 }
 
 void BarcodeQUOX5_CODE128ViewController::dataAction(ui::Control* sender) {
-  endEditingUnlessText(sender);
   PageData d;
-  takeTexts(d, 248);
+  beginDataAction(sender, d, 248);
   const uint8_t gs1 = ctrlr()->gs1_f;
   short mode = 0;
   if (!gs1) {

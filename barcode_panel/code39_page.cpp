@@ -59,12 +59,10 @@ void BarcodeQUOX5_CODE39ViewController::sendData() {
 }
 
 void BarcodeQUOX5_CODE39ViewController::dataAction(ui::Control* sender) {
-  endEditingUnlessText(sender);
   PageData d;
-  takeTexts(d, 250);
+  beginDataAction(sender, d, 250);
   const bool extended = extendedCode_f->state() == 1;
   if (sender == extendedCode_f) impCtrlCode->setEnabled(extended);
-  if (sender == CDOption) enableMethod(cdOption() != 0);
   const int invalid = ctrlr()->set_dataParams(d.data, d.check, d.except, extended ? 1 : 0,
                                               astInData_f->state() == 1 ? 1 : 0, cdOption(), cdMethod());
   dataDone(d, invalid);

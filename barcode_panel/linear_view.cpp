@@ -192,6 +192,12 @@ void LinearPageView::takeTexts(PageData& d, size_t maxData) const {
   if (exceptChars) readFieldCut(exceptChars, d.except, 30);
 }
 
+void LinearPageView::beginDataAction(ui::Control* sender, PageData& d, size_t maxData) {
+  endEditingUnlessText(sender);
+  takeTexts(d, maxData);
+  if (CDOption && sender == CDOption) enableMethod(cdOption() != 0);
+}
+
 void LinearPageView::showTexts(const PageData& d, int invalid) {
   data->setStringValue(d.data);
   checkDigit->setStringValue(d.check);

@@ -71,6 +71,9 @@ class LinearPageView : public BarcodeQUOX5_BarcodeViewController {
   // end of a data action (width, create button, live only for valid data).
   void endEditingUnlessText(ui::Control* sender);
   void takeTexts(PageData& d, size_t maxData) const;
+  // The start of a data action: editing ended unless a text field sent it, the
+  // texts taken, and the method following the option when the option sent it.
+  void beginDataAction(ui::Control* sender, PageData& d, size_t maxData);
   void showTexts(const PageData& d, int invalid);
   void dataDone(const PageData& d, int invalid);
   short cdOption() const { return CDOption ? static_cast<short>(CDOption->selectedRow()) : 0; }

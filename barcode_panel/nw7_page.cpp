@@ -55,10 +55,8 @@ void BarcodeQUOX5_NW7ViewController::sendData() {
 }
 
 void BarcodeQUOX5_NW7ViewController::dataAction(ui::Control* sender) {
-  endEditingUnlessText(sender);
   PageData d;
-  takeTexts(d, 250);
-  if (sender == CDOption) enableMethod(cdOption() != 0);
+  beginDataAction(sender, d, 250);
   const int invalid =
       ctrlr()->set_dataParams(d.data, d.check, d.except, static_cast<short>(startChar->indexOfSelectedItem()),
                               static_cast<short>(endChar->indexOfSelectedItem()), cdOption(), cdMethod());

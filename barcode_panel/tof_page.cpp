@@ -69,9 +69,7 @@ void BarcodeQUOX5_TOFViewController::sendData() {
 }
 
 void BarcodeQUOX5_TOFViewController::dataAction(ui::Control* sender) {
-  endEditingUnlessText(sender);
   PageData d;
-  takeTexts(d, 250);
-  if (sender == CDOption) enableMethod(cdOption() != 0);
+  beginDataAction(sender, d, 250);
   dataDone(d, ctrlr()->set_dataParams(d.data, d.check, cdOption(), cdMethod()));
 }

@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "barcode_panel/linear_ctrlr.h"
-#include "cli/quox_cli.h"
+#include "tests/cli/run_quox.h"
 #include "symbologies/linear/linear_registry.h"
 #include "tests/support/symbol_reader.h"
 
@@ -72,19 +71,7 @@ class QuoxLinearBarcode : public ::testing::TestWithParam<CliCase> {
     registerLinearPages();
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
-  int run(std::vector<std::string> args, std::string* err) {
-    args.insert(args.begin(), "quox");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    std::stringstream e, o;
-    auto* oldErr = std::cerr.rdbuf(e.rdbuf());
-    auto* oldOut = std::cout.rdbuf(o.rdbuf());
-    const int code = quox::cli::run(static_cast<int>(argv.size()), argv.data());
-    std::cerr.rdbuf(oldErr);
-    std::cout.rdbuf(oldOut);
-    *err = e.str();
-    return code;
-  }
+  int run(std::vector<std::string> args, std::string* err) { return quox::cli_testing::runQuox(std::move(args), err); }
   std::filesystem::path dir_;
 };
 
