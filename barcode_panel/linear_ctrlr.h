@@ -155,6 +155,3 @@ class LinearPageCtrlr : public BarcodeCtrlr {
 // A page maker's last step: the controller, or null with the host's no-memory
 // status reported when its record could not be had.
 QUOX4PanelCtrlr* linearPageOrNothing(LinearPageCtrlr* ctrlr);
-
-// Every linear page (Codabar to POSTNET) into the barcode panel's makers.
-void registerLinearPages();

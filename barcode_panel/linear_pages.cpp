@@ -5,7 +5,7 @@
 #include "barcode_panel/code93_page.h"
 #include "barcode_panel/itf_page.h"
 #include "barcode_panel/nw7_page.h"
-#include "barcode_panel/linear_ctrlr.h"
+#include "barcode_panel/linear_pages.h"
 #include "barcode_panel/panel_registry.h"
 #include "barcode_panel/postal_page.h"
 #include "barcode_panel/tof_page.h"

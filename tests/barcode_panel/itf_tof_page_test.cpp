@@ -83,6 +83,26 @@ TEST_F(ITFPage, SwitchingGS1LoadsTheDefaultsWithoutAsking) {
   EXPECT_TRUE(alertTexts().empty());
 }
 
+TEST_F(ITFPage, WithLiveOffTheGS1SwitchLeavesTheSelectedBarcodeAlone) {
+  openPage(12);
+  setGS1(true);
+  type("data", "1491234567890");
+  click("create");
+  ASSERT_EQ(madeBarcodes().size(), 1u);
+  click("live_f");
+  setGS1(false);
+  _Params_ITF_ tagged;
+  ASSERT_EQ(getTagParams_ITF(madeBarcodes()[0], &tagged, false), kNoErr);
+  EXPECT_EQ(tagged.gs1_f, 1);
+  // With live on the switch regenerates it.
+  click("live_f");
+  setGS1(true);
+  setGS1(false);
+  ASSERT_EQ(madeBarcodes().size(), 1u);
+  ASSERT_EQ(getTagParams_ITF(madeBarcodes()[0], &tagged, false), kNoErr);
+  EXPECT_EQ(tagged.gs1_f, 0);
+}
+
 TEST_F(ITFPage, TheAlignmentChoosesWhichPlacementsApply) {
   openPage(12);
   setGS1(false);

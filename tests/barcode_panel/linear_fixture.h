@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "barcode_panel/linear_ctrlr.h"
+#include "barcode_panel/linear_pages.h"
 #include "symbologies/linear/linear_registry.h"
 #include "tests/barcode_panel/panel_fixture.h"
 #include "tests/support/art_render.h"

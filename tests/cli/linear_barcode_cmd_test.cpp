@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "barcode_panel/linear_ctrlr.h"
+#include "barcode_panel/linear_pages.h"
 #include "tests/cli/run_quox.h"
 #include "symbologies/linear/linear_registry.h"
 #include "tests/support/symbol_reader.h"
