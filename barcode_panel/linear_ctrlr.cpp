@@ -82,8 +82,10 @@ void LinearPageCtrlr::dataIn(const char* data) {
 }
 
 void LinearPageCtrlr::exceptOut(char* exceptChars) const {
-  if (f_.exceptChars) quox::copyCStrCut(f_.exceptChars, exceptChars, 32);
-  else exceptChars[0] = 0;
+  // Read within the field even when a damaged record left it unterminated.
+  const size_t n = f_.exceptChars ? strnlen(f_.exceptChars, 31) : 0;
+  if (n) std::memcpy(exceptChars, f_.exceptChars, n);
+  exceptChars[n] = 0;
 }
 
 void LinearPageCtrlr::exceptIn(const char* exceptChars) {

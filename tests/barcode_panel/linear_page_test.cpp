@@ -1,5 +1,7 @@
 // The rules every linear page shares (limits, heights, sizes, check-digit and
 // excluded-character controls), and the Codabar, Code 39 and Code 93 pages' own.
+#include <cstring>
+
 #include "barcode_panel/code39_page.h"
 #include "barcode_panel/code93_page.h"
 #include "barcode_panel/nw7_page.h"
@@ -205,6 +207,16 @@ TEST_F(LinearPage, LongTextsAreCutAtAWholeCharacter) {
   EXPECT_EQ(recordData(), std::string(249, 'A'));
   type("exceptChars", std::string(29, '-') + "\xC3\xA9");
   EXPECT_EQ(std::string(c39()->exceptChars), std::string(29, '-'));
+}
+
+TEST_F(LinearPage, AnUnterminatedExclusionListIsReadWithinItsField) {
+  openPage(7);
+  std::memset(c39()->exceptChars, '-', sizeof c39()->exceptChars);
+  char data[256], check[8], except[32];
+  uint8_t extended = 0, asterisks = 0;
+  short option = 0, method = 0;
+  ctrlrAs<CODE39Ctrlr>()->get_dataParams(data, check, except, &extended, &asterisks, &option, &method);
+  EXPECT_EQ(std::string(except), std::string(31, '-'));
 }
 
 TEST_F(LinearPage, WithLiveOffNoSwitchRegenerates) {
