@@ -58,6 +58,13 @@ ASErr loadBarcodePreset(ai_int16 index, void* record) {
   return err;
 }
 
+QUOX4PanelCtrlr* pageOrNothing(BarcodeCtrlr* ctrlr) {
+  if (ctrlr && ctrlr->params) return ctrlr;
+  delete ctrlr;
+  zlm::report_error(kOutOfMemoryErr);
+  return nullptr;
+}
+
 void _panelFlyoutMenuProc(AIPanelRef panel, ai_uint32 itemId) {
   if (!panel || !gBcCtrlr || gBcCtrlr->panel != panel) return;
   gBcCtrlr->flyoutChosen(itemId);

@@ -132,6 +132,10 @@ void _panelFlyoutMenuProc(AIPanelRef panel, ai_uint32 itemId);
 extern BarcodeCtrlr* gBcCtrlr;
 extern PresetCtrlr* gPstCtrlr;
 
+// A page maker's last step: the controller, or null (the host's status reported)
+// when its record could not be had, so that no page opens without one.
+QUOX4PanelCtrlr* pageOrNothing(BarcodeCtrlr* ctrlr);
+
 // Reads a preset block of the current record's file into it: through the preset
 // controller when the plug-in has one, else through the preset store.
 ASErr loadBarcodePreset(ai_int16 index, void* record);

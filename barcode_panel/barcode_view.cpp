@@ -6,6 +6,7 @@
 
 #include "barcode_panel/barcode_ctrlr.h"
 #include "foundation/bc_colors.h"
+#include "foundation/pstring.h"
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/AIUser.h"
@@ -50,7 +51,7 @@ ui::View* BarcodeQUOX5_BarcodeViewController::view() {
 // ---- building -----------------------------------------------------------------
 
 ui::TextField* BarcodeQUOX5_BarcodeViewController::addField(const std::string& id, bool advanced) {
-  ui::View* parent = advanced ? advancedView : root_.get();
+  ui::View* parent = advanced ? advancedView : container_ ? container_ : root_.get();
   double& y = advanced ? nextAdvancedY_ : nextY_;
   auto* f = parent->add<ui::TextField>(ui::Rect{advanced ? 8.0 : 100.0, y, 90, 20});
   y += 22;
@@ -65,14 +66,14 @@ ui::TextField* BarcodeQUOX5_BarcodeViewController::addField(const std::string& i
 }
 
 ui::Stepper* BarcodeQUOX5_BarcodeViewController::addStepper(const std::string& id, bool advanced) {
-  ui::View* parent = advanced ? advancedView : root_.get();
+  ui::View* parent = advanced ? advancedView : container_ ? container_ : root_.get();
   auto* s = parent->add<ui::Stepper>(ui::Rect{advanced ? 100.0 : 192.0, (advanced ? nextAdvancedY_ : nextY_) - 22, 16, 20});
   s->setIdentifier(id);
   return s;
 }
 
 ui::Button* BarcodeQUOX5_BarcodeViewController::addCheck(const std::string& id, const std::string& title, bool advanced) {
-  ui::View* parent = advanced ? advancedView : root_.get();
+  ui::View* parent = advanced ? advancedView : container_ ? container_ : root_.get();
   double& y = advanced ? nextAdvancedY_ : nextY_;
   auto* b = parent->add<ui::Button>(ui::ButtonKind::CheckBox, title);
   b->setFrame(ui::Rect{8, y, 180, 18});
@@ -82,7 +83,7 @@ ui::Button* BarcodeQUOX5_BarcodeViewController::addCheck(const std::string& id, 
 }
 
 ui::Button* BarcodeQUOX5_BarcodeViewController::addButton(const std::string& id, const std::string& title, bool advanced) {
-  ui::View* parent = advanced ? advancedView : root_.get();
+  ui::View* parent = advanced ? advancedView : container_ ? container_ : root_.get();
   double& y = advanced ? nextAdvancedY_ : nextY_;
   auto* b = parent->add<ui::Button>(ui::ButtonKind::Push, title);
   b->setFrame(ui::Rect{8, y, 100, 22});
@@ -93,7 +94,7 @@ ui::Button* BarcodeQUOX5_BarcodeViewController::addButton(const std::string& id,
 
 ui::PopUpButton* BarcodeQUOX5_BarcodeViewController::addPopUp(const std::string& id,
                                                                 const std::vector<std::string>& items, bool advanced) {
-  ui::View* parent = advanced ? advancedView : root_.get();
+  ui::View* parent = advanced ? advancedView : container_ ? container_ : root_.get();
   double& y = advanced ? nextAdvancedY_ : nextY_;
   auto* p = parent->add<ui::PopUpButton>();
   p->setFrame(ui::Rect{8, y, 160, 22});
@@ -105,7 +106,7 @@ ui::PopUpButton* BarcodeQUOX5_BarcodeViewController::addPopUp(const std::string&
 }
 
 ui::Label* BarcodeQUOX5_BarcodeViewController::addLabel(const std::string& id, const std::string& text, bool advanced) {
-  ui::View* parent = advanced ? advancedView : root_.get();
+  ui::View* parent = advanced ? advancedView : container_ ? container_ : root_.get();
   auto* l = parent->add<ui::Label>(text);
   l->setFrame(ui::Rect{8, advanced ? nextAdvancedY_ : nextY_, 90, 18});
   l->setIdentifier(id);
@@ -129,6 +130,51 @@ void BarcodeQUOX5_BarcodeViewController::bindNumber(ui::TextField*& field, ui::S
   };
   f->setAction(action);
   s->setAction(action);
+}
+
+void BarcodeQUOX5_BarcodeViewController::bindPosition(ui::TextField*& field, ui::Stepper*& stepper,
+                                                      const std::string& id, PositionSetter setter) {
+  field = addField(id);
+  stepper = addStepper(id + "Stepper");
+  ui::TextField* f = field;
+  ui::Stepper* s = stepper;
+  auto action = [this, f, s, setter](ui::Control* sender) {
+    char text[127] = {};
+    readField(sender, text, 126);
+    ai::UnicodeString shown;
+    const ASErr err = setter(ai::UnicodeString(text), 4, shown);
+    Utils::storeAIUnicodeString(shown, f, s);
+    if (!err) liveUpdate();
+  };
+  f->setAction(action);
+  s->setAction(action);
+}
+
+void BarcodeQUOX5_BarcodeViewController::addTextStyle(const char* const ids[4], TextStyleControls c,
+                                                      TextStyleSetters s) {
+  auto setters = std::make_shared<TextStyleSetters>(std::move(s));
+  ui::ComboBox* box = c.font = addFontBox(ids[0]);
+  box->setAction([this, box, setters](ui::Control*) {
+    killFocus();
+    if (fontChosen(box, setters->setFont, setters->setFormat, setters->setFace)) setters->live();
+  });
+  c.calcSize = addButton(ids[1], "標準サイズ");
+  ui::TextField*& size = c.size;
+  ui::Stepper*& stepper = c.sizeStepper;
+  bindNumber(size, stepper, ids[2], [setters](double* v) { setters->setSize(v); }, false);
+  ui::TextField* f = size;
+  ui::Stepper* st = stepper;
+  c.calcSize->setAction([this, f, st, setters](ui::Control*) {
+    killFocus();
+    Utils::storeNoUintsValue(setters->calcSize(), f, st);
+    setters->live();
+  });
+  ui::PopUpButton* align = c.align = addPopUp(ids[3], {"左", "中央", "右"});
+  align->setAction([this, align, setters](ui::Control*) {
+    killFocus();
+    setters->setAlign(static_cast<short>(align->indexOfSelectedItem()));
+    liveUpdate();
+  });
 }
 
 void BarcodeQUOX5_BarcodeViewController::loadView() {
@@ -209,15 +255,13 @@ void BarcodeQUOX5_BarcodeViewController::buildSizeControls() {
 
 void BarcodeQUOX5_BarcodeViewController::buildTextControls() {
   if (hasControl("font")) {
-    font = root_->add<ui::ComboBox>();
-    font->setFrame(ui::Rect{8, nextY_, 200, 22});
-    nextY_ += 24;
-    font->setIdentifier("font");
+    font = addFontBox("font");
     font->setAction([this](ui::Control*) {
       killFocus();
-      fontChosen(
-          font, [this](short i) { return fBarcode->set_font(i); }, [this](long f) { fBarcode->set_fontFormat(f); },
-          [this](const unsigned char* face) { fBarcode->set_fontFace(face); });
+      if (fontChosen(
+              font, [this](short i) { return fBarcode->set_font(i); }, [this](long f) { fBarcode->set_fontFormat(f); },
+              [this](const unsigned char* face) { fBarcode->set_fontFace(face); }))
+        liveUpdate();
     });
   }
   struct Row {
@@ -384,9 +428,7 @@ void BarcodeQUOX5_BarcodeViewController::awakeFromNib() {
   if (frameOpacityStepper) Utils::validateStepper(frameOpacityStepper, 0, 100, 1);
   if (font) {
     loadFontList();
-    font->removeAllItems();
-    for (const std::string& n : fontArray) font->addItem(n);
-    font->setCompletes(true);
+    fillFontBox(font);
   }
   live_f->setState(1);  // every page opens live
   if (fBarcode) fBarcode->live_f = 1;
@@ -450,6 +492,15 @@ void BarcodeQUOX5_BarcodeViewController::forceDisclosure() {
 void BarcodeQUOX5_BarcodeViewController::liveUpdate() {
   if (isOn(live_f)) fBarcode->CreateBarcode(0);
   else g->textEdited_f = 0;  // nothing will be regenerated: the next selection change is the user's
+}
+
+void BarcodeQUOX5_BarcodeViewController::dataLiveUpdate(bool valid) {
+  if (valid) liveUpdate();
+  else g->textEdited_f = 0;  // nothing is regenerated from invalid data
+}
+
+void BarcodeQUOX5_BarcodeViewController::readField(const ui::Control* field, char* out, size_t maxBytes) {
+  quox::copyCStrCut(field ? field->stringValue().c_str() : "", out, maxBytes + 1);
 }
 
 // ---- colours ------------------------------------------------------------------
@@ -539,17 +590,17 @@ void BarcodeQUOX5_BarcodeViewController::loadFontList() {
   }
 }
 
-void BarcodeQUOX5_BarcodeViewController::fontChosen(ui::ComboBox* box, const std::function<short(short)>& setFont,
+bool BarcodeQUOX5_BarcodeViewController::fontChosen(ui::ComboBox* box, const std::function<short(short)>& setFont,
                                                     const std::function<void(long)>& setFormat,
                                                     const std::function<void(const unsigned char*)>& setFace) {
   long index = box->indexOfSelectedItem();
   const short previous = setFont(static_cast<short>(index));
-  if (index == previous) return;
+  if (index == previous) return false;
   if (index < 0) {
     index = previous;
     box->selectItemAtIndex(previous);
   }
-  if (index < 0 || static_cast<size_t>(index) >= fontFaces.size()) return;
+  if (index < 0 || static_cast<size_t>(index) >= fontFaces.size()) return false;
   const std::string& face = fontFaces[static_cast<size_t>(index)];
   unsigned char pascal[256] = {};
   const size_t n = face.size() < 255 ? face.size() : 255;
@@ -557,7 +608,23 @@ void BarcodeQUOX5_BarcodeViewController::fontChosen(ui::ComboBox* box, const std
   std::memcpy(pascal + 1, face.data(), n);
   setFormat(-1);
   setFace(pascal);
-  liveUpdate();
+  return true;
+}
+
+void BarcodeQUOX5_BarcodeViewController::fillFontBox(ui::ComboBox* box) {
+  if (!box) return;
+  box->removeAllItems();
+  for (const std::string& n : fontArray) box->addItem(n);
+  box->setCompletes(true);
+}
+
+ui::ComboBox* BarcodeQUOX5_BarcodeViewController::addFontBox(const std::string& id) {
+  ui::View* parent = container_ ? container_ : root_.get();
+  auto* box = parent->add<ui::ComboBox>();
+  box->setFrame(ui::Rect{8, nextY_, 200, 22});
+  nextY_ += 24;
+  box->setIdentifier(id);
+  return box;
 }
 
 void BarcodeQUOX5_BarcodeViewController::selectFont(ui::ComboBox* box, const quox::_OCRFontInfo_& f) {

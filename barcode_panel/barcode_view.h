@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/barcode_records.h"
+#include "host/sdk/AIUnicodeString.h"
 #include "host/sdk/UIWidgets.h"
 
 class BarcodeCtrlr;
@@ -21,6 +22,9 @@ class BarcodeQUOX5_BarcodeViewController {
   virtual ~BarcodeQUOX5_BarcodeViewController();
   BarcodeQUOX5_BarcodeViewController(const BarcodeQUOX5_BarcodeViewController&) = delete;
   BarcodeQUOX5_BarcodeViewController& operator=(const BarcodeQUOX5_BarcodeViewController&) = delete;
+
+  // Steppers bound only by the controller's setters.
+  static constexpr double kUnboundedStep = 1.7976931348623158e307;
 
   void setBarcodeCtrlr(BarcodeCtrlr* ctrlr) { fBarcode = ctrlr; }
   // The page's root view; the first call builds the controls and wakes them.
@@ -85,10 +89,20 @@ class BarcodeQUOX5_BarcodeViewController {
   virtual bool hasControl(const std::string& id) const { (void)id; return true; }
   // The live rule: regenerate the selected barcode when live is on.
   void liveUpdate();
-  // The font algorithm for a combo box and the controller's three font setters.
-  void fontChosen(ui::ComboBox* box, const std::function<short(short)>& setFont,
+  // After a data action: the live rule only for valid data.
+  void dataLiveUpdate(bool valid);
+  // A field's text as UTF-8, at most maxBytes bytes cut at a whole character (out
+  // holds maxBytes + 1).
+  static void readField(const ui::Control* field, char* out, size_t maxBytes);
+  // The font algorithm for a combo box and the controller's three font setters;
+  // true when the font changed (the caller then applies its live rule).
+  bool fontChosen(ui::ComboBox* box, const std::function<short(short)>& setFont,
                   const std::function<void(long)>& setFormat, const std::function<void(const unsigned char*)>& setFace);
   void selectFont(ui::ComboBox* box, const quox::_OCRFontInfo_& font);
+  // Fills another font combo box with the page's font list.
+  void fillFontBox(ui::ComboBox* box);
+  // A font combo box added to the main part (or the current container).
+  ui::ComboBox* addFontBox(const std::string& id);
 
   // Control makers: added to the main part or to the advanced part.
   ui::TextField* addField(const std::string& id, bool advanced = false);
@@ -101,7 +115,35 @@ class BarcodeQUOX5_BarcodeViewController {
   void bindNumber(ui::TextField*& field, ui::Stepper*& stepper, const std::string& id,
                   std::function<void(double*)> setter, bool refreshSize, bool advanced = false);
 
+  // A typed position with its stepper: the text goes to the setter with precision 4,
+  // the evaluated text is shown in every case, and the live rule follows success.
+  using PositionSetter = std::function<ASErr(const ai::UnicodeString&, unsigned, ai::UnicodeString&)>;
+  void bindPosition(ui::TextField*& field, ui::Stepper*& stepper, const std::string& id, PositionSetter setter);
+
+  // A text style's font box, standard-size button, size with stepper and alignment
+  // pop-up (identifiers in that order), with the controller's setters; `live` is the
+  // style's live rule, applied after a changed font, a standard size or a size.
+  struct TextStyleControls {
+    ui::ComboBox*& font;
+    ui::Button*& calcSize;
+    ui::TextField*& size;
+    ui::Stepper*& sizeStepper;
+    ui::PopUpButton*& align;
+  };
+  struct TextStyleSetters {
+    std::function<short(short)> setFont;
+    std::function<void(long)> setFormat;
+    std::function<void(const unsigned char*)> setFace;
+    std::function<double()> calcSize;
+    std::function<void(double*)> setSize;
+    std::function<void(short)> setAlign;
+    std::function<void()> live;
+  };
+  void addTextStyle(const char* const ids[4], TextStyleControls c, TextStyleSetters s);
+
   std::unique_ptr<ui::View> root_;
+  // While set, the control makers add to this view (a box or a tab) instead of the main part.
+  ui::View* container_ = nullptr;
   double nextY_ = 0, nextAdvancedY_ = 0;
 
  private:

@@ -1,7 +1,16 @@
-// The page makers of the barcode panel.
+// The page makers of the barcode panel and the start-up registration of the kinds.
 #include "barcode_panel/panel_registry.h"
 
+#include "barcode_panel/book_ctrlr.h"
+#include "barcode_panel/eanupc_ctrlr.h"
+#include "barcode_panel/linear_pages.h"
 #include "barcode_panel/live_barcode.h"
+#include "barcode_panel/magz_ctrlr.h"
+#include "symbologies/databar/databar_params.h"
+#include "symbologies/ean_upc/register.h"
+#include "symbologies/linear/linear_registry.h"
+#include "symbologies/matrix2d/dm_pdf417_registry.h"
+#include "symbologies/matrix2d/qr_params.h"
 
 namespace {
 
@@ -9,7 +18,8 @@ ASErr selectedKind(ai_int16& code) { return quox::getSelectedBarcodeKind(&code);
 
 // Makers of the pages built so far, by panel kind; kept so that a factory reset
 // in tests can be refilled.
-BarcodeCtrlrMaker gMakers[kBarcodeKindCount] = {};
+BarcodeCtrlrMaker gMakers[kBarcodeKindCount] = {makeJAN13Ctrlr, makeJAN8Ctrlr, makeUPCACtrlr, makeUPCECtrlr,
+                                                 makeBOOKCtrlr,  makeMAGZCtrlr};
 
 }  // namespace
 
@@ -27,4 +37,15 @@ void registerBarcodePanel() {
   for (ai_int16 k = 0; k < kBarcodeKindCount; ++k)
     if (gMakers[k]) ctrlrFactory().barcode[k] = gMakers[k];
   ctrlrFactory().getSelectedBarcodeKind = selectedKind;
+}
+
+ASErr registerBarcodeKinds() {
+  ASErr first = kNoErr;
+  for (ASErr err : {quox::ean_upc::registerEanUpcSymbologies(), quox::registerLinearSymbologies(),
+                    quox::registerDataBarSymbologies(), quox::registerQRSymbologies(),
+                    quox::registerDataMatrixPDF417Symbologies()})
+    if (err && !first) first = err;
+  registerLinearPages();
+  registerBarcodePanel();
+  return first;
 }

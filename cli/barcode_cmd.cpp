@@ -67,6 +67,16 @@ void collectControls(ui::View* v, std::vector<std::pair<std::string, std::string
   for (ui::View* s : v->subviews()) collectControls(s, out);
 }
 
+// Selects the tab that holds a control, for every tab view above it.
+void showTabOf(ui::View* v) {
+  for (ui::View* p = v; p && p->superview(); p = p->superview()) {
+    auto* tabs = dynamic_cast<ui::TabView*>(p->superview());
+    if (!tabs) continue;
+    for (size_t i = 0; i < tabs->tabs().size(); ++i)
+      if (tabs->tabs()[i].view == p) tabs->selectTabAtIndex(static_cast<long>(i));
+  }
+}
+
 class BarcodeRun {
  public:
   explicit BarcodeRun(const BarcodeArgs& a) : a_(a) {}
@@ -109,8 +119,9 @@ bool BarcodeRun::newAlerts(size_t from) {
 bool BarcodeRun::act(const std::string& id, const std::function<ui::Outcome(ui::View*)>& what) {
   ui::View* v = ui::drive::find(id);
   if (!v) return fail("the page has no control '" + id + "' (see --list-settings)", 2);
-  // Controls of the advanced part are reached by opening it, as a person would.
+  // Controls of the advanced part or of a tab are reached by opening it, as a person would.
   if (v->isHiddenOrHasHiddenAncestor() && page()) page()->forceDisclosure();
+  if (v->isHiddenOrHasHiddenAncestor()) showTabOf(v);
   ui::Outcome out;
   host_->runEvent([&] {
     out = what(v);
@@ -189,7 +200,7 @@ bool BarcodeRun::write() {
 }
 
 int BarcodeRun::run() {
-  registerBarcodePanel();
+  registerBarcodeKinds();
   const int kind = kindOf(a_.kind);
   if (kind < 0) return fail("unknown kind '" + a_.kind + "' (see quox kinds)", 2), exit_;
   if (!pageBuilt(kind)) return fail(std::string("the page of ") + BarcodeMenuItemStr[kind] + " is not built yet", 3), exit_;
@@ -250,7 +261,7 @@ void setupBarcode(CLI::App& app, int& exitCode) {
 void setupKinds(CLI::App& app, int& exitCode) {
   CLI::App* cmd = app.add_subcommand("kinds", "List the 27 barcode kinds and whether their page is built");
   cmd->callback([&exitCode] {
-    registerBarcodePanel();
+    registerBarcodeKinds();
     for (int k = 0; k < kSymbologyKindCount; ++k) {
       const SymbologyKind* row = symbologyByPanelKind(k);
       std::cout << k << "\t" << row->cliName << (row->cliAlias ? std::string(" (") + row->cliAlias + ")" : "") << "\t"

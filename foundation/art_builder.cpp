@@ -173,19 +173,29 @@ Paint paintOf(const Params_MakeupBC* request) {
 }
 
 // The new, empty barcode group: above the replaced one, or on top of the layer.
+// 'NESS' when the layer is hidden or locked.
+ASErr checkLayerEditable(AILayerHandle layer) {
+  AIBoolean visible = false, editable = false;
+  if (ASErr err = sAILayer->GetLayerVisible(layer, &visible)) return err;
+  if (ASErr err = sAILayer->GetLayerEditable(layer, &editable)) return err;
+  return visible && editable ? kNoErr : kLayerNotEditableErr;
+}
+
 ASErr newBarcodeGroup(const Params_MakeupBC* request, int mergeFlag, const ArtBuildState& state,
                       AIArtHandle* group) {
-  if (state.replaceBCArt && mergeFlag == 0)
-    return sAIArt->NewArt(kGroupArt, kPlaceAbove, state.replaceBCArt, group);
   AILayerHandle layer = nullptr;
+  if (state.replaceBCArt && mergeFlag == 0) {
+    // The replaced barcode's layer is asked first: on a locked layer the old group
+    // could not be removed, and the new one would stand beside it.
+    if (ASErr err = sAIArt->GetLayerOfArt(state.replaceBCArt, &layer)) return err;
+    if (ASErr err = checkLayerEditable(layer)) return err;
+    return sAIArt->NewArt(kGroupArt, kPlaceAbove, state.replaceBCArt, group);
+  }
   if (mergeFlag == 1 && request->art) {
     if (ASErr err = sAIArt->GetLayerOfArt(request->art, &layer)) return err;
   } else {
     if (ASErr err = sAILayer->GetCurrentLayer(&layer)) return err;
-    AIBoolean visible = false, editable = false;
-    if (ASErr err = sAILayer->GetLayerVisible(layer, &visible)) return err;
-    if (ASErr err = sAILayer->GetLayerEditable(layer, &editable)) return err;
-    if (!visible || !editable) return kLayerNotEditableErr;
+    if (ASErr err = checkLayerEditable(layer)) return err;
   }
   AIArtHandle layerGroup = nullptr;
   if (ASErr err = sAILayer->GetFirstArtOfLayer(layer, &layerGroup)) return err;
@@ -305,9 +315,13 @@ ASErr transAIObjectsWith(const Params_MakeupBC* request, PI* pi, int mergeFlag, 
     sAIArt->DisposeArt(group);
     return err;
   }
-  ASErr result = kNoErr;
   if (state->replaceBCArt && mergeFlag == 0 && sAIArt->ValidArt(state->replaceBCArt, true))
-    result = sAIArt->DisposeArt(state->replaceBCArt);
+    if (ASErr err = sAIArt->DisposeArt(state->replaceBCArt)) {
+      // The old barcode stays (locked art): the new one goes, so one barcode remains.
+      sAIArt->DisposeArt(group);
+      return err;
+    }
+  ASErr result = kNoErr;
   if (request->outlineText_f) outlineTexts(texts);
   const ASErr selected = selectLocation(location, mergeFlag);
   if (!result) result = selected;

@@ -1,6 +1,7 @@
 // Regeneration of template barcodes with merged data.
 #include "merge/engine/merge_barcode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -12,6 +13,7 @@
 #include "host/sdk/AITag.h"
 #include "merge/engine/engine_records.h"
 #include "symbologies/databar/databar_params.h"
+#include "symbologies/ean_upc/book.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 #include "symbologies/linear/code128_module.h"
 #include "symbologies/linear/code39_module.h"
@@ -28,8 +30,10 @@ namespace {
 
 constexpr size_t kLinearDataBytes = 255;
 
-void setPascal(unsigned char* field, const std::string& text) {
-  const size_t n = std::min(text.size(), kLinearDataBytes);
+// Length-prefixed text of a field of `size` bytes, cut at a whole UTF-8 character.
+void setPascal(unsigned char* field, const std::string& text, size_t size = kLinearDataBytes + 1) {
+  size_t n = std::min(text.size(), size - 1);
+  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
   field[0] = static_cast<unsigned char>(n);
   std::memcpy(field + 1, text.data(), n);
 }
@@ -79,6 +83,48 @@ void enterDataBar(void* r, const std::string& text) {
   setPascal(rec->_2D_data, composite);
 }
 
+constexpr size_t kBookPartBytes = 63;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "ISBN978-4-12-345678-9&\\1500": the ISBN part loses "ISBN" and gives up its
+// three-digit prefix; the price part's "\\" becomes the yen sign and yields the
+// display prices.
+void enterBook(void* r, const std::string& text) {
+  auto* rec = static_cast<_Params_BOOK_*>(r);
+  std::string book, price;
+  splitAtAmpersand(text, book, price);
+  book.resize(std::min(book.size(), kBookPartBytes));
+  price.resize(std::min(price.size(), kBookPartBytes));
+  if (book.compare(0, 4, "ISBN") == 0) book.erase(0, 4);
+  const auto digits = std::count_if(book.begin(), book.end(), isDigit);
+  if (digits == 12 || digits == 13) {
+    setPascal(rec->JANPrfx1, book.substr(0, 3), sizeof rec->JANPrfx1);
+    book.erase(0, 3);
+    if (!book.empty() && !isDigit(book[0])) book.erase(0, 1);
+  }
+  std::string yen;
+  for (char c : price) yen += c == '\\' ? std::string("\xC2\xA5") : std::string(1, c);
+  setPascal(rec->ISBNCode, book, sizeof rec->ISBNCode);
+  setPascal(rec->CPCode, yen, sizeof rec->CPCode);
+  const std::string stored(reinterpret_cast<const char*>(rec->CPCode + 1), rec->CPCode[0]);
+  getDPrice(stored.c_str(), rec->dPricePart2, rec->dPriceTTax, rec->dPriceTRoundStyle, rec->dPricePartT2,
+            rec->dPriceDigitComma_f);
+}
+
+// Periodical data, add-on and magazine-code suffix, split at "&" (later ones stay in
+// the suffix).
+void enterMagazine(void* r, const std::string& text) {
+  auto* rec = static_cast<_Params_MAGZ_*>(r);
+  const size_t a = text.find('&');
+  const size_t b = a == std::string::npos ? a : text.find('&', a + 1);
+  setPascal(rec->data, text.substr(0, a));
+  setPascal(rec->addonData, a == std::string::npos ? "" : text.substr(a + 1, b == std::string::npos ? b : b - a - 1));
+  if (b == std::string::npos) return;
+  setCString(rec->zasshiCodeSuffixText, text.substr(b + 1, kBookPartBytes));
+  if (!rec->zasshiCodeSeparator2[0]) setCString(rec->zasshiCodeSeparator2, "/");
+}
+
 // QR data is UTF-8; a field of the text encoding is converted first.
 std::string asUTF8(const std::string& text) {
   if (isUTF8String(text.c_str(), true)) return text;
@@ -106,12 +152,13 @@ constexpr MergeKind plainKind(int16_t code) {
   return {code, initRecord<R>, setArtOf<R>, enterPlain<R>, false};
 }
 
-// The book code (5) and the periodical code (6) are not merged yet.
 const MergeKind kMergeKinds[] = {
     {0, initRecord<_Params_EANUPC_>, setArtOf<_Params_EANUPC_>, enterEanUpc, false},
     {1, initRecord<_Params_EANUPC_>, setArtOf<_Params_EANUPC_>, enterEanUpc, false},
     {2, initRecord<_Params_EANUPC_>, setArtOf<_Params_EANUPC_>, enterEanUpc, false},
     {3, initRecord<_Params_EANUPC_>, setArtOf<_Params_EANUPC_>, enterEanUpc, false},
+    {5, initRecord<_Params_BOOK_>, setArtOf<_Params_BOOK_>, enterBook, false},
+    {6, initRecord<_Params_MAGZ_>, setArtOf<_Params_MAGZ_>, enterMagazine, false},
     plainKind<_Params_NW7_>(9),
     plainKind<_Params_CODE39_>(10),
     plainKind<_Params_CODE128_>(11),
@@ -169,6 +216,13 @@ void splitAtAmpersand(const std::string& text, std::string& data, std::string& r
 
 bool isMergeableBarcodeKind(int16_t code) { return mergeKind(code) != nullptr; }
 
+bool enterMergeData(int16_t code, void* record, const std::string& text) {
+  const MergeKind* mk = mergeKind(code);
+  if (!mk) return false;
+  mk->enterData(record, mk->twoD || text.size() <= kLinearDataBytes ? text : text.substr(0, kLinearDataBytes));
+  return true;
+}
+
 ASErr getBarcodeParamsFromTag_Lay(AIArtHandle art, int16_t code, void** block, bool dataOnly) {
   *block = nullptr;
   const SymbologyKind* kind = symbologyByCode(code);
@@ -191,8 +245,6 @@ ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string*
   if (err == kTagNotFoundErr) return kBarcodeKindChangedErr;
   if (err) return err;
   if (!params.block) return -1;
-  std::string text = *fieldText;
-  if (!mk->twoD && text.size() > kLinearDataBytes) text.resize(kLinearDataBytes);
   AIRealMatrix m;
   if (location) {
     if (ASErr e = getLocateAngleOfBarcodeFrame(location, &m, code)) return e;
@@ -200,7 +252,7 @@ ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string*
   m.tx += x;
   m.ty -= y;
   mk->setArt(params.block, templ);
-  mk->enterData(params.block, text);
+  enterMergeData(code, params.block, *fieldText);
   if (!kind->ops.makeupCode(params.block)) return -1;
   if (g) g->replaceBCArt = nullptr;
   return kind->ops.genBarcode(params.block, &m, 1);

@@ -19,6 +19,10 @@ ASErr getBarcodeParamsFromTag_Lay(AIArtHandle art, int16_t code, void** block, b
 // Whether the engine knows how field text enters the kind's record.
 bool isMergeableBarcodeKind(int16_t code);
 
+// Puts field text into a record of the kind as its data (linear kinds take at most
+// 255 bytes); false for kinds the engine cannot fill.
+bool enterMergeData(int16_t code, void* record, const std::string& text);
+
 // A new barcode of the template's kind and look with fieldText as data, at the
 // location object's place and angle moved by x right and y down. 0 made (the new
 // group is g->liveBCArt), -1 no field text or data the kind cannot encode,

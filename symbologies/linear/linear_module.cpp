@@ -47,7 +47,6 @@ void clearComposedCode() {
   if (g) g->composedCodeStr[0] = 0;
 }
 
-bool composedCodeReady() { return g && g->composedCodeStr[0] != 0; }
 std::string_view typedDataText() { return g ? pstrView(g->typedDataStr) : std::string_view(); }
 std::string_view composedCodeText() { return g ? pstrView(g->composedCodeStr) : std::string_view(); }
 

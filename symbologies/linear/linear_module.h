@@ -3,6 +3,8 @@
 // generate-at-a-matrix and generate-in-place drivers.
 #pragma once
 
+#include "shell/quox_globals.h"
+
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -22,7 +24,6 @@ void setCDText(char* cdText, std::string_view text);
 // The three global strings := the check's result (each at most 255 bytes).
 void publishCheckResult(const CheckResult& r);
 void clearComposedCode();
-bool composedCodeReady();
 std::string_view typedDataText();
 std::string_view composedCodeText();
 

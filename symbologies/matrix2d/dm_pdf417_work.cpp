@@ -71,7 +71,6 @@ void setComposedCode_2D(bool ready) {
   g->composedCodeStr[1] = ready ? '?' : 0;
 }
 
-bool composedCodeReady() { return g && g->composedCodeStr[0] != 0; }
 
 bool storeRawData_DataMatrix(const std::string& raw) {
   return storeBytes(g ? g->rawData_DataMatrix : nullptr, kRawDataBytes_DataMatrix, raw, gRawDataLen_DataMatrix);

@@ -2,6 +2,8 @@
 // data, codewords) and the composed-code mark, written and read back with bounds.
 #pragma once
 
+#include "shell/quox_globals.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,7 +28,6 @@ extern int64_t gCWNum_PDF417;
 
 // composedCodeStr := "?" when the data of a two-dimensional kind are ready, else empty.
 void setComposedCode_2D(bool ready);
-bool composedCodeReady();
 
 // Each store writes what fits (and sets the count to that); false without a buffer or when
 // the data had to be cut.

@@ -137,6 +137,9 @@ TEST_F(LiveBarcodes, AFailedRegenerationIsReportedAndTheButtonFollowsTheSelectio
   type("data1", "43");
   ASSERT_FALSE(host_->alerts().empty());
   EXPECT_EQ(host_->alerts().back().kind, ui::AlertKind::Error);
+  EXPECT_EQ(host_->alerts().back().text, zlm::error_text(MakeFourCC("NESS")));
+  ASSERT_EQ(barcodes().size(), 1u);
+  EXPECT_EQ(dataTag(barcodes()[0]), "42");
   EXPECT_EQ(page()->selected_f, 1);
   EXPECT_EQ(title("create"), "再生");
 }

@@ -31,6 +31,7 @@ class PanelTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "home");
     ctrlrFactory() = CtrlrFactory{};
+    registerBarcodeKinds();  // the real kinds and pages, then the test kind in its borrowed row
     registerTestKind();
     registerBarcodePage(kTestKind, TestKindCtrlr::make);
     registerBarcodePanel();
@@ -78,14 +79,27 @@ class PanelTest : public ::testing::Test {
     });
     ASSERT_TRUE(out.ok) << id << ": " << out.message;
   }
+  void choose(const std::string& id, const std::string& item) {
+    ui::Outcome out;
+    event([&] {
+      out = ui::drive::choose(find(id), item);
+      return kNoErr;
+    });
+    ASSERT_TRUE(out.ok) << id << ": " << out.message;
+  }
+  bool enabled(const std::string& id) const { return static_cast<ui::Control*>(find(id))->isEnabled(); }
+  int state(const std::string& id) const { return static_cast<ui::Button*>(find(id))->state(); }
   std::string value(const std::string& id) const { return static_cast<ui::Control*>(find(id))->stringValue(); }
   std::string title(const std::string& id) const { return static_cast<ui::Control*>(find(id))->title(); }
 
-  // The barcode groups of the document, in stacking order.
+  // The barcodes of the document (their parent groups), in stacking order.
   std::vector<AIArtHandle> barcodes() const {
     std::vector<AIArtHandle> out;
-    for (ArtObject* a : host::matchingArt(*host::currentDocument(), {host::MatchSpec{kGroupArt, 0, 0}}))
-      if (isBarcodeGroup(a)) out.push_back(a);
+    for (ArtObject* a : host::matchingArt(*host::currentDocument(), {host::MatchSpec{kGroupArt, 0, 0}})) {
+      char marker[32] = {};
+      if (getTagChar(a, kBarcodeMarkerTag, marker, sizeof marker) == kNoErr && std::string(marker) == kMarkerParent)
+        out.push_back(a);
+    }
     return out;
   }
   std::string dataTag(AIArtHandle art) const {

@@ -1,17 +1,18 @@
-// `quox barcode` and `quox kinds` on the path a person takes, with the panel's test kind.
+// `quox barcode` and `quox kinds` on the path a person takes: the EAN/UPC, book and
+// periodical codes made through their pages and read back from the PNG by both readers.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "tests/cli/run_quox.h"
-#include "tests/barcode_panel/test_kind.h"
+#include "cli/quox_cli.h"
+#include "tests/barcode_panel/scan_check.h"
+#include "tests/support/symbol_reader.h"
 
 namespace {
-
-using quox::panel_testing::kTestKind;
 
 class QuoxBarcode : public ::testing::Test {
  protected:
@@ -22,56 +23,132 @@ class QuoxBarcode : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     setenv("HOME", dir_.c_str(), 1);
     setenv("QUOX_PLUGIN_DIR", (std::filesystem::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
-    quox::panel_testing::registerTestKind();
-    registerBarcodePage(kTestKind, quox::panel_testing::TestKindCtrlr::make);
   }
-  void TearDown() override {
-    quox::setSymbologyOps(kTestKind, quox::SymbologyOps{});
-    registerBarcodePage(kTestKind, nullptr);
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
   int run(std::vector<std::string> args, std::string* err = nullptr, std::string* out = nullptr) {
-    return quox::cli_testing::runQuox(std::move(args), err, out);
+    args.insert(args.begin(), "quox");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::stringstream e, o;
+    auto* oldErr = std::cerr.rdbuf(e.rdbuf());
+    auto* oldOut = std::cout.rdbuf(o.rdbuf());
+    const int code = quox::cli::run(static_cast<int>(argv.size()), argv.data());
+    std::cerr.rdbuf(oldErr);
+    std::cout.rdbuf(oldOut);
+    if (err) *err = e.str();
+    if (out) *out = o.str();
+    return code;
   }
   std::string read(const std::filesystem::path& p) {
     std::ifstream in(p);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // The page cut to what is drawn on it, with white around: the readers look at the
+  // barcode rather than at a mostly empty sheet.
+  static quox::test::GrayImage inkOnly(const quox::test::GrayImage& page, int margin = 60) {
+    int x0 = page.width, y0 = page.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x)
+        if (page.at(x, y) < 128) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    if (x1 < 0) return page;
+    quox::test::GrayImage out(x1 - x0 + 1 + 2 * margin, y1 - y0 + 1 + 2 * margin);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) out.pixels[size_t(y - y0 + margin) * out.width + (x - x0 + margin)] = page.at(x, y);
+    return out;
+  }
   std::filesystem::path dir_;
 };
 
-TEST_F(QuoxBarcode, MakesTheBarcodeThroughThePageAndSavesTheDocument) {
-  const auto out = dir_ / "b.svg";
-  std::string err;
-  ASSERT_EQ(run({"barcode", "JapanPost", "4711", "--set", "scale=200", "-o", out.string()}, &err), 0) << err;
-  const std::string svg = read(out);
-  EXPECT_NE(svg.find("ZLM_kvrpd_POST__"), std::string::npos);
-  EXPECT_NE(svg.find("4711"), std::string::npos);
+TEST_F(QuoxBarcode, EveryEanUpcKindWithAndWithoutAddOnsScansFromThePng) {
+  const struct {
+    const char* kind;
+    const char* data;
+    const char* addon;  // null: no --addon
+    const char* main;   // the main symbol's digits as readers give them (their end)
+    const char* second; // a second symbol (the book code's price symbol), or null
+  } cases[] = {
+      {"jan13", "490123456789", nullptr, "4901234567894", nullptr},
+      {"jan13", "4901234567894", "12", "4901234567894", nullptr},
+      {"ean13", "4901234567894", "12345", "4901234567894", nullptr},
+      {"jan8", "4912349", nullptr, "49123494", nullptr},
+      {"jan8", "4912349", "13", "49123494", nullptr},
+      {"upca", "03600029145", nullptr, "036000291452", nullptr},
+      {"upca", "03600029145", "12345", "036000291452", nullptr},
+      {"upce", "0783491", nullptr, "00783491", nullptr},
+      {"upce", "0783491", "12", "00783491", nullptr},
+      {"book", "4-77777-123", nullptr, "9784777771233", "1922000017507"},
+      {"magazine", "491234567890", "12345", "4912345678904", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.data + " + " + (c.addon ? c.addon : "-"));
+    const auto out = dir_ / (std::string(c.kind) + ".png");
+    std::vector<std::string> args = {"barcode", c.kind, c.data, "-o", out.string()};
+    if (c.addon) args.insert(args.end(), {"--addon", c.addon});
+    std::string err;
+    ASSERT_EQ(run(args, &err), 0) << err;
+    quox::test::GrayImage img;
+    ASSERT_TRUE(quox::test::readPng(out.string(), img));
+    const auto found = quox::test::readSymbols(inkOnly(img), c.addon != nullptr);
+    const std::string addon = c.addon ? c.addon : "";
+    EXPECT_TRUE(quox::panel_testing::bothReadersRead(found, c.main, addon)) << quox::panel_testing::describe(found);
+    if (c.second)
+      EXPECT_TRUE(quox::panel_testing::bothReadersRead(found, c.second, "")) << quox::panel_testing::describe(found);
+  }
 }
 
-TEST_F(QuoxBarcode, TakesTheKindByNumberAndExportsPng) {
-  const auto out = dir_ / "b.png";
+TEST_F(QuoxBarcode, SettingsGoThroughThePageAndTheDocumentIsSaved) {
+  const auto out = dir_ / "b.svg";
   std::string err;
-  ASSERT_EQ(run({"barcode", "18", "12", "-o", out.string(), "--dpi", "72"}, &err), 0) << err;
-  EXPECT_GT(std::filesystem::file_size(out), 0u);
+  ASSERT_EQ(run({"barcode", "jan13", "490123456789", "--set", "scale=200", "--set", "leftMargin=4", "-o", out.string()},
+                &err),
+            0)
+      << err;
+  const std::string svg = read(out);
+  EXPECT_NE(svg.find("ZLM_kvrpd_JAN13__"), std::string::npos);
+  EXPECT_NE(svg.find("490123456789"), std::string::npos);
+  EXPECT_NE(svg.find("name=\"D\" type=\"string\" value=\"2.000000\""), std::string::npos);
+}
+
+TEST_F(QuoxBarcode, ControlsOnATabAreReachedBySelectingTheirTab) {
+  const auto out = dir_ / "b.svg";
+  std::string err;
+  ASSERT_EQ(run({"barcode", "book", "4-77777-123", "--set", "dPriceTTax=8", "--set", "isbnTracking=50", "-o",
+                 out.string()},
+                &err),
+            0)
+      << err;
+  const std::string svg = read(out);
+  EXPECT_NE(svg.find("name=\"a5\" type=\"string\" value=\"8.000000\""), std::string::npos);
 }
 
 TEST_F(QuoxBarcode, InvalidDataExitsNonZeroWithThePagesMessage) {
-  std::string err;
-  EXPECT_NE(run({"barcode", "japanpost", "12x", "-o", (dir_ / "b.svg").string()}, &err), 0);
-  EXPECT_NE(err.find("入力データが正しくありません。"), std::string::npos) << err;
-  EXPECT_NE(err.find("check digit: ?"), std::string::npos) << err;
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "b.svg"));
+  const struct {
+    const char* kind;
+    const char* data;
+    const char* addon;
+  } cases[] = {{"jan13", "4901", nullptr}, {"jan8", "4912349", "123"}, {"upca", "0360", nullptr},
+               {"book", "4-77", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::vector<std::string> args = {"barcode", c.kind, c.data, "-o", (dir_ / "b.svg").string()};
+    if (c.addon) args.insert(args.end(), {"--addon", c.addon});
+    std::string err;
+    EXPECT_NE(run(args, &err), 0);
+    EXPECT_NE(err.find("入力データが正しくありません。"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "b.svg"));
+  }
 }
 
 TEST_F(QuoxBarcode, ListsThePagesSettingsAndRefusesUnknownOnes) {
   std::string err, out;
-  ASSERT_EQ(run({"barcode", "japanpost", "--list-settings"}, &err, &out), 0) << err;
+  ASSERT_EQ(run({"barcode", "jan13", "--list-settings"}, &err, &out), 0) << err;
   EXPECT_NE(out.find("scale\t"), std::string::npos);
   EXPECT_NE(out.find("data1\t"), std::string::npos);
   EXPECT_NE(out.find("barOverprint_f\ton|off"), std::string::npos);
-  EXPECT_NE(run({"barcode", "japanpost", "1", "--set", "nothing=1", "-o", (dir_ / "b.svg").string()}, &err), 0);
+  EXPECT_NE(run({"barcode", "jan13", "490123456789", "--set", "nothing=1", "-o", (dir_ / "b.svg").string()}, &err), 0);
   EXPECT_NE(err.find("nothing"), std::string::npos);
+  EXPECT_NE(run({"barcode", "book", "4-77777-123", "--addon", "12", "-o", (dir_ / "b.svg").string()}, &err), 0);
+  EXPECT_NE(err.find("no add-on"), std::string::npos);
 }
 
 TEST_F(QuoxBarcode, KindsWithoutAPageSaySoAndKindsListsAvailability) {
@@ -80,7 +157,9 @@ TEST_F(QuoxBarcode, KindsWithoutAPageSaySoAndKindsListsAvailability) {
   EXPECT_NE(err.find("not built yet"), std::string::npos);
   EXPECT_EQ(run({"barcode", "nosuch", "x", "-o", (dir_ / "q.svg").string()}, &err), 2);
   ASSERT_EQ(run({"kinds"}, &err, &out), 0);
-  EXPECT_NE(out.find("18\tjapanpost\t郵便カスタマ\tavailable"), std::string::npos) << out;
+  for (const char* line : {"0\tjan13 (ean13)\t", "4\tbook\t書籍JAN, 日本図書コード\tavailable",
+                           "5\tmagazine\t定期刊行物コード（雑誌）\tavailable"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_NE(out.find("23\tqr\t"), std::string::npos);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 27);
 }

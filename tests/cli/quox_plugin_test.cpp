@@ -1,7 +1,10 @@
-// `quox run` starts the real plug-in: a script opens the barcode panel on a kind
-// (with a page registered by the test) and the command quits cleanly.
+// `quox run` starts the real plug-in with every built kind and page: a script
+// opens the JAN-13 page, types data, creates the barcode and exports a PNG that
+// both readers read; a kind without a page says so.
 #include "cli/quox_cli.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/symbol_reader.h"
+#include "tests/support/symbol_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +15,6 @@
 
 namespace {
 
-using quox::shell::testing::TestPageCtrlr;
-
 class QuoxRunPlugin : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -23,8 +24,6 @@ class QuoxRunPlugin : public ::testing::Test {
     setenv("HOME", dir_.c_str(), 1);
     const auto resources = std::filesystem::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources";
     setenv("QUOX_PLUGIN_DIR", resources.c_str(), 1);
-    quox::registerPresetBlockPair(quox::gPresetFileName[0], quox::shell::testing::writeTestBlock,
-                                  quox::shell::testing::readTestBlock);
   }
   void TearDown() override {
     ::ctrlrFactory() = ::CtrlrFactory{};
@@ -42,16 +41,25 @@ class QuoxRunPlugin : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(QuoxRunPlugin, OpensTheBarcodePanelOnAKindAndQuitsCleanly) {
-  ::ctrlrFactory().barcode[0] = TestPageCtrlr::make;
+TEST_F(QuoxRunPlugin, OpensTheJan13PageCreatesTheBarcodeAndExportsAPngThatScans) {
   const size_t before = quox::host::liveBlockCount();
+  const std::string png = (dir_ / "jan13.png").string();
   EXPECT_EQ(run("new\n"
                 "menu BCQUOX6_Menu_00\n"
-                "type data 4901234567894\n"
-                "expect-value data 4901234567894\n"),
+                "type data1 490123456789\n"
+                "expect-value checkDigit 4\n"
+                "click create\n"
+                "export " + png + "\n"),
             0);
   EXPECT_EQ(quox::host::liveBlockCount(), before);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "QUOX6 User Settings" / "QUOX6_PST_Prefs.txt"));
+  quox::test::GrayImage img;
+  ASSERT_TRUE(quox::test::readPng(png, img));
+  const auto results = quox::test::readSymbols(img);
+  for (const char* reader : {"zxing", "zbar"}) {
+    SCOPED_TRACE(reader);
+    EXPECT_EQ(quox::test::textsOf(results, reader), std::vector<std::string>{"4901234567894"});
+  }
 }
 
 TEST_F(QuoxRunPlugin, AKindWithoutAPageSaysSoAndTheScriptGoesOn) {

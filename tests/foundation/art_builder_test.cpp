@@ -228,6 +228,29 @@ TEST_F(ArtBuilder, ANewBarcodeOnALockedOrHiddenLayerIsRefusedWithNothingMade) {
   EXPECT_EQ(state.replaceBCArt, nullptr);
 }
 
+TEST_F(ArtBuilder, RegeneratingOnALockedLayerIsRefusedAndTheOldBarcodeStaysAlone) {
+  linear();
+  ASSERT_EQ(build(), kNoErr);
+  AIArtHandle old = state.replaceBCArt;
+  AILayerHandle layer = nullptr;
+  sAILayer->GetCurrentLayer(&layer);
+  sAILayer->SetLayerEditable(layer, false);
+  EXPECT_EQ(build(), kLayerNotEditableErr);
+  sAILayer->SetLayerEditable(layer, true);
+  EXPECT_EQ(children(layerGroup()), std::vector<AIArtHandle>{old});
+  EXPECT_EQ(state.replaceBCArt, old);
+}
+
+TEST_F(ArtBuilder, ALockedOldBarcodeIsKeptAndTheNewOneRemoved) {
+  linear();
+  ASSERT_EQ(build(), kNoErr);
+  AIArtHandle old = state.replaceBCArt;
+  sAIArt->SetArtUserAttr(old, kArtLocked, kArtLocked);
+  EXPECT_NE(build(), kNoErr);
+  EXPECT_EQ(children(layerGroup()), std::vector<AIArtHandle>{old});
+  EXPECT_EQ(state.replaceBCArt, old);
+}
+
 ASErr copyAssign(AIArtHandle from, AIArtHandle to) {
   const char* v = nullptr;
   if (sAITag->GetTag(from, "ZLM_kvrpd_Assign_L", kTagString, &v) != kNoErr) return kNoErr;

@@ -291,5 +291,58 @@ TEST_F(RecordLayoutRun, CancelShowsTheMessageAndUndoesTheRunOnce) {
   EXPECT_EQ(lastAlert(), kRunCancelledMessage);
 }
 
+TEST_F(RecordLayoutRun, ChangedHeadingEndsThePageAndTheNextPageStartsWithIt) {
+  setDataFilePath(*g, writeFile("h.txt", "A\t1\nA\t2\nA\t3\nB\t4\nB\t5\nB\t6\nB\t7\n"));
+  AIArtHandle head = pointText("H", {20, 780});
+  assign(head, "<HD>1");
+  AIArtHandle body = pointText("x", {20, 760});
+  assign(body, "2");
+  select(head);
+  select(body);
+  _Params_Lay_ lay = arrangement();
+  lay.vrtCount = 2, lay.vrtSpan = 2 * 170 + 10;  // six cells
+  ASSERT_EQ(generateObject_Lay(lay, false), kNoErr);
+  EXPECT_EQ(g->startRecNum, 4);
+  std::vector<std::string> heads, bodies;
+  for (AIArtHandle a : allArt()) {
+    if (assignment(a) == "<HD>1") heads.push_back(textOf(a));
+    if (assignment(a) == "2") bodies.push_back(textOf(a));
+  }
+  EXPECT_EQ(heads, std::vector<std::string>{"A"});  // once per page, at the template's place
+  EXPECT_EQ(bodies.size(), 3u);
+}
+
+TEST_F(RecordLayoutRun, GroupWithATextAndABarcodeIsCopiedWholeAndFilledInside) {
+  writeData(3);
+  const Template t = makeTemplate();
+  AIArtHandle grp = group();
+  sAIArt->ReorderArt(t.name, kPlaceInsideOnTop, grp);
+  sAIArt->ReorderArt(t.barcode, kPlaceInsideOnBottom, grp);
+  select(grp);
+  _Params_Lay_ lay = arrangement();
+  lay.hrzCount = 2, lay.hrzSpan = 2 * 200 + 10, lay.vrtCount = 1, lay.vrtSpan = 170;
+  ASSERT_EQ(generateObject_Lay(lay, false), kNoErr);
+  int groups = 0;
+  for (AIArtHandle a : children(layerGroup())) {
+    int16_t type = 0;
+    sAIArt->GetArtType(a, &type);
+    if (type != kGroupArt || assignment(a) != "") continue;
+    ++groups;
+    const auto inside = children(a);
+    ASSERT_EQ(inside.size(), 2u);
+    AIRealRect b;
+    sAIArt->GetArtBounds(inside[1], &b);
+    const int cell = cellOf(b.left - t.barcodeBounds.left, t.barcodeBounds.top - b.top);
+    ASSERT_GE(cell, 0);
+    EXPECT_EQ(textOf(inside[0]), "Name " + std::to_string(cell + 1));
+    const auto found = readArtSymbols(inside[1]);
+    bool read = false;
+    for (const auto& d : found) read |= d.text == ean13("4912345" + std::to_string(10000 + cell + 1));
+    EXPECT_TRUE(read) << "cell " << cell;
+  }
+  EXPECT_EQ(groups, 2);
+  EXPECT_FALSE(sAIArt->ValidArt(grp, true));
+}
+
 }  // namespace
 }  // namespace quox::test

@@ -1,0 +1,297 @@
+// The periodical-code page controller: whole-code and part edits, the magazine-code
+// line, automatic text positions and inline limits.
+#include "barcode_panel/magz_ctrlr.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "barcode_panel/limit_tables.h"
+#include "barcode_panel/magz_view.h"
+#include "barcode_panel/page_fields.h"
+#include "foundation/ocr_font.h"
+#include "foundation/pstring.h"
+#include "shell/quox_globals.h"
+#include "symbologies/ean_upc/magazine.h"
+#include "symbologies/ean_upc/magazine_frame.h"
+
+namespace {
+
+using quox::clampValue;
+using quox::kMaxLengthMM;
+using quox::page::cToP;
+using quox::page::pToC;
+
+constexpr ai_int16 kMagzKind = 5;
+constexpr double kMMPerPt = 25.4 / 72;
+
+// The parts in their order, with their widths.
+constexpr size_t kPartCount = 7;
+char (*partAt(quox::PartCode_MAGZ& p, size_t i))[8] {
+  char(*const parts[kPartCount])[8] = {&p._flag, &p._reserve1, &p._zasshiCode, &p._issue,
+                                       &p._year, &p._reserve2, &p._price};
+  return parts[i];
+}
+constexpr size_t kPartWidths[kPartCount] = {3, 1, 5, 2, 1, 1, 4};
+
+// The font's list index refreshed from its face, when the face is in the list.
+void refreshFontIndex(quox::_OCRFontInfo_& font) {
+  quox::_OCRFontInfo_ copy = font;
+  if (quox::setupAIFontListIndexFromTheFace(&copy)) font.fontIndex = copy.fontIndex;
+}
+
+double ascentMM(const quox::_OCRFontInfo_& font) {
+  double ascent = 0, descent = 0;
+  quox::calcFontAscentAndDecentSize(&font, &ascent, &descent);
+  return ascent * kMMPerPt;
+}
+
+}  // namespace
+
+MAGZCtrlr::MAGZCtrlr(void** slot) {
+  if (setupRecord(kMagzKind, slot)) return;
+  magzParams = static_cast<quox::_Params_MAGZ_*>(params);
+  attachPage(std::make_unique<BarcodeQUOX5_MAGZViewController>());
+}
+
+QUOX4PanelCtrlr* makeMAGZCtrlr(ai_int16, void** slot) { return pageOrNothing(new MAGZCtrlr(slot)); }
+
+// ---- sizes ----------------------------------------------------------------------
+
+void MAGZCtrlr::getSymbolWidthInfo(char* text) {
+  if (g->composedCodeStr[0] == 0) return quox::page::symbolWidthText(-1, text);
+  quox::page::symbolWidthText(calcFullWidth_MAGZ(magzParams) * magzParams->scale, text);
+}
+
+void MAGZCtrlr::getSymbolWidth(double* widthAt100, double* shownWidth) {
+  *widthAt100 = calcFullWidth_MAGZ(magzParams);
+  *shownWidth = *widthAt100 * magzParams->scale;
+}
+
+double MAGZCtrlr::getSymbolHeight() {
+  auto& r = *magzParams;
+  if (r.heightKind == 0) r.height = r.topMargin + r.dataBarHeight + r.bottomMargin;
+  else if (r.heightKind == 1) r.height = r.dataBarHeight;
+  return r.height * r.scale;
+}
+
+void MAGZCtrlr::set_heightKind(short kind) { magzParams->heightKind = kind; }
+
+ASErr MAGZCtrlr::set_height(double* value) {
+  auto& r = *magzParams;
+  r.height = clampLength(value, 0, kMaxLengthMM, r.scale);
+  if (r.heightKind == 0) r.dataBarHeight = r.height - r.topMargin - r.bottomMargin;
+  else if (r.heightKind == 1) r.dataBarHeight = r.height;
+  return kNoErr;
+}
+
+double MAGZCtrlr::calcFontSize() { return quox::page::standardFontSize(magzParams->font, magzParams->scale); }
+double MAGZCtrlr::calcZasshiFontSize() {
+  return quox::page::standardFontSize(magzParams->zasshiCodeFont, magzParams->scale);
+}
+
+// ---- data -----------------------------------------------------------------------
+
+void MAGZCtrlr::splitParts() {
+  auto& r = *magzParams;
+  char data[256], addOn[256];
+  pToC(r.data, sizeof r.data, data, sizeof data);
+  pToC(r.addonData, sizeof r.addonData, addOn, sizeof addOn);
+  quox::ean_upc::setupPartCodeItems(data, addOn, r.zasshiCodeSuffixText, r.partCodes);
+}
+
+int MAGZCtrlr::get_dataParams(char* data, char* addOn, char* checkDigit, quox::PartCode_MAGZ* parts, char* prefix,
+                              char* separator1, char* separator2, char* suffix) {
+  auto& r = *magzParams;
+  pToC(r.data, sizeof r.data, data, 256);
+  pToC(r.addonData, sizeof r.addonData, addOn, 256);
+  splitParts();
+  *parts = r.partCodes;
+  quox::copyCStrCut(r.zasshiCodePrefixText, prefix, quox::kZasshiTextFieldSize);
+  quox::copyCStrCut(r.zasshiCodeSeparator1, separator1, quox::kZasshiSeparatorFieldSize);
+  quox::copyCStrCut(r.zasshiCodeSeparator2, separator2, quox::kZasshiSeparatorFieldSize);
+  quox::copyCStrCut(r.zasshiCodeSuffixText, suffix, quox::kZasshiTextFieldSize);
+  return makeupCode_MAGZ(&r, checkDigit) ? 0 : 1;
+}
+
+int MAGZCtrlr::set_dataParams(char* data, char* addOn, char* checkDigit, quox::PartCode_MAGZ* parts) {
+  auto& r = *magzParams;
+  char digits[13], addonDigits[6];
+  quox::page::leftDigits(data, 12, digits);
+  quox::page::leftDigits(addOn, 5, addonDigits);
+  std::memcpy(data, digits, sizeof digits);
+  std::memcpy(addOn, addonDigits, sizeof addonDigits);
+  cToP(digits, r.data, sizeof r.data);
+  cToP(addonDigits, r.addonData, sizeof r.addonData);
+  splitParts();
+  const bool valid = makeupCode_MAGZ(&r, checkDigit);
+  *parts = r.partCodes;
+  return valid ? 0 : 1;
+}
+
+int MAGZCtrlr::set_partialData(char* data, char* addOn, char* checkDigit, quox::PartCode_MAGZ* parts) {
+  auto& r = *magzParams;
+  std::string joined[2];
+  for (size_t i = 0; i < kPartCount; ++i) {
+    // At most 7 bytes of each part, terminated or not.
+    char typed[8] = {};
+    std::memcpy(typed, *partAt(*parts, i), strnlen(*partAt(*parts, i), 7));
+    if (i == kPartCount - 1) {
+      // A price of 10001 or more cannot be printed: it becomes 0000.
+      for (char& ch : typed)
+        if (ch && (ch < '0' || ch > '9')) ch = '0';
+      if (std::strtol(typed, nullptr, 10) >= 10001) std::strcpy(typed, "0000");
+    }
+    char normal[8] = {};
+    quox::page::rightDigits(typed, kPartWidths[i], normal);
+    std::memcpy(*partAt(r.partCodes, i), normal, sizeof normal);
+    joined[i < 5 ? 0 : 1] += normal;
+  }
+  // Characters after the twelfth data digit and the fifth add-on digit stay.
+  char old[256];
+  pToC(r.data, sizeof r.data, old, sizeof old);
+  if (std::strlen(old) > 12) joined[0] += old + 12;
+  pToC(r.addonData, sizeof r.addonData, old, sizeof old);
+  if (std::strlen(old) > 5) joined[1] += old + 5;
+  cToP(joined[0].c_str(), r.data, sizeof r.data);
+  cToP(joined[1].c_str(), r.addonData, sizeof r.addonData);
+  const bool valid = makeupCode_MAGZ(&r, checkDigit);
+  pToC(r.data, sizeof r.data, data, 256);
+  pToC(r.addonData, sizeof r.addonData, addOn, 256);
+  *parts = r.partCodes;
+  return valid ? 0 : 1;
+}
+
+ASErr MAGZCtrlr::set_zasshiCodeText(const char* prefix, const char* separator1, const char* separator2,
+                                    const char* suffix) {
+  auto& r = *magzParams;
+  quox::copyCStrCut(prefix ? prefix : "", r.zasshiCodePrefixText, sizeof r.zasshiCodePrefixText);
+  quox::copyCStrCut(separator1 ? separator1 : "", r.zasshiCodeSeparator1, sizeof r.zasshiCodeSeparator1);
+  quox::copyCStrCut(separator2 ? separator2 : "", r.zasshiCodeSeparator2, sizeof r.zasshiCodeSeparator2);
+  quox::copyCStrCut(suffix ? suffix : "", r.zasshiCodeSuffixText, sizeof r.zasshiCodeSuffixText);
+  return kNoErr;
+}
+
+// ---- automatic positions ----------------------------------------------------------
+
+AIRealPoint MAGZCtrlr::calcTextPos(AIRealPoint* pos) {
+  auto& r = *magzParams;
+  refreshFontIndex(r.font);
+  double w = 0;
+  quox::getMonospacedFontWidth(&r.font, &w);
+  double t = 0;
+  if (r.tracking != 0) {
+    t = r.tracking * r.font.fontSize / 1000;
+    w += t;
+  }
+  if (r.tHScale != 100) {
+    w *= r.tHScale / 100;
+    t *= r.tHScale / 100;
+  }
+  const double k = r.textTwoLines_f ? 13 : 19;
+  r.textHrzPos = 3.63 + k * w * kMMPerPt - t * kMMPerPt;
+  r.textVrtPos = -ascentMM(r.font);
+  *pos = AIRealPoint{r.textHrzPos, r.textVrtPos};
+  return *pos;
+}
+
+AIRealPoint MAGZCtrlr::calcZasshiCodePos(AIRealPoint* pos) {
+  auto& r = *magzParams;
+  refreshFontIndex(r.zasshiCodeFont);
+  r.zasshiCodeHrzPos = -r.leftMargin;
+  r.zasshiCodeVrtPos = -ascentMM(r.zasshiCodeFont);
+  r.zasshiCodeTextAlign = 2;
+  *pos = AIRealPoint{r.zasshiCodeHrzPos, r.zasshiCodeVrtPos};
+  return *pos;
+}
+
+// ---- limited values ---------------------------------------------------------------
+
+
+ASErr MAGZCtrlr::set_scale(double* percent) {
+  *percent = clampValue(*percent, 10, 20000);
+  magzParams->scale = *percent / 100;
+  return kNoErr;
+}
+
+ASErr MAGZCtrlr::setLength(double* value, double lo, double& field) {
+  field = clampLength(value, lo, kMaxLengthMM, magzParams->scale);
+  return kNoErr;
+}
+
+ASErr MAGZCtrlr::set_dataBarHeight(double* v) { return setLength(v, 0, magzParams->dataBarHeight); }
+ASErr MAGZCtrlr::set_centerMargin(double* v) { return setLength(v, 0, magzParams->centerMargin); }
+ASErr MAGZCtrlr::set_leftMargin(double* v) { return setLength(v, 0, magzParams->leftMargin); }
+ASErr MAGZCtrlr::set_rightMargin(double* v) { return setLength(v, 0, magzParams->rightMargin); }
+ASErr MAGZCtrlr::set_topMargin(double* v) { return setLength(v, -kMaxLengthMM, magzParams->topMargin); }
+ASErr MAGZCtrlr::set_bottomMargin(double* v) { return setLength(v, -kMaxLengthMM, magzParams->bottomMargin); }
+ASErr MAGZCtrlr::set_widthAdjust(double* v) { return quox::page::clampInto(v, -1000, 1000, magzParams->widthAdjust); }
+
+ASErr MAGZCtrlr::set_frameOpacity(double* percent) {
+  *percent = quox::clampWholePercent(*percent);
+  magzParams->frameOpacity = *percent / 100;
+  return kNoErr;
+}
+
+ASErr MAGZCtrlr::set_fontSize(double* s) {
+  magzParams->font.fontSize = quox::page::clampFontSize(s, magzParams->scale);
+  return kNoErr;
+}
+ASErr MAGZCtrlr::set_zasshiCodeFontSize(double* s) {
+  magzParams->zasshiCodeFont.fontSize = quox::page::clampFontSize(s, magzParams->scale);
+  return kNoErr;
+}
+ASErr MAGZCtrlr::set_textLeadingRatio(double* percent) {
+  *percent = clampValue(*percent, 2, 10000);
+  magzParams->textLeadingRatio = *percent / 100;
+  return kNoErr;
+}
+ASErr MAGZCtrlr::set_tracking(double* v) { return quox::page::clampInto(v, -1000, 10000, magzParams->tracking); }
+ASErr MAGZCtrlr::set_zasshiCodeTracking(double* v) {
+  return quox::page::clampInto(v, -1000, 10000, magzParams->zasshiCodeTracking);
+}
+ASErr MAGZCtrlr::set_tHScale(double* v) { return quox::page::clampInto(v, 2, 10000, magzParams->tHScale); }
+ASErr MAGZCtrlr::set_zasshiCodeTHScale(double* v) { return quox::page::clampInto(v, 2, 10000, magzParams->zasshiCodeTHScale); }
+
+// ---- positions --------------------------------------------------------------------
+
+ASErr MAGZCtrlr::setPosition(double& storedMM, const ai::UnicodeString& text, unsigned precision,
+                             ai::UnicodeString& shown) {
+  const double s = magzParams->scale;
+  double points = 0;
+  if (ASErr err = quox::page::evaluatePosition(text, precision, shown, storedMM * s / kMMPerPt, &points)) return err;
+  storedMM = (s != 0 ? points / s : points) * kMMPerPt;
+  return kNoErr;
+}
+
+ASErr MAGZCtrlr::set_textHrzPos(const ai::UnicodeString& t, unsigned p, ai::UnicodeString& shown) {
+  return setPosition(magzParams->textHrzPos, t, p, shown);
+}
+ASErr MAGZCtrlr::set_textVrtPos(const ai::UnicodeString& t, unsigned p, ai::UnicodeString& shown) {
+  return setPosition(magzParams->textVrtPos, t, p, shown);
+}
+ASErr MAGZCtrlr::set_zasshiCodeHrzPos(const ai::UnicodeString& t, unsigned p, ai::UnicodeString& shown) {
+  return setPosition(magzParams->zasshiCodeHrzPos, t, p, shown);
+}
+ASErr MAGZCtrlr::set_zasshiCodeVrtPos(const ai::UnicodeString& t, unsigned p, ai::UnicodeString& shown) {
+  return setPosition(magzParams->zasshiCodeVrtPos, t, p, shown);
+}
+
+// ---- fonts and plain stores -------------------------------------------------------
+
+short MAGZCtrlr::set_font(short i) { return quox::page::storeFontIndex(magzParams->font, i); }
+short MAGZCtrlr::set_zasshiCodeFont(short i) { return quox::page::storeFontIndex(magzParams->zasshiCodeFont, i); }
+void MAGZCtrlr::set_fontFace(const unsigned char* f) { quox::page::storeFontFace(magzParams->font, f); }
+void MAGZCtrlr::set_zasshiCodeFontFace(const unsigned char* f) {
+  quox::page::storeFontFace(magzParams->zasshiCodeFont, f);
+}
+void MAGZCtrlr::set_fontFormat(long f) { magzParams->font.fontFormat = f; }
+void MAGZCtrlr::set_zasshiCodeFontFormat(long f) { magzParams->zasshiCodeFont.fontFormat = f; }
+void MAGZCtrlr::set_textAlign(short i) { magzParams->textAlign = i; }
+void MAGZCtrlr::set_zasshiCodeTextAlign(short i) { magzParams->zasshiCodeTextAlign = i; }
+void MAGZCtrlr::set_textTwoLines_f(uint8_t on) { magzParams->textTwoLines_f = on; }
+void MAGZCtrlr::set_zasshiCodeText_f(uint8_t on) { magzParams->zasshiCodeText_f = on; }
+void MAGZCtrlr::set_outlineText_f(uint8_t on) { magzParams->outlineText_f = on; }
+void MAGZCtrlr::set_symbolReverse_f(uint8_t on) { magzParams->symbolReverse_f = on; }
+void MAGZCtrlr::set_frameOpaque_f(uint8_t on) { magzParams->frameOpaque_f = on; }
+void MAGZCtrlr::set_roundCap_f(uint8_t on) { magzParams->roundCap_f = on; }

@@ -1,0 +1,117 @@
+// `quox merge` on a template document saved by the host: one page of records laid
+// into the arrangement given on the command line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "cli/quox_cli.h"
+#include "foundation/symbology_table.h"
+#include "host/io/document_file.h"
+#include "host/model/document.h"
+#include "host/sdk/AITag.h"
+#include "host/sdk/AIText.h"
+#include "host/sdk/DocumentSuites.h"
+#include "shell/quox_globals.h"
+#include "symbologies/ean_upc/ean_upc_frame.h"
+#include "symbologies/ean_upc/jan13.h"
+#include "symbologies/ean_upc/register.h"
+
+namespace {
+
+class QuoxMerge : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("quox_merge_" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    setenv("HOME", dir_.c_str(), 1);
+    setenv("QUOX_PLUGIN_DIR", (std::filesystem::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  int run(std::vector<std::string> args, std::string* err = nullptr) {
+    args.insert(args.begin(), "quox");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::stringstream e;
+    auto* oldErr = std::cerr.rdbuf(e.rdbuf());
+    const int code = quox::cli::run(static_cast<int>(argv.size()), argv.data());
+    std::cerr.rdbuf(oldErr);
+    if (err) *err = e.str();
+    return code;
+  }
+  static void tag(AIArtHandle art, const char* value) { sAITag->SetTag(art, "ZLM_kvrpd_Assign_L", kTagString, value); }
+
+  // A template of a name text and a JAN-13 barcode, saved as the host's document.
+  std::string writeTemplate() {
+    registerDocumentSuites();
+    quox::host::closeAllDocuments();
+    quox::host::Document* d = quox::host::newDocument("template", kDocCMYKColor, 600, 800);
+    QuoxGlobals globals;
+    QuoxGlobals* saved = g;
+    g = &globals;
+    quox::ean_upc::registerEanUpcSymbologies();
+    AIArtHandle t = nullptr;
+    sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {30, 770}, &t);
+    ATE::ITextRange r;
+    sAITextFrame->GetATETextRange(t, &r);
+    r.InsertAfter(u"Template");
+    tag(t, "1");
+    quox::_Params_EANUPC_ rec;
+    quox::ean_upc::setFactoryValuesEanUpc(quox::ean_upc::kJAN13Info, &rec);
+    rec.text_f = 0;
+    const quox::SymbologyKind* jan = quox::symbologyByCode(0);
+    jan->ops.makeupCode(&rec);
+    AIRealMatrix m;
+    m.tx = 30, m.ty = 750;
+    g->paramsSlots[0] = &rec;  // new barcodes are tagged from the kind's panel record
+    jan->ops.genBarcode(&rec, &m, 0);
+    g->paramsSlots[0] = nullptr;
+    tag(g->replaceBCArt, "2");
+    const std::string path = (dir_ / "template.svg").string();
+    std::string message;
+    EXPECT_EQ(quox::host::writeDocumentFile(*d, path, &message), kNoErr) << message;
+    quox::host::closeAllDocuments();
+    g = saved;
+    return path;
+  }
+  std::string read(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(QuoxMerge, FillsOnePageOfTheArrangementAndSavesTheDocument) {
+  const std::string templ = writeTemplate();
+  const auto data = dir_ / "data.csv";
+  std::ofstream(data) << "Alice,491234567890\nBob,491234567891\nCarol,491234567892\nDave,491234567893\nEve,4\n";
+  const auto out = dir_ / "out.svg";
+  std::string err;
+  ASSERT_EQ(run({"merge", templ, "--data", data.string(), "--columns", "2", "--rows", "2", "--cell-width", "200",
+                 "--cell-height", "150", "-o", out.string()},
+                &err),
+            0)
+      << err;
+  const std::string svg = read(out);
+  for (const char* name : {"Alice", "Bob", "Carol", "Dave"}) EXPECT_NE(svg.find(name), std::string::npos) << name;
+  EXPECT_EQ(svg.find("Eve"), std::string::npos);
+  EXPECT_EQ(svg.find(">Template<"), std::string::npos);
+  size_t barcodes = 0;
+  for (size_t at = svg.find("value=\"Parent\""); at != std::string::npos; at = svg.find("value=\"Parent\"", at + 1))
+    ++barcodes;
+  EXPECT_EQ(barcodes, 4u);
+}
+
+TEST_F(QuoxMerge, MissingDataFileExitsNonZeroWithTheSystemsMessage) {
+  const std::string templ = writeTemplate();
+  std::string err;
+  EXPECT_NE(run({"merge", templ, "--data", (dir_ / "none.txt").string(), "-o", (dir_ / "o.svg").string()}, &err), 0);
+  EXPECT_NE(err.find("ファイルが存在しないかオープンできません。"), std::string::npos) << err;
+}
+
+}  // namespace
