@@ -12,7 +12,8 @@
 
 namespace {
 
-ColorPickerProc gColorPicker = nullptr;
+// Every page shows the host's picker unless a test or front end installs another.
+ColorPickerProc gColorPicker = quox::DisplayColorPicker_zlm;
 
 constexpr const char* kSameColorQuestion =
     "暗バー／モジュールと文字の塗り色を現在の指定色に揃えてもよろしいですか？\n［バーコードQUOX6］";
@@ -66,7 +67,7 @@ void copyWholeSlot(quox::_BARCODE_COMMON_DATA_* head, int slot) {
 
 }  // namespace
 
-void setBarcodeColorPicker(ColorPickerProc picker) { gColorPicker = picker; }
+void setBarcodeColorPicker(ColorPickerProc picker) { gColorPicker = picker ? picker : quox::DisplayColorPicker_zlm; }
 
 bool BarcodeCtrlr::pickupColor(quox::_AIColor_zlm_* colour, uint8_t optionKey) {
   AIColor picked;
@@ -83,7 +84,7 @@ bool BarcodeCtrlr::pickupColor(quox::_AIColor_zlm_* colour, uint8_t optionKey) {
       if (quox::convertAIColor(picked, &converted)) conversionFailed = true;
       else picked = converted;
     }
-    if (!gColorPicker || !gColorPicker(&picked)) return false;  // cancelled (or no picker)
+    if (!gColorPicker(&picked)) return false;  // cancelled
   }
   char name[256] = {};
   const bool named = picked.kind == kCustomColor || picked.kind == kPattern || picked.kind == kGradient;

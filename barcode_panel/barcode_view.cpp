@@ -6,6 +6,7 @@
 
 #include "barcode_panel/barcode_ctrlr.h"
 #include "foundation/bc_colors.h"
+#include "foundation/ocr_font.h"
 #include "foundation/pstring.h"
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIText.h"
@@ -574,20 +575,7 @@ void BarcodeQUOX5_BarcodeViewController::scaleByWidthAction() {
 // ---- fonts --------------------------------------------------------------------
 
 void BarcodeQUOX5_BarcodeViewController::loadFontList() {
-  fontArray.clear();
-  fontFaces.clear();
-  int32_t count = 0;
-  if (!sAIFont || sAIFont->CountFonts(&count)) return;
-  for (int32_t i = 0; i < count; ++i) {
-    AIFontKey key = nullptr;
-    char face[256] = {};
-    ai::UnicodeString full;
-    if (sAIFont->IndexFontList(i, &key) || sAIFont->GetFontName(key, face, sizeof face) ||
-        sAIFont->GetFullFontName(key, full))
-      continue;
-    fontArray.push_back(full.as_UTF8());
-    fontFaces.emplace_back(face);
-  }
+  fontArray = Utils::createFontListArray();
 }
 
 bool BarcodeQUOX5_BarcodeViewController::fontChosen(ui::ComboBox* box, const std::function<short(short)>& setFont,
@@ -600,14 +588,16 @@ bool BarcodeQUOX5_BarcodeViewController::fontChosen(ui::ComboBox* box, const std
     index = previous;
     box->selectItemAtIndex(previous);
   }
-  if (index < 0 || static_cast<size_t>(index) >= fontFaces.size()) return false;
-  const std::string& face = fontFaces[static_cast<size_t>(index)];
-  unsigned char pascal[256] = {};
-  const size_t n = face.size() < 255 ? face.size() : 255;
-  pascal[0] = static_cast<unsigned char>(n);
-  std::memcpy(pascal + 1, face.data(), n);
-  setFormat(-1);
-  setFace(pascal);
+  if (index < 0 || static_cast<size_t>(index) >= fontArray.size()) return false;
+  char name[256] = {};
+  quox::copyCStrCut(fontArray[static_cast<size_t>(index)].c_str(), name, 255);  // at most 254 bytes
+  int64_t format = -1;
+  quox::convertFontUIName2TheFullName(name, &format, sizeof name);
+  unsigned char face[256] = {};
+  face[0] = static_cast<unsigned char>(std::strlen(name));  // at most 255
+  std::memcpy(face + 1, name, face[0]);
+  setFormat(static_cast<long>(format));
+  setFace(face);
   return true;
 }
 
@@ -628,12 +618,5 @@ ui::ComboBox* BarcodeQUOX5_BarcodeViewController::addFontBox(const std::string& 
 }
 
 void BarcodeQUOX5_BarcodeViewController::selectFont(ui::ComboBox* box, const quox::_OCRFontInfo_& f) {
-  if (!box) return;
-  const std::string face(reinterpret_cast<const char*>(f.fontFace) + 1, f.fontFace[0]);
-  for (size_t i = 0; i < fontFaces.size(); ++i)
-    if (fontFaces[i] == face) {
-      box->selectItemAtIndex(static_cast<long>(i));
-      return;
-    }
-  if (f.fontIndex >= 0 && static_cast<size_t>(f.fontIndex) < fontArray.size()) box->selectItemAtIndex(f.fontIndex);
+  Utils::comboBoxSelectFont(box, &f);
 }

@@ -50,8 +50,7 @@ class BarcodeQUOX5_BarcodeViewController {
 
   BarcodeCtrlr* fBarcode = nullptr;
   AIPanelRef thePanel = nullptr;
-  std::vector<std::string> fontArray;     // display names of the font combo boxes
-  std::vector<std::string> fontFaces;     // the face each display name stands for
+  std::vector<std::string> fontArray;     // the font combo boxes' list (createFontListArray)
   long paintSelectIndex = 0;
 
   ui::TextField *scale = nullptr, *width = nullptr, *height = nullptr;

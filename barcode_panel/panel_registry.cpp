@@ -6,6 +6,10 @@
 #include "barcode_panel/linear_pages.h"
 #include "barcode_panel/live_barcode.h"
 #include "barcode_panel/magz_ctrlr.h"
+#include "shell/plugin.h"
+#include "shell/prefs_record.h"
+#include "symbologies/ean_upc/ean_upc_layout.h"
+#include "symbologies/linear/linear_frame.h"
 #include "symbologies/databar/databar_params.h"
 #include "symbologies/ean_upc/register.h"
 #include "symbologies/linear/linear_registry.h"
@@ -15,6 +19,12 @@
 namespace {
 
 ASErr selectedKind(ai_int16& code) { return quox::getSelectedBarcodeKind(&code); }
+
+// The kinds' layouts sit below the shell and read its "old origin with bearer
+// bars" preference through this.
+bool oldOriginWithBearerbarPreference() {
+  return gPlugin && gPlugin->prefsData && gPlugin->prefsData->oldOriginWithBearerbar_f != 0;
+}
 
 // Makers of the pages built so far, by panel kind; kept so that a factory reset
 // in tests can be refilled.
@@ -45,6 +55,8 @@ ASErr registerBarcodeKinds() {
                     quox::registerDataBarSymbologies(), quox::registerQRSymbologies(),
                     quox::registerDataMatrixPDF417Symbologies()})
     if (err && !first) first = err;
+  quox::setOldOriginPrefReader(oldOriginWithBearerbarPreference);
+  quox::ean_upc::setBearerOriginPreference(oldOriginWithBearerbarPreference);
   registerLinearPages();
   registerBarcodePanel();
   return first;

@@ -12,6 +12,8 @@
 #include "foundation/preset_block.h"
 #include "foundation/pstring.h"
 #include "host/sdk/AIDocument.h"
+#include "host/sdk/AIPaintStyle.h"
+#include "host/sdk/SPMessages.h"
 
 namespace quox {
 
@@ -332,6 +334,15 @@ void getColorInfoForDisplay(const _AIColor_zlm_& color, char* text, size_t size)
   std::string out = label;
   if (!notFound.empty()) out += " （指定色 \"" + notFound + "\" は見つかりません）";
   copyCStrCut(out.c_str(), text, size);
+}
+
+bool DisplayColorPicker_zlm(AIColor* color) {
+  const void* suite = nullptr;
+  if (!color || !sSPBasic || sSPBasic->AcquireSuite(kAIPaintStyleSuite, kAIPaintStyleSuiteVersion, &suite)) return false;
+  const auto* paintStyle = static_cast<const AIPaintStyleSuite*>(suite);
+  const bool picked = paintStyle && paintStyle->DisplayColorPicker(color);
+  sSPBasic->ReleaseSuite(kAIPaintStyleSuite, kAIPaintStyleSuiteVersion);
+  return picked;
 }
 
 }  // namespace quox

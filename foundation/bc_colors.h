@@ -1,5 +1,6 @@
 // Barcode colours: defaults per document colour model, the colour keys of tags and
-// preset blocks, named colours found again by name, conversions and panel labels.
+// preset blocks, named colours found again by name, conversions, panel labels and
+// the host's colour picker.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +38,11 @@ ASErr activateAIColor_zlm(_AIColor_zlm_& color);
 ASErr convertAIColor(const AIColor& source, AIColor* target);
 // A spot colour becomes its process definition.
 ASErr convertAICustommColor2AIColor(AIColor& color);
+
+// Shows the host's colour picker on the colour; true when the user confirmed (the
+// colour is then the one picked). The paint-style suite is acquired for the call
+// only; false when the host does not offer it.
+bool DisplayColorPicker_zlm(AIColor* color);
 
 // The panel label of a colour, into text (size bytes, cut at a whole character).
 void getColorInfoForDisplay(const _AIColor_zlm_& color, char* text, size_t size);

@@ -12,12 +12,12 @@
 
 namespace quox {
 
+const char kFontListMark[] = "◆";
+
 const char kGlyphMissingAlertText[] =
     "指定のフォントに使用キャラクタのグリフが定義されていないため計算できません。\n［バーコードQUOX6］";
 
 namespace {
-
-constexpr char kUIMark[] = "◆";  // the panel's mark of a font whose flag is clear
 
 double roundTo(double v, double scale) { return std::round(v * scale) / scale; }  // half away from zero
 
@@ -64,10 +64,7 @@ bool formatMatches(int64_t wanted, const AIFontInfo& info) { return wanted == -1
 ASErr uiNameOf(AIFontKey key, const AIFontInfo& info, std::string* name) {
   ai::UnicodeString full;
   if (ASErr err = sAIFont->GetFullFontName(key, full)) return err;
-  *name = full.as_UTF8();
-  const int64_t format = fontFormatOf(info);
-  if (format == 0) *name += "\t [OpenType]";
-  if (format == 1) *name += "\t [TrueType]";
+  *name = full.as_UTF8() + fontUINameSuffix(fontFormatOf(info));
   return kNoErr;
 }
 
@@ -142,6 +139,10 @@ int64_t fontFormatOf(const AIFontInfo& info) {
   return info.trueType ? 1 : -1;
 }
 
+const char* fontUINameSuffix(int64_t format) {
+  return format == 0 ? "\t [OpenType]" : format == 1 ? "\t [TrueType]" : "";
+}
+
 ASErr fontAtListPosition(int16_t position, AIFontKey* font) {
   *font = nullptr;
   if (position < 0) return kFontNotFoundErr;
@@ -185,8 +186,8 @@ bool setupAIFontListIndexFromTheFace(_OCRFontInfo_* font) {
 }
 
 ASErr convertFontUIName2TheFullName(char* name, int64_t* format, size_t size) {
-  if (char* mark = std::strstr(name, kUIMark))
-    std::memmove(mark, mark + std::strlen(kUIMark), std::strlen(mark + std::strlen(kUIMark)) + 1);
+  if (char* mark = std::strstr(name, kFontListMark))
+    std::memmove(mark, mark + std::strlen(kFontListMark), std::strlen(mark + std::strlen(kFontListMark)) + 1);
   const std::string wanted = name;
   bool found = false;
   ASErr last = kNoErr;

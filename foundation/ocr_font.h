@@ -30,6 +30,11 @@ bool isOCRBFace(const unsigned char* fontFace);
 ASErr fontAtListPosition(int16_t position, AIFontKey* font);
 // 0 OpenType, 1 TrueType (not OpenType), -1 any other font.
 int64_t fontFormatOf(const AIFontInfo& info);
+// What the panel's font list appends to a font's full name: "\t [OpenType]" for
+// format 0, "\t [TrueType]" for 1, nothing otherwise.
+const char* fontUINameSuffix(int64_t format);
+// The panel's mark of a font whose information flag is clear, after its name.
+extern const char kFontListMark[];
 
 // Chooses the text font: the named face (fontFace, of fontFormat unless -1), else
 // the last OCRB or OCRB-OT, else the first OCR-B, else the host's default font;

@@ -1,10 +1,11 @@
-// The error reporter, numeric entry and the assignment info line.
+// The error reporter, numeric entry, the assignment info line and the text-frame type.
 #include "shell/error_report.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "host/sdk/AIText.h"
 #include "host/sdk/AIUser.h"
 #include "shell/quox_globals.h"
 
@@ -181,4 +182,9 @@ void setupAssignTagInfoStr(const AssignTagInfoFields& spec, char* out, size_t ou
   while (n > 0 && n < line.size() && (static_cast<unsigned char>(line[n]) & 0xC0) == 0x80) --n;
   std::memcpy(out, line.data(), n);
   out[n] = '\0';
+}
+
+ASErr getTextType_common(AIArtHandle textArt, ai_int16* type) {
+  if (!sAITextFrame || !type) return kBadParameterErr;
+  return sAITextFrame->GetType(textArt, type);
 }

@@ -1,10 +1,12 @@
 // The error reporter and the small dialog utilities of the panel pages:
-// numeric entry in document units and the info line of a data-merge assignment.
+// numeric entry in document units, the info line of a data-merge assignment and
+// the type of a text frame.
 #pragma once
 
 #include <string>
 
 #include "host/sdk/AIAppTypes.h"
+#include "host/sdk/AIArt.h"
 #include "host/sdk/AIUnicodeString.h"
 
 struct ZLMErrorRow {
@@ -47,3 +49,7 @@ struct AssignTagInfoFields {
 
 // The one-line description of an assignment, into out (outSize bytes, cut at a whole character).
 void setupAssignTagInfoStr(const AssignTagInfoFields& spec, char* out, size_t outSize);
+
+// The host text-frame service's type of a text frame, passed through: 0 point,
+// 1 area, 2 path text (kPointTextType ...).
+ASErr getTextType_common(AIArtHandle textArt, ai_int16* type);

@@ -9,10 +9,12 @@
 #include <fstream>
 
 #include "foundation/charset.h"
+#include "foundation/ocr_font.h"
 #include "host/sdk/AIDrawArt.h"
 #include "host/sdk/AIFolders.h"
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIRuntime.h"
+#include "host/sdk/AIText.h"
 #include "host/sdk/AIUser.h"
 #include "shell/plugin.h"
 #include "shell/quox_globals.h"
@@ -86,6 +88,30 @@ UIRect mainScreen() {
 void layerBacked(ui::View* view) {
   view->setWantsLayer(true);
   view->setBackgroundColor({0.9, 0.9, 0.9, 1});
+}
+
+// One font's entry of the panel's list; false when the host cannot describe it.
+bool fontListEntry(ai_int32 index, std::string& entry) {
+  AIFontKey key = nullptr;
+  ai::UnicodeString full;
+  AIFontInfo info;
+  if (sAIFont->IndexFontList(index, &key) || sAIFont->GetFullFontName(key, full) || sAIFont->GetFontInfo(key, &info))
+    return false;
+  entry = full.as_UTF8();
+  if (!info.installed) entry += quox::kFontListMark;
+  entry += quox::fontUINameSuffix(quox::fontFormatOf(info));
+  return entry.find('\0') == std::string::npos && quox::isUTF8String(entry.c_str(), true);
+}
+
+// The record's display name marked as the list marks it: "◆" before the first TAB
+// (after the first byte) that a blank and "[" follow, else at the end.
+std::string markedFontUIName(const quox::_OCRFontInfo_& font) {
+  std::string text(font.fontUIName, strnlen(font.fontUIName, sizeof font.fontUIName));
+  if (font.fontFlag) return text;
+  const size_t tab = text.size() > 1 ? text.find("\t [", 1) : std::string::npos;
+  if (tab == std::string::npos) text += quox::kFontListMark;
+  else text.insert(tab, quox::kFontListMark);
+  return text;
 }
 
 bool modifierHeld(ai_uint32 bit) {
@@ -190,6 +216,25 @@ void QUOX5_ZLMUIUtils::updatePopUpButtonItemTitle(ui::PopUpButton* button, long 
     return;
   }
   button->setItemTitle(static_cast<size_t>(index), title);
+}
+
+std::vector<std::string> QUOX5_ZLMUIUtils::createFontListArray() {
+  std::vector<std::string> list;
+  ai_int32 count = 0;
+  if (!sAIFont || sAIFont->CountFonts(&count)) return list;
+  std::string entry;
+  for (ai_int32 i = 0; i < count; ++i)
+    if (fontListEntry(i, entry)) list.push_back(entry);
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+void QUOX5_ZLMUIUtils::comboBoxSelectFont(ui::ComboBox* box, const quox::_OCRFontInfo_* font) {
+  if (!box || !font) return;
+  const std::string text = markedFontUIName(*font);
+  const auto& items = box->items();
+  const auto it = std::find(items.begin(), items.end(), text);
+  if (it != items.end()) box->selectItemAtIndex(static_cast<long>(it - items.begin()));
 }
 
 AISize QUOX5_ZLMUIUtils::attachTheView(ui::View* view, AIPanelRef panel) {

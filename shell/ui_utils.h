@@ -6,7 +6,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "foundation/barcode_records.h"
 #include "host/sdk/AIAppTypes.h"
 #include "host/sdk/AIColor.h"
 #include "host/sdk/AIFilePath.h"
@@ -48,6 +50,13 @@ class QUOX5_ZLMUIUtils {
   static void setEnabledLabel(ui::TextField* label, bool enabled);
   static void updateComboBoxItemTitle(ui::ComboBox* box, long index, const std::string& title);
   static void updatePopUpButtonItemTitle(ui::PopUpButton* button, long index, const std::string& title);
+
+  // The font combo boxes' list, sorted: per host font whose full name and
+  // information the host gives, its full name, "◆" when the information's flag
+  // is clear, then the format suffix. Empty when the host cannot count its fonts.
+  static std::vector<std::string> createFontListArray();
+  // Selects the record's font (its display name, marked as the list marks it).
+  static void comboBoxSelectFont(ui::ComboBox* box, const quox::_OCRFontInfo_* font);
 
   static AISize attachTheView(ui::View* view, AIPanelRef panel);
   static AISize replaceTheOldView(ui::View* oldView, ui::View* newView, AIPanelRef panel);

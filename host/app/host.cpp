@@ -6,6 +6,7 @@
 #include "host/sdk/AIDrawArt.h"
 #include "host/sdk/AIFolders.h"
 #include "host/sdk/AINotifier.h"
+#include "host/sdk/AIPaintStyle.h"
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIPreference.h"
 #include "host/sdk/AIRuntime.h"
@@ -282,6 +283,7 @@ void offerApplicationSuites(Host& host) {
   host.offerSuite(kAIPanelFlyoutMenuSuite, kAIPanelFlyoutMenuSuiteVersion, flyoutSuite());
   host.offerSuite(kAIPreferenceSuite, kAIPreferenceSuiteVersion, preferenceSuite());
   host.offerSuite(kAIUserSuite, kAIUserSuiteVersion, userSuite());
+  host.offerSuite(kAIPaintStyleSuite, kAIPaintStyleSuiteVersion, paintStyleSuite());
   host.offerSuite(kAIRuntimeSuite, kAIRuntimeSuiteVersion, runtimeSuite());
   host.offerSuite(kAIFoldersSuite, kAIFoldersSuiteVersion, foldersSuite());
   host.offerSuite(kAIURLSuite, kAIURLSuiteVersion, urlSuite());

@@ -125,6 +125,7 @@ const void* panelSuite();
 const void* flyoutSuite();
 const void* preferenceSuite();
 const void* userSuite();
+const void* paintStyleSuite();
 const void* runtimeSuite();
 const void* foldersSuite();
 const void* urlSuite();

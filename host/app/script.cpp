@@ -23,6 +23,27 @@ bool toLong(const std::string& s, long& v) {
   return !s.empty() && end && *end == '\0';
 }
 
+// A colour of the picker's answer: "gray G", "cmyk C M Y K" or "rgb R G B", each
+// value a fraction from 0 to 1 (grey as ink coverage, 1 black).
+std::string parseColor(const ScriptRunner::Args& a, AIColor& color) {
+  static const std::map<std::string, std::pair<AIColorTag, size_t>> kinds = {
+      {"gray", {kGrayColor, 1}}, {"cmyk", {kFourColor, 4}}, {"rgb", {kThreeColor, 3}}};
+  auto kind = a.empty() ? kinds.end() : kinds.find(a[0]);
+  if (kind == kinds.end()) return "unknown colour kind '" + (a.empty() ? "" : a[0]) + "' (gray, cmyk, rgb or cancel)";
+  if (a.size() != kind->second.second + 1)
+    return a[0] + " takes " + std::to_string(kind->second.second) + " value(s) from 0 to 1";
+  AIReal v[4] = {};
+  for (size_t i = 0; i < kind->second.second; ++i) {
+    char* end = nullptr;
+    v[i] = std::strtod(a[i + 1].c_str(), &end);
+    if (a[i + 1].empty() || !end || *end || !(v[i] >= 0 && v[i] <= 1)) return "bad colour value '" + a[i + 1] + "' (0 to 1)";
+  }
+  color = kind->second.first == kGrayColor    ? makeGray(v[0])
+          : kind->second.first == kFourColor ? makeCMYK(v[0], v[1], v[2], v[3])
+                                              : makeRGB(v[0], v[1], v[2]);
+  return "";
+}
+
 std::string need(const ScriptRunner::Args& a, size_t count) {
   return a.size() < count ? "missing arguments" : "";
 }
@@ -234,6 +255,17 @@ void ScriptRunner::addBuiltins() {
     responder_.pushPath(joined(a, 0));
     return std::string();
   });
+  addEvent("answer-color", "gray G|cmyk C M Y K|rgb R G B|cancel   answer the next colour picker (values 0 to 1)",
+           [this](const Args& a) -> std::string {
+             if (a.size() == 1 && a[0] == "cancel") {
+               responder_.pushCancel();
+               return "";
+             }
+             AIColor color;
+             if (std::string why = parseColor(a, color); !why.empty()) return why;
+             responder_.pushColor(color);
+             return "";
+           });
   addEvent("hold", "KEYS   hold modifier keys (shift+option, command, control, none)", [](const Args& a) -> std::string {
     ai_uint32 flags = 0;
     if (a.empty() || !ui::parseModifiers(a[0], flags)) return "unknown modifier keys '" + (a.empty() ? "" : a[0]) + "'";

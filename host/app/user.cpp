@@ -1,6 +1,8 @@
-// User suite: alerts, prompts, choosers, progress and numbers.
+// User suite: alerts, prompts, choosers, progress and numbers; the paint-style
+// suite's colour picker.
 #include "host/app/host_state.h"
 #include "host/app/units.h"
+#include "host/sdk/AIPaintStyle.h"
 #include "host/sdk/AIPreference.h"
 #include "host/sdk/AIUser.h"
 
@@ -217,8 +219,22 @@ AIUserSuite gSuite = {messageAlert,   errorAlert,        okAlert,          yesNo
                       cancelProgress, closeProgress,     realToString,     stringToReal,     realToStringUnits,
                       stringUnitsToReal, evaluateExpression, appIdle};
 
+// The picker answers through the responder; a confirmed colour other than grey,
+// RGB or CMYK is not a picker's answer and counts as a cancel.
+AIBoolean displayColorPicker(AIColor* color) {
+  if (!color) return false;
+  std::optional<AIColor> picked = ui::responder().pickColor(*color);
+  if (!picked || (picked->kind != kGrayColor && picked->kind != kThreeColor && picked->kind != kFourColor))
+    return false;
+  *color = *picked;
+  return true;
+}
+
+AIPaintStyleSuite gPaintStyle = {displayColorPicker};
+
 }  // namespace
 
 const void* userSuite() { return &gSuite; }
+const void* paintStyleSuite() { return &gPaintStyle; }
 
 }  // namespace quox::host

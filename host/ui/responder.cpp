@@ -18,6 +18,7 @@ const char* alertKindName(AlertKind kind) {
 AlertAnswer Responder::answerAlert(const Alert&) { return {}; }
 std::optional<std::string> Responder::answerPrompt(const Prompt& p) { return p.initial; }
 std::optional<std::string> Responder::choosePath(const FileRequest&) { return std::nullopt; }
+std::optional<AIColor> Responder::pickColor(const AIColor&) { return std::nullopt; }
 bool Responder::cancelProgress(const std::string&, long, long) { return false; }
 void Responder::runModal(Window&) {}
 
@@ -50,6 +51,15 @@ std::optional<std::string> QueuedResponder::choosePath(const FileRequest&) {
   auto r = next();
   if (!r || r->kind != Reply::Kind::Path) return std::nullopt;
   return r->text;
+}
+
+std::optional<AIColor> QueuedResponder::pickColor(const AIColor& initial) {
+  auto r = next();
+  if (!r) return std::nullopt;
+  if (r->kind == Reply::Kind::Color) return r->color;
+  if (r->kind == Reply::Kind::Answer && (r->answer == Answer::OK || r->answer == Answer::Yes || r->answer == Answer::Default))
+    return initial;
+  return std::nullopt;
 }
 
 bool QueuedResponder::cancelProgress(const std::string& text, long value, long maximum) {

@@ -1,8 +1,10 @@
 // The Responder answers what a desktop would ask a person: alerts, text
-// prompts, file and folder choosers, progress cancels and modal dialogs.
+// prompts, file and folder choosers, the colour picker, progress cancels and
+// modal dialogs.
 // Tests script one; the CLI answers with defaults or the user's answers.
 #pragma once
 
+#include "host/sdk/AIColor.h"
 #include "host/sdk/UIWidgets.h"
 
 #include <deque>
@@ -50,6 +52,9 @@ class Responder {
   // nullopt cancels.
   virtual std::optional<std::string> answerPrompt(const Prompt& prompt);
   virtual std::optional<std::string> choosePath(const FileRequest& request);
+  // The colour picker shown on `initial`: the colour picked, nullopt when cancelled
+  // (the default: nobody picks).
+  virtual std::optional<AIColor> pickColor(const AIColor& initial);
   virtual bool cancelProgress(const std::string& text, long value, long maximum);
   // Drives a modal window until it is stopped; returns kModalResponseAbort
   // when nobody stops it.
@@ -58,19 +63,22 @@ class Responder {
 
 // A responder with a queue of answers, used in turn by whatever asks next;
 // an empty queue gives the defaults (OK, Yes, the initial text, cancel for
-// choosers). Modal runs go to the modal handler.
+// choosers and the colour picker). The colour picker takes a colour, or OK for
+// the colour it shows; anything else cancels it. Modal runs go to the modal handler.
 class QueuedResponder : public Responder {
  public:
   struct Reply {
-    enum class Kind { Answer, Text, Path, Cancel } kind = Kind::Answer;
+    enum class Kind { Answer, Text, Path, Cancel, Color } kind = Kind::Answer;
     Answer answer = Answer::Default;
     bool dontShowAgain = false;
     std::string text;
+    AIColor color;
   };
-  void push(Answer a, bool dontShowAgain = false) { queue_.push_back({Reply::Kind::Answer, a, dontShowAgain, {}}); }
-  void pushText(std::string text) { queue_.push_back({Reply::Kind::Text, Answer::OK, false, std::move(text)}); }
-  void pushPath(std::string path) { queue_.push_back({Reply::Kind::Path, Answer::OK, false, std::move(path)}); }
-  void pushCancel() { queue_.push_back({Reply::Kind::Cancel, Answer::Cancel, false, {}}); }
+  void push(Answer a, bool dontShowAgain = false) { queue_.push_back({Reply::Kind::Answer, a, dontShowAgain, {}, {}}); }
+  void pushText(std::string text) { queue_.push_back({Reply::Kind::Text, Answer::OK, false, std::move(text), {}}); }
+  void pushPath(std::string path) { queue_.push_back({Reply::Kind::Path, Answer::OK, false, std::move(path), {}}); }
+  void pushCancel() { queue_.push_back({Reply::Kind::Cancel, Answer::Cancel, false, {}, {}}); }
+  void pushColor(const AIColor& color) { queue_.push_back({Reply::Kind::Color, Answer::OK, false, {}, color}); }
   size_t pending() const { return queue_.size(); }
   void clear() { queue_.clear(); }
   std::function<void(Window&)> modalHandler;
@@ -79,6 +87,7 @@ class QueuedResponder : public Responder {
   AlertAnswer answerAlert(const Alert& alert) override;
   std::optional<std::string> answerPrompt(const Prompt& prompt) override;
   std::optional<std::string> choosePath(const FileRequest& request) override;
+  std::optional<AIColor> pickColor(const AIColor& initial) override;
   bool cancelProgress(const std::string& text, long value, long maximum) override;
   void runModal(Window& window) override;
 

@@ -1,5 +1,7 @@
 // The error reporter, numeric entry in document units and the assignment info line.
 #include "shell/error_report.h"
+#include "host/sdk/AIArt.h"
+#include "host/sdk/AIText.h"
 #include "shell/quox_globals.h"
 #include "shell_fixture.h"
 
@@ -116,6 +118,40 @@ TEST(AssignTagInfo, LinesOfTheWorkedExamples) {
   char small[12];
   setupAssignTagInfoStr(cases[1].spec, small, sizeof small);
   EXPECT_STREQ(small, "連番（");  // cut at a whole character
+}
+
+TEST_F(ErrorReport, TextTypeIsTheHostsTypeOfTheFrame) {
+  ASSERT_EQ(load(), kNoErr);
+  openDocument();
+  AIArtHandle box = nullptr, point = nullptr, area = nullptr, onPath = nullptr, line = nullptr;
+  ASSERT_EQ(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &box), kNoErr);
+  ASSERT_EQ(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &line), kNoErr);
+  AIPathSegment s[4] = {{{0, 0}, {0, 0}, {0, 0}, true},
+                        {{50, 0}, {50, 0}, {50, 0}, true},
+                        {{50, 50}, {50, 50}, {50, 50}, true},
+                        {{0, 50}, {0, 50}, {0, 50}, true}};
+  sAIPath->SetPathSegmentCount(box, 4);
+  sAIPath->SetPathSegments(box, 0, 4, s);
+  sAIPath->SetPathClosed(box, true);
+  sAIPath->SetPathSegmentCount(line, 2);
+  sAIPath->SetPathSegments(line, 0, 2, s);
+  ASSERT_EQ(sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {10, 10}, &point), kNoErr);
+  ASSERT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, box, &area), kNoErr);
+  ASSERT_EQ(sAITextFrame->NewOnPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, line, &onPath), kNoErr);
+  const struct {
+    AIArtHandle art;
+    ai_int16 type;
+  } cases[] = {{point, kPointTextType}, {area, kInPathTextType}, {onPath, kOnPathTextType}};
+  for (const auto& c : cases) {
+    ai_int16 type = -1;
+    EXPECT_EQ(getTextType_common(c.art, &type), kNoErr);
+    EXPECT_EQ(type, c.type);
+  }
+  // Art that is no text frame: the host's own status, the type untouched.
+  ai_int16 type = -1;
+  EXPECT_NE(getTextType_common(box, &type), kNoErr);
+  EXPECT_EQ(type, -1);
+  EXPECT_EQ(getTextType_common(point, nullptr), kBadParameterErr);
 }
 
 }  // namespace
