@@ -25,7 +25,7 @@ ASErr CODE11Ctrlr::set_thickThinRatio1(double* v) { return setPlain(v, 2, 4, &co
 ASErr CODE11Ctrlr::set_thickThinRatio2(double* v) { return setPlain(v, 2, 3, &code11Params->thickThinRatio2); }
 
 QUOX4PanelCtrlr* makeCODE11Ctrlr(ai_int16 kind, void** slot) {
-  return linearPageOrNothing(new CODE11Ctrlr(kind, slot));
+  return pageOrNothing(new CODE11Ctrlr(kind, slot));
 }
 
 void BarcodeQUOX5_CODE11ViewController::loadView() {

@@ -74,7 +74,7 @@ ASErr CODE128Ctrlr::set_textLeadingRatio(double* percent) {
 }
 
 QUOX4PanelCtrlr* makeCODE128Ctrlr(ai_int16 kind, void** slot) {
-  return linearPageOrNothing(new CODE128Ctrlr(kind, slot, kind == 9 ? 1 : 0));
+  return pageOrNothing(new CODE128Ctrlr(kind, slot, kind == 9 ? 1 : 0));
 }
 
 // ---- view -----------------------------------------------------------------------
@@ -107,7 +107,7 @@ void BarcodeQUOX5_CODE128ViewController::loadView() {
 
 void BarcodeQUOX5_CODE128ViewController::awakeFromNib() {
   LinearPageView::awakeFromNib();
-  Utils::validateStepper(textLeadingRatioStepper, -1.7976931348623158e307, 1.7976931348623158e307, 1);
+  Utils::validateStepper(textLeadingRatioStepper, -kUnboundedStep, kUnboundedStep, 1);
   switchDataUIItems();
 }
 

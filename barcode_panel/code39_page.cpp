@@ -30,7 +30,7 @@ int CODE39Ctrlr::set_dataParams(const char* data, char* cdText, const char* exce
 }
 
 QUOX4PanelCtrlr* makeCODE39Ctrlr(ai_int16 kind, void** slot) {
-  return linearPageOrNothing(new CODE39Ctrlr(kind, slot));
+  return pageOrNothing(new CODE39Ctrlr(kind, slot));
 }
 
 void BarcodeQUOX5_CODE39ViewController::loadView() {

@@ -24,7 +24,7 @@ ASErr CODE93Ctrlr::set_minModWidth(double* value) {
 }
 
 QUOX4PanelCtrlr* makeCODE93Ctrlr(ai_int16 kind, void** slot) {
-  return linearPageOrNothing(new CODE93Ctrlr(kind, slot));
+  return pageOrNothing(new CODE93Ctrlr(kind, slot));
 }
 
 void BarcodeQUOX5_CODE93ViewController::loadView() {

@@ -61,7 +61,7 @@ ASErr ITFCtrlr::set_OCRSpan(double* v) {
   return setLength(v, -quox::kMaxLengthMM, quox::kMaxLengthMM, &itfParams->OCRSpan);
 }
 
-QUOX4PanelCtrlr* makeITFCtrlr(ai_int16 kind, void** slot) { return linearPageOrNothing(new ITFCtrlr(kind, slot)); }
+QUOX4PanelCtrlr* makeITFCtrlr(ai_int16 kind, void** slot) { return pageOrNothing(new ITFCtrlr(kind, slot)); }
 
 // ---- view -----------------------------------------------------------------------
 

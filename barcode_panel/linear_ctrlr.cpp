@@ -20,13 +20,6 @@ constexpr double kReferenceLengthPt = 4.960629921259843;
 
 }  // namespace
 
-QUOX4PanelCtrlr* linearPageOrNothing(LinearPageCtrlr* ctrlr) {
-  if (ctrlr && ctrlr->params) return ctrlr;
-  delete ctrlr;
-  zlm::report_error(kOutOfMemoryErr);
-  return nullptr;
-}
-
 // Every linear kind clamps with the values of the 2 of 5 family's tables; the
 // family's own leaves install their kind's (equal) tables.
 double LinearPageCtrlr::minOf(int limit) const { return minV ? minV[limit] : quox::minV_2of5[limit]; }

@@ -151,7 +151,3 @@ class LinearPageCtrlr : public BarcodeCtrlr {
 
   LinearFields f_;
 };
-
-// A page maker's last step: the controller, or null with the host's no-memory
-// status reported when its record could not be had.
-QUOX4PanelCtrlr* linearPageOrNothing(LinearPageCtrlr* ctrlr);

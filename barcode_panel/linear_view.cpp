@@ -12,16 +12,9 @@ namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
 
-// Steppers bound only by the controllers' setters.
-constexpr double kUnbounded = 1.7976931348623158e307;
-
 bool isOn(const ui::Button* b) { return b && b->state() == 1; }
 
 }  // namespace
-
-void readFieldCut(const ui::Control* field, char* out, size_t maxBytes) {
-  quox::copyCStrCut(field ? field->stringValue().c_str() : "", out, maxBytes + 1);
-}
 
 // ---- building -------------------------------------------------------------------
 
@@ -43,7 +36,7 @@ void LinearPageView::loadView() {
 
 void LinearPageView::awakeFromNib() {
   BarcodeQUOX5_BarcodeViewController::awakeFromNib();
-  for (const OwnNumber& n : numbers_) Utils::validateStepper(n.stepper, -kUnbounded, kUnbounded, n.increment);
+  for (const OwnNumber& n : numbers_) Utils::validateStepper(n.stepper, -kUnboundedStep, kUnboundedStep, n.increment);
   if (impCtrlCode) impCtrlCode->setEnabled(true);
 }
 
@@ -188,8 +181,8 @@ void LinearPageView::endEditingUnlessText(ui::Control* sender) {
 }
 
 void LinearPageView::takeTexts(PageData& d, size_t maxData) const {
-  readFieldCut(data, d.data, maxData);
-  if (exceptChars) readFieldCut(exceptChars, d.except, 30);
+  readField(data, d.data, maxData);
+  if (exceptChars) readField(exceptChars, d.except, 30);
 }
 
 void LinearPageView::beginDataAction(ui::Control* sender, PageData& d, size_t maxData) {
@@ -211,8 +204,7 @@ void LinearPageView::showTexts(const PageData& d, int invalid) {
 void LinearPageView::dataDone(const PageData& d, int invalid) {
   showTexts(d, invalid);
   updateSymbolSize();
-  if (invalid == 0) liveUpdate();
-  else g->textEdited_f = 0;  // nothing is regenerated from invalid data
+  dataLiveUpdate(invalid == 0);
 }
 
 void LinearPageView::enableMethod(bool on) {

@@ -93,6 +93,3 @@ class LinearPageView : public BarcodeQUOX5_BarcodeViewController {
   };
   std::vector<OwnNumber> numbers_;
 };
-
-// Reads a field's text into out, at most maxBytes bytes, cut at a whole UTF-8 character.
-void readFieldCut(const ui::Control* field, char* out, size_t maxBytes);

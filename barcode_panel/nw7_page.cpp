@@ -29,7 +29,7 @@ int NW7Ctrlr::set_dataParams(const char* data, char* cdText, const char* exceptC
   return quox::makeupCode_NW7(nw7Params, cdText) ? 0 : 1;
 }
 
-QUOX4PanelCtrlr* makeNW7Ctrlr(ai_int16 kind, void** slot) { return linearPageOrNothing(new NW7Ctrlr(kind, slot)); }
+QUOX4PanelCtrlr* makeNW7Ctrlr(ai_int16 kind, void** slot) { return pageOrNothing(new NW7Ctrlr(kind, slot)); }
 
 void BarcodeQUOX5_NW7ViewController::loadView() {
   LinearPageView::loadView();

@@ -84,9 +84,9 @@ int PostNetCtrlr::set_dataParams(const char* data, char* cdText) {
 ASErr PostNetCtrlr::set_SBWidthRatio(double* v) { return setPlain(v, 0, quox::kMaxLengthMM, &postNetParams->SBWidthRatio); }
 quox::PostalSize PostNetCtrlr::fullSize() const { return quox::calcFullSize_PostNet(postNetParams); }
 
-QUOX4PanelCtrlr* makePOSTCtrlr(ai_int16 kind, void** slot) { return linearPageOrNothing(new POSTCtrlr(kind, slot)); }
+QUOX4PanelCtrlr* makePOSTCtrlr(ai_int16 kind, void** slot) { return pageOrNothing(new POSTCtrlr(kind, slot)); }
 QUOX4PanelCtrlr* makePostNetCtrlr(ai_int16 kind, void** slot) {
-  return linearPageOrNothing(new PostNetCtrlr(kind, slot));
+  return pageOrNothing(new PostNetCtrlr(kind, slot));
 }
 
 // ---- views ----------------------------------------------------------------------
@@ -102,33 +102,19 @@ void PostalPageView::loadView() {
   LinearPageView::loadView();
   heightWidth = addField("heightWidth");
   heightWidth->setEditable(false);
-  addPosition(textHrzPos, textHrzPosStepper, "textHrzPos", &PostalCtrlr::set_textHrzPos);
-  addPosition(textVrtPos, textVrtPosStepper, "textVrtPos", &PostalCtrlr::set_textVrtPos);
+  bindPosition(textHrzPos, textHrzPosStepper, "textHrzPos",
+               [this](const ai::UnicodeString& t, unsigned p, ai::UnicodeString& shown) {
+                 return postal()->set_textHrzPos(t, p, shown);
+               });
+  bindPosition(textVrtPos, textVrtPosStepper, "textVrtPos",
+               [this](const ai::UnicodeString& t, unsigned p, ai::UnicodeString& shown) {
+                 return postal()->set_textVrtPos(t, p, shown);
+               });
 }
 
 void PostalPageView::addBar(ui::TextField*& field, ui::Stepper*& stepper, const std::string& id,
                             std::function<void(double*)> setter, const double* stored, Shown shown) {
   addNumber(field, stepper, id, std::move(setter), stored, shown, true, 0.01);
-}
-
-void PostalPageView::addPosition(ui::TextField*& field, ui::Stepper*& stepper, const std::string& id,
-                                 ASErr (PostalCtrlr::*setter)(const ai::UnicodeString&, unsigned int,
-                                                              ai::UnicodeString&)) {
-  field = addField(id);
-  stepper = addStepper(id + "Stepper");
-  Utils::validateStepper(stepper, -1.7976931348623158e307, 1.7976931348623158e307, 1);
-  ui::TextField* f = field;
-  ui::Stepper* s = stepper;
-  auto action = [this, f, s, setter](ui::Control* sender) {
-    char text[127] = {};
-    readFieldCut(sender, text, 126);
-    ai::UnicodeString shown;
-    const ASErr err = (postal()->*setter)(ai::UnicodeString(text), 4, shown);
-    Utils::storeAIUnicodeString(shown, f, s);
-    if (!err) liveUpdate();
-  };
-  f->setAction(action);
-  s->setAction(action);
 }
 
 void PostalPageView::updateSymbolSize() {

@@ -90,8 +90,6 @@ class PostalPageView : public LinearPageView {
   void dataAction(ui::Control* sender) override;
   void addBar(ui::TextField*& field, ui::Stepper*& stepper, const std::string& id, std::function<void(double*)> setter,
               const double* stored, Shown shown = Shown::Scaled);
-  void addPosition(ui::TextField*& field, ui::Stepper*& stepper, const std::string& id,
-                   ASErr (PostalCtrlr::*setter)(const ai::UnicodeString&, unsigned int, ai::UnicodeString&));
 };
 
 class BarcodeQUOX5_POSTViewController : public PostalPageView {

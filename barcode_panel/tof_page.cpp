@@ -36,11 +36,11 @@ NecTOFCtrlr::NecTOFCtrlr(ai_int16 k, void** s) : TOFCtrlr(k, s, TOFKind::NEC, qu
 MSIPlssyCtrlr::MSIPlssyCtrlr(ai_int16 k, void** s)
     : TOFCtrlr(k, s, TOFKind::MSI, quox::minV_MSIPlssy, quox::maxV_MSIPlssy) {}
 
-QUOX4PanelCtrlr* makeTwoOf5Ctrlr(ai_int16 k, void** s) { return linearPageOrNothing(new TwoOf5Ctrlr(k, s)); }
-QUOX4PanelCtrlr* makeCodeTOFCtrlr(ai_int16 k, void** s) { return linearPageOrNothing(new CodeTOFCtrlr(k, s)); }
-QUOX4PanelCtrlr* makeMtrxTOFCtrlr(ai_int16 k, void** s) { return linearPageOrNothing(new MtrxTOFCtrlr(k, s)); }
-QUOX4PanelCtrlr* makeNecTOFCtrlr(ai_int16 k, void** s) { return linearPageOrNothing(new NecTOFCtrlr(k, s)); }
-QUOX4PanelCtrlr* makeMSIPlssyCtrlr(ai_int16 k, void** s) { return linearPageOrNothing(new MSIPlssyCtrlr(k, s)); }
+QUOX4PanelCtrlr* makeTwoOf5Ctrlr(ai_int16 k, void** s) { return pageOrNothing(new TwoOf5Ctrlr(k, s)); }
+QUOX4PanelCtrlr* makeCodeTOFCtrlr(ai_int16 k, void** s) { return pageOrNothing(new CodeTOFCtrlr(k, s)); }
+QUOX4PanelCtrlr* makeMtrxTOFCtrlr(ai_int16 k, void** s) { return pageOrNothing(new MtrxTOFCtrlr(k, s)); }
+QUOX4PanelCtrlr* makeNecTOFCtrlr(ai_int16 k, void** s) { return pageOrNothing(new NecTOFCtrlr(k, s)); }
+QUOX4PanelCtrlr* makeMSIPlssyCtrlr(ai_int16 k, void** s) { return pageOrNothing(new MSIPlssyCtrlr(k, s)); }
 
 // ---- view -----------------------------------------------------------------------
 

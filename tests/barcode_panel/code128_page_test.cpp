@@ -24,17 +24,17 @@ TEST_F(Code128Page, ShowsTheCodeSetChoiceAndControlCodesButNoPaymentSwitch) {
 
 TEST_F(Code128Page, TheManualCodeSetEnablesTheFunctionCodeMenuAtOnce) {
   openPage(8);
-  pick("codeSet", "手動");
-  EXPECT_TRUE(isEnabled("impFuncCode"));
+  choose("codeSet", "手動");
+  EXPECT_TRUE(enabled("impFuncCode"));
   EXPECT_EQ(r()->codeSet, 4);
-  pick("codeSet", "自動");
-  EXPECT_FALSE(isEnabled("impFuncCode"));
+  choose("codeSet", "自動");
+  EXPECT_FALSE(enabled("impFuncCode"));
   EXPECT_EQ(r()->codeSet, 0);
 }
 
 TEST_F(Code128Page, FunctionAndControlCodeMenusInsertTheirDescriptorAtTheSelection) {
   openPage(8);
-  pick("codeSet", "手動");
+  choose("codeSet", "手動");
   insertWhileEditing("impFuncCode", 5, "AB", 1);  // item 5: descriptor 4
   auto* data = static_cast<ui::TextField*>(find("data"));
   EXPECT_EQ(data->stringValue(), "A<FNC 1>B");
@@ -54,10 +54,10 @@ TEST_F(Code128Page, TheCheckTextIsTheModulo103ValueOfValidData) {
   type("data", "AB");
   // Start B 104 + 33 + 2 x 34 = 205; 205 mod 103 = 102.
   EXPECT_EQ(value("checkDigit"), "102");
-  EXPECT_TRUE(isEnabled("create"));
+  EXPECT_TRUE(enabled("create"));
   type("data", "\xC3\xA9");  // no Code 128 character
   EXPECT_EQ(value("checkDigit"), "??");
-  EXPECT_FALSE(isEnabled("create"));
+  EXPECT_FALSE(enabled("create"));
   EXPECT_EQ(value("data"), "\xC3\xA9");
 }
 
@@ -77,7 +77,7 @@ TEST_F(Code128Page, GS1DataComesBackWithItsCheckDigitCorrectedAndInvalidDataAsTy
   EXPECT_EQ(value("data"), "(01)04912345123459");
   type("data", "(01)0491234512345\xC3\xA9");
   EXPECT_EQ(value("data"), "(01)0491234512345\xC3\xA9");
-  EXPECT_FALSE(isEnabled("create"));
+  EXPECT_FALSE(enabled("create"));
   // Code 128 never rewrites what was typed.
   openPage(8);
   char data[256] = "(01)04912345123450", check[8] = {};
@@ -91,24 +91,24 @@ TEST_F(Code128Page, DecliningThePaymentSwitchKeepsEverythingAndTheBox) {
   const double width = r()->minModWidth;
   responder_.push(ui::Answer::No);
   click("feeProxy_f");
-  EXPECT_EQ(stateOf("feeProxy_f"), 0);
+  EXPECT_EQ(state("feeProxy_f"), 0);
   EXPECT_EQ(r()->feeProxy_f, 0);
   EXPECT_EQ(recordData(), "(01)04912345123459");
   EXPECT_EQ(r()->minModWidth, width);
-  EXPECT_FALSE(isEnabled("textLeadingRatio"));
+  EXPECT_FALSE(enabled("textLeadingRatio"));
 }
 
 TEST_F(Code128Page, ThePaymentSwitchLoadsItsDefaultsAndEnablesTheLeading) {
   openPage(9);
   responder_.push(ui::Answer::Yes);
   click("feeProxy_f");
-  EXPECT_EQ(stateOf("feeProxy_f"), 1);
+  EXPECT_EQ(state("feeProxy_f"), 1);
   EXPECT_EQ(r()->feeProxy_f, 1);
   EXPECT_EQ(recordData().substr(0, 4), "(91)");
   EXPECT_DOUBLE_EQ(r()->minModWidth, 0.169);
-  EXPECT_TRUE(isEnabled("textLeadingRatio"));
+  EXPECT_TRUE(enabled("textLeadingRatio"));
   EXPECT_NE(value("impTips").find("標準料金代理収納"), std::string::npos);
-  EXPECT_TRUE(isEnabled("create"));
+  EXPECT_TRUE(enabled("create"));
 }
 
 TEST_F(Code128Page, TheLeadingIsAPercentOfTheFontSizeWithinTwoToTenThousand) {
@@ -145,12 +145,12 @@ TEST_F(Code128Page, WithLiveOffThePaymentSwitchLeavesTheSelectedBarcodeAlone) {
   openPage(9);
   type("data", "(01)04912345123459");
   click("create");
-  ASSERT_EQ(madeBarcodes().size(), 1u);
+  ASSERT_EQ(barcodes().size(), 1u);
   click("live_f");
   responder_.push(ui::Answer::Yes);
   click("feeProxy_f");
   _Params_CODE128_ tagged;
-  ASSERT_EQ(getTagParams_CODE128(madeBarcodes()[0], &tagged, true), kNoErr);
+  ASSERT_EQ(getTagParams_CODE128(barcodes()[0], &tagged, true), kNoErr);
   EXPECT_EQ(pstr(tagged.data), "(01)04912345123459");
 }
 

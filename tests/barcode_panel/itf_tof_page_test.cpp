@@ -11,28 +11,28 @@ class ITFPage : public LinearPageTest {
   ITFCtrlr* itf() const { return ctrlrAs<ITFCtrlr>(); }
   _Params_ITF_* r() const { return itf()->itfParams; }
   void setGS1(bool on) {
-    if ((stateOf("gs1_f") == 1) != on) click("gs1_f");
+    if ((state("gs1_f") == 1) != on) click("gs1_f");
   }
 };
 
 TEST_F(ITFPage, InGS1ModeTheScaleStaysWithinHalfAndWholeAndTheDigitsAreCentred) {
   openPage(12);
   setGS1(true);
-  pick("textAlign", "0");
+  choose("textAlign", "0");
   type("scale", "120");
   EXPECT_EQ(value("scale"), "100");
   type("scale", "40");
   EXPECT_EQ(value("scale"), "50");
   EXPECT_EQ(r()->textAlign, 2);
   EXPECT_EQ(static_cast<ui::PopUpButton*>(find("textAlign"))->indexOfSelectedItem(), 2);
-  EXPECT_FALSE(isEnabled("startCodePos1"));
-  EXPECT_FALSE(isEnabled("OCRSpan"));
+  EXPECT_FALSE(enabled("startCodePos1"));
+  EXPECT_FALSE(enabled("OCRSpan"));
 }
 
 TEST_F(ITFPage, WithoutGS1TheScaleIsFreeAndTheAlignmentStays) {
   openPage(12);
   setGS1(false);
-  pick("textAlign", "0");
+  choose("textAlign", "0");
   type("scale", "40");
   EXPECT_EQ(value("scale"), "40");
   EXPECT_EQ(r()->textAlign, 0);
@@ -88,35 +88,35 @@ TEST_F(ITFPage, WithLiveOffTheGS1SwitchLeavesTheSelectedBarcodeAlone) {
   setGS1(true);
   type("data", "1491234567890");
   click("create");
-  ASSERT_EQ(madeBarcodes().size(), 1u);
+  ASSERT_EQ(barcodes().size(), 1u);
   click("live_f");
   setGS1(false);
   _Params_ITF_ tagged;
-  ASSERT_EQ(getTagParams_ITF(madeBarcodes()[0], &tagged, false), kNoErr);
+  ASSERT_EQ(getTagParams_ITF(barcodes()[0], &tagged, false), kNoErr);
   EXPECT_EQ(tagged.gs1_f, 1);
   // With live on the switch regenerates it.
   click("live_f");
   setGS1(true);
   setGS1(false);
-  ASSERT_EQ(madeBarcodes().size(), 1u);
-  ASSERT_EQ(getTagParams_ITF(madeBarcodes()[0], &tagged, false), kNoErr);
+  ASSERT_EQ(barcodes().size(), 1u);
+  ASSERT_EQ(getTagParams_ITF(barcodes()[0], &tagged, false), kNoErr);
   EXPECT_EQ(tagged.gs1_f, 0);
 }
 
 TEST_F(ITFPage, TheAlignmentChoosesWhichPlacementsApply) {
   openPage(12);
   setGS1(false);
-  pick("textAlign", "4");
-  EXPECT_TRUE(isEnabled("startCodePos1"));
-  EXPECT_TRUE(isEnabled("startCodePos3"));
-  EXPECT_FALSE(isEnabled("OCRSpan"));
-  EXPECT_TRUE(isEnabled("tracking"));
-  EXPECT_FALSE(isEnabled("trackingLabel"));
-  pick("textAlign", "1");
+  choose("textAlign", "4");
+  EXPECT_TRUE(enabled("startCodePos1"));
+  EXPECT_TRUE(enabled("startCodePos3"));
+  EXPECT_FALSE(enabled("OCRSpan"));
+  EXPECT_TRUE(enabled("tracking"));
+  EXPECT_FALSE(enabled("trackingLabel"));
+  choose("textAlign", "1");
   for (const char* id : {"startCodePos1", "startCodePos2", "startCodePos3", "startCodePos3Label", "OCRSpan", "OCRSpanLabel"})
-    EXPECT_FALSE(isEnabled(id)) << id;
-  EXPECT_TRUE(isEnabled("tracking"));
-  EXPECT_TRUE(isEnabled("trackingLabel"));
+    EXPECT_FALSE(enabled(id)) << id;
+  EXPECT_TRUE(enabled("tracking"));
+  EXPECT_TRUE(enabled("trackingLabel"));
 }
 
 TEST_F(ITFPage, AWrongFourteenthDigitComesBackCorrectedAndThirteenDigitsStay) {
@@ -192,16 +192,16 @@ TEST_F(TOFPage, TheNarrowBarsSetTheHiddenGapToo) {
 
 TEST_F(TOFPage, TheCheckTextFollowsTheOption) {
   openPage(15);
-  pick("CDOption", "なし");
+  choose("CDOption", "なし");
   type("data", "12345");
   EXPECT_EQ(value("checkDigit"), "");
-  EXPECT_FALSE(isEnabled("CDMethod"));
-  pick("CDOption", "自動付加");
-  EXPECT_TRUE(isEnabled("CDMethod"));
+  EXPECT_FALSE(enabled("CDMethod"));
+  choose("CDOption", "自動付加");
+  EXPECT_TRUE(enabled("CDMethod"));
   EXPECT_EQ(value("checkDigit").size(), 1u);
   type("data", "");
   EXPECT_EQ(value("checkDigit"), "?");
-  EXPECT_FALSE(isEnabled("create"));
+  EXPECT_FALSE(enabled("create"));
 }
 
 }  // namespace

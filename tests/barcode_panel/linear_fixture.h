@@ -25,29 +25,9 @@ class LinearPageTest : public PanelTest {
   C* ctrlrAs() const {
     return dynamic_cast<C*>(page());
   }
-  void pick(const std::string& id, const std::string& item) {
-    ui::Outcome out;
-    event([&] {
-      out = ui::drive::choose(find(id), item);
-      return kNoErr;
-    });
-    ASSERT_TRUE(out.ok) << id << ": " << out.message;
-  }
-  bool isEnabled(const std::string& id) const { return static_cast<ui::Control*>(find(id))->isEnabled(); }
   bool isHidden(const std::string& id) const { return find(id)->isHidden(); }
-  int stateOf(const std::string& id) const { return static_cast<ui::Button*>(find(id))->state(); }
   double number(const std::string& id) const { return static_cast<ui::Control*>(find(id))->doubleValue(); }
   std::string recordData() const { return pstr(linear()->fields().data); }
-  // The barcodes of the document (their parent groups), in stacking order.
-  std::vector<AIArtHandle> madeBarcodes() const {
-    std::vector<AIArtHandle> out;
-    for (ArtObject* a : host::matchingArt(*host::currentDocument(), {host::MatchSpec{kGroupArt, 0, 0}})) {
-      char marker[32] = {};
-      if (getTagChar(a, kBarcodeMarkerTag, marker, sizeof marker) == kNoErr && std::string(marker) == kMarkerParent)
-        out.push_back(a);
-    }
-    return out;
-  }
   // Chooses item `item` of a pull-down while the data field is being edited with
   // `text` and the caret at `caret`, as a person does with the menu beside it.
   void insertWhileEditing(const std::string& menu, long item, const std::string& text, size_t caret) {

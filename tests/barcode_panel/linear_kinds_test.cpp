@@ -48,7 +48,7 @@ class LinearKinds : public LinearPageTest, public ::testing::WithParamInterface<
  protected:
   // zxing is asked only where it has a text to give (see the ITF row).
   std::vector<test::Decoded> readMade(bool zxing) const {
-    auto made = madeBarcodes();
+    auto made = barcodes();
     if (made.size() != 1) return {};
     return zxing ? test::readArtSymbols(made[0]) : test::readWithZbar(test::renderArt(made[0]));
   }
@@ -65,15 +65,15 @@ TEST_P(LinearKinds, CreateReadBackAndRegenerateFromThePage) {
   openPage(k.kind);
   ASSERT_NE(linear(), nullptr);
   type("data", k.first);
-  ASSERT_TRUE(isEnabled("create")) << value("checkDigit");
+  ASSERT_TRUE(enabled("create")) << value("checkDigit");
   const std::string composed = pstr(g->composedCodeStr);
   EXPECT_NE(value(find("width") ? "width" : "heightWidth"), "?");  // the postal pages show one size text
   click("create");
-  ASSERT_EQ(madeBarcodes().size(), 1u);
+  ASSERT_EQ(barcodes().size(), 1u);
   EXPECT_EQ(page()->selected_f, 1);
   EXPECT_EQ(title("create"), "再生");
   expectRead(k.firstRead);
-  AIArtHandle made = madeBarcodes()[0];
+  AIArtHandle made = barcodes()[0];
 
   // Read back: the page takes the selected barcode's data again.
   select({});
@@ -81,7 +81,7 @@ TEST_P(LinearKinds, CreateReadBackAndRegenerateFromThePage) {
   click("live_f");
   type("data", k.second);
   click("live_f");
-  ASSERT_EQ(madeBarcodes().size(), 1u);
+  ASSERT_EQ(barcodes().size(), 1u);
   select({made});
   EXPECT_EQ(value("data"), k.first);
   EXPECT_EQ(title("create"), "再生");
@@ -90,7 +90,7 @@ TEST_P(LinearKinds, CreateReadBackAndRegenerateFromThePage) {
 
   // Regenerated in place from the page.
   type("data", k.second);
-  ASSERT_EQ(madeBarcodes().size(), 1u);
+  ASSERT_EQ(barcodes().size(), 1u);
   EXPECT_NE(pstr(g->composedCodeStr), composed);
   expectRead(k.secondRead);
   EXPECT_TRUE(host_->alerts().empty() || host_->alerts().back().kind != ui::AlertKind::Error);

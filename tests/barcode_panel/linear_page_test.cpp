@@ -112,7 +112,7 @@ TEST_F(LinearPage, TheWidthTextIsAQuestionMarkAfterInvalidData) {
   type("data", "\xC3\xA9");  // no Code 39 character
   EXPECT_EQ(value("width"), "?");
   EXPECT_EQ(value("checkDigit"), "");
-  EXPECT_FALSE(isEnabled("create"));
+  EXPECT_FALSE(enabled("create"));
   EXPECT_EQ(value("data"), "\xC3\xA9");
 }
 
@@ -140,13 +140,13 @@ TEST_F(LinearPage, TheRatioStaysBetweenTwoAndThree) {
 
 TEST_F(LinearPage, NoCheckDigitDisablesTheMethodWhichIsStillSent) {
   openPage(7);
-  pick("CDOption", "自動付加");
-  EXPECT_TRUE(isEnabled("CDMethod"));
-  EXPECT_TRUE(isEnabled("CDMethodLabel"));
+  choose("CDOption", "自動付加");
+  EXPECT_TRUE(enabled("CDMethod"));
+  EXPECT_TRUE(enabled("CDMethodLabel"));
   EXPECT_EQ(c39()->CDOption, 2);
-  pick("CDOption", "なし");
-  EXPECT_FALSE(isEnabled("CDMethod"));
-  EXPECT_FALSE(isEnabled("CDMethodLabel"));
+  choose("CDOption", "なし");
+  EXPECT_FALSE(enabled("CDMethod"));
+  EXPECT_FALSE(enabled("CDMethodLabel"));
   EXPECT_EQ(value("checkDigit"), "");
   EXPECT_EQ(c39()->CDMethod, 0);
 }
@@ -162,32 +162,32 @@ TEST_F(LinearPage, TheSpaceMarkerShowsWhenTheExcludedCharactersHoldASpace) {
 
 TEST_F(LinearPage, Code39ControlCodesNeedFullASCII) {
   openPage(7);
-  if (stateOf("extendedCode_f") == 1) click("extendedCode_f");
-  EXPECT_FALSE(isEnabled("impCtrlCode"));
+  if (state("extendedCode_f") == 1) click("extendedCode_f");
+  EXPECT_FALSE(enabled("impCtrlCode"));
   click("extendedCode_f");
-  EXPECT_TRUE(isEnabled("impCtrlCode"));
+  EXPECT_TRUE(enabled("impCtrlCode"));
   EXPECT_EQ(c39()->extendedCode_f, 1);
   type("data", "a<TAB>b");
-  EXPECT_TRUE(isEnabled("create"));
+  EXPECT_TRUE(enabled("create"));
 }
 
 TEST_F(LinearPage, CodabarPutsTheChosenStartAndStopAroundTheData) {
   openPage(6);
-  pick("startChar", "C");
-  pick("endChar", "d");
+  choose("startChar", "C");
+  choose("endChar", "d");
   type("data", "123");
   auto* c = ctrlrAs<NW7Ctrlr>();
   EXPECT_EQ(c->nw7Params->startChar, 3);
   EXPECT_EQ(c->nw7Params->endChar, 8);
-  EXPECT_TRUE(isEnabled("create"));
+  EXPECT_TRUE(enabled("create"));
   EXPECT_EQ(pstr(g->composedCodeStr).front(), 'C');
   EXPECT_EQ(pstr(g->composedCodeStr).back(), 'd');
   // Without chosen ends the data must carry them.
-  pick("startChar", "なし");
-  pick("endChar", "なし");
-  EXPECT_FALSE(isEnabled("create"));
+  choose("startChar", "なし");
+  choose("endChar", "なし");
+  EXPECT_FALSE(enabled("create"));
   type("data", "A123B");
-  EXPECT_TRUE(isEnabled("create"));
+  EXPECT_TRUE(enabled("create"));
 }
 
 TEST_F(LinearPage, Code93ModuleWidthIsAtLeastATenthOfAMillimetre) {
@@ -223,12 +223,12 @@ TEST_F(LinearPage, WithLiveOffNoSwitchRegenerates) {
   openPage(7);
   type("data", "LIVE");
   click("create");
-  ASSERT_EQ(madeBarcodes().size(), 1u);
+  ASSERT_EQ(barcodes().size(), 1u);
   click("live_f");
   click("text_f");
   type("data", "OFF");
-  pick("CDOption", "自動付加");
-  const auto found = test::readArtSymbols(madeBarcodes()[0]);
+  choose("CDOption", "自動付加");
+  const auto found = test::readArtSymbols(barcodes()[0]);
   EXPECT_TRUE(readerRead(found, "zxing", "LIVE")) << describe(found);
 }
 

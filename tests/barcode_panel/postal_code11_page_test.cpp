@@ -98,7 +98,7 @@ TEST_F(PostalPage, POSTNETTakesFiveNineOrElevenDigits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
     type("data", c.data);
-    EXPECT_EQ(isEnabled("create"), c.valid);
+    EXPECT_EQ(enabled("create"), c.valid);
   }
 }
 
@@ -117,13 +117,13 @@ TEST_F(Code11Page, TheTwoRatiosHaveTheirOwnLimits) {
 
 TEST_F(Code11Page, TheSecondMethodShowsTwoCheckCharacters) {
   openPage(10);
-  pick("CDOption", "自動付加");
-  pick("CDMethod", "C + K");
+  choose("CDOption", "自動付加");
+  choose("CDMethod", "C + K");
   type("data", "123-45");
   EXPECT_EQ(value("checkDigit"), "52");
-  pick("CDMethod", "C");
+  choose("CDMethod", "C");
   EXPECT_EQ(value("checkDigit").size(), 1u);
-  pick("CDOption", "なし");
+  choose("CDOption", "なし");
   EXPECT_EQ(value("checkDigit"), "");
 }
 
