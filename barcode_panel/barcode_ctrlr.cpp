@@ -89,7 +89,7 @@ BarcodeCtrlr::~BarcodeCtrlr() {
   if (gBcCtrlr == this) gBcCtrlr = nullptr;
 }
 
-ASErr BarcodeCtrlr::setupRecord(ai_int16 kind, void** slot) {
+ASErr BarcodeCtrlr::setupRecord(ai_int16 kind, void** slot, void (*prepare)(void* record)) {
   const quox::SymbologyKind* row = quox::symbologyByPanelKind(kind);
   if (!row || row->ops.recordSize < sizeof(BarcodeRecordPrefix)) return kBadParameterErr;
   void* block = nullptr;
@@ -101,6 +101,7 @@ ASErr BarcodeCtrlr::setupRecord(ai_int16 kind, void** slot) {
   auto* head = static_cast<quox::_BARCODE_COMMON_DATA_*>(block);
   copyBounded(head->presetFileName, sizeof head->presetFileName, row->presetFileName);
   copyBounded(head->oldPresetFileName, sizeof head->oldPresetFileName, row->oldPresetFileName);
+  if (prepare) prepare(block);
   if (row->ops.setupDefaultParms) row->ops.setupDefaultParms(block);  // factory values when the file fails
   if (slot) *slot = block;
   params = block;

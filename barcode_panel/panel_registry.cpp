@@ -3,6 +3,7 @@
 
 #include "barcode_panel/book_ctrlr.h"
 #include "barcode_panel/eanupc_ctrlr.h"
+#include "barcode_panel/linear_pages.h"
 #include "barcode_panel/live_barcode.h"
 #include "barcode_panel/magz_ctrlr.h"
 #include "shell/plugin.h"
@@ -56,6 +57,7 @@ ASErr registerBarcodeKinds() {
     if (err && !first) first = err;
   quox::setOldOriginPrefReader(oldOriginWithBearerbarPreference);
   quox::ean_upc::setBearerOriginPreference(oldOriginWithBearerbarPreference);
+  registerLinearPages();
   registerBarcodePanel();
   return first;
 }

@@ -123,7 +123,7 @@ TEST_F(BarcodePage, TheDefaultSettingsOfTheFlyoutReloadAndRegenerateTheSelectedB
 TEST_F(BarcodePage, TheLastSettingsAreStoredWhenThePageGoes) {
   openPage();
   type("data1", "8642");
-  event([] { return gPlugin->ShowBarcodePanel(6, true); });  // another kind: no page, the old one is gone
+  event([] { return gPlugin->ShowBarcodePanel(20, true); });  // another kind: no page, the old one is gone
   EXPECT_EQ(gPlugin->bcCtrlr, nullptr);
   openPage();
   EXPECT_EQ(value("data1"), "8642");

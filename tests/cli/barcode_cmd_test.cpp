@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/quox_cli.h"
+#include "tests/cli/run_quox.h"
 #include "tests/barcode_panel/scan_check.h"
 #include "tests/support/symbol_reader.h"
 
@@ -26,18 +26,7 @@ class QuoxBarcode : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   int run(std::vector<std::string> args, std::string* err = nullptr, std::string* out = nullptr) {
-    args.insert(args.begin(), "quox");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    std::stringstream e, o;
-    auto* oldErr = std::cerr.rdbuf(e.rdbuf());
-    auto* oldOut = std::cout.rdbuf(o.rdbuf());
-    const int code = quox::cli::run(static_cast<int>(argv.size()), argv.data());
-    std::cerr.rdbuf(oldErr);
-    std::cout.rdbuf(oldOut);
-    if (err) *err = e.str();
-    if (out) *out = o.str();
-    return code;
+    return quox::cli_testing::runQuox(std::move(args), err, out);
   }
   std::string read(const std::filesystem::path& p) {
     std::ifstream in(p);
