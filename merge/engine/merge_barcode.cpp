@@ -19,7 +19,9 @@
 #include "symbologies/linear/code39_module.h"
 #include "symbologies/linear/code93_module.h"
 #include "symbologies/linear/codabar_module.h"
+#include "symbologies/linear/code11_module.h"
 #include "symbologies/linear/itf_module.h"
+#include "symbologies/linear/postal_module.h"
 #include "symbologies/linear/tof_module.h"
 #include "symbologies/matrix2d/dm_params.h"
 #include "symbologies/matrix2d/pdf417_params.h"
@@ -165,13 +167,16 @@ const MergeKind kMergeKinds[] = {
     plainKind<_Params_CODE128_>(12),
     plainKind<_Params_ITF_>(13),
     plainKind<_Params_TOF_>(14),
+    plainKind<_Params_POST_>(15),
     {16, initRecord<_Params_QR_>, setArtOf<_Params_QR_>, enterQR, true},
     {17, initRecord<_Params_MicroQR_>, setArtOf<_Params_MicroQR_>, enterMicroQR, true},
     plainKind<_Params_TOF_>(18),
     plainKind<_Params_TOF_>(19),
     plainKind<_Params_TOF_>(20),
     plainKind<_Params_TOF_>(21),
+    plainKind<_Params_CODE11_>(22),
     plainKind<_Params_CODE93_>(23),
+    plainKind<_Params_PostNet_>(24),
     {25, initRecord<_Params_RSS_>, setArtOf<_Params_RSS_>, enterDataBar, false},
     {26, initRecord<_Params_RSS_>, setArtOf<_Params_RSS_>, enterDataBar, false},
     {27, initRecord<_Params_RSS_>, setArtOf<_Params_RSS_>, enterDataBar, false},

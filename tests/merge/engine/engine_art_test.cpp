@@ -111,17 +111,6 @@ TEST(AmpersandSplit, DoubledAmpersandIsOneAndFirstSingleStartsTheRest) {
 
 using EngineArt = MergeDocTest;
 
-_Params_Lay_ oneRow(int columns) {
-  _Params_Lay_ lay;
-  setFactoryDefaults_Lay(lay);
-  lay.hrzUSize = lay.vrtUSize = 50;
-  lay.hrzCount = int16_t(columns);
-  lay.hrzSpan = columns * 60 - 10;
-  lay.vrtSpan = 50;
-  lay.hrzGap = 10;
-  return lay;
-}
-
 std::vector<AIArtHandle> textFrames() {
   AIMatchingArtSpec spec{kTextFrameArt, 0, 0};
   AIArtHandle** list = nullptr;

@@ -344,5 +344,37 @@ TEST_F(RecordLayoutRun, GroupWithATextAndABarcodeIsCopiedWholeAndFilledInside) {
   EXPECT_FALSE(sAIArt->ValidArt(grp, true));
 }
 
+// Inside a copied group a heading is filled on the page's first cell only (later copies
+// keep the template's text), and a page number this run does not lay out keeps its
+// text; the entries of the skipped children are passed over so later siblings still get
+// their own fields.
+TEST_F(RecordLayoutRun, HeadingAndPageNumberInsideAGroupAreFilledOnlyWhereTheyBelong) {
+  setDataFilePath(*g, writeFile("h.txt", "A\t1\nA\t2\n"));
+  AIArtHandle head = pointText("H", {30, 780});
+  assign(head, "<HD>1");
+  AIArtHandle pageNum = pointText("Page 01", {30, 700});
+  assign(pageNum, "<N1>");
+  AIArtHandle body = pointText("x", {30, 760});
+  assign(body, "2");
+  AIArtHandle grp = group();
+  for (AIArtHandle a : {head, pageNum, body}) sAIArt->ReorderArt(a, kPlaceInsideOnBottom, grp);
+  select(grp);
+  _Params_Lay_ lay = arrangement();
+  lay.hrzCount = 2, lay.hrzSpan = 2 * 200 + 10, lay.vrtCount = 1, lay.vrtSpan = 170;
+  ASSERT_EQ(generateObject_Lay(lay, false), kDataEndErr);
+  std::map<std::string, std::pair<std::string, std::string>> byBody;  // body -> heading, page number
+  for (AIArtHandle a : children(layerGroup())) {
+    int16_t type = 0;
+    sAIArt->GetArtType(a, &type);
+    if (type != kGroupArt) continue;
+    const auto inside = children(a);
+    ASSERT_EQ(inside.size(), 3u);
+    byBody[textOf(inside[2])] = {textOf(inside[0]), textOf(inside[1])};
+  }
+  using Row = std::pair<std::string, std::string>;
+  EXPECT_EQ(byBody, (std::map<std::string, Row>{{"1", {"A", "Page 01"}}, {"2", {"H", "Page 01"}}}));
+  EXPECT_FALSE(sAIArt->ValidArt(grp, true));
+}
+
 }  // namespace
 }  // namespace quox::test

@@ -49,6 +49,18 @@ struct ScriptedUser {
   }
 };
 
+// One row of `columns` 50-point cells 10 points apart.
+inline _Params_Lay_ oneRow(int columns) {
+  _Params_Lay_ lay;
+  setFactoryDefaults_Lay(lay);
+  lay.hrzUSize = lay.vrtUSize = 50;
+  lay.hrzCount = int16_t(columns);
+  lay.hrzSpan = columns * 60 - 10;
+  lay.vrtSpan = 50;
+  lay.hrzGap = 10;
+  return lay;
+}
+
 class MergeDocTest : public DocTest {
  public:
   static std::string textOf(AIArtHandle t) {

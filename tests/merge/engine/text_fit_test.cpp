@@ -111,6 +111,39 @@ TEST_F(TextFit, LinesAreMeasuredWithoutTheirLineBreaks) {
   EXPECT_EQ(expectedTextBytes("AB\rCD"), 4);
 }
 
+// The text-fit command: every selected text frame is fitted with the panel's settings
+// (factory: tracking -50 to 0, shrinking only); unselected frames are left alone.
+TEST_F(TextFit, CommandFitsTheSelectedFramesOnly) {
+  const std::string wide = "ABCDEFGHIJKLMNOPQRST";
+  AIArtHandle tooWide = areaText(wide, 20, 700, 120, 686);
+  AIArtHandle fitting = areaText("ABC", 20, 650, 120, 636);
+  AIArtHandle unselected = areaText(wide, 20, 600, 120, 586);
+  select(tooWide);
+  select(fitting);
+  Params_TextAdjust settings;
+  setFactoryDefaults_TextAdjust(settings);
+  ASSERT_EQ(adjustText(settings), kNoErr);
+  EXPECT_TRUE(allVisible(tooWide));
+  EXPECT_EQ(featuresOf(tooWide).tracking, -50);
+  EXPECT_LT(featuresOf(tooWide).hScale, 1.0);
+  EXPECT_EQ(featuresOf(fitting).tracking, 0);
+  EXPECT_DOUBLE_EQ(featuresOf(fitting).hScale, 1.0);
+  EXPECT_FALSE(allVisible(unselected));
+  EXPECT_EQ(featuresOf(unselected).tracking, 0);
+  EXPECT_DOUBLE_EQ(featuresOf(unselected).hScale, 1.0);
+}
+
+TEST_F(TextFit, CommandWithoutSelectedTextSaysSoAndCancelStops) {
+  Params_TextAdjust settings;
+  setFactoryDefaults_TextAdjust(settings);
+  select(rect(20, 700, 120, 686));  // a selected path is not a text frame
+  EXPECT_EQ(adjustText(settings), kNothingSelectedErr);
+  select(areaText("ABCDEFGHIJKLMNOPQRST", 20, 650, 120, 636));
+  select(areaText("ABCDEFGHIJKLMNOPQRST", 20, 600, 120, 586));
+  cancelAfterProgressSteps(0);
+  EXPECT_EQ(adjustText(settings), kStopErr);
+}
+
 TEST(TextAdjustPreset, OlderShrinkKeyForcesShrinkOnlyAndZeroHighestTracking) {
   Params_TextAdjust p;
   getPresetBlockData_TextAdjust("$\tOld\rA\t-30\rB\t20\rE\t1\r", &p, 0);

@@ -1,0 +1,130 @@
+// Regeneration of the Code 11 and postal template barcodes with field data: no reader
+// knows these kinds, so the new groups are checked through the data their tags hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/art_tags.h"
+#include "foundation/symbology_table.h"
+#include "merge/engine/layout_run.h"
+#include "merge/engine/merge_barcode.h"
+#include "symbologies/linear/code11_module.h"
+#include "symbologies/linear/linear_module.h"
+#include "symbologies/linear/linear_registry.h"
+#include "symbologies/linear/postal_module.h"
+#include "tests/merge/engine/merge_doc_fixture.h"
+
+namespace quox::test {
+namespace {
+
+class MergeBarcode : public MergeDocTest {
+ public:
+  using MergeDocTest::assign;
+  using MergeDocTest::select;
+  using MergeDocTest::writeFile;
+
+  void SetUp() override {
+    MergeDocTest::SetUp();
+    ASSERT_EQ(registerLinearSymbologies(), kNoErr);
+  }
+
+  // A template barcode of the kind drawn from the record, at (20, 700).
+  template <class R>
+  AIArtHandle templateOf(int16_t code, R& record) {
+    const SymbologyKind* kind = symbologyByCode(code);
+    EXPECT_NE(kind, nullptr);
+    if (!kind) return nullptr;
+    EXPECT_TRUE(kind->ops.makeupCode(&record));
+    AIRealMatrix m;
+    m.tx = 20, m.ty = 700;
+    g->replaceBCArt = nullptr;
+    g->paramsSlots[kind->panelKind] = &record;  // new barcodes are tagged from the kind's panel record
+    EXPECT_EQ(kind->ops.genBarcode(&record, &m, 0), kNoErr);
+    g->paramsSlots[kind->panelKind] = nullptr;
+    return g->replaceBCArt;
+  }
+
+  // Barcode groups in the document other than the template.
+  static std::vector<AIArtHandle> barcodesBut(AIArtHandle templ) {
+    AIMatchingArtSpec spec{kGroupArt, 0, 0};
+    AIArtHandle** list = nullptr;
+    int32_t n = 0;
+    sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n);
+    std::vector<AIArtHandle> found;
+    for (int32_t i = 0; i < n; ++i) {
+      const char* marker = nullptr;
+      AIArtHandle a = (*list)[i];
+      if (a != templ && sAITag->GetTag(a, kBarcodeMarkerTag, kTagString, &marker) == kNoErr &&
+          std::string(marker) == "Parent")
+        found.push_back(a);
+    }
+    if (list) sAIMdMemory->MdMemoryDisposeHandle(list);
+    return found;
+  }
+};
+
+// The data tag of a regenerated group, read back through the kind's own tag reader.
+template <class R>
+std::string dataOf(int16_t code, AIArtHandle art) {
+  R back{};
+  if (symbologyByCode(code)->ops.getTagParams(art, &back, true) != kNoErr) return "<no tags>";
+  return std::string(pstrView(back.data));
+}
+
+// A run over three records, the middle one invalid for the kind: the run goes on past
+// it, and the two regenerated barcodes are of the kind, keep the template's assignment
+// and hold the first and last fields.
+template <class R>
+void expectThreeRecordRun(MergeBarcode& t, int16_t code, R& record, const std::string& fields,
+                          std::vector<std::string> expected) {
+  AIArtHandle templ = t.templateOf(code, record);
+  ASSERT_NE(templ, nullptr);
+  MergeBarcode::assign(templ, "1");
+  MergeBarcode::select(templ);
+  setDataFilePath(*g, t.writeFile("d.txt", fields));
+  ASSERT_EQ(generateObject_Lay(oneRow(3), false), kDataEndErr);
+  std::vector<std::string> data;
+  for (AIArtHandle a : MergeBarcode::barcodesBut(templ)) {
+    data.push_back(dataOf<R>(code, a));
+    EXPECT_EQ(MergeBarcode::assignment(a), "1");
+    int16_t kind = -1;
+    EXPECT_EQ(getBarcodeKind(a, &kind), kNoErr);
+    EXPECT_EQ(kind, code);
+  }
+  std::sort(data.begin(), data.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(data, expected);
+  EXPECT_EQ(g->mergeBCParams, nullptr);
+}
+
+// Code 11 leaves out characters outside its set: only a field with none of them is invalid.
+TEST_F(MergeBarcode, Code11TemplateTakesEachRecordsDataAndSkipsInvalidOnes) {
+  _Params_CODE11_ r;
+  setFactoryParms_CODE11(&r);
+  r.text_f = 0;
+  expectThreeRecordRun(*this, 22, r, "123-45\nABC\n9870\n", {"123-45", "9870"});
+}
+
+TEST_F(MergeBarcode, JapanPostTemplateTakesEachRecordsDataAndSkipsInvalidOnes) {
+  _Params_POST_ r;
+  setFactoryParms_POST(&r);
+  expectThreeRecordRun(*this, 15, r, "1060032\n123a\n2630023-1-5-10\n", {"1060032", "2630023-1-5-10"});
+}
+
+TEST_F(MergeBarcode, PostnetTemplateTakesEachRecordsDataAndSkipsInvalidOnes) {
+  _Params_PostNet_ r;
+  setFactoryParms_PostNet(&r);
+  expectThreeRecordRun(*this, 24, r, "55555\n123456\n12345-6789\n", {"55555", "12345-6789"});
+}
+
+TEST(MergeBarcodeKinds, EveryNamedKindTakesFieldData) {
+  for (int16_t code = 0; code <= 29; ++code) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(isMergeableBarcodeKind(code), code != 4 && code != 7 && code != 8);
+  }
+}
+
+}  // namespace
+}  // namespace quox::test
