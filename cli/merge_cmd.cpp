@@ -47,10 +47,10 @@ int fail(const std::string& why, int code = 1) {
 
 // The arrangement of the document's outline guide, when it has one.
 bool guideArrangement(_Params_Lay_& lay) {
-  AIMatchingArtSpec spec{kGroupArt, 0, 0};
+  AIMatchingArtSpec match{kGroupArt, 0, 0};
   AIArtHandle** list = nullptr;
   int32_t n = 0;
-  if (sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n) != kNoErr) return false;
+  if (sAIMatchingArt->GetMatchingArt(&match, 1, &list, &n) != kNoErr) return false;
   bool found = false;
   for (int32_t i = 0; i < n && !found; ++i) {
     AIBoolean has = false;

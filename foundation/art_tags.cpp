@@ -398,11 +398,11 @@ ASErr searchNthChildren(AIArtHandle* art, long* n) {
 ASErr getSelectedGroup(AIArtHandle*** list, int32_t* count) {
   *list = nullptr;
   *count = 0;
-  AIMatchingArtSpec spec;
-  spec.type = kGroupArt;
-  spec.whichAttr = kArtSelected;
-  spec.attr = kArtSelected;
-  const ASErr err = sAIMatchingArt->GetMatchingArt(&spec, 1, list, count);
+  AIMatchingArtSpec match;
+  match.type = kGroupArt;
+  match.whichAttr = kArtSelected;
+  match.attr = kArtSelected;
+  const ASErr err = sAIMatchingArt->GetMatchingArt(&match, 1, list, count);
   if (err && *list) {
     sAIMdMemory->MdMemoryDisposeHandle(*list);
     *list = nullptr;

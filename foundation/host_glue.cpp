@@ -117,13 +117,13 @@ ASErr getSelectedObjectsAfterNormalize(AIArtHandle*** list, int32_t* count) {
 }
 
 ASErr getObjectsAfterNormalize(AIArtHandle*** list, int32_t* count, int32_t attributeMask) {
-  AIMatchingArtSpec spec;
-  spec.type = kAnyArt;
-  spec.whichAttr = attributeMask;
-  spec.attr = 0;
+  AIMatchingArtSpec match;
+  match.type = kAnyArt;
+  match.whichAttr = attributeMask;
+  match.attr = 0;
   *list = nullptr;
   *count = 0;
-  if (ASErr err = sAIMatchingArt->GetMatchingArt(&spec, 1, list, count)) {
+  if (ASErr err = sAIMatchingArt->GetMatchingArt(&match, 1, list, count)) {
     freeList(*list);
     *list = nullptr;
     return err;

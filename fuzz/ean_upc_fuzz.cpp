@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   char price[256], withTax[256];
   const std::string cp = input.substr(0, 255);
   getDPrice(cp.c_str(), price, bytes[0], short(bytes[0] % 4), withTax, bytes[0] & 1);
-  PartCode_MAGZ parts;
+  quox::PartCode_MAGZ parts;
   setupPartCodeItems(data.c_str(), addon.c_str(), cp.c_str(), parts);
   return 0;
 }

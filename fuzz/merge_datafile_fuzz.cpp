@@ -11,6 +11,7 @@
 
 #include "merge/engine/artboard_names.h"
 #include "merge/engine/data_file.h"
+#include "merge/engine/engine_records.h"
 #include "merge/engine/field_refs.h"
 #include "merge/engine/record_step.h"
 
@@ -23,17 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::fwrite(bytes + 1, 1, size - 1, f);
   std::fclose(f);
 
-  quox::MergeGlobals g;
-  g.dataFilePath = path;
+  QuoxGlobals globals;  // the run state a data-merge run keeps in the global block
+  quox::setDataFilePath(globals, path);
   bool bom = false;
   int32_t encoding = 1;
   quox::getFileEncoding(path, (sel & 1) != 0, 256, [sel](const char*) { return (sel & 2) != 0; }, encoding,
                         bom);
-  g.dataFileEncoding = encoding;
-  g.dataFileHasBOM_f = bom;
+  globals.dataFileEncoding = encoding;
+  globals.dataFileHasBOM_f = bom;
   int16_t kind = 1;
   quox::checkDBFileSeparator(path, static_cast<int16_t>((sel >> 2) % 3), bom, kind);
-  g.separator = kind;
+  globals.separator = kind;
   char sep;
   quox::getSeparatorChar(kind, sep);
 
@@ -51,23 +52,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   }
   {
     quox::ArtInfo info[3];
-    info[1].spec.role = quox::kRoleHeading;
-    info[1].spec.fieldNum = static_cast<int16_t>(1 + sel % 3);
-    info[2].spec.role = quox::kRoleData;
-    info[2].spec.fieldNum = static_cast<int16_t>(1 + (sel >> 3) % 4);
+    info[1].layoutSpec.role = quox::kRoleHeading;
+    info[1].layoutSpec.fieldNum = static_cast<int16_t>(1 + sel % 3);
+    info[2].layoutSpec.role = quox::kRoleData;
+    info[2].layoutSpec.fieldNum = static_cast<int16_t>(1 + (sel >> 3) % 4);
     quox::HeadingBuffers headings;
     quox::setupFieldsPointer_Lay(info, 3, fields, headings);
     quox::DataFileReader file;
     if (file.open(path) == kNoErr) {
       bool end = false, pageBreak = false;
       for (int cell = 0; !end && cell < 5000; ++cell)
-        if (quox::readRecordStep_Lay(file, g, info, 3, fields, headings, cell % 4, end, pageBreak) != kNoErr) break;
+        if (quox::readRecordStep_Lay(file, globals, info, 3, fields, headings, cell % 4, end, pageBreak) != kNoErr) break;
     }
   }
-  g.stopRecNum_f = (sel & 0x40) != 0;
-  g.stopRecNum = sel % 7;
+  globals.stopRecNum_f = (sel & 0x40) != 0;
+  globals.stopRecNum = sel % 7;
   int64_t last = 0;
-  quox::readRecordCount_1toEnd(g, (sel & 0x80) != 0, &last);
+  quox::readRecordCount_1toEnd(globals, (sel & 0x80) != 0, &last);
   {
     quox::DataFileReader file;
     if (file.open(path) == kNoErr) {
@@ -75,14 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       quox::getFilePosOfStartRecNumber(file, 1 + sel % 4, pos);
       int64_t field = sel % 9 - 1;
       std::string text;
-      quox::getFieldDataFromSpecDBField(file, g, field, text, (sel & 0x20) != 0);
+      quox::getFieldDataFromSpecDBField(file, globals, field, text, (sel & 0x20) != 0);
       quox::ArtboardInfo_zlm info;
       info.templateName = "[=2]_001 [=" + std::to_string(sel % 5) + "]";
       std::string name;
-      quox::makeArtboardName(info, name, file, g);
+      quox::makeArtboardName(info, name, file, globals);
     }
   }
   char preview[64];
-  quox::justLookMakeArtboardName(g, "Name [=1]", 1 + sel % 3, preview, sizeof preview);
+  quox::justLookMakeArtboardName(globals, "Name [=1]", 1 + sel % 3, preview, sizeof preview);
   return 0;
 }

@@ -152,28 +152,28 @@ ASErr evaluateExpression(const ai::UnicodeString& entry, ai_int16 precision, ai:
   return err;
 }
 
-void setupAssignTagInfoStr(const AssignTagInfoFields& spec, char* out, size_t outSize) {
+void setupAssignTagInfoStr(const AssignTagInfoFields& layoutSpec, char* out, size_t outSize) {
   if (!out || outSize == 0) return;
   char buf[256];
   std::string line;
-  if (spec.recordNum > 0) {
-    std::snprintf(buf, sizeof buf, "フィールド番号: %d-%hd", spec.recordNum, spec.fieldNum);
+  if (layoutSpec.recordNum > 0) {
+    std::snprintf(buf, sizeof buf, "フィールド番号: %d-%hd", layoutSpec.recordNum, layoutSpec.fieldNum);
     line = buf;
-  } else if (spec.fieldNum <= 0) {
+  } else if (layoutSpec.fieldNum <= 0) {
     line = "連番";
   } else {
-    std::snprintf(buf, sizeof buf, "フィールド番号: %hd", spec.fieldNum);
+    std::snprintf(buf, sizeof buf, "フィールド番号: %hd", layoutSpec.fieldNum);
     line = buf;
   }
-  if (spec.emptyOutput_f) line += "（空文字出力）";
-  if (spec.textFitMode != -1) {
+  if (layoutSpec.emptyOutput_f) line += "（空文字出力）";
+  if (layoutSpec.textFitMode != -1) {
     if (!line.empty()) line += ", ";
-    std::snprintf(buf, sizeof buf, "トラッキング: %hd から %hd", spec.trackingMin, spec.trackingMax);
+    std::snprintf(buf, sizeof buf, "トラッキング: %hd から %hd", layoutSpec.trackingMin, layoutSpec.trackingMax);
     line += buf;
-    if ((spec.textType == 1 || spec.textType == 2) && spec.textFitMode == 1) {
+    if ((layoutSpec.textType == 1 || layoutSpec.textType == 2) && layoutSpec.textFitMode == 1) {
       std::snprintf(buf, sizeof buf,
-                    spec.shrinkOnly_f ? "行方向比率: 縮小のみ（開始: %.0f %% ）" : "行方向比率: 拡大縮小（開始: %.0f %% ）",
-                    spec.hrzScaleStart * 100);
+                    layoutSpec.shrinkOnly_f ? "行方向比率: 縮小のみ（開始: %.0f %% ）" : "行方向比率: 拡大縮小（開始: %.0f %% ）",
+                    layoutSpec.hrzScaleStart * 100);
       line += ", ";
       line += buf;
     }

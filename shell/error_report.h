@@ -48,7 +48,7 @@ struct AssignTagInfoFields {
 };
 
 // The one-line description of an assignment, into out (outSize bytes, cut at a whole character).
-void setupAssignTagInfoStr(const AssignTagInfoFields& spec, char* out, size_t outSize);
+void setupAssignTagInfoStr(const AssignTagInfoFields& layoutSpec, char* out, size_t outSize);
 
 // The host text-frame service's type of a text frame, passed through: 0 point,
 // 1 area, 2 path text (kPointTextType ...).

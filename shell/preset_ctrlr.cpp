@@ -74,9 +74,9 @@ ASErr PresetCtrlr::_setupPresetListEntry(const char* fileName, const char* fullP
   *count = 0;
   std::string path;
   if (fileName) {
-    char spec[1024];
-    if (ASErr st = quox::getPresetFileSpec(fileName, spec, sizeof spec)) return st;
-    path = spec;
+    char filePath[1024];
+    if (ASErr st = quox::getPresetFileSpec(fileName, filePath, sizeof filePath)) return st;
+    path = filePath;
   } else if (fullPath) {
     path = fullPath;
   } else {

@@ -118,13 +118,13 @@ std::string formatted(const char* format, double value) {
 
 bool isAssignTagKey(std::string_view key) { return key.starts_with(kAssignTagPrefix); }
 
-void parseTextAdjustTag(std::string_view s, LayoutSpec& spec) {
-  LayOpt& o = spec.opt;
+void parseTextAdjustTag(std::string_view s, LayoutSpec& layoutSpec) {
+  LayOpt& o = layoutSpec.opt;
   o.adjustMode = -1;
   o.trackingMin = o.trackingMax = o.trackingStart = 0;
   o.hScalingStart = 1.0;
   if (s.empty()) return;
-  const bool fits = spec.textType == 1 || spec.textType == 2;
+  const bool fits = layoutSpec.textType == 1 || layoutSpec.textType == 2;
   if (!fits) return;
   char closing = s[0];
   if (s[0] == 'T' || s[0] == 't') {
@@ -139,16 +139,16 @@ void parseTextAdjustTag(std::string_view s, LayoutSpec& spec) {
   }
 }
 
-int parseTag_Lay(std::string_view v, LayoutSpec& spec, bool selectedOnly) {
-  spec.recNum = -1;
-  spec.fieldNum = -1;
+int parseTag_Lay(std::string_view v, LayoutSpec& layoutSpec, bool selectedOnly) {
+  layoutSpec.recNum = -1;
+  layoutSpec.fieldNum = -1;
   if (v.empty()) return 0;
-  spec.role = kRoleData;
+  layoutSpec.role = kRoleData;
   // An object that is not selected counts only after a role token selected it.
-  auto selectionHolds = [&spec] {
-    spec.artState &= kArtSelected;
-    if (spec.artState & kArtSelected) return true;
-    spec.role = kRoleNone;
+  auto selectionHolds = [&layoutSpec] {
+    layoutSpec.artState &= kArtSelected;
+    if (layoutSpec.artState & kArtSelected) return true;
+    layoutSpec.role = kRoleNone;
     return false;
   };
   for (size_t i = 0; i < v.size();) {
@@ -159,12 +159,12 @@ int parseTag_Lay(std::string_view v, LayoutSpec& spec, bool selectedOnly) {
       const std::string_view token = v.substr(i, end - i);
       i = end;
       if (token == "<HD>" || token == "<ST>") {
-        spec.role = token == "<HD>" ? kRoleHeading : kRoleHeadingData;
-        spec.artState |= kArtSelected;
+        layoutSpec.role = token == "<HD>" ? kRoleHeading : kRoleHeadingData;
+        layoutSpec.artState |= kArtSelected;
       } else if (token == "<N1>" || token == "<N2>") {
-        spec.role = token == "<N1>" ? kRolePageNum : kRolePageNumMirror;
-        spec.fieldNum = 0;
-        spec.artState |= kArtSelected;
+        layoutSpec.role = token == "<N1>" ? kRolePageNum : kRolePageNumMirror;
+        layoutSpec.fieldNum = 0;
+        layoutSpec.artState |= kArtSelected;
       } else if (token == "<SN>" && selectedOnly && !selectionHolds()) {
         return 0;
       }
@@ -172,14 +172,14 @@ int parseTag_Lay(std::string_view v, LayoutSpec& spec, bool selectedOnly) {
     }
     if (selectedOnly && !selectionHolds()) return 0;
     if (c == '*') {
-      spec.dupTemplateForNullField = 1;
+      layoutSpec.dupTemplateForNullField = 1;
       ++i;
     } else if (isDigit(c)) {
       const size_t start = i;
       while (i < v.size() && isDigit(v[i])) ++i;
-      spec.fieldNum = fieldNumberOfRun(v.substr(start, i - start));
+      layoutSpec.fieldNum = fieldNumberOfRun(v.substr(start, i - start));
     } else if (isAlpha(c)) {
-      parseTextAdjustTag(v.substr(i), spec);
+      parseTextAdjustTag(v.substr(i), layoutSpec);
       return 0;
     } else {
       ++i;
@@ -241,7 +241,7 @@ std::string makeAssignTagValue_P(long recNum, long fieldNum, bool dup, std::stri
   return value;
 }
 
-void parseImageMarker(std::string_view text, LayoutSpec& spec, bool engine) {
+void parseImageMarker(std::string_view text, LayoutSpec& layoutSpec, bool engine) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   size_t n = utf8CutLength(bytes, std::min<size_t>(31, text.size()), text.size());
   // As many bytes as the part holds line-end bytes go: a final line end so drops.
@@ -257,14 +257,14 @@ void parseImageMarker(std::string_view text, LayoutSpec& spec, bool engine) {
   std::string marker(part.substr(0, comma));
   for (char& c : marker)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (marker == "=IMAGE" || marker == "=\xE5\x9B\xB3") spec.objKind = kObjLinkedMarker;
-  else if (marker == "==IMAGE" || marker == "==\xE5\x9B\xB3") spec.objKind = kObjEmbeddedMarker;
+  if (marker == "=IMAGE" || marker == "=\xE5\x9B\xB3") layoutSpec.objKind = kObjLinkedMarker;
+  else if (marker == "==IMAGE" || marker == "==\xE5\x9B\xB3") layoutSpec.objKind = kObjEmbeddedMarker;
   if (comma == std::string_view::npos || comma + 1 >= part.size()) return;
   double h = 0, v = 0;
   NumberScanner scan(part.substr(comma + 1));
   if (scan.readReal(h) && scan.expect(',')) scan.readReal(v);
-  spec.imageScaleH = h != 0 ? h / 100.0 : 1.0;
-  spec.imageScaleV = v != 0 ? v / 100.0 : spec.imageScaleH;
+  layoutSpec.imageScaleH = h != 0 ? h / 100.0 : 1.0;
+  layoutSpec.imageScaleV = v != 0 ? v / 100.0 : layoutSpec.imageScaleH;
 }
 
 }  // namespace quox

@@ -26,11 +26,11 @@ bool isAssignTagKey(std::string_view key);
 // dupTemplateForNullField and the text-fit fields. With selectedOnly, an object
 // counts only when it is selected or its value begins with a role token, which
 // marks it selected. A field number outside 1..32767 is no field (-1). Always 0.
-int parseTag_Lay(std::string_view value, LayoutSpec& spec, bool selectedOnly);
+int parseTag_Lay(std::string_view value, LayoutSpec& layoutSpec, bool selectedOnly);
 
 // Parses a text-fit suffix ("T(min~max,start,scale)H", "t(min~max)h", "H", ...)
-// into the text-fit fields; spec.textType must be set (only area and path text fit).
-void parseTextAdjustTag(std::string_view suffix, LayoutSpec& spec);
+// into the text-fit fields; layoutSpec.textType must be set (only area and path text fit).
+void parseTextAdjustTag(std::string_view suffix, LayoutSpec& layoutSpec);
 
 // The suffix for the given settings: "T(" min "~" max "," start "," scale % ")" and
 // "H", or "h" when the horizontal scale may only shrink.
@@ -65,6 +65,6 @@ std::string makeAssignTagValue_P(long recNum, long fieldNum, bool dup, std::stri
 // (embedded), Latin letters in any case; the numbers after the first "," are the
 // horizontal and vertical image scales in percent. With `engine`, everything up to
 // and including the first "_" is dropped first.
-void parseImageMarker(std::string_view text, LayoutSpec& spec, bool engine);
+void parseImageMarker(std::string_view text, LayoutSpec& layoutSpec, bool engine);
 
 }  // namespace quox

@@ -133,7 +133,7 @@ struct LayoutSpec {
 // One entry of a run's selection list.
 struct ArtInfo {
   int32_t artType = kNoArtType;  // host art type or a pseudo type (fits the pseudo values)
-  LayoutSpec spec;
+  LayoutSpec layoutSpec;
 };
 
 // Separator settings: a mode's choice, and the kind in effect for a file.

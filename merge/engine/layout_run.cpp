@@ -195,13 +195,13 @@ ASErr importData(DataFileReader& file, RecordStep& step, double x, double y, int
   c.wholeArtboard = wholeArtboard;
   ASErr result = kNoErr;
   for (int32_t i = 1; i < step.count && !result; ++i) {
-    const uint32_t state = step.info[i].spec.artState;
+    const uint32_t state = step.info[i].layoutSpec.artState;
     const bool take = wholeArtboard ? !(state & kArtHidden) : (state & kArtSelected) && !(state & kArtHidden);
     AIArtHandle art = step.list[i];
     if (!take || !sAIArt->ValidArt(art, true)) continue;
     if (isTopLevel(art)) {
       result = withEditableLayer(art, [&] { return repeatObjects(c, art, true, i); });
-    } else if (const char* alert = assignedRoleAlertMessage(step.info[i].spec.role)) {
+    } else if (const char* alert = assignedRoleAlertMessage(step.info[i].layoutSpec.role)) {
       sAIUser->MessageAlert(alert);
       result = kStopErr;
     }

@@ -91,10 +91,10 @@ ASErr drawLevels(AIArtHandle group, const _Params_Lay_& lay, const AIDoubleRect&
 }  // namespace
 
 ASErr disposeOutlineWithTag() {
-  AIMatchingArtSpec spec{kGroupArt, 0, 0};
+  AIMatchingArtSpec layoutSpec{kGroupArt, 0, 0};
   AIArtHandle** list = nullptr;
   int32_t count = 0;
-  if (ASErr err = sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &count)) return err;
+  if (ASErr err = sAIMatchingArt->GetMatchingArt(&layoutSpec, 1, &list, &count)) return err;
   ASErr result = count > 0 ? kTagNotFoundErr : kNoErr;
   for (int32_t i = 0; i < count; ++i) {
     AIBoolean has = false;

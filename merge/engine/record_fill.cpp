@@ -22,9 +22,9 @@ struct FieldText {
   std::string text;
 };
 
-FieldText fieldTextOf(const FillContext& c, const LayoutSpec& spec) {
+FieldText fieldTextOf(const FillContext& c, const LayoutSpec& layoutSpec) {
   FieldText f;
-  const int n = spec.fieldNum;
+  const int n = layoutSpec.fieldNum;
   if (n < 1 || !c.fields || n > c.fields->present || !c.fields->isUsed(n)) return f;
   f.present = true;
   f.text = c.fields->text(n);
@@ -59,7 +59,7 @@ struct Placement {
 bool placementFor(const FillContext& c, const ArtInfo& e, bool copy, Placement& p) {
   const AIRealPoint off = c.artboard ? c.artboard->artboardOffset : AIRealPoint{};
   const int artboardIndex = c.artboard ? c.artboard->artboardIndex : 0;
-  const int16_t role = e.spec.role;
+  const int16_t role = e.layoutSpec.role;
   if (role == kRolePageNum || role == kRolePageNumMirror) {
     if (c.pageNumber < 0 || c.cellIndex != 0) return false;
     p = {off.h, -off.v, copy && artboardIndex > 0};
@@ -70,7 +70,7 @@ bool placementFor(const FillContext& c, const ArtInfo& e, bool copy, Placement& 
     p = {off.h, -off.v, copy};
     return true;
   }
-  if (e.spec.artState & kArtSelected) {
+  if (e.layoutSpec.artState & kArtSelected) {
     p = {c.x + off.h, c.y - off.v, copy};
     return true;
   }
@@ -112,8 +112,8 @@ ASErr fillImage(FillContext& c, AIArtHandle templ, const ArtInfo& e, const Place
     if (ASErr err = duplicateBelow(templ, target)) return err;
     dx = p.dx, dy = p.dy;
   }
-  if (e.spec.objKind != kObjImage) return replace(target, nullptr, c.dataFilePath, dx, dy, nullptr);
-  const FieldText f = fieldTextOf(c, e.spec);
+  if (e.layoutSpec.objKind != kObjImage) return replace(target, nullptr, c.dataFilePath, dx, dy, nullptr);
+  const FieldText f = fieldTextOf(c, e.layoutSpec);
   if (!f.present || f.text.empty()) {
     disposeIfValid(target);
     return kNoErr;
@@ -152,9 +152,9 @@ FieldText pageNumberField(FillContext& c, AIArtHandle templ) {
 }
 
 ASErr fillText(FillContext& c, AIArtHandle templ, const ArtInfo& e, const Placement& p) {
-  const bool pageNum = e.spec.role == kRolePageNum || e.spec.role == kRolePageNumMirror;
-  const FieldText f = pageNum ? pageNumberField(c, templ) : fieldTextOf(c, e.spec);
-  const bool dup = e.spec.dupTemplateForNullField != 0;
+  const bool pageNum = e.layoutSpec.role == kRolePageNum || e.layoutSpec.role == kRolePageNumMirror;
+  const FieldText f = pageNum ? pageNumberField(c, templ) : fieldTextOf(c, e.layoutSpec);
+  const bool dup = e.layoutSpec.dupTemplateForNullField != 0;
   if (p.copy && f.present && f.text.empty() && !dup) return kNoErr;
   if (isLinkedNotStartTextFrameArt(templ)) return kNoErr;
   AIArtHandle target = templ;
@@ -163,36 +163,36 @@ ASErr fillText(FillContext& c, AIArtHandle templ, const ArtInfo& e, const Placem
   } else if (pageNum && (p.dx != 0 || p.dy != 0)) {
     moveTextFrameArt(target, p.dx, p.dy);
   }
-  if (e.spec.objKind == kObjNone) return kNoErr;
+  if (e.layoutSpec.objKind == kObjNone) return kNoErr;
   if (!f.present || (f.text.empty() && !dup)) {
     disposeIfValid(target);
     return kNoErr;
   }
   if (f.text.empty()) return replaceText(target, "", 0, 0, nullptr);
-  if (e.spec.objKind == kObjLinkedMarker || e.spec.objKind == kObjEmbeddedMarker) {
-    const bool linked = e.spec.objKind == kObjLinkedMarker;
+  if (e.layoutSpec.objKind == kObjLinkedMarker || e.layoutSpec.objKind == kObjEmbeddedMarker) {
+    const bool linked = e.layoutSpec.objKind == kObjLinkedMarker;
     // No image: the marker text stays in the cell, so the missing file shows.
-    if (replaceTextToImage(target, f.text, c.dataFilePath, 0, 0, linked, e.spec.imageScaleH, e.spec.imageScaleV) ==
+    if (replaceTextToImage(target, f.text, c.dataFilePath, 0, 0, linked, e.layoutSpec.imageScaleH, e.layoutSpec.imageScaleV) ==
         kNoErr)
       disposeIfValid(target);
     return kNoErr;
   }
-  return replaceText(target, f.text, 0, 0, &e.spec.opt);
+  return replaceText(target, f.text, 0, 0, &e.layoutSpec.opt);
 }
 
 ASErr fillBarcode(FillContext& c, AIArtHandle group, const ArtInfo& e, const Placement& p, bool topLevel,
                   int32_t& index) {
-  const FieldText f = fieldTextOf(c, e.spec);
+  const FieldText f = fieldTextOf(c, e.layoutSpec);
   if (!f.present) return skipDescendants(group, index);
   AIArtHandle made = nullptr;
   if (!f.text.empty()) {
-    if (e.spec.opt.locOffset == -999) return kGroupPartErr;
+    if (e.layoutSpec.opt.locOffset == -999) return kGroupPartErr;
     AIArtHandle location = group;
-    long n = e.spec.opt.locOffset;
+    long n = e.layoutSpec.opt.locOffset;
     if (ASErr err = searchNthChildren(&location, &n)) return err;
     if (location) {
-      const ASErr r = topLevel ? replaceBarcode(group, location, &f.text, p.dx, p.dy, e.spec.opt.barcodeKind)
-                               : replaceBarcode(group, location, &f.text, 0, 0, e.spec.opt.barcodeKind);
+      const ASErr r = topLevel ? replaceBarcode(group, location, &f.text, p.dx, p.dy, e.layoutSpec.opt.barcodeKind)
+                               : replaceBarcode(group, location, &f.text, 0, 0, e.layoutSpec.opt.barcodeKind);
       if (r != kNoErr && r != -1) return r;
       if (r == kNoErr && g) made = g->liveBCArt;
     }
@@ -200,7 +200,7 @@ ASErr fillBarcode(FillContext& c, AIArtHandle group, const ArtInfo& e, const Pla
   if (ASErr err = skipDescendants(group, index)) return err;
   if (topLevel) return kNoErr;
   if (made) sAIArt->ReorderArt(made, kPlaceAbove, group);
-  if (e.spec.role == kRoleData) disposeIfValid(group);
+  if (e.layoutSpec.role == kRoleData) disposeIfValid(group);
   return kNoErr;
 }
 
@@ -228,7 +228,7 @@ std::string pageNumberText(const std::string& templateText, int64_t pageNumber, 
 ASErr repeatObjects(FillContext& c, AIArtHandle templ, bool copy, int32_t& index) {
   const ArtInfo& e = c.info[index];
   if (e.artType == layerGroupType) return kNoErr;
-  const uint32_t state = e.spec.artState;
+  const uint32_t state = e.layoutSpec.artState;
   if (!c.wholeArtboard && (state == kArtLocked || state == kArtHidden)) return kNoErr;
   Placement p;
   if (!placementFor(c, e, copy, p)) {
@@ -236,7 +236,7 @@ ASErr repeatObjects(FillContext& c, AIArtHandle templ, bool copy, int32_t& index
       return skipDescendants(templ, index);
     return kNoErr;
   }
-  if (e.artType == barcodeArtType && e.spec.objKind == kObjBarcode)
+  if (e.artType == barcodeArtType && e.layoutSpec.objKind == kObjBarcode)
     return fillBarcode(c, templ, e, p, copy, index);
   switch (e.artType) {
     case kGroupArt:

@@ -7,10 +7,10 @@ namespace quox {
 
 void setupFieldsPointer_Lay(const ArtInfo* info, int count, FieldsPointer& fields, HeadingBuffers& headings) {
   int highest = 0;
-  for (int i = 0; i < count; ++i) highest = std::max<int>(highest, info[i].spec.fieldNum);
+  for (int i = 0; i < count; ++i) highest = std::max<int>(highest, info[i].layoutSpec.fieldNum);
   fields.setup(highest);
   for (int i = 0; i < count; ++i)
-    if (info[i].spec.fieldNum > 0) fields.markUsed(info[i].spec.fieldNum);
+    if (info[i].layoutSpec.fieldNum > 0) fields.markUsed(info[i].layoutSpec.fieldNum);
   headings.assign(size_t(fields.fieldCount()), std::string());
 }
 
@@ -27,11 +27,11 @@ ASErr readRecordStep_Lay(DataFileReader& file, const QuoxGlobals& g, const ArtIn
     return kReadErr;
   fields.present = fieldsRead;
   for (int i = 1; i < count; ++i) {
-    const LayoutSpec& spec = info[i].spec;
-    if (spec.role != kRoleHeading || spec.fieldNum < 1 || spec.fieldNum > fieldsRead) continue;
-    if (size_t(spec.fieldNum) > headings.size()) continue;
-    std::string& kept = headings[size_t(spec.fieldNum - 1)];
-    const std::string& value = fields.text(spec.fieldNum);
+    const LayoutSpec& layoutSpec = info[i].layoutSpec;
+    if (layoutSpec.role != kRoleHeading || layoutSpec.fieldNum < 1 || layoutSpec.fieldNum > fieldsRead) continue;
+    if (size_t(layoutSpec.fieldNum) > headings.size()) continue;
+    std::string& kept = headings[size_t(layoutSpec.fieldNum - 1)];
+    const std::string& value = fields.text(layoutSpec.fieldNum);
     if (cellIndex == 0) {
       kept = value;
     } else if (value != kept) {

@@ -37,18 +37,18 @@ void setupBarcodeEntry(AIArtHandle art, int32_t i, ArtInfo* info, int32_t& lastG
   if (type == kGroupArt && marker && std::strcmp(marker, kMarkerParent) == 0) {
     int16_t code = -1;
     getBarcodeKind(art, &code);
-    e.spec.opt.barcodeKind = code;
+    e.layoutSpec.opt.barcodeKind = code;
     if (const char* value = stringTag(art, tagKey)) {
-      e.spec.fieldNum = -1;
-      parseTag_Lay(value, e.spec, true);
-      e.spec.objKind = e.spec.fieldNum >= 1 ? kObjBarcode : kObjNone;
-      if (e.spec.objKind == kObjBarcode) lastGroup = i;
+      e.layoutSpec.fieldNum = -1;
+      parseTag_Lay(value, e.layoutSpec, true);
+      e.layoutSpec.objKind = e.layoutSpec.fieldNum >= 1 ? kObjBarcode : kObjNone;
+      if (e.layoutSpec.objKind == kObjBarcode) lastGroup = i;
     }
   } else if (marker && std::strcmp(marker, kMarkerLoc) == 0 && lastGroup >= 0) {
-    info[lastGroup].spec.opt.locOffset = int16_t(std::min<int32_t>(i - lastGroup, 32767));
+    info[lastGroup].layoutSpec.opt.locOffset = int16_t(std::min<int32_t>(i - lastGroup, 32767));
     lastGroup = -1;
   } else {
-    e.spec.objKind = kObjNone;
+    e.layoutSpec.objKind = kObjNone;
   }
 }
 
@@ -64,21 +64,21 @@ ASErr setupOtherEntry(AIArtHandle art, int16_t type, ArtInfo& e, const char* tag
   }
   if (type == kPlacedArt || type == kRasterArt) {
     if (const char* value = stringTag(art, tagKey)) {
-      parseTag_Lay(value, e.spec, true);
-      e.spec.objKind = e.spec.fieldNum >= 1 ? kObjImage : kObjNone;
+      parseTag_Lay(value, e.layoutSpec, true);
+      e.layoutSpec.objKind = e.layoutSpec.fieldNum >= 1 ? kObjImage : kObjNone;
     }
     return kNoErr;
   }
   if (type == kTextFrameArt) {
     int16_t textType = 0;
     if (ASErr err = sAITextFrame->GetType(art, &textType)) return err;
-    e.spec.textType = textType;
+    e.layoutSpec.textType = textType;
     if (const char* value = stringTag(art, tagKey)) {
-      parseTag_Lay(value, e.spec, true);
-      const bool pageNum = e.spec.role == kRolePageNum || e.spec.role == kRolePageNumMirror;
-      e.spec.objKind = e.spec.fieldNum >= 1 || pageNum ? kObjText : kObjNone;
+      parseTag_Lay(value, e.layoutSpec, true);
+      const bool pageNum = e.layoutSpec.role == kRolePageNum || e.layoutSpec.role == kRolePageNumMirror;
+      e.layoutSpec.objKind = e.layoutSpec.fieldNum >= 1 || pageNum ? kObjText : kObjNone;
     }
-    return parseTextObj(art, e.spec, true);
+    return parseTextObj(art, e.layoutSpec, true);
   }
   return kNoErr;
 }
@@ -111,12 +111,12 @@ ASErr deleteTemplate(AIArtHandle art, int32_t& frames) {
 }
 
 bool shouldDispose(const ArtInfo& e) {
-  const uint32_t s = e.spec.artState;
-  if (e.artType == barcodeArtType && e.spec.objKind == kObjBarcode) return (s & kArtSelected) && !(s & kArtHidden);
+  const uint32_t s = e.layoutSpec.artState;
+  if (e.artType == barcodeArtType && e.layoutSpec.objKind == kObjBarcode) return (s & kArtSelected) && !(s & kArtHidden);
   if (!(s & kArtSelected)) return false;
   if (e.artType == layerGroupType) return false;
-  if (e.spec.role == kRolePageNum || e.spec.role == kRolePageNumMirror) return false;
-  if (e.artType == barcodeArtType && e.spec.role == kRoleData) return false;
+  if (e.layoutSpec.role == kRolePageNum || e.layoutSpec.role == kRolePageNumMirror) return false;
+  if (e.artType == barcodeArtType && e.layoutSpec.role == kRoleData) return false;
   return true;
 }
 
@@ -165,10 +165,10 @@ bool isLinkedNotStartTextFrameArt(AIArtHandle art) {
   return frame.IsThreaded() && !frame.GetPrev().IsNull();
 }
 
-ASErr parseTextObj(AIArtHandle textArt, LayoutSpec& spec, bool engine) {
+ASErr parseTextObj(AIArtHandle textArt, LayoutSpec& layoutSpec, bool engine) {
   ATE::ITextRange range;
   if (ASErr err = sAITextFrame->GetATETextRange(textArt, &range)) return err;
-  parseImageMarker(range.GetContentsUTF8(), spec, engine);
+  parseImageMarker(range.GetContentsUTF8(), layoutSpec, engine);
   return kNoErr;
 }
 
@@ -196,7 +196,7 @@ ASErr setupObjectInfo_Lay(AIArtHandle* list, int32_t count, ArtInfo* info, bool 
   for (int32_t i = 0; i < count; ++i) {
     AIArtHandle art = list[i];
     ArtInfo& e = info[i];
-    if (ASErr err = getArtState(art, e.spec.artState)) return err;
+    if (ASErr err = getArtState(art, e.layoutSpec.artState)) return err;
     int16_t type = 0;
     if (ASErr err = sAIArt->GetArtType(art, &type)) return err;
     e.artType = type;
@@ -205,14 +205,14 @@ ASErr setupObjectInfo_Lay(AIArtHandle* list, int32_t count, ArtInfo* info, bool 
       continue;
     }
     if (ASErr err = setupOtherEntry(art, type, e, tagKey)) return err;
-    if (skewers && e.spec.role == kRoleHeading) e.spec.role = kRoleHeadingData;
+    if (skewers && e.layoutSpec.role == kRoleHeading) e.layoutSpec.role = kRoleHeadingData;
   }
   return kNoErr;
 }
 
 void resetTagExceptNonSelRepeatObjs(AIArtHandle* list, int32_t count, const ArtInfo* info) {
   for (int32_t i = 0; i < count; ++i)
-    if ((info[i].spec.artState & kArtSelected) || info[i].spec.role != kRoleNone) removeAssignedAllTags(list[i]);
+    if ((info[i].layoutSpec.artState & kArtSelected) || info[i].layoutSpec.role != kRoleNone) removeAssignedAllTags(list[i]);
 }
 
 ASErr disposeTemplates(AIArtHandle* list, const ArtInfo* info, int32_t count) {

@@ -22,9 +22,9 @@ ASErr registerMergeEngine();
 // A text frame threaded with others that is not the first of its thread; false for
 // no object and on any host error.
 bool isLinkedNotStartTextFrameArt(AIArtHandle art);
-// Reads the image marker and scales of a template text into spec; with `engine`
+// Reads the image marker and scales of a template text into layoutSpec; with `engine`
 // the part up to the first "_" is dropped.
-ASErr parseTextObj(AIArtHandle textArt, LayoutSpec& spec, bool engine);
+ASErr parseTextObj(AIArtHandle textArt, LayoutSpec& layoutSpec, bool engine);
 
 // The shown/editable state of an object: its own selected, locked and hidden bits,
 // hidden added for an invisible layer and locked for a layer that is not editable.

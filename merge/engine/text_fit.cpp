@@ -286,10 +286,10 @@ ASErr adjustRecordText_SameStyle(AIArtHandle textArt, const std::string* text, b
 }
 
 ASErr adjustText(const Params_TextAdjust& settings) {
-  AIMatchingArtSpec spec{kTextFrameArt, kArtSelected, kArtSelected};
+  AIMatchingArtSpec layoutSpec{kTextFrameArt, kArtSelected, kArtSelected};
   AIArtHandle** list = nullptr;
   int32_t count = 0;
-  if (ASErr err = sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &count)) return err;
+  if (ASErr err = sAIMatchingArt->GetMatchingArt(&layoutSpec, 1, &list, &count)) return err;
   if (!list || count == 0) {
     if (list) sAIMdMemory->MdMemoryDisposeHandle(reinterpret_cast<AIMdMemoryHandle>(list));
     return kNothingSelectedErr;

@@ -20,7 +20,7 @@ const T* at(const void* record, const FieldSpec& f) {
   return reinterpret_cast<const T*>(static_cast<const char*>(record) + f.offset);
 }
 
-// Calls fn(spec) for each space-separated key of `order` found in the table.
+// Calls fn(field) for each space-separated key of `order` found in the table.
 template <typename Fn>
 auto forEachKey(const FieldTable& t, const char* order, Fn fn) -> decltype(fn(*t.fields)) {
   char key[8];

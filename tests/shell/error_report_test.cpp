@@ -101,7 +101,7 @@ TEST_F(ErrorReport, EvaluateExpressionWithHostStrings) {
 
 TEST(AssignTagInfo, LinesOfTheWorkedExamples) {
   struct Case {
-    AssignTagInfoFields spec;
+    AssignTagInfoFields layoutSpec;
     const char* line;
   } cases[] = {
       {{3, 2, false, 0, -1, 0, 0, 1, false}, "フィールド番号: 3-2"},
@@ -112,11 +112,11 @@ TEST(AssignTagInfo, LinesOfTheWorkedExamples) {
   };
   for (const Case& c : cases) {
     char out[256];
-    setupAssignTagInfoStr(c.spec, out, sizeof out);
+    setupAssignTagInfoStr(c.layoutSpec, out, sizeof out);
     EXPECT_STREQ(out, c.line);
   }
   char small[12];
-  setupAssignTagInfoStr(cases[1].spec, small, sizeof small);
+  setupAssignTagInfoStr(cases[1].layoutSpec, small, sizeof small);
   EXPECT_STREQ(small, "連番（");  // cut at a whole character
 }
 

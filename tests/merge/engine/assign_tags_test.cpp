@@ -40,31 +40,31 @@ TEST(AssignTagParsing, RolesFieldsAndSelection) {
   };
   for (const TagCase& c : cases) {
     SCOPED_TRACE(c.value);
-    LayoutSpec spec;
-    spec.artState = c.selected ? kArtSelected | kArtLocked : kArtHidden;
-    EXPECT_EQ(parseTag_Lay(c.value, spec, c.selectedOnly), 0);
-    EXPECT_EQ(spec.role, c.role);
-    EXPECT_EQ(spec.fieldNum, c.field);
-    EXPECT_EQ(spec.dupTemplateForNullField != 0, c.dup);
-    EXPECT_EQ((spec.artState & kArtSelected) != 0, c.markedSelected);
-    EXPECT_EQ(spec.recNum, -1);
+    LayoutSpec layoutSpec;
+    layoutSpec.artState = c.selected ? kArtSelected | kArtLocked : kArtHidden;
+    EXPECT_EQ(parseTag_Lay(c.value, layoutSpec, c.selectedOnly), 0);
+    EXPECT_EQ(layoutSpec.role, c.role);
+    EXPECT_EQ(layoutSpec.fieldNum, c.field);
+    EXPECT_EQ(layoutSpec.dupTemplateForNullField != 0, c.dup);
+    EXPECT_EQ((layoutSpec.artState & kArtSelected) != 0, c.markedSelected);
+    EXPECT_EQ(layoutSpec.recNum, -1);
   }
 }
 
 TEST(AssignTagParsing, SelectionRuleClearsLockedAndHiddenBits) {
-  LayoutSpec spec;
-  spec.artState = kArtSelected | kArtLocked | kArtHidden;
-  parseTag_Lay("5", spec, true);
-  EXPECT_EQ(spec.artState, uint32_t(kArtSelected));
+  LayoutSpec layoutSpec;
+  layoutSpec.artState = kArtSelected | kArtLocked | kArtHidden;
+  parseTag_Lay("5", layoutSpec, true);
+  EXPECT_EQ(layoutSpec.artState, uint32_t(kArtSelected));
 }
 
 TEST(AssignTagParsing, EmptyValueLeavesTheRole) {
-  LayoutSpec spec;
-  spec.role = 4;
-  spec.fieldNum = 9;
-  parseTag_Lay("", spec, true);
-  EXPECT_EQ(spec.role, 4);
-  EXPECT_EQ(spec.fieldNum, -1);
+  LayoutSpec layoutSpec;
+  layoutSpec.role = 4;
+  layoutSpec.fieldNum = 9;
+  parseTag_Lay("", layoutSpec, true);
+  EXPECT_EQ(layoutSpec.role, 4);
+  EXPECT_EQ(layoutSpec.fieldNum, -1);
 }
 
 struct SuffixCase {
@@ -96,16 +96,16 @@ TEST(AssignTagParsing, TextFitSuffix) {
   };
   for (const SuffixCase& c : cases) {
     SCOPED_TRACE(std::string(c.value) + " text type " + std::to_string(c.textType));
-    LayoutSpec spec;
-    spec.textType = c.textType;
-    parseTag_Lay(c.value, spec, false);
-    EXPECT_EQ(spec.opt.adjustMode, c.mode);
-    EXPECT_EQ(spec.opt.trackingMin, c.min);
-    EXPECT_EQ(spec.opt.trackingMax, c.max);
-    EXPECT_EQ(spec.opt.trackingStart, c.start);
-    EXPECT_DOUBLE_EQ(spec.opt.hScalingStart, c.scale);
+    LayoutSpec layoutSpec;
+    layoutSpec.textType = c.textType;
+    parseTag_Lay(c.value, layoutSpec, false);
+    EXPECT_EQ(layoutSpec.opt.adjustMode, c.mode);
+    EXPECT_EQ(layoutSpec.opt.trackingMin, c.min);
+    EXPECT_EQ(layoutSpec.opt.trackingMax, c.max);
+    EXPECT_EQ(layoutSpec.opt.trackingStart, c.start);
+    EXPECT_DOUBLE_EQ(layoutSpec.opt.hScalingStart, c.scale);
     if (c.mode >= 0) {
-      EXPECT_EQ(spec.opt.hScalingSmaller_f != 0, c.smaller);
+      EXPECT_EQ(layoutSpec.opt.hScalingSmaller_f != 0, c.smaller);
     }
   }
 }
@@ -131,13 +131,13 @@ TEST(AssignTagWriting, ValuesReadBackAsWritten) {
   EXPECT_EQ(makeAssignTagValue_Serial(kRolePageNum, ""), "<N1>");
   EXPECT_EQ(makeAssignTagValue_P(4, 7, true, ""), "4-7*");
 
-  LayoutSpec spec;
-  spec.textType = 1;
-  parseTag_Lay(makeAssignTagValue_Lay(kRoleHeading, 3, true, suffix), spec, true);
-  EXPECT_EQ(spec.role, kRoleHeading);
-  EXPECT_EQ(spec.fieldNum, 3);
-  EXPECT_EQ(spec.opt.trackingMin, -50);
-  EXPECT_EQ(spec.opt.adjustMode, 1);
+  LayoutSpec layoutSpec;
+  layoutSpec.textType = 1;
+  parseTag_Lay(makeAssignTagValue_Lay(kRoleHeading, 3, true, suffix), layoutSpec, true);
+  EXPECT_EQ(layoutSpec.role, kRoleHeading);
+  EXPECT_EQ(layoutSpec.fieldNum, 3);
+  EXPECT_EQ(layoutSpec.opt.trackingMin, -50);
+  EXPECT_EQ(layoutSpec.opt.adjustMode, 1);
 }
 
 TEST(AssignTagWriting, SuffixGoesOnlyOnAreaAndPathText) {
@@ -205,12 +205,12 @@ TEST(ImageMarkers, KindAndScalesOfTemplateTexts) {
   };
   for (const MarkerCase& c : cases) {
     SCOPED_TRACE(c.text);
-    LayoutSpec spec;
-    spec.objKind = kObjText;
-    parseImageMarker(c.text, spec, c.engine);
-    EXPECT_EQ(spec.objKind, c.kind);
-    EXPECT_DOUBLE_EQ(spec.imageScaleH, c.h);
-    EXPECT_DOUBLE_EQ(spec.imageScaleV, c.v);
+    LayoutSpec layoutSpec;
+    layoutSpec.objKind = kObjText;
+    parseImageMarker(c.text, layoutSpec, c.engine);
+    EXPECT_EQ(layoutSpec.objKind, c.kind);
+    EXPECT_DOUBLE_EQ(layoutSpec.imageScaleH, c.h);
+    EXPECT_DOUBLE_EQ(layoutSpec.imageScaleV, c.v);
   }
 }
 

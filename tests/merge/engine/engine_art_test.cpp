@@ -112,10 +112,10 @@ TEST(AmpersandSplit, DoubledAmpersandIsOneAndFirstSingleStartsTheRest) {
 using EngineArt = MergeDocTest;
 
 std::vector<AIArtHandle> textFrames() {
-  AIMatchingArtSpec spec{kTextFrameArt, 0, 0};
+  AIMatchingArtSpec layoutSpec{kTextFrameArt, 0, 0};
   AIArtHandle** list = nullptr;
   int32_t n = 0;
-  sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n);
+  sAIMatchingArt->GetMatchingArt(&layoutSpec, 1, &list, &n);
   std::vector<AIArtHandle> v(*list, *list + n);
   sAIMdMemory->MdMemoryDisposeHandle(list);
   return v;
@@ -166,10 +166,10 @@ TEST_F(EngineArt, BarcodeDataTheKindCannotEncodeLeavesTheCellWithoutItAndTheRunG
   assign(bc, "1");
   select(bc);
   ASSERT_EQ(generateObject_Lay(oneRow(3), false), kDataEndErr);
-  AIMatchingArtSpec spec{kGroupArt, 0, 0};
+  AIMatchingArtSpec layoutSpec{kGroupArt, 0, 0};
   AIArtHandle** list = nullptr;
   int32_t n = 0;
-  sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n);
+  sAIMatchingArt->GetMatchingArt(&layoutSpec, 1, &list, &n);
   int made = 0;
   for (int32_t i = 0; i < n; ++i) {
     const char* marker = nullptr;
@@ -221,10 +221,10 @@ TEST_F(EngineArt, OutlineGuideDrawsFirstRowAndColumnAndReadsItsArrangementBack) 
   lay.drawOutline_f = 1;
   lay.skewers_f = 1;
   ASSERT_EQ(drawOutline(lay), kNoErr);
-  AIMatchingArtSpec spec{kGroupArt, 0, 0};
+  AIMatchingArtSpec layoutSpec{kGroupArt, 0, 0};
   AIArtHandle** list = nullptr;
   int32_t n = 0;
-  sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n);
+  sAIMatchingArt->GetMatchingArt(&layoutSpec, 1, &list, &n);
   AIArtHandle guide = nullptr;
   for (int32_t i = 0; i < n; ++i) {
     AIBoolean has = false;
@@ -365,10 +365,10 @@ TEST_F(ImageMarker, PointTextImageKeepsItsSizeTimesTheMarkerScales) {
   const std::string data = writeFile("d.txt", "");
   copyFixture("host/checker.png", "checker.png");
   AIArtHandle t = pointText("=IMAGE,50,200", {20, 700});
-  LayoutSpec spec;
-  ASSERT_EQ(parseTextObj(t, spec, true), kNoErr);
-  EXPECT_EQ(spec.objKind, kObjLinkedMarker);
-  ASSERT_EQ(replaceTextToImage(t, "checker.png", data, 0, 0, false, spec.imageScaleH, spec.imageScaleV), kNoErr);
+  LayoutSpec layoutSpec;
+  ASSERT_EQ(parseTextObj(t, layoutSpec, true), kNoErr);
+  EXPECT_EQ(layoutSpec.objKind, kObjLinkedMarker);
+  ASSERT_EQ(replaceTextToImage(t, "checker.png", data, 0, 0, false, layoutSpec.imageScaleH, layoutSpec.imageScaleV), kNoErr);
   AIArtHandle image = nullptr;
   sAIArt->GetArtPriorSibling(t, &image);
   int16_t type = 0;

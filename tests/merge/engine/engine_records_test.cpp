@@ -62,16 +62,16 @@ TEST(EngineRecords, MergeStateResetKeepsTheFileSettings) {
 }
 
 TEST(EngineRecords, LayOptIsTheTextFitTailOfTheSpec) {
-  LayoutSpec spec;
-  EXPECT_EQ(spec.recNum, -1);
-  EXPECT_EQ(spec.fieldNum, -1);
-  EXPECT_EQ(spec.role, kRoleNone);
-  EXPECT_EQ(spec.opt.adjustMode, -1);
-  EXPECT_EQ(spec.opt.locOffset, -999);
-  EXPECT_EQ(spec.imageScaleH, 1.0);
-  LayOpt& opt = spec.opt;
+  LayoutSpec layoutSpec;
+  EXPECT_EQ(layoutSpec.recNum, -1);
+  EXPECT_EQ(layoutSpec.fieldNum, -1);
+  EXPECT_EQ(layoutSpec.role, kRoleNone);
+  EXPECT_EQ(layoutSpec.opt.adjustMode, -1);
+  EXPECT_EQ(layoutSpec.opt.locOffset, -999);
+  EXPECT_EQ(layoutSpec.imageScaleH, 1.0);
+  LayOpt& opt = layoutSpec.opt;
   opt.trackingMin = -20;
-  EXPECT_EQ(spec.opt.trackingMin, -20);
+  EXPECT_EQ(layoutSpec.opt.trackingMin, -20);
 }
 
 }  // namespace

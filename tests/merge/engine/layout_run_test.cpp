@@ -42,10 +42,10 @@ std::string fieldsOf(int rec) {
 
 // Every art object of the document, in document order.
 std::vector<AIArtHandle> allArt() {
-  AIMatchingArtSpec spec{kAnyArt, 0, 0};
+  AIMatchingArtSpec layoutSpec{kAnyArt, 0, 0};
   AIArtHandle** list = nullptr;
   int32_t n = 0;
-  sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n);
+  sAIMatchingArt->GetMatchingArt(&layoutSpec, 1, &list, &n);
   std::vector<AIArtHandle> v(*list, *list + n);
   sAIMdMemory->MdMemoryDisposeHandle(list);
   return v;

@@ -48,10 +48,10 @@ class MergeBarcode : public MergeDocTest {
 
   // Barcode groups in the document other than the template.
   static std::vector<AIArtHandle> barcodesBut(AIArtHandle templ) {
-    AIMatchingArtSpec spec{kGroupArt, 0, 0};
+    AIMatchingArtSpec layoutSpec{kGroupArt, 0, 0};
     AIArtHandle** list = nullptr;
     int32_t n = 0;
-    sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n);
+    sAIMatchingArt->GetMatchingArt(&layoutSpec, 1, &list, &n);
     std::vector<AIArtHandle> found;
     for (int32_t i = 0; i < n; ++i) {
       const char* marker = nullptr;

@@ -14,8 +14,8 @@ using test::TempDataFile;
 ArtInfo entry(int16_t role, int16_t field) {
   ArtInfo a;
   a.artType = kTextFrameArt;
-  a.spec.role = role;
-  a.spec.fieldNum = field;
+  a.layoutSpec.role = role;
+  a.layoutSpec.fieldNum = field;
   return a;
 }
 

@@ -33,10 +33,10 @@ class TextFit : public MergeDocTest {
     _Params_Lay_ lay;
     setFactoryDefaults_Lay(lay);
     EXPECT_EQ(generateObject_Lay(lay, true), kDataEndErr);  // the only record
-    AIMatchingArtSpec spec{kTextFrameArt, 0, 0};
+    AIMatchingArtSpec layoutSpec{kTextFrameArt, 0, 0};
     AIArtHandle** list = nullptr;
     int32_t n = 0;
-    sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n);
+    sAIMatchingArt->GetMatchingArt(&layoutSpec, 1, &list, &n);
     AIArtHandle found = n == 1 ? (*list)[0] : nullptr;
     sAIMdMemory->MdMemoryDisposeHandle(list);
     EXPECT_NE(found, nullptr);
