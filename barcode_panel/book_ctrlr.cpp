@@ -11,7 +11,7 @@
 #include "foundation/pstring.h"
 #include "foundation/sjis_convert.h"
 #include "host/sdk/AIUser.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/book.h"
 #include "symbologies/ean_upc/book_frame.h"
 

@@ -6,7 +6,7 @@
 #include "barcode_panel/book_ctrlr.h"
 #include "barcode_panel/page_fields.h"
 #include "foundation/ocr_font.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "shell/ui_utils.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "barcode_panel/limit_tables.h"
 #include "barcode_panel/page_fields.h"
 #include "host/sdk/AIUser.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
 
 namespace {

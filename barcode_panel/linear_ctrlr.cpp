@@ -11,7 +11,7 @@
 #include "foundation/symbology_table.h"
 #include "host/sdk/AIUser.h"
 #include "shell/error_report.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "foundation/ocr_font.h"
 #include "foundation/pstring.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "shell/ui_utils.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIUser.h"
 #include "shell/menus.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 namespace quox {
 

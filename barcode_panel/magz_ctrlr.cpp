@@ -11,7 +11,7 @@
 #include "barcode_panel/page_fields.h"
 #include "foundation/ocr_font.h"
 #include "foundation/pstring.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/magazine.h"
 #include "symbologies/ean_upc/magazine_frame.h"
 

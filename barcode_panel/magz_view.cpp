@@ -5,7 +5,7 @@
 
 #include "barcode_panel/magz_ctrlr.h"
 #include "foundation/ocr_font.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "shell/ui_utils.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "foundation/pstring.h"
 #include "host/sdk/AIUser.h"
 #include "shell/error_report.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 namespace quox::page {
 

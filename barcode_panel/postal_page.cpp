@@ -6,7 +6,7 @@
 
 #include "barcode_panel/limit_tables.h"
 #include "shell/error_report.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "shell/ui_utils.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "symbologies/databar/databar_expanded_encode.h"
 #include "symbologies/databar/databar_limited.h"
 #include "symbologies/databar/databar_params.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "host/sdk/DocumentSuites.h"
 
 namespace {

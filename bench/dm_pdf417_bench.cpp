@@ -53,7 +53,7 @@ BENCHMARK(BM_PDF417_100);
 #include "host/model/document.h"
 #include "host/sdk/AIArt.h"
 #include "host/sdk/DocumentSuites.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/dm_kind.h"
 #include "symbologies/matrix2d/dm_layout.h"
 #include "symbologies/matrix2d/dm_pdf417_registry.h"

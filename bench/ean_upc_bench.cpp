@@ -7,7 +7,7 @@
 #include "host/model/document.h"
 #include "host/sdk/AIArt.h"
 #include "host/sdk/DocumentSuites.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/book.h"
 #include "symbologies/ean_upc/book_frame.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"

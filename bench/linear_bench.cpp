@@ -7,7 +7,7 @@
 #include "host/model/document.h"
 #include "host/sdk/AIArt.h"
 #include "host/sdk/DocumentSuites.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/linear/codabar_module.h"
 #include "symbologies/linear/code11_module.h"
 #include "symbologies/linear/code128_module.h"

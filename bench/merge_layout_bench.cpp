@@ -14,7 +14,7 @@
 #include "host/sdk/DocumentSuites.h"
 #include "merge/engine/layout_run.h"
 #include "merge/engine/template_art.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/register.h"

@@ -47,7 +47,7 @@ BENCHMARK(BM_QRVersion40);
 
 #include "host/model/document.h"
 #include "host/sdk/DocumentSuites.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/qr_layout.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "merge/engine/template_art.h"
 #include "shell/error_report.h"
 #include "shell/plugin_entry.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/databar/databar_params.h"
 #include "symbologies/ean_upc/register.h"
 #include "symbologies/linear/linear_registry.h"

@@ -8,7 +8,7 @@
 #include "foundation/bc_colors.h"
 #include "foundation/text_art.h"
 #include "host/sdk/AIDocument.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 namespace quox {
 

@@ -9,7 +9,7 @@
 #include "foundation/pstring.h"
 #include "foundation/symbology_table.h"
 #include "host/sdk/AIDocument.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 namespace quox {
 

@@ -6,6 +6,9 @@
 // check character into *out (no terminator). A method that fails writes nothing.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 namespace quox {
 
 // Modulus 10. Weight w at odd positions when w >= 2, 1 elsewhere; with sumDigits
@@ -31,5 +34,24 @@ bool calcCD_Mod11WW(const unsigned char* text, bool strict, unsigned char* out);
 // The digits read as one decimal number N; r = N mod d for d 7 or 9 (DR), or
 // d - r with complement (DSR). False for any other divisor.
 bool calcCD_DRorDSR(const unsigned char* text, int d, bool complement, unsigned char* out);
+
+inline bool isDigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Whether c is one of the characters shown in the text but not encoded.
+inline bool isExcepted(unsigned char c, std::string_view exceptChars) {
+  return exceptChars.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// Runs one of the length-prefixed check-digit methods over `text`; false when the
+// method refuses or the text does not fit a length-prefixed string (255 bytes).
+template <typename Method>
+bool checkCharOf(std::string_view text, unsigned char& out, Method&& method) {
+  constexpr size_t kMaxLen = 255;
+  if (text.size() > kMaxLen) return false;
+  unsigned char buf[kMaxLen + 1];
+  buf[0] = static_cast<unsigned char>(text.size());
+  text.copy(reinterpret_cast<char*>(buf + 1), text.size());
+  return method(static_cast<const unsigned char*>(buf), &out);
+}
 
 }  // namespace quox

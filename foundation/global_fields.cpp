@@ -1,7 +1,7 @@
 // The global-block fields used by the text helpers, colours and the preset store.
 #include "foundation/global_fields.h"
 
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 namespace quox {
 

@@ -2,7 +2,7 @@
 // layer that reads the block links without the shell; the shell allocates it.
 // The QR data area's two operations live here for the same reason: the shell's
 // first use and shut-down call them, and so does the QR encoder.
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 #include "host/sdk/AIDocument.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/sdk/DocumentSuites.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/dm_layout.h"
 #include "symbologies/matrix2d/dm_kind.h"
 #include "symbologies/matrix2d/dm_pdf417_work.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/sdk/DocumentSuites.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/qr_layout.h"
 
 namespace {

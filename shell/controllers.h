@@ -5,7 +5,7 @@
 
 #include "foundation/preset_names.h"
 #include "host/sdk/AIAppTypes.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 class PresetCtrlr;
 

@@ -7,7 +7,7 @@
 
 #include "host/sdk/AIText.h"
 #include "host/sdk/AIUser.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 const ZLMErrorRow zlmError[] = {
     {-108, "十分なメモリがないので実行できません。"},

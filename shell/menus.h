@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/sdk/AIAppTypes.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 #include <string>
 

@@ -17,7 +17,7 @@
 #include "host/sdk/AIText.h"
 #include "host/sdk/AIUser.h"
 #include "shell/plugin.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 const char* const CtrlCodeDescriptor_ZLMUIUtils[33] = {
     "<NUL>", "<SOH>", "<STX>", "<ETX>", "<EOT>", "<ENQ>", "<ACK>", "<BEL>", "<BS>",  "<HT>",  "<LF>",

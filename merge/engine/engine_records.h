@@ -8,7 +8,7 @@
 
 #include "host/sdk/AITypes.h"
 #include "foundation/host_glue.h"  // kNothingSelectedErr
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 namespace quox {
 

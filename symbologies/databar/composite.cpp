@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "foundation/reed_solomon.h"
-#include "shell/quox_globals.h"
-#include "symbologies/databar/ulonglong.h"
+#include "foundation/quox_globals.h"
+#include "symbologies/common/ulonglong.h"
 
 namespace quox {
 

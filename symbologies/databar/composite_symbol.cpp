@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "symbologies/databar/pdf417_patterns.h"
+#include "symbologies/common/pdf417_patterns.h"
 
 namespace quox {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "foundation/check_digits.h"
-#include "symbologies/databar/ulonglong.h"
+#include "symbologies/common/ulonglong.h"
 
 namespace quox {
 

@@ -7,7 +7,7 @@
 
 #include "foundation/check_digits.h"
 #include "foundation/gs1_ai.h"
-#include "symbologies/linear/gs1_helpers.h"
+#include "foundation/gs1_ai.h"
 
 namespace quox {
 

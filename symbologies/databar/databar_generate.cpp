@@ -5,7 +5,7 @@
 #include "foundation/bc_colors.h"
 #include "foundation/placement.h"
 #include "foundation/symbology_table.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/databar/databar_params.h"
 
 namespace quox {

@@ -7,7 +7,7 @@
 
 #include "foundation/ocr_font.h"
 #include "foundation/pstring.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/databar/composite_symbol.h"
 #include "symbologies/databar/databar14.h"
 #include "symbologies/databar/databar_expanded.h"

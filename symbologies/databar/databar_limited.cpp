@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "symbologies/databar/databar14.h"
-#include "symbologies/databar/ulonglong.h"
+#include "symbologies/common/ulonglong.h"
 
 namespace quox {
 

@@ -11,7 +11,7 @@
 #include "foundation/preset_store.h"
 #include "foundation/pstring.h"
 #include "foundation/symbology_table.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/databar/composite_data.h"
 #include "symbologies/databar/composite_symbol.h"
 #include "symbologies/databar/databar14.h"

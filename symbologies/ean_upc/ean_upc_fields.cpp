@@ -7,7 +7,7 @@
 
 #include "foundation/preset_block.h"
 #include "foundation/pstring.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 namespace quox::ean_upc {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/check_digits.h"
 #include "host/sdk/AITypes.h"
 
 namespace quox {
@@ -38,24 +39,6 @@ constexpr short kNone = 0;      // no check character
 constexpr short kReplace = 1;   // the data ends with its check character(s): recomputed and replaced
 constexpr short kAppend = 2;    // computed and added
 }  // namespace cd_option
-
-inline bool isDigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
-
-// Whether c is one of the characters shown in the text but not encoded.
-inline bool isExcepted(unsigned char c, std::string_view exceptChars) {
-  return exceptChars.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-// Runs one of the length-prefixed check-digit methods over `text`; false when the
-// method refuses or the text does not fit a length-prefixed string.
-template <typename Method>
-bool checkCharOf(std::string_view text, unsigned char& out, Method&& method) {
-  if (text.size() > kMaxPStrLen) return false;
-  unsigned char buf[kMaxPStrLen + 1];
-  buf[0] = static_cast<unsigned char>(text.size());
-  text.copy(reinterpret_cast<char*>(buf + 1), text.size());
-  return method(static_cast<const unsigned char*>(buf), &out);
-}
 
 // The check-digit arithmetic the numeric kinds offer under their own method numbers;
 // the refusing variants fail where the check value is not one digit.

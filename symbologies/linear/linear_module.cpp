@@ -8,7 +8,7 @@
 #include "foundation/bc_colors.h"
 #include "foundation/placement.h"
 #include "foundation/preset_store.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 namespace quox {
 namespace {

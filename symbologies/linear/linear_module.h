@@ -3,7 +3,7 @@
 // generate-at-a-matrix and generate-in-place drivers.
 #pragma once
 
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 #include <initializer_list>
 #include <string_view>

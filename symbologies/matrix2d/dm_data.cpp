@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/gs1_ai.h"
-#include "symbologies/linear/gs1_helpers.h"
+#include "foundation/gs1_ai.h"
 
 namespace quox {
 namespace {

@@ -4,7 +4,7 @@
 #include "foundation/art_builder.h"
 #include "foundation/ocr_font.h"
 #include "foundation/placement.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 namespace quox {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 namespace quox {
 

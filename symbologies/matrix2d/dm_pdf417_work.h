@@ -2,7 +2,7 @@
 // data, codewords) and the composed-code mark, written and read back with bounds.
 #pragma once
 
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "foundation/bc_colors.h"
 #include "foundation/preset_store.h"
 #include "foundation/symbology_table.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/qr_common.h"
 #include "symbologies/matrix2d/qr_data.h"
 #include "symbologies/matrix2d/qr_layout.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "foundation/reed_solomon.h"
-#include "symbologies/databar/ulonglong.h"
+#include "symbologies/common/ulonglong.h"
 
 namespace quox {
 namespace {

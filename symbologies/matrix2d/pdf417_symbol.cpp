@@ -1,7 +1,7 @@
 // PDF417 and compact PDF417 symbol rows as bar/space widths.
 #include "symbologies/matrix2d/pdf417_symbol.h"
 
-#include "symbologies/databar/pdf417_patterns.h"
+#include "symbologies/common/pdf417_patterns.h"
 #include "symbologies/matrix2d/pdf417_encode.h"
 
 namespace quox {

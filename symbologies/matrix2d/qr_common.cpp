@@ -13,7 +13,7 @@
 #include "foundation/sjis_convert.h"
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIText.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/qr_params.h"
 
 namespace quox {

@@ -8,7 +8,7 @@
 #include "foundation/gs1_ai.h"
 #include "foundation/sjis_convert.h"
 #include "host/sdk/AICharacterEncoding.h"
-#include "symbologies/linear/gs1_helpers.h"
+#include "foundation/gs1_ai.h"
 
 namespace quox::qr {
 

@@ -7,7 +7,7 @@
 #include "host/sdk/AIAppTypes.h"
 #include "host/sdk/AIFilePath.h"
 #include "host/sdk/AIUser.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/qr_common.h"
 #include "symbologies/matrix2d/qr_params.h"
 

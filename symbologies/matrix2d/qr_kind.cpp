@@ -8,7 +8,7 @@
 #include "foundation/symbology_table.h"
 #include "host/sdk/AIArt.h"
 #include "host/sdk/AIDocument.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/qr_common.h"
 #include "symbologies/matrix2d/qr_data.h"
 #include "symbologies/matrix2d/qr_layout.h"

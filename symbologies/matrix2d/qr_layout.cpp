@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/microqr_encode.h"
 #include "symbologies/matrix2d/qr_common.h"
 

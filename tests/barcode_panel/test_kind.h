@@ -19,7 +19,7 @@
 #include "foundation/preset_block.h"
 #include "foundation/preset_store.h"
 #include "foundation/symbology_table.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "shell/ui_utils.h"
 
 namespace quox::panel_testing {

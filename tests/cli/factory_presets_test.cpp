@@ -17,7 +17,7 @@
 #include "foundation/symbology_table.h"
 #include "host/io/fonts.h"
 #include "shell/prefs_record.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/databar/databar_params.h"
 #include "symbologies/ean_upc/register.h"
 #include "symbologies/linear/code128_module.h"

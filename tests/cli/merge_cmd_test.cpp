@@ -15,7 +15,7 @@
 #include "host/sdk/AITag.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/register.h"

@@ -9,7 +9,7 @@
 #include "foundation/art_tags.h"
 #include "foundation/bc_colors.h"
 #include "foundation/symbology_table.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "tests/foundation/test_symbology.h"
 #include "tests/host/doc_fixture.h"
 

@@ -9,7 +9,7 @@
 
 #include "foundation/preset_store.h"
 #include "preset_test_support.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 
 namespace quox::testing_presets {
 namespace {

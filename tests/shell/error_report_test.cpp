@@ -2,7 +2,7 @@
 #include "shell/error_report.h"
 #include "host/sdk/AIArt.h"
 #include "host/sdk/AIText.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "shell_fixture.h"
 
 namespace quox::shell::testing {

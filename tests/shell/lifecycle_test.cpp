@@ -3,7 +3,7 @@
 #include "host/sdk/AIUser.h"
 #include "shell/menus.h"
 #include "shell/prefs_record.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "shell_fixture.h"
 
 namespace quox::shell::testing {

@@ -1,5 +1,5 @@
 // The user-interface helpers on the headless widgets.
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "shell_fixture.h"
 
 namespace quox::shell::testing {

@@ -20,7 +20,7 @@
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/engine_records.h"
 #include "merge/engine/template_art.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/register.h"
 #include "tests/host/doc_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "symbologies/databar/composite_symbol.h"
-#include "symbologies/databar/pdf417_patterns.h"
+#include "symbologies/common/pdf417_patterns.h"
 
 namespace quox::test {
 

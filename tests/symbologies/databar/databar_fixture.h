@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/sdk/DocumentSuites.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/databar/databar_params.h"
 
 namespace quox::test {

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "foundation/global_fields.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
 #include "symbologies/ean_upc/register.h"
 #include "tests/host/doc_fixture.h"

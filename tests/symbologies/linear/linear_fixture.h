@@ -12,7 +12,7 @@
 
 #include "foundation/global_fields.h"
 #include "foundation/symbology_table.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/linear/linear_frame.h"
 #include "symbologies/linear/linear_module.h"
 #include "symbologies/linear/linear_registry.h"

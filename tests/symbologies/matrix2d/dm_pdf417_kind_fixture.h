@@ -14,7 +14,7 @@
 #include "foundation/global_fields.h"
 #include "foundation/module_grid.h"
 #include "foundation/preset_file.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/dm_kind.h"
 #include "symbologies/matrix2d/dm_pdf417_registry.h"
 #include "symbologies/matrix2d/dm_pdf417_work.h"

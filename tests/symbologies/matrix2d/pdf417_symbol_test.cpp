@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "symbologies/databar/pdf417_patterns.h"
+#include "symbologies/common/pdf417_patterns.h"
 #include "symbologies/matrix2d/pdf417_encode.h"
 #include "symbologies/matrix2d/pdf417_symbol.h"
 #include "tests/support/symbol_reader.h"

@@ -13,7 +13,7 @@
 
 #include "foundation/global_fields.h"
 #include "foundation/symbology_table.h"
-#include "shell/quox_globals.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/qr_params.h"
 #include "tests/host/doc_fixture.h"
 

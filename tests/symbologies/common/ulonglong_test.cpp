@@ -1,5 +1,5 @@
 // Two-part decimal arithmetic checked against plain 64-bit arithmetic.
-#include "symbologies/databar/ulonglong.h"
+#include "symbologies/common/ulonglong.h"
 
 #include <gtest/gtest.h>
 

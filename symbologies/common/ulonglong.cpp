@@ -1,5 +1,5 @@
 // Two-part decimal arithmetic: exact division, addition and multiplication by powers of 256.
-#include "symbologies/databar/ulonglong.h"
+#include "symbologies/common/ulonglong.h"
 
 namespace quox {
 

@@ -1,5 +1,5 @@
 // GS1 helpers: FNC1 after variable-length fields and the leading check digits.
-#include "symbologies/linear/gs1_helpers.h"
+#include "foundation/gs1_ai.h"
 
 #include <gtest/gtest.h>
 

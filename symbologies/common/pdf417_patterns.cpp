@@ -1,5 +1,5 @@
 // The PDF417 codeword patterns (ISO/IEC 15438), shared by PDF417 and the composite components.
-#include "symbologies/databar/pdf417_patterns.h"
+#include "symbologies/common/pdf417_patterns.h"
 
 namespace quox {
 namespace {

@@ -1,11 +1,11 @@
-// GS1 element-string helpers: FNC1 insertion and the GTIN/SSCC/payment check digits.
-#include "symbologies/linear/gs1_helpers.h"
+// GS1 element strings: FNC1 after variable-length fields and the GTIN-14, SSCC-18
+// and payment-data check digits.
+#include "foundation/gs1_ai.h"
 
 #include <cstring>
 
 #include "foundation/check_digits.h"
-#include "foundation/gs1_ai.h"
-#include "symbologies/linear/linear_common.h"
+#include "foundation/pstring.h"
 
 namespace quox {
 namespace {
@@ -177,7 +177,7 @@ bool checkFeeProxyCheckDigit(std::string& data) {
   for (unsigned char c : data)
     if (isDigitByte(c)) digits += static_cast<char>(c);
   if (digits.size() == 43) {
-    if (data.size() + 1 > kMaxPStrLen) return false;
+    if (data.size() + 1 > kPStrSize - 1) return false;
     data += static_cast<char>(mod10Weight3(digits));
     return true;
   }

@@ -1,0 +1,133 @@
+// The global block QuoxGlobals: the one record of state the whole plug-in
+// shares, reached through `g`; the shell allocates it at start-up and frees it at
+// shut-down (shell/quox_globals.h).
+//
+// Six fields that the foundation reads and writes (`textEncoding`,
+// `presetFileEncoding`, `userSettingsPath`, `importExportFolder`,
+// `installValid_f`, `colorNotFoundName`) sit together in `foundationFields`,
+// reached from any layer through quox::foundationGlobals().
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/global_fields.h"
+#include "host/sdk/AIAppTypes.h"
+#include "host/sdk/AIFilePath.h"
+#include "host/sdk/AIHandles.h"
+
+constexpr int kBarcodeKindCount = 27;  // panel kinds 0..26
+constexpr int kKumihanModeCount = 4;   // data-merge modes 0..3
+constexpr int kQRDataSlotCount = 16;
+constexpr int kCCPowerRows = 69;       // 2^0 .. 2^68
+constexpr int kCCPowerDigits = 7;      // base-928 digits per row
+
+struct QRDataSlot {
+  void* block = nullptr;  // a host block, freed by resetQRDataArea
+  int64_t value = 0;
+};
+
+struct QuoxGlobals {
+  // Installation and menus.
+  uint8_t installOverride_f = 0;  // Shift and Option held when the block was made
+  AIMenuItemHandle bcMenuItem = nullptr;
+  AIMenuItemHandle khMenuItem = nullptr;
+  AIMenuItemHandle editSelectedItem = nullptr;
+  AIMenuItemHandle menuOrderItem = nullptr;
+  AIMenuItemHandle kindItems[kBarcodeKindCount] = {};  // by menu position, not by kind
+  AIMenuItemHandle bcPrefsItem = nullptr, khPrefsItem = nullptr;
+  AIMenuItemHandle bcHelpItem = nullptr, khHelpItem = nullptr;
+  AIMenuItemHandle bcSupportItem = nullptr, khSupportItem = nullptr;
+  AIMenuItemHandle bcTermsItem = nullptr, khTermsItem = nullptr;
+  int16_t menuOrder[kBarcodeKindCount] = {};  // menu position of each panel kind
+  uint8_t menuOrderFixed_f = 0;
+  int16_t currentBCKind = -1;
+  int16_t currentSymbologyCode = 0;
+  AIMenuItemHandle khModeItems[kKumihanModeCount] = {};
+  int16_t currentKHMode = -1;
+  AIMenuItemHandle textAdjustItem = nullptr;
+
+  // Parameter records and live barcodes.
+  void* currentBCParams = nullptr;
+  void* currentKHParams = nullptr;
+  void* textAdjustParams = nullptr;
+  void* paramsSlots[kBarcodeKindCount] = {};  // indexed by panel kind
+  void* helpParams[2] = {};
+  AIArtHandle liveBCArt = nullptr;
+  uint8_t textEdited_f = 0;
+
+  // Validation strings: length-prefixed, at most 255 bytes.
+  unsigned char typedDataStr[256] = {};
+  unsigned char typedAddonStr[256] = {};
+  unsigned char composedCodeStr[256] = {};  // length 0: no valid data is ready
+  unsigned char ccDataStr[256] = {};
+
+  // Text and encoder work buffers.
+  uint8_t dupTemplateForNullField_f = 0;
+  char* textBuffer = nullptr;   // 262145 bytes
+  char* textBuffer2 = nullptr;  // 262145 bytes
+  char* textBuffer3 = nullptr;  // 132096 bytes
+  char* textBuffer4 = nullptr;  // 262146 bytes
+  void* storeArray = nullptr;   // made and freed by the text-width adjustment
+  char* bitStr_RSSExp = nullptr;
+  uint64_t ccPowerTable[kCCPowerRows][kCCPowerDigits] = {};
+  char* longOCRText = nullptr;
+  char* rawData_QR = nullptr;
+  QRDataSlot qrDataArea[kQRDataSlotCount] = {};
+  int16_t qrDataAreaCount = 0;
+  char* rawData_DataMatrix = nullptr;
+  char* codewords_DataMatrix = nullptr;
+  char* rawData_PDF417 = nullptr;
+  char* codewords_PDF417 = nullptr;
+
+  // Data-merge run state.
+  void* mergeBCParams = nullptr;
+  AIArtHandle replaceBCArt = nullptr;  // the group the next generation replaces; then the new one
+  uint8_t dataEnd_f = 0;
+  int64_t dataFilePos = 0;
+  int64_t startRecNum = 0;
+  uint8_t stopRecNum_f = 0;
+  int64_t stopRecNum = 0;
+  char dataFilePath[1025] = {};
+  int16_t separatorKind = 0;  // 0 automatic, 1 TAB, 2 comma, 3 one field a line
+  int16_t separator = 0;      // in effect for the current file: 1 TAB, 2 comma
+  char assignTagKey[32] = {};
+  uint8_t adjustText_f = 0;
+  uint8_t ignoreTextAdjust_f = 0;
+  uint8_t imageWarningShown_f = 0;
+  int32_t dataFileEncoding = 0;
+  uint8_t dataFileHasBOM_f = 0;
+  ai::FilePath fileDialogFolder;
+  // Per-mode settings that a mode's page copies into the run-wide fields.
+  uint8_t adjustTextS_f = 0;  // serial
+  uint8_t adjustTextL_f = 0;  // record layout
+  uint8_t adjustTextP_f = 0;  // scattered records
+  int64_t pageRecNum = 0;
+  int16_t separatorKindP = 0;
+  uint8_t adjustTextO_f = 0;  // free import
+  int64_t oneByOneRecNum = 0;
+  int16_t separatorKindO = 0;
+  int64_t rowCount = 0;
+  int64_t oneByOneFieldIndex = 0;
+
+  // Units and state.
+  int16_t rulerUnits = 3;
+  uint8_t firstUseDone_f = 0;
+  int32_t hostMajorVersion = 0, hostMinorVersion = 0, hostRevision = 0;
+  uint8_t mergeBusy_f = 0;
+
+  // Text encodings, settings folders, installation state and the colour not found.
+  quox::FoundationGlobals foundationFields;
+};
+
+extern QuoxGlobals* g;
+
+// The composite encoder's table of powers of two in base 928.
+void initCCA();
+// The QR data area: cleared at first use; its blocks freed at release.
+void initQRData();
+void resetQRDataArea();
+
+namespace quox {
+// A data check left a composed code, so a generator has something to draw.
+inline bool composedCodeReady() { return g && g->composedCodeStr[0] != 0; }
+}  // namespace quox
