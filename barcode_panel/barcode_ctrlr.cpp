@@ -14,6 +14,7 @@
 #include "foundation/global_fields.h"
 #include "foundation/host_glue.h"
 #include "foundation/preset_store.h"
+#include "foundation/pstring.h"
 #include "foundation/symbology_table.h"
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIUser.h"
@@ -26,8 +27,6 @@ BarcodeCtrlr* gBcCtrlr = nullptr;
 PresetCtrlr* gPstCtrlr = nullptr;
 
 namespace {
-
-void copyBounded(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
 
 // The user preset names of a record's preset file, in file order.
 std::vector<std::string> userPresetNames(const void* record) {
@@ -99,8 +98,8 @@ ASErr BarcodeCtrlr::setupRecord(ai_int16 kind, void** slot, void (*prepare)(void
   block_ = block;
   g->currentBCParams = block;
   auto* head = static_cast<quox::_BARCODE_COMMON_DATA_*>(block);
-  copyBounded(head->presetFileName, sizeof head->presetFileName, row->presetFileName);
-  copyBounded(head->oldPresetFileName, sizeof head->oldPresetFileName, row->oldPresetFileName);
+  quox::setCStr(head->presetFileName, row->presetFileName ? row->presetFileName : "");
+  quox::setCStr(head->oldPresetFileName, row->oldPresetFileName ? row->oldPresetFileName : "");
   if (prepare) prepare(block);
   if (row->ops.setupDefaultParms) row->ops.setupDefaultParms(block);  // factory values when the file fails
   if (slot) *slot = block;

@@ -15,22 +15,11 @@
 namespace quox::page {
 
 void pToC(const unsigned char* field, size_t fieldSize, char* out, size_t outSize) {
-  if (!out || outSize == 0) return;
-  size_t n = field ? field[0] : 0;
-  if (fieldSize > 0 && n > fieldSize - 1) n = fieldSize - 1;
-  if (n > outSize - 1) n = outSize - 1;
-  if (n) std::memcpy(out, field + 1, n);
-  out[n] = 0;
+  if (out) setCStr(std::span(out, outSize), field ? pStrView(std::span(field, fieldSize)) : std::string_view());
 }
 
 void cToP(const char* text, unsigned char* field, size_t fieldSize) {
-  if (!field || fieldSize == 0) return;
-  const size_t total = text ? std::strlen(text) : 0;
-  size_t room = fieldSize - 1;
-  if (room > 255) room = 255;
-  const size_t n = total <= room ? total : utf8CutLength(reinterpret_cast<const unsigned char*>(text), room, total);
-  field[0] = static_cast<unsigned char>(n);
-  if (n) std::memcpy(field + 1, text, n);
+  if (field) setPStr(std::span(field, fieldSize), text ? text : "");
 }
 
 ASErr clampInto(double* value, double lo, double hi, double& field) {

@@ -96,7 +96,7 @@ void makeupAndForm(benchmark::State& state, const EanUpcKindInfo& info, const ch
   ensureGlobals();
   quox::_Params_EANUPC_ r;
   setFactoryValuesEanUpc(info, &r);
-  setPField(r.addonData, sizeof r.addonData, addon);
+  setPStr(r.addonData, addon);
   const AIRealMatrix at;
   for (auto _ : state) {
     char cd[2];
@@ -149,7 +149,7 @@ void generateJAN13IntoDocument(benchmark::State& state) {
   quox::host::newDocument("bench", kDocCMYKColor, 600, 800);
   quox::_Params_EANUPC_ r;
   setFactoryValuesEanUpc(kJAN13Info, &r);
-  setPField(r.addonData, sizeof r.addonData, "52495");
+  setPStr(r.addonData, "52495");
   g->paramsSlots[kJAN13Info.panelKind] = &r;  // the record new barcodes are tagged from
   for (auto _ : state) {
     char cd[2];

@@ -156,13 +156,6 @@ bool parseColor(std::string_view v, PresetColor* c) {
   return true;
 }
 
-// Copies text into a field of fieldSize bytes, cut at a whole UTF-8 character.
-void copyText(std::string_view text, char* field, size_t fieldSize) {
-  const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(text.data()),
-                                 std::min(text.size(), fieldSize - 1), text.size());
-  std::memcpy(field, text.data(), n);
-  field[n] = 0;
-}
 
 // UTF-8 value converted into an encoding within room bytes (whole characters).
 size_t convertInto(std::string_view text, ai_int32 encoding, char* out, size_t room) {
@@ -190,7 +183,7 @@ void setHeader_toBlockData(char* block, const char* name) {
   line.push_back('\r');
   block[0] = 0;
   if (!appendLine(block, line)) {
-    copyText(line, block, kPresetBlockDataSize - 1);
+    setCStr(std::span(block, kPresetBlockDataSize - 1), line);
     std::strcat(block, "\r");
   }
 }
@@ -204,7 +197,7 @@ bool setTagValue_toBlockData(char* block, const char* key, ai_int16 code, const 
 bool getValueStr_fromBlockData(const char* block, const char* key, char* out, size_t outSize) {
   std::string_view value;
   if (outSize == 0 || !findValue(block, key, &value)) return false;
-  copyText(value, out, outSize);
+  setCStr(std::span(out, outSize), value);
   return true;
 }
 
@@ -220,7 +213,7 @@ bool getTagValue_fromBlockData(const char* block, const char* key, ai_int16 code
     case kPresetShort: return numberInto<int16_t>(v, field, fieldSize);
     case kPresetFloat: return numberInto<float>(v, field, fieldSize);
     case kPresetDouble: return numberInto<double>(v, field, fieldSize);
-    case kPresetCString: copyText(v, text, fieldSize); return true;
+    case kPresetCString: setCStr(std::span(text, fieldSize), v); return true;
     case kPresetCStringToText:
     case kPresetCStringToHost: {
       const ai_int32 enc = code == kPresetCStringToText ? foundationGlobals().textEncoding : 16;
@@ -234,7 +227,7 @@ bool getTagValue_fromBlockData(const char* block, const char* key, ai_int16 code
       char tmp[256];
       size_t n;
       if (code == kPresetPString) {
-        copyText(v, tmp, room + 1);
+        setCStr(std::span(tmp, room + 1), v);
         n = std::strlen(tmp);
       } else {
         n = convertInto(v, foundationGlobals().textEncoding, tmp, room);

@@ -1,6 +1,7 @@
 // Length-prefixed string operations, each bounded by the 256-byte buffer.
 #include "foundation/pstring.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quox {
@@ -18,6 +19,41 @@ void copyCStrCut(const char* text, char* out, size_t size) {
   const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(text), size - 1, std::strlen(text));
   std::memmove(out, text, n);
   out[n] = 0;
+}
+
+std::string_view utf8Prefix(std::string_view text, size_t room) {
+  return text.substr(0, utf8CutLength(reinterpret_cast<const unsigned char*>(text.data()), room, text.size()));
+}
+
+bool setPStr(std::span<unsigned char> field, std::string_view text) {
+  if (field.empty()) return text.empty();
+  const std::string_view kept = utf8Prefix(text, std::min<size_t>(field.size() - 1, 255));
+  std::memmove(field.data() + 1, kept.data(), kept.size());
+  field[0] = static_cast<unsigned char>(kept.size());
+  return kept.size() == text.size();
+}
+
+bool setCStr(std::span<char> field, std::string_view text) {
+  if (field.empty()) return text.empty();
+  const std::string_view kept = utf8Prefix(text, field.size() - 1);
+  std::memmove(field.data(), kept.data(), kept.size());
+  field[kept.size()] = 0;
+  return kept.size() == text.size();
+}
+
+bool setCStrWhole(std::span<char> field, std::string_view text) {
+  if (text.size() + 1 > field.size()) return false;
+  return setCStr(field, text);
+}
+
+std::string_view pStrView(std::span<const unsigned char> field) {
+  if (field.empty()) return {};
+  const size_t n = std::min<size_t>(field[0], field.size() - 1);
+  return std::string_view(reinterpret_cast<const char*>(field.data() + 1), n);
+}
+
+std::string_view cStrView(std::span<const char> field) {
+  return std::string_view(field.data(), strnlen(field.data(), field.size()));
 }
 
 void pStrCpy2(const unsigned char* source, unsigned char* target) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
+#include <string_view>
 
 namespace quox {
 
@@ -33,5 +35,25 @@ size_t utf8CutLength(const unsigned char* s, size_t n, size_t total);
 // Copies a C string into out (size bytes, terminator included), cut at a whole
 // UTF-8 character.
 void copyCStrCut(const char* text, char* out, size_t size);
+
+// Bounded text in fixed fields. Every write into a record's or the global block's
+// text field goes through these: the field is passed with its size (an array
+// converts to the span by itself), nothing is written past it, and a text that
+// does not fit is cut back to a whole UTF-8 character.
+
+// The longest start of text, at most room bytes, that ends on a whole character.
+std::string_view utf8Prefix(std::string_view text, size_t room);
+// field := text, length-prefixed (at most min(field size - 1, 255) bytes). False
+// when text was cut.
+bool setPStr(std::span<unsigned char> field, std::string_view text);
+// field := text, zero-terminated. False when text was cut.
+bool setCStr(std::span<char> field, std::string_view text);
+// field := text when it fits whole (terminator included); false, and the field
+// untouched, when it does not.
+bool setCStrWhole(std::span<char> field, std::string_view text);
+// The bytes of a length-prefixed field, its length byte bounded by the field.
+std::string_view pStrView(std::span<const unsigned char> field);
+// The text of a zero-terminated field, never past its end.
+std::string_view cStrView(std::span<const char> field);
 
 }  // namespace quox

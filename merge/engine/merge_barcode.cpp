@@ -7,6 +7,7 @@
 
 #include "foundation/charset.h"
 #include "foundation/placement.h"
+#include "foundation/pstring.h"
 #include "foundation/sjis_convert.h"
 #include "foundation/symbology_table.h"
 #include "host/sdk/AIDocument.h"
@@ -32,21 +33,6 @@ namespace {
 
 constexpr size_t kLinearDataBytes = 255;
 
-// Length-prefixed text of a field of `size` bytes, cut at a whole UTF-8 character.
-void setPascal(unsigned char* field, const std::string& text, size_t size = kLinearDataBytes + 1) {
-  size_t n = std::min(text.size(), size - 1);
-  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  field[0] = static_cast<unsigned char>(n);
-  std::memcpy(field + 1, text.data(), n);
-}
-
-template <size_t N>
-void setCString(char (&field)[N], const std::string& text) {
-  const size_t n = std::min(text.size(), N - 1);
-  std::memcpy(field, text.data(), n);
-  field[n] = 0;
-}
-
 // How field text enters one kind's record.
 struct MergeKind {
   int16_t code;
@@ -66,23 +52,23 @@ void setArtOf(void* r, AIArtHandle art) {
 }
 template <class R>
 void enterPlain(void* r, const std::string& text) {
-  setPascal(static_cast<R*>(r)->data, text);
+  setPStr(static_cast<R*>(r)->data, text);
 }
 
 void enterEanUpc(void* r, const std::string& text) {
   std::string data, addon;
   splitAtAmpersand(text, data, addon);
   auto* rec = static_cast<_Params_EANUPC_*>(r);
-  setPascal(rec->data, data);
-  setPascal(rec->addonData, addon);
+  setPStr(rec->data, data);
+  setPStr(rec->addonData, addon);
 }
 
 void enterDataBar(void* r, const std::string& text) {
   std::string data, composite;
   splitAtAmpersand(text, data, composite);
   auto* rec = static_cast<_Params_RSS_*>(r);
-  setPascal(rec->data, data);
-  setPascal(rec->_2D_data, composite);
+  setPStr(rec->data, data);
+  setPStr(rec->_2D_data, composite);
 }
 
 constexpr size_t kBookPartBytes = 63;
@@ -101,14 +87,14 @@ void enterBook(void* r, const std::string& text) {
   if (book.compare(0, 4, "ISBN") == 0) book.erase(0, 4);
   const auto digits = std::count_if(book.begin(), book.end(), isDigit);
   if (digits == 12 || digits == 13) {
-    setPascal(rec->JANPrfx1, book.substr(0, 3), sizeof rec->JANPrfx1);
+    setPStr(rec->JANPrfx1, book.substr(0, 3));
     book.erase(0, 3);
     if (!book.empty() && !isDigit(book[0])) book.erase(0, 1);
   }
   std::string yen;
   for (char c : price) yen += c == '\\' ? std::string("\xC2\xA5") : std::string(1, c);
-  setPascal(rec->ISBNCode, book, sizeof rec->ISBNCode);
-  setPascal(rec->CPCode, yen, sizeof rec->CPCode);
+  setPStr(rec->ISBNCode, book);
+  setPStr(rec->CPCode, yen);
   const std::string stored(reinterpret_cast<const char*>(rec->CPCode + 1), rec->CPCode[0]);
   getDPrice(stored.c_str(), rec->dPricePart2, rec->dPriceTTax, rec->dPriceTRoundStyle, rec->dPricePartT2,
             rec->dPriceDigitComma_f);
@@ -120,11 +106,11 @@ void enterMagazine(void* r, const std::string& text) {
   auto* rec = static_cast<_Params_MAGZ_*>(r);
   const size_t a = text.find('&');
   const size_t b = a == std::string::npos ? a : text.find('&', a + 1);
-  setPascal(rec->data, text.substr(0, a));
-  setPascal(rec->addonData, a == std::string::npos ? "" : text.substr(a + 1, b == std::string::npos ? b : b - a - 1));
+  setPStr(rec->data, text.substr(0, a));
+  setPStr(rec->addonData, a == std::string::npos ? "" : text.substr(a + 1, b == std::string::npos ? b : b - a - 1));
   if (b == std::string::npos) return;
-  setCString(rec->zasshiCodeSuffixText, text.substr(b + 1, kBookPartBytes));
-  if (!rec->zasshiCodeSeparator2[0]) setCString(rec->zasshiCodeSeparator2, "/");
+  setCStr(rec->zasshiCodeSuffixText, text.substr(b + 1, kBookPartBytes));
+  if (!rec->zasshiCodeSeparator2[0]) setCStr(rec->zasshiCodeSeparator2, "/");
 }
 
 // QR data is UTF-8; a field of the text encoding is converted first.
@@ -139,15 +125,15 @@ std::string asUTF8(const std::string& text) {
 
 void enterQR(void* r, const std::string& text) {
   auto* rec = static_cast<_Params_QR_*>(r);
-  setCString(rec->data, asUTF8(text));
+  setCStr(rec->data, asUTF8(text));
   rec->formatType = kQRFormatFree;
   rec->formatData[0] = 0;
 }
-void enterMicroQR(void* r, const std::string& text) { setCString(static_cast<_Params_MicroQR_*>(r)->data, asUTF8(text)); }
+void enterMicroQR(void* r, const std::string& text) { setCStr(static_cast<_Params_MicroQR_*>(r)->data, asUTF8(text)); }
 void enterDataMatrix(void* r, const std::string& text) {
-  setCString(static_cast<_Params_DataMatrix_*>(r)->data, text);
+  setCStr(static_cast<_Params_DataMatrix_*>(r)->data, text);
 }
-void enterPDF417(void* r, const std::string& text) { setCString(static_cast<_Params_PDF417_*>(r)->data, text); }
+void enterPDF417(void* r, const std::string& text) { setCStr(static_cast<_Params_PDF417_*>(r)->data, text); }
 
 template <class R>
 constexpr MergeKind plainKind(int16_t code) {

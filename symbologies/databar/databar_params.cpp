@@ -32,19 +32,10 @@ uint8_t gAppID_01_f = 0;
 
 namespace {
 
-
 constexpr int kPanelKind[3] = {20, 21, 22};
 
 int kindIndex(RSSKind kind) { return static_cast<int>(kind); }
 
-// Bounded copies into the record's and the global block's fixed fields.
-void toPStr(const std::string& s, unsigned char* field) {
-  const size_t n = std::min(s.size(), kPStrSize - 1);
-  field[0] = static_cast<unsigned char>(n);
-  std::memcpy(field + 1, s.data(), n);
-}
-std::string fromPStr(const unsigned char* field) { return std::string(reinterpret_cast<const char*>(field + 1), field[0]); }
-std::string fromCStr(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 void setCdText(char* cdText, const std::string& s) {
   if (!cdText) return;
   cdText[0] = s.empty() ? '\0' : s[0];
@@ -66,8 +57,8 @@ void clearGlobalsForCheck() {
 
 void storeCheck(const RSSCheckOutput& out) {
   if (!g) return;
-  toPStr(out.typedDataStr, g->typedDataStr);
-  toPStr(out.composedCodeStr, g->composedCodeStr);
+  setPStr(g->typedDataStr, out.typedDataStr);
+  setPStr(g->composedCodeStr, out.composedCodeStr);
 }
 
 // The composite check of a make-up; the state of the component goes to the module globals.
@@ -77,12 +68,12 @@ bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearTy
   gBitStr_CC[0] = '\0';
   gMaxCapaBits_CCA = gMaxCapaCWs_CCB = 0;
   if (g) g->typedAddonStr[0] = g->ccDataStr[0] = 0;
-  std::string copy = fromPStr(r->_2D_data);
+  std::string copy = std::string(pStrView(r->_2D_data));
   CCCheckOutput out;
-  const bool ok = checkCCAData(copy, fromCStr(exceptChars, 32), linearType, gCCA_f != 0, out);
+  const bool ok = checkCCAData(copy, std::string(cStrView(std::span(exceptChars, 32))), linearType, gCCA_f != 0, out);
   if (g) {
-    toPStr(out.typedAddonStr, g->typedAddonStr);
-    toPStr(out.ccDataStr, g->ccDataStr);
+    setPStr(g->typedAddonStr, out.typedAddonStr);
+    setPStr(g->ccDataStr, out.ccDataStr);
   }
   if (!ok || out.bitStr.size() >= size_t(kCCBitStrSize)) return false;
   std::memcpy(gBitStr_CC, out.bitStr.c_str(), out.bitStr.size() + 1);
@@ -111,12 +102,12 @@ bool finishMakeup(RSSKind kind, const _Params_RSS_* r, bool dataOk, const char* 
 bool makeupType1OrLimited(RSSKind kind, _Params_RSS_* r, char* cdText) {
   setCdText(cdText, "?");
   clearGlobalsForCheck();
-  std::string copy = fromPStr(r->data);
+  std::string copy = std::string(pStrView(r->data));
   RSSCheckOutput out;
   const bool ok = kind == RSSKind::Type1 ? checkRSS14Data(copy, out) : checkRSSLimData(copy, out);
   if (ok) {
     storeCheck(out);
-    toPStr(copy, r->data);
+    setPStr(r->data, copy);
   }
   setCdText(cdText, out.cdText);
   return finishMakeup(kind, r, ok, r->exceptChars);
@@ -188,8 +179,8 @@ int rssCompositeLinearType(RSSKind kind, int16_t v) {
 
 void setFactorySampleData_RSS(RSSKind kind, _Params_RSS_* r) {
   const bool exp = kind == RSSKind::Expanded;
-  toPStr(exp ? "(01)04901234567894(3103)001750(11)070401" : "(01)0490123456789", r->data);
-  toPStr(exp ? "(90)12BCZ41" : "(17)070401(10)A123456", r->_2D_data);
+  setPStr(r->data, exp ? "(01)04901234567894(3103)001750(11)070401" : "(01)0490123456789");
+  setPStr(r->_2D_data, exp ? "(90)12BCZ41" : "(17)070401(10)A123456");
 }
 
 void setFactoryDefaults_RSS(RSSKind kind, _Params_RSS_* r) {
@@ -226,14 +217,14 @@ bool makeupCode_RSSExp(_Params_RSS_* r, char* cdText) {
   setCdText(cdText, "?");
   clearGlobalsForCheck();
   gAllSymbolCharsNum = 0;
-  const std::string typed = fromPStr(r->data);
+  const std::string typed = std::string(pStrView(r->data));
   std::string copy = typed;
   RSSExpCheckOutput out;
   const bool ok = checkRSSExpData(copy, r->checkDigitInData_f, rssExpIsStacked(r->version),
-                                  rssExpHasComposite(r->version), fromCStr(r->exceptCharsExp, 32), out);
+                                  rssExpHasComposite(r->version), std::string(cStrView(r->exceptCharsExp)), out);
   // The validated copy drops "<FNC 1>" descriptors and would no longer pass the check
   // that live regeneration repeats, so typed descriptors stay in the record.
-  if (ok && typed.find("<FNC 1>") == std::string::npos) toPStr(copy, r->data);
+  if (ok && typed.find("<FNC 1>") == std::string::npos) setPStr(r->data, copy);
   storeCheck(out);
   setCdText(cdText, out.cdText);
   gAppID_01_f = out.appID01 ? 1 : 0;

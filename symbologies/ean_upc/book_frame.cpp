@@ -24,14 +24,17 @@ const SymbologyKind& bookRow() { return *symbologyByPanelKind(kBookPanelKind); }
 BookCodeFields fieldsOf(const B& r) {
   BookCodeFields f;
   f.isbnType = r.isbnType;
-  f.ISBNCode = pField(r.ISBNCode, sizeof r.ISBNCode);
-  f.CPCode = pField(r.CPCode, sizeof r.CPCode);
-  f.JANPrfx1 = pField(r.JANPrfx1, sizeof r.JANPrfx1);
-  f.JANPrfx2 = pField(r.JANPrfx2, sizeof r.JANPrfx2);
+  f.ISBNCode = pStrView(r.ISBNCode);
+  f.CPCode = pStrView(r.CPCode);
+  f.JANPrfx1 = pStrView(r.JANPrfx1);
+  f.JANPrfx2 = pStrView(r.JANPrfx2);
   return f;
 }
 
-void copyText(char* out, std::string_view text) { setCField(out, 11, text); }
+// The page's check texts are 11-byte fields; a caller may leave one out.
+void copyText(char* out, std::string_view text) {
+  if (out) setCStr(std::span(out, 11), text);
+}
 
 // The placement on a point text: its anchor as origin, the text's own orientation kept.
 ASErr placementOnText(AIArtHandle text, AIRealMatrix* matrix) {
@@ -47,25 +50,25 @@ void setFactoryValuesBOOK(B* r) {
   const _BARCODE_COMMON_DATA_ head = r->head;
   *r = B{};
   r->head = head;
-  setPField(r->ISBNCode, sizeof r->ISBNCode, "4-77777-123");
-  setPField(r->CPCode, sizeof r->CPCode, "C2000 \xC2\xA5" "1750E");
-  setPField(r->JANPrfx1, sizeof r->JANPrfx1, "978");
-  setPField(r->JANPrfx2, sizeof r->JANPrfx2, "192");
+  setPStr(r->ISBNCode, "4-77777-123");
+  setPStr(r->CPCode, "C2000 \xC2\xA5" "1750E");
+  setPStr(r->JANPrfx1, "978");
+  setPStr(r->JANPrfx2, "192");
   setFamilyDefaultFont(r->font, 3.63);
   r->isbnFont = r->font;
   r->isbnVrtPos = -fontAscentPt(r->isbnFont);
   setFamilyJapaneseFont(r->dPriceFont, 3.63);
   const DisplayPriceFields d;
-  setCField(r->dPricePart1, sizeof r->dPricePart1, d.dPricePart1);
-  setCField(r->dPricePart2, sizeof r->dPricePart2, d.dPricePart2);
-  setCField(r->dPricePart3, sizeof r->dPricePart3, d.dPricePart3);
-  setCField(r->dPricePartT1, sizeof r->dPricePartT1, d.dPricePartT1);
-  setCField(r->dPricePartT2, sizeof r->dPricePartT2, d.dPricePartT2);
-  setCField(r->dPricePartT3, sizeof r->dPricePartT3, d.dPricePartT3);
-  setCField(r->dPricePartT5, sizeof r->dPricePartT5, d.dPricePartT5);
-  setCField(r->dPricePartT6, sizeof r->dPricePartT6, d.dPricePartT6);
+  setCStr(r->dPricePart1, d.dPricePart1);
+  setCStr(r->dPricePart2, d.dPricePart2);
+  setCStr(r->dPricePart3, d.dPricePart3);
+  setCStr(r->dPricePartT1, d.dPricePartT1);
+  setCStr(r->dPricePartT2, d.dPricePartT2);
+  setCStr(r->dPricePartT3, d.dPricePartT3);
+  setCStr(r->dPricePartT5, d.dPricePartT5);
+  setCStr(r->dPricePartT6, d.dPricePartT6);
   initBCColor(r->head.colors);
-  setCField(r->head.presetFileName, sizeof r->head.presetFileName, bookRow().presetFileName);
+  setCStr(r->head.presetFileName, bookRow().presetFileName);
 }
 
 int64_t pathCountBOOK(const B& r) {
@@ -93,10 +96,10 @@ ASErr setupDefaultParms_BOOK(SPPluginRef, quox::_Params_BOOK_* r) {
 bool checkBOOKData(unsigned char* s, bool append) {
   if (!append) setValidationStrings(typedData(), typedAddon(), "");
   if (!s) return false;
-  std::string text(pField(s, 256));
+  std::string text(pStrView(std::span(s, 256)));
   std::string composed(composedCode());
   if (!checkBOOKCode(text, append, composed)) return false;
-  setPField(s, 256, text);
+  setPStr(std::span(s, 256), text);
   setValidationStrings(typedData(), typedAddon(), composed);
   return true;
 }

@@ -83,15 +83,15 @@ void digitTexts(const B& r, const BookFrame& f, std::string_view code, TextWrite
 DisplayPriceFields displayFieldsOf(const B& r) {
   DisplayPriceFields d;
   d.dPriceDisplayStyle = r.dPriceDisplayStyle;
-  d.dPricePart1 = cField(r.dPricePart1, sizeof r.dPricePart1);
-  d.dPricePart2 = cField(r.dPricePart2, sizeof r.dPricePart2);
-  d.dPricePart3 = cField(r.dPricePart3, sizeof r.dPricePart3);
-  d.dPricePartT1 = cField(r.dPricePartT1, sizeof r.dPricePartT1);
-  d.dPricePartT2 = cField(r.dPricePartT2, sizeof r.dPricePartT2);
-  d.dPricePartT3 = cField(r.dPricePartT3, sizeof r.dPricePartT3);
-  d.dPricePartT5 = cField(r.dPricePartT5, sizeof r.dPricePartT5);
+  d.dPricePart1 = cStrView(r.dPricePart1);
+  d.dPricePart2 = cStrView(r.dPricePart2);
+  d.dPricePart3 = cStrView(r.dPricePart3);
+  d.dPricePartT1 = cStrView(r.dPricePartT1);
+  d.dPricePartT2 = cStrView(r.dPricePartT2);
+  d.dPricePartT3 = cStrView(r.dPricePartT3);
+  d.dPricePartT5 = cStrView(r.dPricePartT5);
   d.dPriceTTax = r.dPriceTTax;
-  d.dPricePartT6 = cField(r.dPricePartT6, sizeof r.dPricePartT6);
+  d.dPricePartT6 = cStrView(r.dPricePartT6);
   return d;
 }
 
@@ -101,7 +101,7 @@ void lineTexts(const B& r, const BookFrame& f, std::string_view typed, TextWrite
     const bool twoLines = r.cpPut_f && r.isbnTwoLines_f;
     const TextLook look = lookOf(r.isbnFont, r.isbnTracking, r.isbnTHScale, 2,
                                  twoLines ? r.isbnFont.fontSize * r.isbnTextLeading / 100 : 0);
-    const std::string line = isbnLineText(typed, r.cpPut_f, r.isbnTwoLines_f, pField(r.CPCode, sizeof r.CPCode));
+    const std::string line = isbnLineText(typed, r.cpPut_f, r.isbnTwoLines_f, pStrView(r.CPCode));
     if (onSymbol)
       tw.add(look, f.L + r.isbnHrzPos, r.isbnVrtPos - f.T, justificationOf(r.isbnTextAlign), line, 1);
     else

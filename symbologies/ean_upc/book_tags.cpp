@@ -86,19 +86,19 @@ OldValues oldValuesOf(const B& r) {
 // The classification-and-price text in Shift_JIS where every character has a code there.
 std::string cpCodeShiftJIS(const B& r) {
   char text[256];
-  setCField(text, sizeof text, pField(r.CPCode, sizeof r.CPCode));
+  setCStr(text, pStrView(r.CPCode));
   if (!UTF8_To_ShiftJIS_IfCanMap(text, true, foundationGlobals().textEncoding))
-    setCField(text, sizeof text, pField(r.CPCode, sizeof r.CPCode));
+    setCStr(text, pStrView(r.CPCode));
   return text;
 }
 
 // Older texts wrote the yen sign as a backslash or a capital Y.
 void yenSignsInCPCode(B* r) {
   char text[kBookCodeFieldSize];
-  setCField(text, sizeof text, pField(r->CPCode, sizeof r->CPCode));
+  setCStr(text, pStrView(r->CPCode));
   OneChar_to_UTF8YENSIGN(text, sizeof text, '\\');
   OneChar_to_UTF8YENSIGN(text, sizeof text, 'Y');
-  setPField(r->CPCode, sizeof r->CPCode, text);
+  setPStr(r->CPCode, text);
 }
 
 void factoryDisplayPrice(B* r, bool everything) {
@@ -195,7 +195,7 @@ bool readCPCode(TagReader& t) {
   if (getTagCharWithCheck(t.art, tagName(t.fmt, "d").c_str(), text, sizeof text, &missing) != kNoErr || missing)
     return false;
   ShiftJIS_To_UTF8(text, sizeof text, true, foundationGlobals().textEncoding);
-  setPField(t.r->CPCode, sizeof t.r->CPCode, text);
+  setPStr(t.r->CPCode, text);
   yenSignsInCPCode(t.r);
   return true;
 }
@@ -318,8 +318,8 @@ ASErr getTagParams_BOOK(AIArtHandle art, quox::_Params_BOOK_* r, bool dataOnly) 
   uint8_t isbnMissing = 0;
   ASErr err = readTagField(art, t.fmt, *field("c"), r, &isbnMissing);
   if (!err && !isbnMissing && !t.fmt.current) {
-    const std::string_view isbn = pField(r->ISBNCode, sizeof r->ISBNCode);
-    if (isbn.substr(0, 4) == "ISBN") setPField(r->ISBNCode, sizeof r->ISBNCode, std::string(isbn.substr(4)));
+    const std::string_view isbn = pStrView(r->ISBNCode);
+    if (isbn.substr(0, 4) == "ISBN") setPStr(r->ISBNCode, std::string(isbn.substr(4)));
   }
   const bool cpMissing = !readCPCode(t);
   if (!err && !dataOnly) {
@@ -381,7 +381,7 @@ void getPresetBlockData_BOOK(const char* block, void* record, ai_int16 index) {
   if (!readBlock(block, "m", r)) {
     char older[quox::kBookCodeFieldSize];
     if (quox::getTagValue_fromBlockData(block, "d", quox::kPresetCString, older, sizeof older)) {
-      setPField(r->CPCode, sizeof r->CPCode, older);
+      setPStr(r->CPCode, older);
       yenSignsInCPCode(r);
     }
   }

@@ -22,13 +22,6 @@ const T* at(const void* record, const FieldSpec& f) {
   return reinterpret_cast<const T*>(static_cast<const char*>(record) + f.offset);
 }
 
-// A length-prefixed field copied into a 256-byte buffer, its length bounded by the field.
-void toPString(const unsigned char* field, size_t size, unsigned char (&out)[256]) {
-  const std::string_view v = pField(field, size);
-  out[0] = static_cast<unsigned char>(v.size());
-  std::memcpy(out + 1, v.data(), v.size());
-}
-
 int16_t blockCode(FieldForm form) {
   switch (form) {
     case FieldForm::Flag: return kPresetFlag;
@@ -44,30 +37,6 @@ int16_t blockCode(FieldForm form) {
 
 }  // namespace
 
-std::string_view pField(const unsigned char* field, size_t size) {
-  if (!field || size == 0) return {};
-  const size_t n = std::min<size_t>(field[0], size - 1);
-  return std::string_view(reinterpret_cast<const char*>(field + 1), n);
-}
-
-void setPField(unsigned char* field, size_t size, std::string_view text) {
-  if (!field || size == 0) return;
-  const size_t room = std::min<size_t>(size - 1, 255);
-  const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(text.data()), std::min(text.size(), room),
-                                 text.size());
-  std::memmove(field + 1, text.data(), n);
-  field[0] = static_cast<unsigned char>(n);
-}
-
-void setCField(char* field, size_t size, std::string_view text) {
-  if (!field || size == 0) return;
-  const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(text.data()), std::min(text.size(), size - 1),
-                                 text.size());
-  std::memmove(field, text.data(), n);
-  field[n] = 0;
-}
-
-std::string_view cField(const char* field, size_t size) { return field ? std::string_view(field, strnlen(field, size)) : std::string_view(); }
 
 std::string tagName(const TagKeyFormat& format, const char* key) {
   char name[80] = {};
@@ -84,11 +53,11 @@ ASErr writeTagField(AIArtHandle art, const FieldSpec& f, const void* record) {
     case FieldForm::PString:
     case FieldForm::DataText: {
       unsigned char text[256];
-      toPString(at<unsigned char>(record, f), f.size, text);
+      setPStr(text, pStrView(std::span(at<unsigned char>(record, f), f.size)));
       return f.form == FieldForm::DataText ? setTagUCharWithCheck(art, f.key, text) : setTagUChar(art, f.key, text);
     }
     case FieldForm::CString: {
-      const std::string text(cField(at<char>(record, f), f.size));
+      const std::string text(cStrView(std::span(at<char>(record, f), f.size)));
       return setTagChar(art, f.key, text.c_str());
     }
   }
@@ -105,12 +74,12 @@ ASErr readTagField(AIArtHandle art, const TagKeyFormat& format, const FieldSpec&
     case FieldForm::PString:
     case FieldForm::DataText: {
       unsigned char text[256];
-      toPString(at<unsigned char>(record, f), f.size, text);
+      setPStr(text, pStrView(std::span(at<unsigned char>(record, f), f.size)));
       uint8_t absent = 0;
       const ASErr err = f.form == FieldForm::DataText ? getTagUCharWithCheck(art, name.c_str(), text, &absent)
                                                       : getTagUChar(art, name.c_str(), text);
       if (missing) *missing = absent;
-      if (!err && !absent) setPField(at<unsigned char>(record, f), f.size, pField(text, sizeof text));
+      if (!err && !absent) setPStr(std::span(at<unsigned char>(record, f), f.size), pStrView(text));
       return err;
     }
     case FieldForm::CString: return getTagChar(art, name.c_str(), at<char>(record, f), f.size);
@@ -128,12 +97,12 @@ ASErr readTagFixedAsReal(AIArtHandle art, const TagKeyFormat& format, const char
 void writeBlockField(char* block, const FieldSpec& f, const void* record) {
   if (f.form == FieldForm::PString || f.form == FieldForm::DataText) {
     unsigned char text[256];
-    toPString(at<unsigned char>(record, f), f.size, text);
+    setPStr(text, pStrView(std::span(at<unsigned char>(record, f), f.size)));
     setTagValue_toBlockData(block, f.key, kPresetPString, text);
     return;
   }
   if (f.form == FieldForm::CString) {
-    const std::string text(cField(at<char>(record, f), f.size));
+    const std::string text(cStrView(std::span(at<char>(record, f), f.size)));
     setTagValue_toBlockData(block, f.key, kPresetCString, text.c_str());
     return;
   }
@@ -153,14 +122,14 @@ void clearValidationStrings() {
 
 void setValidationStrings(std::string_view typedData, std::string_view typedAddon, std::string_view composed) {
   if (!g) return;
-  setPField(g->typedDataStr, sizeof g->typedDataStr, typedData);
-  setPField(g->typedAddonStr, sizeof g->typedAddonStr, typedAddon);
-  setPField(g->composedCodeStr, sizeof g->composedCodeStr, composed);
+  setPStr(g->typedDataStr, typedData);
+  setPStr(g->typedAddonStr, typedAddon);
+  setPStr(g->composedCodeStr, composed);
 }
 
-std::string_view composedCode() { return g ? pField(g->composedCodeStr, sizeof g->composedCodeStr) : std::string_view(); }
-std::string_view typedData() { return g ? pField(g->typedDataStr, sizeof g->typedDataStr) : std::string_view(); }
-std::string_view typedAddon() { return g ? pField(g->typedAddonStr, sizeof g->typedAddonStr) : std::string_view(); }
+std::string_view composedCode() { return g ? pStrView(g->composedCodeStr) : std::string_view(); }
+std::string_view typedData() { return g ? pStrView(g->typedDataStr) : std::string_view(); }
+std::string_view typedAddon() { return g ? pStrView(g->typedAddonStr) : std::string_view(); }
 
 void setCdText(char* cdText, char c) {
   if (!cdText) return;

@@ -10,8 +10,15 @@
 
 #include "foundation/art_tags.h"
 #include "foundation/barcode_records.h"
+#include "foundation/pstring.h"
 
 namespace quox::ean_upc {
+
+// The bounded-text toolkit, also for the family's code outside the namespace.
+using quox::cStrView;
+using quox::pStrView;
+using quox::setCStr;
+using quox::setPStr;
 
 // How a field is written as a tag and as a preset value.
 enum class FieldForm : uint8_t {
@@ -49,13 +56,6 @@ std::string tagName(const TagKeyFormat& format, const char* key);
 void writeBlockField(char* block, const FieldSpec& f, const void* record);
 bool readBlockField(const char* block, const FieldSpec& f, void* record);
 
-// The bytes of a length-prefixed field of `size` bytes (its length byte bounded by the field).
-std::string_view pField(const unsigned char* field, size_t size);
-// field := text, cut at a whole UTF-8 character to fit `size` bytes with the length byte.
-void setPField(unsigned char* field, size_t size, std::string_view text);
-// field := text, zero-terminated, cut at a whole UTF-8 character to fit `size` bytes.
-void setCField(char* field, size_t size, std::string_view text);
-std::string_view cField(const char* field, size_t size);
 
 // The global block's validation strings: emptied, or set from a successful check.
 void clearValidationStrings();

@@ -164,8 +164,8 @@ void readOptionalBlockKeys(const char* block, R* r, ai_int16 index) {
 
 void setFactoryValuesEanUpc(const EanUpcKindInfo& info, R* r) {
   const EanUpcFactoryValues& f = info.factory;
-  setPField(r->data, sizeof r->data, f.data);
-  setPField(r->addonData, sizeof r->addonData, "");
+  setPStr(r->data, f.data);
+  setPStr(r->addonData, "");
   r->symbolStyle = 2;
   r->dataBarHeight = f.dataBarHeight;
   r->guardBarHeight = f.guardBarHeight;
@@ -196,7 +196,7 @@ void setFactoryValuesEanUpc(const EanUpcKindInfo& info, R* r) {
   r->widthAdjust = 0;
   r->frameOpacity = 0;
   r->art = nullptr;
-  setCField(r->head.presetFileName, sizeof r->head.presetFileName, rowOf(info).presetFileName);
+  setCStr(r->head.presetFileName, rowOf(info).presetFileName);
 }
 
 ASErr setupDefaultParmsEanUpc(const EanUpcKindInfo& info, R* r) {
@@ -210,10 +210,10 @@ bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsi
   clearValidationStrings();
   setCdText(cdText, '?');
   if (!data) return false;
-  std::string text(pField(data, 256));
+  std::string text(pStrView(std::span(data, 256)));
   CheckedCode out;
-  if (!checkEanUpcCode(info, text, pField(addon, 256), out)) return false;
-  setPField(data, 256, text);
+  if (!checkEanUpcCode(info, text, pStrView(std::span(addon, 256)), out)) return false;
+  setPStr(std::span(data, 256), text);
   setValidationStrings(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
   setCdText(cdText, out.cdText[0]);
   return true;

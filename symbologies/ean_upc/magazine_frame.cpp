@@ -101,17 +101,17 @@ void setFactoryValuesMAGZ(Z* r) {
   *r = Z{};
   r->head = head;
   r->addonKind = addonKind >= kAddonInvalid && addonKind <= kAddon5 ? addonKind : int16_t(kAddon5);
-  setPField(r->data, sizeof r->data, "491012345074");
-  setPField(r->addonData, sizeof r->addonData, "00680");
-  setCField(r->zasshiCodePrefixText, sizeof r->zasshiCodePrefixText, "雑誌");
-  setCField(r->zasshiCodeSeparator1, sizeof r->zasshiCodeSeparator1, "-");
-  setCField(r->zasshiCodeSeparator2, sizeof r->zasshiCodeSeparator2, "/");
+  setPStr(r->data, "491012345074");
+  setPStr(r->addonData, "00680");
+  setCStr(r->zasshiCodePrefixText, "雑誌");
+  setCStr(r->zasshiCodeSeparator1, "-");
+  setCStr(r->zasshiCodeSeparator2, "/");
   factoryFonts(r);
   r->font.fontSize = 7.83;
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
   factoryTextPlaces(r);
   initBCColor(r->head.colors);
-  setCField(r->head.presetFileName, sizeof r->head.presetFileName, magzRow().presetFileName);
+  setCStr(r->head.presetFileName, magzRow().presetFileName);
 }
 
 int64_t textCountMAGZ(const Z&) { return int64_t(typedData().size() + typedAddon().size()) + 2; }
@@ -143,10 +143,10 @@ ASErr formMagazineCode(const Z& r, const MagzLayoutInput& in, PI* pi, const AIRe
            magzDigitText(in.typedData, in.typedAddon, r.textTwoLines_f));
     if (r.zasshiCodeText_f) {
       ZasshiCodeTextFields f;
-      f.zasshiCodePrefixText = cField(r.zasshiCodePrefixText, sizeof r.zasshiCodePrefixText);
-      f.zasshiCodeSeparator1 = cField(r.zasshiCodeSeparator1, sizeof r.zasshiCodeSeparator1);
-      f.zasshiCodeSeparator2 = cField(r.zasshiCodeSeparator2, sizeof r.zasshiCodeSeparator2);
-      f.zasshiCodeSuffixText = cField(r.zasshiCodeSuffixText, sizeof r.zasshiCodeSuffixText);
+      f.zasshiCodePrefixText = cStrView(r.zasshiCodePrefixText);
+      f.zasshiCodeSeparator1 = cStrView(r.zasshiCodeSeparator1);
+      f.zasshiCodeSeparator2 = cStrView(r.zasshiCodeSeparator2);
+      f.zasshiCodeSuffixText = cStrView(r.zasshiCodeSuffixText);
       TextLook z;
       z.fontIndex = fontListIndexOf(r.zasshiCodeFont);
       z.fontSize = r.zasshiCodeFont.fontSize;
@@ -181,10 +181,10 @@ bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText
   clearValidationStrings();
   setCdText(cdText, '?');
   if (!data) return false;
-  std::string text(pField(data, 256));
+  std::string text(pStrView(std::span(data, 256)));
   CheckedCode out;
-  if (!checkMAGZCode(text, pField(addon, 256), out)) return false;
-  setPField(data, 256, text);
+  if (!checkMAGZCode(text, pStrView(std::span(addon, 256)), out)) return false;
+  setPStr(std::span(data, 256), text);
   setValidationStrings(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
   setCdText(cdText, out.cdText[0]);
   return true;
@@ -248,7 +248,7 @@ ASErr setTagParams_MAGZ(AIArtHandle art, const quox::_Params_MAGZ_* r) {
     if (ASErr err = writeTagField(art, field(key), r)) return err;
   for (const Piece& p : kPieces) {
     char text[256];
-    setCField(text, sizeof text, cField(pieceOf(r, p), p.size));
+    setCStr(text, cStrView(std::span(pieceOf(r, p), p.size)));
     if (ASErr err = quox::setTagChar(art, p.utf8Tag, text)) return err;
     // Older readers take the Shift_JIS form where every character has one.
     if (quox::UTF8_To_ShiftJIS_IfCanMap(text, true, quox::foundationGlobals().textEncoding))
@@ -300,7 +300,7 @@ ASErr getTagParams_MAGZ(AIArtHandle art, quox::_Params_MAGZ_* r, bool dataOnly) 
         else
           pieceMissing = 1, text[0] = 0;
       }
-      setCField(pieceOf(r, p), p.size, text);
+      setCStr(std::span(pieceOf(r, p), p.size), text);
     }
     if (!err && read("i") != kNoErr) r->outlineText_f = 0;
     if (!err && read("n") != kNoErr) r->textTwoLines_f = 1;

@@ -90,11 +90,11 @@ bool makeupCode_NW7(R* r, char* cdText) {
   CodabarOptions o;
   o.CDOption = r->CDOption;
   o.CDMethod = r->CDMethod;
-  o.exceptChars = std::string(cstrView(r->exceptChars, sizeof r->exceptChars));
+  o.exceptChars = std::string(cStrView(r->exceptChars));
   o.startChar = r->startChar;
   o.endChar = r->endChar;
   CheckResult result;
-  const bool ok = makeupCodabarData(pstrView(r->data), o, result) == kNoErr;
+  const bool ok = makeupCodabarData(pStrView(r->data), o, result) == kNoErr;
   publishCheckResult(result);
   if (!ok) clearComposedCode();
   setCDText(cdText, result.cdText);

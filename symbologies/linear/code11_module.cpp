@@ -83,7 +83,7 @@ ASErr setupDefaultParms_CODE11(SPPluginRef, R* r) {
 }
 
 bool makeupCode_CODE11(R* r, char* cdText) {
-  std::string data(pstrView(r->data));
+  std::string data(pStrView(r->data));
   CheckResult result;
   const bool ok = checkCODE11Data(data, r->CDOption, r->CDMethod, result);
   publishCheckResult(result);

@@ -71,7 +71,7 @@ const SymbologyKind& code128Kind() { return *symbologyByPanelKind(8); }
 
 Code128Options optionsOf(const R& r) {
   Code128Options o;
-  o.exceptChars = std::string(cstrView(r.exceptChars, sizeof r.exceptChars));
+  o.exceptChars = std::string(cStrView(r.exceptChars));
   o.gs1_f = r.gs1_f != 0;
   o.codeSet = r.codeSet;
   o.feeProxy_f = r.feeProxy_f != 0;
@@ -82,7 +82,7 @@ Code128Options optionsOf(const R& r) {
 // Code 128; any other GS1 record composes automatically.
 void applyGS1Rule(R* r) {
   if (!r->gs1_f) return;
-  if (r->codeSet == 4 && pstrView(r->data).starts_with("<CODE C><FNC 1>"))
+  if (r->codeSet == 4 && pStrView(r->data).starts_with("<CODE C><FNC 1>"))
     r->gs1_f = 0;
   else
     r->codeSet = 0;
@@ -131,7 +131,7 @@ ASErr setupDefaultParms_CODE128(SPPluginRef, R* r) {
 bool makeupCode_CODE128(R* r, char* cdText) {
   CheckResult result;
   std::string data;
-  const bool ok = makeupCode128Data(pstrView(r->data), optionsOf(*r), result, data) == kNoErr;
+  const bool ok = makeupCode128Data(pStrView(r->data), optionsOf(*r), result, data) == kNoErr;
   publishCheckResult(result);
   if (!ok) {
     clearComposedCode();
@@ -191,7 +191,7 @@ ASErr getTagParams_CODE128(AIArtHandle art, R* r, bool dataOnly) {
   if (!err && !fmt.current) {
     int16_t startSet = 0;  // older data kept its start set apart
     getTagShort(art, TagName(fmt, "E").name, &startSet);
-    setPStr(r->data, convV3DataToV4Data(pstrView(r->data), startSet));
+    setPStr(r->data, convV3DataToV4Data(pStrView(r->data), startSet));
   }
   if (!err && !dataOnly) {
     err = readTagFields(art, r, kTable, "A B C D F G H I J K L M N O O0 P Q Q0 R S T U V X a d e f h", fmt, nullptr);

@@ -91,10 +91,10 @@ bool makeupCode_CODE39(R* r, char* cdText) {
   o.extendedCode_f = r->extendedCode_f != 0;
   o.CDOption = r->CDOption;
   o.CDMethod = r->CDMethod;
-  o.exceptChars = std::string(cstrView(r->exceptChars, sizeof r->exceptChars));
+  o.exceptChars = std::string(cStrView(r->exceptChars));
   o.astInData_f = r->astInData_f != 0;
   CheckResult result;
-  const bool ok = makeupCode39Data(pstrView(r->data), o, result) == kNoErr;
+  const bool ok = makeupCode39Data(pStrView(r->data), o, result) == kNoErr;
   publishCheckResult(result);
   if (!ok) clearComposedCode();
   setCDText(cdText, result.cdText);

@@ -78,7 +78,7 @@ ASErr setupDefaultParms_CODE93(SPPluginRef, R* r) {
 bool makeupCode_CODE93(R* r, char* cdText) {
   CheckResult result;
   const bool ok =
-      makeupCode93Data(pstrView(r->data), cstrView(r->exceptChars, sizeof r->exceptChars), result) == kNoErr;
+      makeupCode93Data(pStrView(r->data), cStrView(r->exceptChars), result) == kNoErr;
   publishCheckResult(result);
   if (!ok) clearComposedCode();
   setCDText(cdText, result.cdText);

@@ -122,7 +122,7 @@ ASErr setupDefaultParms_ITF(SPPluginRef, R* r) {
 }
 
 bool makeupCode_ITF(R* r, char* cdText) {
-  std::string data(pstrView(r->data));
+  std::string data(pStrView(r->data));
   CheckResult result;
   short type = itf_type::kNone;
   const bool ok = checkITFData(data, r->gs1_f != 0, result, type);
@@ -137,7 +137,7 @@ bool makeupCode_ITF(R* r, char* cdText) {
   return true;
 }
 
-bool includeCheckDigit_ITF(const unsigned char* data) { return includeCheckDigit_ITF(pstrView(data)); }
+bool includeCheckDigit_ITF(const unsigned char* data) { return includeCheckDigit_ITF(pStrView(std::span(data, kPStrSize))); }
 
 double calcFullWidth_ITF(const R* r) {
   const double n = r->thinBarWidth;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "foundation/pstring.h"
 #include "symbologies/linear/linear_host.h"
 
 namespace quox {
@@ -16,12 +17,6 @@ void setPoint(PathInfo& p, int k, double x, double y) { p.segments[k].p = {x, y}
 AIRealPoint mapPoint(const AIRealPoint& p, double s, const AIRealMatrix& m) {
   const double x = p.h * s, y = p.v * s;
   return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty};
-}
-
-void copyText(TextInfo& t, std::string_view text) {
-  const size_t n = std::min(text.size(), sizeof t.text - 1);
-  t.text[0] = static_cast<unsigned char>(n);
-  std::copy_n(text.begin(), n, t.text + 1);
 }
 
 }  // namespace
@@ -103,7 +98,7 @@ void setLinearText(TextInfo& t, double x, double y, std::string_view text, int16
   t.fontSize = font.fontSize;
   t.justification = justification;
   t.grouping = grouping;
-  copyText(t, text);
+  setPStr(t.text, text);
 }
 
 void placeLinearTexts(PI* pi, const LinearFrame& f, const LinearSymbol& s, const LinearTextRequest& r) {

@@ -11,44 +11,23 @@
 #include "foundation/quox_globals.h"
 
 namespace quox {
-namespace {
-
-void toGlobal(unsigned char* target, std::string_view text) { setPStr(target, text); }
-
-}  // namespace
-
-void setPStr(unsigned char* field, std::string_view text) {
-  const size_t n = std::min(text.size(), kMaxPStrLen);
-  field[0] = static_cast<unsigned char>(n);
-  std::memcpy(field + 1, text.data(), n);
+void setCDText(char* cdText, std::string_view text) {
+  if (cdText) setCStr(std::span(cdText, kCDTextSize), text);
 }
-
-void setCStr(char* field, size_t size, std::string_view text) {
-  if (size == 0) return;
-  const size_t n = std::min(text.size(), size - 1);
-  std::memcpy(field, text.data(), n);
-  field[n] = 0;
-}
-
-std::string_view cstrView(const char* field, size_t size) {
-  return std::string_view(field, strnlen(field, size));
-}
-
-void setCDText(char* cdText, std::string_view text) { if (cdText) setCStr(cdText, kCDTextSize, text); }
 
 void publishCheckResult(const CheckResult& r) {
   if (!g) return;
-  toGlobal(g->typedDataStr, r.typedDataStr);
-  toGlobal(g->typedAddonStr, r.typedAddonStr);
-  toGlobal(g->composedCodeStr, r.composedCodeStr);
+  setPStr(g->typedDataStr, r.typedDataStr);
+  setPStr(g->typedAddonStr, r.typedAddonStr);
+  setPStr(g->composedCodeStr, r.composedCodeStr);
 }
 
 void clearComposedCode() {
   if (g) g->composedCodeStr[0] = 0;
 }
 
-std::string_view typedDataText() { return g ? pstrView(g->typedDataStr) : std::string_view(); }
-std::string_view composedCodeText() { return g ? pstrView(g->composedCodeStr) : std::string_view(); }
+std::string_view typedDataText() { return g ? pStrView(g->typedDataStr) : std::string_view(); }
+std::string_view composedCodeText() { return g ? pStrView(g->composedCodeStr) : std::string_view(); }
 
 LinearSymbol symbolFromCodes(const std::vector<int>& codes, std::initializer_list<double> sizeMM) {
   LinearSymbol s;
@@ -85,8 +64,8 @@ LinearTextRequest startStopText(std::string_view typed, size_t composedLength, i
 
 void resetLinearHead(_BARCODE_COMMON_DATA_* head, const char* presetFile, const char* oldPresetFile) {
   initBCColor(head->colors);
-  setCStr(head->presetFileName, sizeof head->presetFileName, presetFile);
-  setCStr(head->oldPresetFileName, sizeof head->oldPresetFileName, oldPresetFile);
+  setCStr(head->presetFileName, presetFile);
+  setCStr(head->oldPresetFileName, oldPresetFile);
 }
 
 ASErr setupLinearDefaults(void* record, void (*factory)(void* record)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/barcode_records.h"
+#include "foundation/pstring.h"
 #include "symbologies/linear/linear_common.h"
 #include "symbologies/linear/linear_frame.h"
 #include "symbologies/linear/linear_host.h"
@@ -26,17 +27,6 @@ void publishCheckResult(const CheckResult& r);
 void clearComposedCode();
 std::string_view typedDataText();
 std::string_view composedCodeText();
-
-// The record's length-prefixed data as a view; bounded by the field.
-inline std::string_view pstrView(const unsigned char* p) {
-  return std::string_view(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-// field := text (at most 255 bytes).
-void setPStr(unsigned char* field, std::string_view text);
-// field (size bytes) := text, cut and terminated.
-void setCStr(char* field, size_t size, std::string_view text);
-// The zero-terminated field as a view, never past its size.
-std::string_view cstrView(const char* field, size_t size);
 
 // The art request every linear kind fills the same way from its record.
 template <class R>

@@ -88,7 +88,7 @@ void finishPostal(PI* pi, const R& r, double frameWidth, double frameHeight, con
   if (text) {
     static constexpr int16_t kJustification[] = {0, 2, 1};  // left, centred, right
     const int16_t just = r.textAlign >= 0 && r.textAlign <= 2 ? kJustification[r.textAlign] : 0;
-    setLinearText(pi->texts[0], r.textHrzPos, r.textVrtPos, pstrView(r.data), just, r.font, 0);
+    setLinearText(pi->texts[0], r.textHrzPos, r.textVrtPos, pStrView(r.data), just, r.font, 0);
     pi->textCount = 1;
   }
   LinearFrame f;  // no bearer bars: the bars start at path 1
@@ -180,7 +180,7 @@ ASErr setupDefaultParms_POST(SPPluginRef, _Params_POST_* r) {
 
 bool makeupCode_POST(_Params_POST_* r, char* cdText) {
   CheckResult result;
-  const bool ok = checkPOSTData(pstrView(r->data), result);
+  const bool ok = checkPOSTData(pStrView(r->data), result);
   return publishPostalCheck(ok, result, cdText);
 }
 
@@ -240,7 +240,7 @@ ASErr setupDefaultParms_PostNet(SPPluginRef, _Params_PostNet_* r) {
 }
 
 bool makeupCode_PostNet(_Params_PostNet_* r, char* cdText) {
-  std::string text(pstrView(r->data));
+  std::string text(pStrView(r->data));
   CheckResult result;
   const bool ok = checkPostNetData(text, result);
   return publishPostalCheck(ok, result, cdText);

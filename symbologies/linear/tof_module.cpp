@@ -130,7 +130,7 @@ void setFactoryParms_TOF(TOFKind k, R* r) {
 }
 
 bool makeupCode_TOF(TOFKind k, R* r, char* cdText) {
-  std::string data(pstrView(r->data));
+  std::string data(pStrView(r->data));
   CheckResult result;
   const bool ok = info(k).check(data, r->CDOption, r->CDMethod, result);
   publishCheckResult(result);

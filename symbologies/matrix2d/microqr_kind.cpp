@@ -20,12 +20,12 @@ constexpr const char* kMicroQRSample = "12345";
 
 void factoryMicroQR(_Params_MicroQR_* r) {
   *r = _Params_MicroQR_{};
-  qr::copyField(r->head.presetFileName, sizeof r->head.presetFileName, "QUOX5_PST_MicroQR.txt");
-  qr::copyField(r->head.oldPresetFileName, sizeof r->head.oldPresetFileName, "QUOX4_PST_MicroQR.txt");
+  setCStrWhole(r->head.presetFileName, "QUOX5_PST_MicroQR.txt");
+  setCStrWhole(r->head.oldPresetFileName, "QUOX4_PST_MicroQR.txt");
   initBCColor(r->head.colors);
   qr::setQRDefaultFont(&r->font);
-  qr::copyField(r->data, sizeof r->data, kMicroQRSample);
-  qr::copyField(r->dataUTF8, sizeof r->dataUTF8, kMicroQRSample);
+  setCStrWhole(r->data, kMicroQRSample);
+  setCStrWhole(r->dataUTF8, kMicroQRSample);
 }
 
 ASErr layoutAndBuild(_Params_MicroQR_* r, const qr::QRSymbol& symbol, const AIRealMatrix& matrix, int replace) {
@@ -66,8 +66,8 @@ ASErr setupDefaultParms_MicroQR(_Params_MicroQR_* r) {
 bool makeupCode_MicroQR(_Params_MicroQR_* r, long* capacity, long* used) {
   *capacity = 0;
   *used = 0;
-  const std::string typed(qr::fieldText(r->data, sizeof r->data));
-  if (r->mode == 0) qr::copyField(r->dataUTF8, sizeof r->dataUTF8, typed);
+  const std::string typed(cStrView(r->data));
+  if (r->mode == 0) setCStrWhole(r->dataUTF8, typed);
   microqr::MicroQROptions opt;
   opt.errorLevel = r->errorLevel;
   opt.version = r->version;
@@ -78,7 +78,7 @@ bool makeupCode_MicroQR(_Params_MicroQR_* r, long* capacity, long* used) {
   *capacity = res.check.capacity;
   *used = res.check.used;
   r->appliedVersion = res.check.appliedVersion;
-  const bool stored = ok && qr::copyField(r->data, sizeof r->data, res.data) &&
+  const bool stored = ok && setCStrWhole(r->data, res.data) &&
                       qr::storeQRMessage(res.message, {res.message}) == kNoErr;
   qr::setComposedReady(stored);
   if (!stored) return false;
@@ -99,7 +99,7 @@ ASErr generateBarcode_MicroQR(_Params_MicroQR_* r, AIArtHandle location) {
   if (!qr::composedReady()) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = qr::regenerationMatrix(location, kMicroQRSymbologyCode, &matrix)) return err;
-  if (!qr::copyField(r->data, sizeof r->data, qr::fieldText(r->dataUTF8, sizeof r->dataUTF8))) {
+  if (!setCStrWhole(r->data, cStrView(r->dataUTF8))) {
     qr::setComposedReady(false);
     return qr::kErrEncode;
   }

@@ -29,15 +29,6 @@ namespace quox::qr {
 constexpr size_t kRawDataBufferSize = 65537;
 constexpr size_t kLongTextBufferSize = 65537;
 
-bool copyField(char* dst, size_t dstSize, std::string_view src) {
-  if (!dst || src.size() + 1 > dstSize) return false;
-  std::memmove(dst, src.data(), src.size());
-  dst[src.size()] = 0;
-  return true;
-}
-
-std::string_view fieldText(const char* field, size_t size) { return {field, strnlen(field, size)}; }
-
 ASErr storeQRMessage(const std::vector<uint8_t>& message, const std::vector<std::vector<uint8_t>>& parts) {
   resetQRDataArea();
   g->qrDataAreaCount = 0;
@@ -223,8 +214,8 @@ void getFontBlock(const char* block, _OCRFontInfo_* font) {
 }
 
 void dataToUTF8(const char* data, char* dataUTF8, size_t size, int16_t mode) {
-  const std::string_view d = fieldText(data, kQRDataFieldSize);
-  if (!copyField(dataUTF8, size, d)) dataUTF8[0] = 0;
+  const std::string_view d = cStrView(std::span(data, kQRDataFieldSize));
+  if (!setCStrWhole(std::span(dataUTF8, size), d)) dataUTF8[0] = 0;
   if (mode == -1 || mode == 0 || mode == 5 || mode == 6)
     ShiftJIS_To_UTF8(dataUTF8, size, mode == 0, foundationGlobals().textEncoding);
 }

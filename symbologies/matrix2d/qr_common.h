@@ -1,5 +1,4 @@
-// Helpers the QR Code and Micro QR Code operations share: bounded copies into the
-// record fields, the QR data area in the global block, the composed-code mark,
+// Helpers the QR Code and Micro QR Code operations share: the QR data area in the global block, the composed-code mark,
 // the text font and its metrics, the art request and the art builder call, and
 // the typed tag readers and writers with the current or legacy key form.
 #pragma once
@@ -11,14 +10,9 @@
 
 #include "foundation/art_tags.h"
 #include "foundation/barcode_records.h"
+#include "foundation/pstring.h"
 
 namespace quox::qr {
-
-// dst := src (len bytes) and a terminator; false, with dst untouched, when it
-// would not fit in dstSize bytes.
-bool copyField(char* dst, size_t dstSize, std::string_view src);
-// The zero-terminated text of a field, never reading past its size.
-std::string_view fieldText(const char* field, size_t size);
 
 // The converted message into `rawData_QR` and `gRawDataLen_QR`, the parts into the
 // data area slots (host blocks "QRDataInfo_rawData"). -108 when a block cannot be

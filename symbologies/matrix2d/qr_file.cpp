@@ -55,7 +55,7 @@ ASErr readFile_QR(bool allTypes, ai_int32* encoding, const QRFileEncodingDetecto
   if (failed) return kQRReadErr;
   g->rawData_QR[n] = 0;
   gRawDataLen_QR = long(n);
-  qr::copyField(gDataPathName_QR, sizeof gDataPathName_QR, path.substr(0, sizeof gDataPathName_QR - 1));
+  setCStrWhole(gDataPathName_QR, path.substr(0, sizeof gDataPathName_QR - 1));
   return kNoErr;
 }
 

@@ -23,15 +23,15 @@ constexpr const char* kGS1Sample = "(01)04901234567894(8200)https://www.example.
 
 void setSample(_Params_QR_* r) {
   const char* sample = qrSampleData(r->GS1QR_f == 1);
-  qr::copyField(r->data, sizeof r->data, sample);
-  qr::copyField(r->dataUTF8, sizeof r->dataUTF8, sample);
+  setCStrWhole(r->data, sample);
+  setCStrWhole(r->dataUTF8, sample);
   r->GS1TextLines_f = r->GS1QR_f == 1 ? 1 : 0;
 }
 
 void factoryQR(_Params_QR_* r) {
   *r = _Params_QR_{};
-  qr::copyField(r->head.presetFileName, sizeof r->head.presetFileName, "QUOX5_PST_QR.txt");
-  qr::copyField(r->head.oldPresetFileName, sizeof r->head.oldPresetFileName, "QUOX4_PST_QR.txt");
+  setCStrWhole(r->head.presetFileName, "QUOX5_PST_QR.txt");
+  setCStrWhole(r->head.oldPresetFileName, "QUOX4_PST_QR.txt");
   initBCColor(r->head.colors);
   qr::setQRDefaultFont(&r->font);
   setSample(r);
@@ -42,7 +42,7 @@ qr::QRMakeupOptions makeupOptions(const _Params_QR_& r) {
   o.mode = r.mode;
   o.GS1QR_f = r.GS1QR_f;
   o.textBreakHandle = r.textBreakHandle;
-  o.exceptChars = std::string(qr::fieldText(r.exceptChars, sizeof r.exceptChars));
+  o.exceptChars = std::string(cStrView(r.exceptChars));
   o.check.type = r.type;
   o.check.errorLevel = r.errorLevel;
   o.check.versionModel1 = r.versionModel1;
@@ -108,13 +108,13 @@ ASErr setupDefaultParms_QR(_Params_QR_* r) {
 bool makeupCode_QR(_Params_QR_* r, long* capacity, long* used) {
   *capacity = -1;
   *used = 0;
-  const std::string typed(qr::fieldText(r->data, sizeof r->data));
-  if (r->mode == 0) qr::copyField(r->dataUTF8, sizeof r->dataUTF8, typed);
+  const std::string typed(cStrView(r->data));
+  if (r->mode == 0) setCStrWhole(r->dataUTF8, typed);
   qr::QRMakeupResult res;
   const bool ok = qr::makeupQRMessage(typed, makeupOptions(*r), res);
   *capacity = res.check.capacity;
   *used = res.check.used;
-  const bool stored = ok && res.check.appliedLinkCount >= 1 && qr::copyField(r->data, sizeof r->data, res.data) &&
+  const bool stored = ok && res.check.appliedLinkCount >= 1 && setCStrWhole(r->data, res.data) &&
                       qr::storeQRMessage(res.message, res.check.parts) == kNoErr;
   qr::setComposedReady(stored);
   if (!stored) return false;
@@ -141,7 +141,7 @@ ASErr generateBarcode_QR(_Params_QR_* r, AIArtHandle location) {
   if (!qr::composedReady()) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = qr::regenerationMatrix(location, kQRSymbologyCode, &matrix)) return err;
-  if (!qr::copyField(r->data, sizeof r->data, qr::fieldText(r->dataUTF8, sizeof r->dataUTF8))) {
+  if (!setCStrWhole(r->data, cStrView(r->dataUTF8))) {
     qr::setComposedReady(false);
     return qr::kErrEncode;
   }

@@ -91,7 +91,7 @@ double fillQRText(const _Params_QR_& r) {
     qr::fillLongText(msg.substr(0, strnlen(msg.data(), msg.size())), sjis);
     return 0;
   }
-  const std::string data(qr::fieldText(r.data, sizeof r.data));
+  const std::string data(cStrView(r.data));
   if (!r.GS1TextLines_f) {
     qr::fillLongText(data, sjis);
     return 0;

@@ -148,7 +148,7 @@ ASErr readQRData(const TagIO& io, _Params_QR_* r, uint8_t* missing) {
 // Shift_JIS text of the mobile formats as UTF-8, for preset files.
 std::string formatDataUTF8(const _Params_QR_& r) {
   std::vector<char> buffer(kQRDataUTF8FieldSize, 0);
-  qr::copyField(buffer.data(), buffer.size() - 1, qr::fieldText(r.formatData, sizeof r.formatData));
+  setCStrWhole(std::span(buffer.data(), buffer.size() - 1), cStrView(r.formatData));
   ShiftJIS_To_UTF8(buffer.data(), buffer.size() - 1, false, foundationGlobals().textEncoding);
   return std::string(buffer.data());
 }
@@ -174,14 +174,14 @@ ASErr setTagParams_QR(AIArtHandle art, const _Params_QR_* r) {
   io.putShort("N", r->formatType);
   io.putShort("O", r->reservedO);
   if (isFreeFormat(r->formatType))
-    io.putChar("H", std::string(qr::fieldText(r->data, sizeof r->data)).c_str(), true);
+    io.putChar("H", std::string(cStrView(r->data)).c_str(), true);
   else
-    io.putChar("P", std::string(qr::fieldText(r->formatData, sizeof r->formatData)).c_str(), true);
+    io.putChar("P", std::string(cStrView(r->formatData)).c_str(), true);
   io.putShort("S", r->linkMaxColumn);
   io.putBool("T", r->frameOpaque_f);
   io.putReal("T0", r->frameOpacity);
   io.putShort("U", r->GS1QR_f);
-  io.putChar("V", std::string(qr::fieldText(r->exceptChars, sizeof r->exceptChars)).c_str(), true);
+  io.putChar("V", std::string(cStrView(r->exceptChars)).c_str(), true);
   putTextTags(io, r);
   io.putReal("n", r->moduleSize);
   io.putBool("o", r->GS1TextLines_f);
@@ -225,7 +225,7 @@ void setPresetBlockData_QR(char* block, const _Params_QR_* r) {
   setTagValue_toBlockData(block, "N", kPresetShort, &r->formatType);
   setTagValue_toBlockData(block, "O", kPresetShort, &r->reservedO);
   if (isFreeFormat(r->formatType))
-    setTagValue_toBlockData(block, "H", kPresetCString, std::string(qr::fieldText(r->dataUTF8, sizeof r->dataUTF8)).c_str());
+    setTagValue_toBlockData(block, "H", kPresetCString, std::string(cStrView(r->dataUTF8)).c_str());
   else
     setTagValue_toBlockData(block, "P", kPresetCString, formatDataUTF8(*r).c_str());
   setTagValue_toBlockData(block, "S", kPresetShort, &r->linkMaxColumn);
@@ -233,7 +233,7 @@ void setPresetBlockData_QR(char* block, const _Params_QR_* r) {
   setTagValue_toBlockData(block, "T", kPresetFlag, &r->frameOpaque_f);
   setTagValue_toBlockData(block, "U", kPresetShort, &r->GS1QR_f);
   setTagValue_toBlockData(block, "V", kPresetCString,
-                          std::string(qr::fieldText(r->exceptChars, sizeof r->exceptChars)).c_str());
+                          std::string(cStrView(r->exceptChars)).c_str());
   putTextBlock(block, r);
   setTagValue_toBlockData(block, "n", kPresetDouble, &r->moduleSize);
   setTagValue_toBlockData(block, "o", kPresetFlag, &r->GS1TextLines_f);
@@ -291,7 +291,7 @@ void readReverseBlock(const char* block, R* r) {
 void readQRBlockData(const char* block, _Params_QR_* r) {
   if (isFreeFormat(r->formatType)) {
     if (getTagValue_fromBlockData(block, "H", kPresetCString, r->data, sizeof r->data))
-      qr::copyField(r->dataUTF8, sizeof r->dataUTF8, qr::fieldText(r->data, sizeof r->data));
+      setCStrWhole(r->dataUTF8, cStrView(r->data));
   } else if (!getTagValue_fromBlockData(block, "P", kPresetCString, r->formatData, sizeof r->formatData)) {
     r->formatData[0] = 0;
   }
@@ -339,8 +339,8 @@ void getPresetBlockData_QR(const char* block, _Params_QR_* r, ai_int16 index) {
   if (reset) {
     r->logoAreaGuide_f = 0;
     const char* sample = qrSampleData(r->GS1QR_f == 1);
-    qr::copyField(r->data, sizeof r->data, sample);
-    qr::copyField(r->dataUTF8, sizeof r->dataUTF8, sample);
+    setCStrWhole(r->data, sample);
+    setCStrWhole(r->dataUTF8, sample);
     r->GS1TextLines_f = r->GS1QR_f == 1 ? 1 : 0;
   } else {
     blockOr(block, "U", kPresetShort, &r->GS1QR_f, int16_t(0));
@@ -363,7 +363,7 @@ ASErr setTagParams_MicroQR(AIArtHandle art, const _Params_MicroQR_* r) {
   io.putShort("K", r->textBreakHandle);
   io.putReal("L", r->widthAdjust);
   io.putShort("M", r->maskPattern);
-  io.putChar("H", std::string(qr::fieldText(r->data, sizeof r->data)).c_str(), true);
+  io.putChar("H", std::string(cStrView(r->data)).c_str(), true);
   io.putBool("N", r->frameOpaque_f);
   io.putReal("N0", r->frameOpacity);
   putTextTags(io, r);
@@ -420,7 +420,7 @@ void setPresetBlockData_MicroQR(char* block, const _Params_MicroQR_* r) {
   setTagValue_toBlockData(block, "K", kPresetShort, &r->textBreakHandle);
   setTagValue_toBlockData(block, "L", kPresetDouble, &r->widthAdjust);
   setTagValue_toBlockData(block, "M", kPresetShort, &r->maskPattern);
-  setTagValue_toBlockData(block, "H", kPresetCString, std::string(qr::fieldText(r->dataUTF8, sizeof r->dataUTF8)).c_str());
+  setTagValue_toBlockData(block, "H", kPresetCString, std::string(cStrView(r->dataUTF8)).c_str());
   setTagValue_toBlockData(block, "N0", kPresetDouble, &r->frameOpacity);
   setTagValue_toBlockData(block, "N", kPresetFlag, &r->frameOpaque_f);
   putTextBlock(block, r);
@@ -440,7 +440,7 @@ void getPresetBlockData_MicroQR(const char* block, _Params_MicroQR_* r, ai_int16
   blockOr(block, "L", kPresetDouble, &r->widthAdjust, 0.0);
   blockOr(block, "M", kPresetShort, &r->maskPattern, int16_t(-2));
   if (getTagValue_fromBlockData(block, "H", kPresetCString, r->data, sizeof r->data))
-    qr::copyField(r->dataUTF8, sizeof r->dataUTF8, qr::fieldText(r->data, sizeof r->data));
+    setCStrWhole(r->dataUTF8, cStrView(r->data));
   blockKeep(block, "N", kPresetFlag, &r->frameOpaque_f);
   blockOr(block, "N0", kPresetDouble, &r->frameOpacity, 0.0);
   blockOr(block, "a", kPresetFlag, &r->text_f, uint8_t(1));

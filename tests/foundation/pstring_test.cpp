@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace quox {
 namespace {
@@ -72,6 +73,56 @@ TEST(PString, CStringConversionsRoundTripAndRefuseOverlongText) {
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f[0], 255);
   EXPECT_EQ(std::strlen(SUptocstr(f)), 255u);
+}
+
+// Fields of several sizes, filled with a text that fits, one that fits exactly,
+// and ones that end inside a multi-byte character: the field keeps whole
+// characters, never writes past its end, and says when it cut.
+TEST(BoundedText, FieldsKeepWholeCharactersWithinTheirSize) {
+  const std::string kana = "\xE3\x81\x82";  // one 3-byte character
+  struct Case {
+    size_t size;  // bytes of the field, length byte or terminator included
+    std::string text;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {1, "", ""},
+      {1, "a", ""},
+      {4, "abc", "abc"},
+      {4, "abcd", "abc"},
+      {4, "a" + kana, "a"},
+      {5, "a" + kana, "a" + kana},
+      {6, "ab" + kana + "c", "ab" + kana},
+      {300, std::string(254, 'x') + kana, std::string(254, 'x')},  // length byte holds 255 at most
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes, \"" + c.text + "\"");
+    std::vector<unsigned char> p(c.size + 1, 0xEE);
+    const bool whole = setPStr(std::span(p.data(), c.size), c.text);
+    EXPECT_EQ(whole, c.kept == c.text);
+    EXPECT_EQ(pStrView(std::span<const unsigned char>(p.data(), c.size)), c.kept);
+    EXPECT_EQ(p[c.size], 0xEE) << "past the field";
+
+    std::vector<char> z(c.size + 1, '#');
+    EXPECT_EQ(setCStr(std::span(z.data(), c.size), c.text), whole || c.size > 256);
+    const std::string cKept = c.size > 256 ? std::string(utf8Prefix(c.text, c.size - 1)) : c.kept;
+    EXPECT_EQ(cStrView(std::span<const char>(z.data(), c.size)), cKept);
+    EXPECT_EQ(z[c.size], '#') << "past the field";
+
+    std::vector<char> w(c.size, '#');
+    EXPECT_EQ(setCStrWhole(w, c.text), c.text.size() < c.size);
+    if (c.text.size() >= c.size) EXPECT_EQ(w[0], '#') << "a text that does not fit leaves the field";
+  }
+}
+
+TEST(BoundedText, ViewsStopAtTheFieldsEnd) {
+  unsigned char p[4] = {200, 'a', 'b', 'c'};  // a length byte larger than the field
+  EXPECT_EQ(pStrView(p), "abc");
+  const char z[3] = {'x', 'y', 'z'};  // no terminator
+  EXPECT_EQ(cStrView(z), "xyz");
+  unsigned char arrayField[8];
+  EXPECT_FALSE(setPStr(arrayField, "long text"));  // an array passes its own size
+  EXPECT_EQ(pStrView(arrayField), "long te");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ template <class R>
 std::string dataOf(int16_t code, AIArtHandle art) {
   R back{};
   if (symbologyByCode(code)->ops.getTagParams(art, &back, true) != kNoErr) return "<no tags>";
-  return std::string(pstrView(back.data));
+  return std::string(pStrView(back.data));
 }
 
 // A run over three records, the middle one invalid for the kind: the run goes on past

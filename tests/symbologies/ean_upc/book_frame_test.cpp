@@ -57,16 +57,16 @@ TEST_F(BookFrame, MakeupFillsTheGlobalStringsAndThePartTexts) {
   // Bad prices: a five-digit classification, a six-digit price, an empty text.
   for (const char* cp : {"C20001 \xC2\xA5" "1750E", "C2000 \xC2\xA5" "175000E", ""}) {
     SCOPED_TRACE(cp);
-    setPField(r.CPCode, sizeof r.CPCode, cp);
+    setPStr(r.CPCode, cp);
     EXPECT_FALSE(makeupCode_BOOK(&r, cd, p1, p2));
     EXPECT_STREQ(p2, "?");
     EXPECT_EQ(pstr(g->composedCodeStr), "");
   }
   // The one-symbol check starts and extends the composed code.
   unsigned char s[256];
-  setPField(s, 256, "978477777123");
+  setPStr(std::span(s, 256), "978477777123");
   ASSERT_TRUE(checkBOOKData(s, false));
-  setPField(s, 256, "192200017500");
+  setPStr(std::span(s, 256), "192200017500");
   ASSERT_TRUE(checkBOOKData(s, true));
   EXPECT_EQ(pstr(g->composedCodeStr), "97847777712331922000175009");
 }
@@ -107,10 +107,10 @@ TEST_F(BookFrame, LayoutStacksTheSymbolsAndPlacesTheTexts) {
   EXPECT_NEAR(mm(pi.paths[1].segments[1].p.v), -16, 1e-6);
   EXPECT_NEAR(mm(pi.paths[31].segments[0].p.v), -26, 1e-6);
   EXPECT_EQ(pi.textCount, 28);
-  EXPECT_EQ(std::string(pField(pi.texts[26].text, 256)), "ISBN978-4-77777-123-3\rC2000 \xC2\xA5" "1750E");
+  EXPECT_EQ(std::string(pStrView(std::span(pi.texts[26].text, 256))), "ISBN978-4-77777-123-3\rC2000 \xC2\xA5" "1750E");
   EXPECT_EQ(pi.texts[26].colorIndex, 2);
   EXPECT_EQ(pi.texts[27].colorIndex, 3);
-  EXPECT_EQ(std::string(pField(pi.texts[27].text, 256)), "定価：1925円（本体1750円＋税10%）");
+  EXPECT_EQ(std::string(pStrView(std::span(pi.texts[27].text, 256))), "定価：1925円（本体1750円＋税10%）");
   releaseTextInfo(&pi);
   releaseBarcodePathInfo(&pi);
 }
@@ -126,7 +126,7 @@ TEST_F(BookFrame, TagsAndPresetsRoundTripWithTheOlderAlignmentKeys) {
   r.topMargin = 4;
   r.dPriceTTax = 8;
   r.symbolStyle = 1;
-  setPField(r.ISBNCode, sizeof r.ISBNCode, "4-12345-678");
+  setPStr(r.ISBNCode, "4-12345-678");
   AIArtHandle art = group();
   ASSERT_EQ(setTagParams_BOOK(art, &r), kNoErr);
   const char* old = nullptr;
@@ -140,8 +140,8 @@ TEST_F(BookFrame, TagsAndPresetsRoundTripWithTheOlderAlignmentKeys) {
   EXPECT_NEAR(back.isbnVrtPos, -20, 1e-5);
   EXPECT_EQ(back.symbolStyle, 1);
   EXPECT_EQ(back.dPriceTTax, 8);
-  EXPECT_EQ(pField(back.ISBNCode, 64), "4-12345-678");
-  EXPECT_EQ(pField(back.CPCode, 64), pField(r.CPCode, 64));
+  EXPECT_EQ(pStrView(std::span(back.ISBNCode, 64)), "4-12345-678");
+  EXPECT_EQ(pStrView(std::span(back.CPCode, 64)), pStrView(std::span(r.CPCode, 64)));
 
   std::string block(kPresetBlockDataSize, '\0');
   setPresetBlockData_BOOK(block.data(), &r);
@@ -158,7 +158,7 @@ TEST_F(BookFrame, TagsAndPresetsRoundTripWithTheOlderAlignmentKeys) {
   getPresetBlockData_BOOK(older.c_str(), &o, 0);
   EXPECT_EQ(o.textAlign, 3);
   EXPECT_EQ(o.isbnTextAlign, 2);
-  EXPECT_EQ(pField(o.CPCode, 64), "C2000 \xC2\xA5" "1750E");
+  EXPECT_EQ(pStrView(std::span(o.CPCode, 64)), "C2000 \xC2\xA5" "1750E");
   EXPECT_EQ(o.dPricePut_f, 0);
   EXPECT_EQ(o.isbnType, 1);
 }
@@ -168,7 +168,7 @@ TEST_F(BookFrame, TagsAndPresetsRoundTripWithTheOlderAlignmentKeys) {
 TEST_F(BookFrame, ShiftJISClassificationAndPriceSurvivesTheDocumentFile) {
   _Params_BOOK_ r = factoryBook();
   const std::string cp = "C2000 \xC2\xA5" "1750E 税別";
-  setPField(r.CPCode, sizeof r.CPCode, cp.c_str());
+  setPStr(r.CPCode, cp.c_str());
   AIArtHandle art = group();
   ASSERT_EQ(setTagParams_BOOK(art, &r), kNoErr);
   EXPECT_EQ(stringTags(art).at("d"), "C2000 \\1750E \x90\xC5\x95\xCA");
@@ -178,7 +178,7 @@ TEST_F(BookFrame, ShiftJISClassificationAndPriceSurvivesTheDocumentFile) {
   ASSERT_EQ(sAITag->DeleteTag(reopened, "m"), kNoErr);
   _Params_BOOK_ back = factoryBook();
   ASSERT_EQ(getTagParams_BOOK(reopened, &back, false), kNoErr);
-  EXPECT_EQ(pField(back.CPCode, sizeof back.CPCode), cp);
+  EXPECT_EQ(pStrView(back.CPCode), cp);
 }
 
 // Older book codes: a kind tag whose value is not "QUOX4" (under the current or the older kind tag
@@ -247,14 +247,14 @@ TEST_F(BookOlderTags, AreReadWithTheirConversions) {
          EXPECT_EQ(r.dPriceDisplayStyle, 0);
          EXPECT_STREQ(r.dPricePart1, "A");
          EXPECT_EQ(r.dPriceTextLeading, 175);
-         EXPECT_EQ(pField(r.dPriceFont.fontFace, 256), "IPAGothic");
+         EXPECT_EQ(pStrView(std::span(r.dPriceFont.fontFace, 256)), "IPAGothic");
          EXPECT_EQ(r.dPriceFont.fontFormat, -1);  // "p0" absent
          EXPECT_EQ(r.dPriceDigitComma_f, 0);
        }},
       {"no ISBN tag", &tosho, {{"c", nullptr}}, quox::kDataTagMissingErr,
-       [](const _Params_BOOK_& r) { EXPECT_EQ(pField(r.ISBNCode, 64), "1-11111-111"); }},
+       [](const _Params_BOOK_& r) { EXPECT_EQ(pStrView(std::span(r.ISBNCode, 64)), "1-11111-111"); }},
       {"no classification-and-price tag", &tosho, {{"d", nullptr}}, quox::kDataTagMissingErr,
-       [](const _Params_BOOK_& r) { EXPECT_EQ(pField(r.CPCode, 64), "C9999"); }},
+       [](const _Params_BOOK_& r) { EXPECT_EQ(pStrView(std::span(r.CPCode, 64)), "C9999"); }},
   };
   _Params_BOOK_ r = factoryBook();
   r.isbnType = 1;
@@ -268,16 +268,16 @@ TEST_F(BookOlderTags, AreReadWithTheirConversions) {
       else EXPECT_EQ(sAITag->DeleteTag(art, c.kind->key(k).c_str()), kNoErr) << k;
     }
     _Params_BOOK_ back = factoryBook();
-    setPField(back.ISBNCode, sizeof back.ISBNCode, "1-11111-111");
-    setPField(back.CPCode, sizeof back.CPCode, "C9999");
+    setPStr(back.ISBNCode, "1-11111-111");
+    setPStr(back.CPCode, "C9999");
     back.dPricePut_f = 1;
     back.outlineText_f = back.roundCap_f = back.symbolStyle = 1;
     back.isbnFont.fontIndex = -7;
     EXPECT_EQ(getTagParams_BOOK(art, &back, false), c.result);
     c.check(back);
     if (c.result != kNoErr) continue;
-    EXPECT_EQ(pField(back.ISBNCode, 64), "4-77777-123");  // the word ISBN dropped
-    EXPECT_EQ(pField(back.CPCode, 64), "C2000 \xC2\xA5" "1750E");
+    EXPECT_EQ(pStrView(std::span(back.ISBNCode, 64)), "4-77777-123");  // the word ISBN dropped
+    EXPECT_EQ(pStrView(std::span(back.CPCode, 64)), "C2000 \xC2\xA5" "1750E");
     EXPECT_DOUBLE_EQ(back.leftMargin, 5.0);  // fixed margins
     EXPECT_DOUBLE_EQ(back.rightMargin, 5.0);
     EXPECT_DOUBLE_EQ(back.topMargin, 5.0);
@@ -293,7 +293,7 @@ TEST_F(BookOlderTags, AreReadWithTheirConversions) {
     EXPECT_NEAR(back.isbnHrzPos, 100 + 14.640944881889764 - 5.0 * kMmToPt, 1e-3);
     EXPECT_NEAR(back.isbnVrtPos, -30 - 14.173228346456694 + 5.0 * kMmToPt, 1e-3);
     EXPECT_EQ(back.isbnFont.fontIndex, back.font.fontIndex);  // the digits' font
-    EXPECT_EQ(pField(back.isbnFont.fontFace, 256), pField(back.font.fontFace, 256));
+    EXPECT_EQ(pStrView(std::span(back.isbnFont.fontFace, 256)), pStrView(std::span(back.font.fontFace, 256)));
     EXPECT_EQ(back.cpPut_f, back.isbnPut_f);  // "h" absent
     EXPECT_EQ(back.outlineText_f, 0);          // later keys absent
     EXPECT_EQ(back.roundCap_f, 0);

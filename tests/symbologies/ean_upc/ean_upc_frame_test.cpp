@@ -26,8 +26,8 @@ _Params_EANUPC_ factoryRecord(const EanUpcKindInfo& info) {
 }
 
 void setData(_Params_EANUPC_& r, const std::string& data, const std::string& addon) {
-  setPField(r.data, sizeof r.data, data);
-  setPField(r.addonData, sizeof r.addonData, addon);
+  setPStr(r.data, data);
+  setPStr(r.addonData, addon);
 }
 
 // Every stored field of two records, compared one by one.
@@ -41,9 +41,9 @@ void expectSameStored(const _Params_EANUPC_& a, const _Params_EANUPC_& b) {
   SAME(font.fontSize); SAME(textAlign); SAME(baseLinePos); SAME(adText_f); SAME(quietZoneMark_f);
   SAME(adBaseLinePos); SAME(tracking); SAME(tHScale);
 #undef SAME
-  EXPECT_EQ(pField(a.data, 256), pField(b.data, 256));
-  EXPECT_EQ(pField(a.addonData, 256), pField(b.addonData, 256));
-  EXPECT_EQ(pField(a.font.fontFace, 256), pField(b.font.fontFace, 256));
+  EXPECT_EQ(pStrView(std::span(a.data, 256)), pStrView(std::span(b.data, 256)));
+  EXPECT_EQ(pStrView(std::span(a.addonData, 256)), pStrView(std::span(b.addonData, 256)));
+  EXPECT_EQ(pStrView(std::span(a.font.fontFace, 256)), pStrView(std::span(b.font.fontFace, 256)));
 }
 
 // A record whose every field differs from the factory values.
@@ -73,7 +73,7 @@ _Params_EANUPC_ unusualRecord() {
   r.font.fontIndex = 3;
   r.font.fontFormat = 1;
   r.font.fontSize = 9.5;
-  setPField(r.font.fontFace, sizeof r.font.fontFace, "OCRB-OT");
+  setPStr(r.font.fontFace, "OCRB-OT");
   r.textAlign = 3;
   r.baseLinePos = 2.5;
   r.adText_f = 0;
@@ -86,8 +86,8 @@ _Params_EANUPC_ unusualRecord() {
 
 TEST_F(EanUpcFrame, CheckWritesTheGlobalStringsAndTheCheckDigitText) {
   unsigned char data[256], addon[256];
-  setPField(data, 256, "4912-345-67890");
-  setPField(addon, 256, "1-2");
+  setPStr(std::span(data, 256), "4912-345-67890");
+  setPStr(std::span(addon, 256), "1-2");
   char cd[2] = {'x', 'x'};
   ASSERT_TRUE(checkJAN13Data(data, addon, cd));
   EXPECT_STREQ(cd, "4");
@@ -96,7 +96,7 @@ TEST_F(EanUpcFrame, CheckWritesTheGlobalStringsAndTheCheckDigitText) {
   EXPECT_EQ(pstr(g->typedAddonStr), "1-2");
   EXPECT_EQ(pstr(g->composedCodeStr), "491234567890412");
   // A failed check empties all three strings.
-  setPField(addon, 256, "123");
+  setPStr(std::span(addon, 256), "123");
   EXPECT_FALSE(checkJAN13Data(data, addon, cd));
   EXPECT_STREQ(cd, "?");
   EXPECT_EQ(pstr(g->typedDataStr), "");
@@ -189,7 +189,7 @@ TEST_F(EanUpcFrame, DefaultSetUpCreatesThePresetFileAndLaterReadsTheLastSettings
   EXPECT_DOUBLE_EQ(r.guardBarHeight, 19.88);
   EXPECT_DOUBLE_EQ(r.height, 0.33 + 18.23 + 3.41);
   EXPECT_TRUE(std::filesystem::exists(folder_ / "QUOX5_PST_JAN8_EAN8.txt"));
-  setPField(r.data, 256, "96385074");
+  setPStr(std::span(r.data, 256), "96385074");
   r.centerMargin = 4.5;
   ASSERT_EQ(updatePresetData(&r, -1), kNoErr);
   _Params_EANUPC_ again;

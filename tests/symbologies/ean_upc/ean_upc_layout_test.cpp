@@ -30,8 +30,8 @@ class EanUpcLayout : public FamilyTest {
   // Make-up, then the layout into a PI sized as generation sizes it.
   void layOut(const EanUpcKindInfo& info, _Params_EANUPC_& r, const std::string& data, const std::string& addon,
               bool oldOrigin = false, AIRealMatrix m = {}) {
-    setPField(r.data, 256, data);
-    setPField(r.addonData, 256, addon);
+    setPStr(std::span(r.data, 256), data);
+    setPStr(std::span(r.addonData, 256), addon);
     char cd[2];
     ASSERT_TRUE(makeupCodeEanUpc(info, &r, cd));
     pi.pathCount = pathCountEanUpc(info, r);
@@ -46,7 +46,7 @@ class EanUpcLayout : public FamilyTest {
     setFactoryValuesEanUpc(info, &r);
     return r;
   }
-  std::string text(int64_t i) { return std::string(pField(pi.texts[i].text, 256)); }
+  std::string text(int64_t i) { return std::string(pStrView(std::span(pi.texts[i].text, 256))); }
   std::string texts() {
     std::string s;
     for (int64_t i = 0; i < pi.textCount; ++i) s += text(i) + "|";
@@ -114,7 +114,7 @@ TEST_F(EanUpcLayout, TheInstalledPreferenceReaderDecidesTheBearerOrigin) {
     _Params_EANUPC_ r = factory(kJAN13Info);
     r.bearerBarStyle = 0;
     r.bearerBarWidth = 1;
-    setPField(r.data, 256, "491234567890");
+    setPStr(std::span(r.data, 256), "491234567890");
     char cd[2];
     ASSERT_TRUE(makeupCode_JAN13(&r, cd));
     PIGuard guard;

@@ -43,8 +43,8 @@ TEST_F(EanUpcRender, EveryKindAndTextStyleScansWithItsTexts) {
       _Params_EANUPC_ r;
       setFactoryValuesEanUpc(*k.info, &r);
       publish(k.info->panelKind, &r);
-      setPField(r.data, 256, k.data);
-      setPField(r.addonData, 256, st.addon);
+      setPStr(std::span(r.data, 256), k.data);
+      setPStr(std::span(r.addonData, 256), st.addon);
       r.textAlign = st.style;
       r.bearerBarStyle = st.bearer;
       r.bearerBarWidth = 1;
@@ -77,7 +77,7 @@ TEST_F(EanUpcRender, RegeneratingInPlaceReplacesTheBarcodeAndReadsItsTagsBack) {
   setFactoryValuesEanUpc(kJAN8Info, &back);
   ASSERT_EQ(getTagParams_JAN13(first, &back, false), kNoErr);
   EXPECT_EQ(pstr(back.data), "491234567890");
-  setPField(back.data, 256, "490123456789");
+  setPStr(std::span(back.data, 256), "490123456789");
   ASSERT_TRUE(makeupCode_JAN13(&back, cd));
   AIArtHandle location = nullptr;
   ASSERT_EQ(searchBCLocObject(first, &location), kNoErr);

@@ -70,7 +70,7 @@ class Jan13TextPixels : public FamilyTest {
 TEST_F(Jan13TextPixels, DigitsStandInOCRBAtTheirLayoutPlaces) {
   renderFactoryBarcode();
   ASSERT_GT(width_, 0);
-  ASSERT_TRUE(isOCRBFace(r.font.fontFace)) << pField(r.font.fontFace, 256);
+  ASSERT_TRUE(isOCRBFace(r.font.fontFace)) << pStrView(std::span(r.font.fontFace, 256));
   EXPECT_DOUBLE_EQ(r.font.fontSize, 10.8);
   const double x0 = 3.63;          // the left guard's left edge
   const double baseline = -26.26;  // 0.33 top margin + 22.85 data bars + 3.08

@@ -68,7 +68,7 @@ class FamilyTest : public quox::test::DocTest {
   }
   // The record the art builder tags new barcodes of a kind from, as the kind's page publishes it.
   static void publish(int16_t panelKind, void* record) { g->paramsSlots[panelKind] = record; }
-  static std::string pstr(const unsigned char* p) { return std::string(pField(p, 256)); }
+  static std::string pstr(const unsigned char* p) { return std::string(pStrView(std::span(p, 256))); }
 
   std::unique_ptr<QuoxGlobals> globals_;
   std::vector<char> textBuffer_;

@@ -44,7 +44,7 @@ TEST_F(MagazineFrame, MakeupAcceptsDigitsOnly) {
   EXPECT_EQ(pstr(r.data), "491012345074");  // never written back
   for (const char* bad : {"4910-12345074", "49101234507", "49101234507A"}) {
     SCOPED_TRACE(bad);
-    setPField(r.data, 256, bad);
+    setPStr(std::span(r.data, 256), bad);
     EXPECT_FALSE(makeupCode_MAGZ(&r, cd));
     EXPECT_STREQ(cd, "?");
     EXPECT_EQ(r.addonKind, 0);
@@ -58,7 +58,7 @@ TEST_F(MagazineFrame, MakeupAcceptsDigitsOnly) {
 
 TEST_F(MagazineFrame, LayoutMakesTheDigitAndMagazineCodeTexts) {
   _Params_MAGZ_ r = factoryMagazine();
-  setCField(r.zasshiCodeSuffixText, sizeof r.zasshiCodeSuffixText, "14");
+  setCStr(r.zasshiCodeSuffixText, "14");
   char cd[2];
   ASSERT_TRUE(makeupCode_MAGZ(&r, cd));
   PI pi;
@@ -70,8 +70,8 @@ TEST_F(MagazineFrame, LayoutMakesTheDigitAndMagazineCodeTexts) {
   ASSERT_EQ(formMAGZ(&r, &pi, &identity), kNoErr);
   EXPECT_EQ(pi.pathCount, 47);
   ASSERT_EQ(pi.textCount, 2);
-  EXPECT_EQ(std::string(pField(pi.texts[0].text, 256)), "4910123450742\r00680");
-  EXPECT_EQ(std::string(pField(pi.texts[1].text, 256)), "雑誌12345-7/14");
+  EXPECT_EQ(std::string(pStrView(std::span(pi.texts[0].text, 256))), "4910123450742\r00680");
+  EXPECT_EQ(std::string(pStrView(std::span(pi.texts[1].text, 256))), "雑誌12345-7/14");
   EXPECT_EQ(pi.texts[1].colorIndex, 2);
   EXPECT_NEAR(pi.texts[0].position.h / kMmToPt, 5 + 31.35 + 2.31 + 15.51 + r.textHrzPos, 1e-6);
   EXPECT_NEAR(pi.paths[47 - 1].segments[1].p.v / kMmToPt, -16, 1e-6);  // add-on bars as tall as the others
@@ -85,7 +85,7 @@ TEST_F(MagazineFrame, TagsAndPresetsRoundTrip) {
   r.textTwoLines_f = 0;
   r.zasshiCodeHrzPos = -3.5;
   r.addonKind = 3;
-  setCField(r.zasshiCodeSuffixText, sizeof r.zasshiCodeSuffixText, "14");
+  setCStr(r.zasshiCodeSuffixText, "14");
   AIArtHandle art = group();
   ASSERT_EQ(setTagParams_MAGZ(art, &r), kNoErr);
   _Params_MAGZ_ back = factoryMagazine();
@@ -114,7 +114,7 @@ TEST_F(MagazineFrame, TagsAndPresetsRoundTrip) {
 TEST_F(MagazineFrame, ShiftJISPiecesAreTaggedAndSurviveTheDocumentFile) {
   _Params_MAGZ_ r = factoryMagazine();  // the prefix "雑誌"
   publish(5, &r);
-  setCField(r.zasshiCodeSuffixText, sizeof r.zasshiCodeSuffixText, "春号");
+  setCStr(r.zasshiCodeSuffixText, "春号");
   AIArtHandle art = generated(r);
   ASSERT_NE(art, nullptr);
   // The record as far as its tags tell: written as tags, it gives the barcode's tags.
@@ -193,7 +193,7 @@ TEST_F(MagazineOlderTags, AreReadWithTheirConversions) {
        quox::kDataTagMissingErr, "雑誌", "14"},
   };
   _Params_MAGZ_ r = factoryMagazine();
-  setCField(r.zasshiCodeSuffixText, sizeof r.zasshiCodeSuffixText, "14");
+  setCStr(r.zasshiCodeSuffixText, "14");
   r.textAlign = 0;
   r.textTwoLines_f = 0;
   r.outlineText_f = r.roundCap_f = 1;
@@ -239,7 +239,7 @@ TEST_F(MagazineFrame, SymbolAndAddonAreReadBesideTheirTexts) {
       _Params_MAGZ_ r = factoryMagazine();
       publish(5, &r);
       r.textTwoLines_f = twoLines;
-      setCField(r.zasshiCodeSuffixText, sizeof r.zasshiCodeSuffixText, suffix);
+      setCStr(r.zasshiCodeSuffixText, suffix);
       ASSERT_EQ(r.zasshiCodeText_f, 1);
       AIArtHandle art = generated(r);
       ASSERT_NE(art, nullptr);

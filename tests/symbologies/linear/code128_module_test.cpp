@@ -62,7 +62,7 @@ TEST_F(Code128Module, GS1MakeupRewritesTheDataWithItsGTINCheckDigit) {
   _Params_CODE128_ r = record(true, "(01)0490123456789(17)060721");
   char cd[kCDTextSize] = {};
   ASSERT_TRUE(makeupCode_CODE128(&r, cd));
-  EXPECT_EQ(pstrView(r.data), "(01)04901234567894(17)060721");
+  EXPECT_EQ(pStrView(r.data), "(01)04901234567894(17)060721");
   EXPECT_EQ(typed(), "(01)04901234567894(17)060721");
 }
 
@@ -137,7 +137,7 @@ TEST_F(Code128Module, TagsRoundTripIntoAnEqualRecord) {
   EXPECT_TRUE(isEAN128Complete(art));
   _Params_CODE128_ back = record(false, "x");
   ASSERT_EQ(getTagParams_CODE128(art, &back, false), kNoErr);
-  EXPECT_EQ(pstrView(back.data), pstrView(r.data));
+  EXPECT_EQ(pStrView(back.data), pStrView(r.data));
   EXPECT_STREQ(back.exceptChars, "-");
   EXPECT_EQ(back.gs1_f, 1);
   EXPECT_EQ(back.bearerBarStyle, 1);
@@ -181,7 +181,7 @@ TEST_F(Code128Module, PresetBlockRoundTripsAndLegacyModeKey) {
   setPresetBlockData_CODE128(block.data(), &r);
   _Params_CODE128_ back = record(false, "x");
   getPresetBlockData_CODE128(block.data(), &back, 0);
-  EXPECT_EQ(pstrView(back.data), "<CODE A><HT>AB");
+  EXPECT_EQ(pStrView(back.data), "<CODE A><HT>AB");
   EXPECT_EQ(back.codeSet, 4);
   EXPECT_DOUBLE_EQ(back.scale, 1.25);
   // Without "g" the mode comes from "b": set is automatic.
@@ -197,7 +197,7 @@ TEST_F(Code128Module, DefaultSetUpCreatesThePresetFileAndReadsItsLastSetting) {
   std::strcpy(r.head.presetFileName, "QUOX5_PST_EAN128.txt");
   ASSERT_EQ(setupDefaultParms_CODE128(nullptr, &r), kNoErr);
   EXPECT_TRUE(std::filesystem::exists(settings_ / "QUOX5_PST_EAN128.txt"));
-  EXPECT_EQ(pstrView(r.data), "(01)04901234567894(17)060721(30)05(10)XYZ");
+  EXPECT_EQ(pStrView(r.data), "(01)04901234567894(17)060721(30)05(10)XYZ");
   r.leftMargin = 4;
   ASSERT_EQ(updatePresetData(&r, -1), kNoErr);
   _Params_CODE128_ again;

@@ -85,7 +85,7 @@ class LinearText : public test::LinearDocTest {
     _Params_NW7_ r;
     setFactoryParms_NW7(&r);
     setPStr(r.data, except[0] ? "12-34" : "1234");
-    setCStr(r.exceptChars, sizeof r.exceptChars, except);
+    setCStr(r.exceptChars, except);
     r.endChar = 2;
     r.textAlign = align;
     r.showStartStop_f = showStartStop;

@@ -96,7 +96,7 @@ RoundTripCase roundTrip(const char* name, int panelKind, void (*factory)(R*), st
             R dataOnly;
             factory(&dataOnly);
             ASSERT_EQ(ops.getTagParams(art, &dataOnly, true), kNoErr);
-            EXPECT_EQ(pstrView(dataOnly.data), pstrView(r.data));
+            EXPECT_EQ(pStrView(dataOnly.data), pStrView(r.data));
             EXPECT_DOUBLE_EQ(dataOnly.scale, 1.0) << "data only";
 
             // Without its data tag the rest is still read, and the read says so.
@@ -246,7 +246,7 @@ TEST_F(LinearOlderTags, Code11KeepsItsCheckChoiceUnderEAndFlagsAndFixedValues) {
   EXPECT_EQ(back.bearerBarStyle, 0);
   EXPECT_DOUBLE_EQ(back.font.fontSize, 8);
   EXPECT_DOUBLE_EQ(back.tHScale, 95.5);
-  EXPECT_EQ(pstrView(back.data), "12345678");
+  EXPECT_EQ(pStrView(back.data), "12345678");
   setTagChar(art, olderKey(kind, 'E').c_str(), "0");
   ASSERT_EQ(getTagParams_CODE11(art, &back, true), kNoErr);
   EXPECT_EQ(back.CDOption, 0);

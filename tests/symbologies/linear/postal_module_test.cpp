@@ -36,7 +36,7 @@ TEST_F(PostalModule, MakeupPublishesTheCodeAndRefusesWhatItCannotEncode) {
   ASSERT_TRUE(makeupCode_PostNet(&n, cd));
   EXPECT_STREQ(cd, "5");
   EXPECT_EQ(typed(), "12345-67895");
-  EXPECT_EQ(pstrView(n.data), "12345-6789") << "the record keeps the data as typed";
+  EXPECT_EQ(pStrView(n.data), "12345-6789") << "the record keeps the data as typed";
   setPStr(n.data, "123456");
   EXPECT_FALSE(makeupCode_PostNet(&n, cd));
 }
@@ -138,7 +138,7 @@ TEST_F(PostalModule, DefaultSettingResetsWhatEachKindResets) {
   _Params_POST_ back;
   setFactoryParms_POST(&back);
   getPresetBlockData_POST(block.data(), &back, -2);
-  EXPECT_EQ(pstrView(back.data), "1234567");
+  EXPECT_EQ(pStrView(back.data), "1234567");
   EXPECT_EQ(back.frameOpacity, 0);
   EXPECT_EQ(back.textAlign, 2) << "Japan Post resets only the font";
 
@@ -151,7 +151,7 @@ TEST_F(PostalModule, DefaultSettingResetsWhatEachKindResets) {
   _Params_PostNet_ nback;
   setFactoryParms_PostNet(&nback);
   getPresetBlockData_PostNet(block.data(), &nback, -2);
-  EXPECT_EQ(pstrView(nback.data), "55555");
+  EXPECT_EQ(pStrView(nback.data), "55555");
   EXPECT_EQ(nback.textAlign, 0);
   EXPECT_EQ(nback.textHrzPos, 0);
   // A block without the font's key: the factory text.
