@@ -7,18 +7,18 @@ CODE11Ctrlr::CODE11Ctrlr(ai_int16 kind, void** slot) {
   openPage(kind, slot, code11Params, std::make_unique<BarcodeQUOX5_CODE11ViewController>());
 }
 
-int CODE11Ctrlr::get_dataParams(char* data, char* cdText, short* CDOption, short* CDMethod) {
+int CODE11Ctrlr::get_dataParams(std::span<char> data, std::span<char> cdText, short* CDOption, short* CDMethod) {
   dataOut(data);
   *CDOption = code11Params->CDOption;
   *CDMethod = code11Params->CDMethod;
-  return quox::makeupCode_CODE11(code11Params, cdText) ? 0 : 1;
+  return quox::makeupCode_CODE11(code11Params, CheckTextOut(cdText)) ? 0 : 1;
 }
 
-int CODE11Ctrlr::set_dataParams(const char* data, char* cdText, short CDOption, short CDMethod) {
+int CODE11Ctrlr::set_dataParams(const char* data, std::span<char> cdText, short CDOption, short CDMethod) {
   dataIn(data);
   code11Params->CDOption = CDOption;
   code11Params->CDMethod = CDMethod;
-  return quox::makeupCode_CODE11(code11Params, cdText) ? 0 : 1;
+  return quox::makeupCode_CODE11(code11Params, CheckTextOut(cdText)) ? 0 : 1;
 }
 
 ASErr CODE11Ctrlr::set_thickThinRatio1(double* v) { return setPlain(v, 2, 4, &code11Params->thickThinRatio1); }

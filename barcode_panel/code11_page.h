@@ -8,8 +8,8 @@ class CODE11Ctrlr : public LinearPageCtrlr {
  public:
   CODE11Ctrlr(ai_int16 kind, void** slot);
   // 0 when the data is valid, 1 when not.
-  int get_dataParams(char* data, char* cdText, short* CDOption, short* CDMethod);
-  int set_dataParams(const char* data, char* cdText, short CDOption, short CDMethod);
+  int get_dataParams(std::span<char> data, std::span<char> cdText, short* CDOption, short* CDMethod);
+  int set_dataParams(const char* data, std::span<char> cdText, short CDOption, short CDMethod);
   // The wide elements of "0", "9" and "-" (2 to 4) and of the others (2 to 3).
   ASErr set_thickThinRatio1(double* value);
   ASErr set_thickThinRatio2(double* value);

@@ -4,6 +4,7 @@
 #include "barcode_panel/limit_tables.h"
 #include "host/sdk/AIUser.h"
 #include "shell/ui_utils.h"
+#include "symbologies/linear/code128.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr const char* kAITips =
 // The GS1 page's record is GS1 before its last settings or factory values are read.
 void prepareGS1(void* record) {
   static_cast<R*>(record)->gs1_f = 1;
-  static_cast<R*>(record)->codeSet = 0;
+  static_cast<R*>(record)->codeSet = quox::code_set::kAuto;
 }
 
 bool isOn(const ui::Button* b) { return b && b->state() == 1; }
@@ -36,21 +37,23 @@ CODE128Ctrlr::CODE128Ctrlr(ai_int16 kind, void** slot, uint8_t gs1) : gs1_f(gs1)
            gs1 ? prepareGS1 : nullptr);
 }
 
-int CODE128Ctrlr::get_dataParams(char* data, char* cdText, char* exceptChars, uint8_t* gs1, short* codeSet) {
+int CODE128Ctrlr::get_dataParams(std::span<char> data, std::span<char> cdText, std::span<char> exceptChars,
+                                 uint8_t* gs1, short* codeSet) {
   dataOut(data);
   exceptOut(exceptChars);
   *gs1 = code128Params->gs1_f;
   *codeSet = code128Params->codeSet;
   // The make-up may correct the record's GS1 data; what is shown stays as stored.
-  return quox::makeupCode_CODE128(code128Params, cdText) ? 0 : 1;
+  return quox::makeupCode_CODE128(code128Params, CheckTextOut(cdText)) ? 0 : 1;
 }
 
-int CODE128Ctrlr::set_dataParams(char* data, char* cdText, const char* exceptChars, uint8_t gs1, short codeSet) {
-  dataIn(data);
+int CODE128Ctrlr::set_dataParams(std::span<char> data, std::span<char> cdText, const char* exceptChars, uint8_t gs1,
+                                 short codeSet) {
+  dataIn(quox::cStrView(data));
   exceptIn(exceptChars);
   code128Params->gs1_f = gs1;
-  code128Params->codeSet = gs1 ? 0 : codeSet;
-  if (!quox::makeupCode_CODE128(code128Params, cdText)) return 1;
+  code128Params->codeSet = gs1 ? quox::code_set::kAuto : codeSet;
+  if (!quox::makeupCode_CODE128(code128Params, CheckTextOut(cdText))) return 1;
   if (code128Params->gs1_f) dataOut(data);
   return 0;
 }
@@ -137,7 +140,7 @@ void BarcodeQUOX5_CODE128ViewController::sendParameters() {
   // The record follows the page's kind, whatever a preset or a tag brought in.
   if (ctrlr()->gs1_f) {
     r->gs1_f = 1;
-    r->codeSet = 0;
+    r->codeSet = quox::code_set::kAuto;
   } else {
     r->feeProxy_f = 0;
   }
@@ -145,7 +148,7 @@ void BarcodeQUOX5_CODE128ViewController::sendParameters() {
   feeProxy_f->setState(r->feeProxy_f ? 1 : 0);
   switchDataUIItems2();
   Utils::storeNoUintsValue(r->textLeadingRatio * 100, textLeadingRatio, textLeadingRatioStepper);
-  if (!ctrlr()->gs1_f) impFuncCode->setEnabled(r->codeSet == 4);
+  if (!ctrlr()->gs1_f) impFuncCode->setEnabled(r->codeSet == quox::code_set::kManual);
 }
 
 void BarcodeQUOX5_CODE128ViewController::sendData() {

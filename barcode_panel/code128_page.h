@@ -11,8 +11,9 @@ class CODE128Ctrlr : public LinearPageCtrlr {
 
   // 0 when the data is valid, 1 when not. Valid GS1 data comes back as the record
   // holds it, with its check digits computed or corrected (data: 256 bytes).
-  int get_dataParams(char* data, char* cdText, char* exceptChars, uint8_t* gs1, short* codeSet);
-  int set_dataParams(char* data, char* cdText, const char* exceptChars, uint8_t gs1, short codeSet);
+  int get_dataParams(std::span<char> data, std::span<char> cdText, std::span<char> exceptChars, uint8_t* gs1,
+                     short* codeSet);
+  int set_dataParams(std::span<char> data, std::span<char> cdText, const char* exceptChars, uint8_t gs1, short codeSet);
   // Asks first; 0 when the user declined (nothing changed), 1 when switched.
   int set_feeProxy_f(uint8_t on);
   ASErr set_minModWidth(double* value);

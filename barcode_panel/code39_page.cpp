@@ -7,26 +7,26 @@ CODE39Ctrlr::CODE39Ctrlr(ai_int16 kind, void** slot) {
   openPage(kind, slot, code39Params, std::make_unique<BarcodeQUOX5_CODE39ViewController>());
 }
 
-int CODE39Ctrlr::get_dataParams(char* data, char* cdText, char* exceptChars, uint8_t* extendedCode_f,
-                                uint8_t* astInData_f, short* CDOption, short* CDMethod) {
+int CODE39Ctrlr::get_dataParams(std::span<char> data, std::span<char> cdText, std::span<char> exceptChars,
+                                uint8_t* extendedCode_f, uint8_t* astInData_f, short* CDOption, short* CDMethod) {
   dataOut(data);
   exceptOut(exceptChars);
   *extendedCode_f = code39Params->extendedCode_f;
   *astInData_f = code39Params->astInData_f;
   *CDOption = code39Params->CDOption;
   *CDMethod = code39Params->CDMethod;
-  return quox::makeupCode_CODE39(code39Params, cdText) ? 0 : 1;
+  return quox::makeupCode_CODE39(code39Params, CheckTextOut(cdText)) ? 0 : 1;
 }
 
-int CODE39Ctrlr::set_dataParams(const char* data, char* cdText, const char* exceptChars, uint8_t extendedCode_f,
-                                uint8_t astInData_f, short CDOption, short CDMethod) {
+int CODE39Ctrlr::set_dataParams(const char* data, std::span<char> cdText, const char* exceptChars,
+                                uint8_t extendedCode_f, uint8_t astInData_f, short CDOption, short CDMethod) {
   dataIn(data);
   exceptIn(exceptChars);
   code39Params->extendedCode_f = extendedCode_f ? 1 : 0;
   code39Params->astInData_f = astInData_f ? 1 : 0;
   code39Params->CDOption = CDOption;
   code39Params->CDMethod = CDMethod;
-  return quox::makeupCode_CODE39(code39Params, cdText) ? 0 : 1;
+  return quox::makeupCode_CODE39(code39Params, CheckTextOut(cdText)) ? 0 : 1;
 }
 
 QUOX4PanelCtrlr* makeCODE39Ctrlr(ai_int16 kind, void** slot) {

@@ -9,9 +9,9 @@ class CODE39Ctrlr : public LinearPageCtrlr {
  public:
   CODE39Ctrlr(ai_int16 kind, void** slot);
   // 0 when the data is valid, 1 when not.
-  int get_dataParams(char* data, char* cdText, char* exceptChars, uint8_t* extendedCode_f, uint8_t* astInData_f,
-                     short* CDOption, short* CDMethod);
-  int set_dataParams(const char* data, char* cdText, const char* exceptChars, uint8_t extendedCode_f,
+  int get_dataParams(std::span<char> data, std::span<char> cdText, std::span<char> exceptChars, uint8_t* extendedCode_f,
+                     uint8_t* astInData_f, short* CDOption, short* CDMethod);
+  int set_dataParams(const char* data, std::span<char> cdText, const char* exceptChars, uint8_t extendedCode_f,
                      uint8_t astInData_f, short CDOption, short CDMethod);
 
   quox::_Params_CODE39_* code39Params = nullptr;

@@ -7,16 +7,16 @@ CODE93Ctrlr::CODE93Ctrlr(ai_int16 kind, void** slot) {
   openPage(kind, slot, code93Params, std::make_unique<BarcodeQUOX5_CODE93ViewController>());
 }
 
-int CODE93Ctrlr::get_dataParams(char* data, char* cdText, char* exceptChars) {
+int CODE93Ctrlr::get_dataParams(std::span<char> data, std::span<char> cdText, std::span<char> exceptChars) {
   dataOut(data);
   exceptOut(exceptChars);
-  return quox::makeupCode_CODE93(code93Params, cdText) ? 0 : 1;
+  return quox::makeupCode_CODE93(code93Params, CheckTextOut(cdText)) ? 0 : 1;
 }
 
-int CODE93Ctrlr::set_dataParams(const char* data, char* cdText, const char* exceptChars) {
+int CODE93Ctrlr::set_dataParams(const char* data, std::span<char> cdText, const char* exceptChars) {
   dataIn(data);
   exceptIn(exceptChars);
-  return quox::makeupCode_CODE93(code93Params, cdText) ? 0 : 1;
+  return quox::makeupCode_CODE93(code93Params, CheckTextOut(cdText)) ? 0 : 1;
 }
 
 ASErr CODE93Ctrlr::set_minModWidth(double* value) {

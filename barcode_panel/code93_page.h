@@ -8,8 +8,8 @@ class CODE93Ctrlr : public LinearPageCtrlr {
  public:
   CODE93Ctrlr(ai_int16 kind, void** slot);
   // 0 when the data is valid, 1 when not; the check text shows both check characters.
-  int get_dataParams(char* data, char* cdText, char* exceptChars);
-  int set_dataParams(const char* data, char* cdText, const char* exceptChars);
+  int get_dataParams(std::span<char> data, std::span<char> cdText, std::span<char> exceptChars);
+  int set_dataParams(const char* data, std::span<char> cdText, const char* exceptChars);
   ASErr set_minModWidth(double* value);
 
   quox::_Params_CODE93_* code93Params = nullptr;

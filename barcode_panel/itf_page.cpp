@@ -30,15 +30,15 @@ void ITFCtrlr::scaleLimits(double& lo, double& hi) const {
 
 double ITFCtrlr::standardFontSize() const { return quox::calcOCRTextSize(&itfParams->font, 0, kITFTextHeightPt); }
 
-int ITFCtrlr::get_dataParams(char* data, char* cdText) {
+int ITFCtrlr::get_dataParams(std::span<char> data, std::span<char> cdText) {
   dataOut(data);
-  return quox::makeupCode_ITF(itfParams, cdText) ? 0 : 1;
+  return quox::makeupCode_ITF(itfParams, CheckTextOut(cdText)) ? 0 : 1;
 }
 
-int ITFCtrlr::set_dataParams(char* data, char* cdText) {
-  dataIn(data);
-  if (!quox::makeupCode_ITF(itfParams, cdText)) return 1;
-  if (itfParams->data[0] == std::strlen(data)) dataOut(data);  // the corrected check digit is shown
+int ITFCtrlr::set_dataParams(std::span<char> data, std::span<char> cdText) {
+  dataIn(quox::cStrView(data));
+  if (!quox::makeupCode_ITF(itfParams, CheckTextOut(cdText))) return 1;
+  if (itfParams->data[0] == quox::cStrView(data).size()) dataOut(data);  // the corrected check digit is shown
   return 0;
 }
 

@@ -10,8 +10,8 @@ class ITFCtrlr : public LinearPageCtrlr {
  public:
   ITFCtrlr(ai_int16 kind, void** slot);
   // 0 when the data is valid, 1 when not; a corrected check digit comes back.
-  int get_dataParams(char* data, char* cdText);
-  int set_dataParams(char* data, char* cdText);
+  int get_dataParams(std::span<char> data, std::span<char> cdText);
+  int set_dataParams(std::span<char> data, std::span<char> cdText);
   // Loads the default settings for the mode and refreshes; no question.
   ASErr set_gs1_f(uint8_t on);
   ASErr set_startCodePos1(double* value);

@@ -7,6 +7,7 @@
 
 #include "barcode_panel/limit_tables.h"
 #include "foundation/ocr_font.h"
+#include "foundation/option_codes.h"
 #include "foundation/pstring.h"
 #include "foundation/symbology_table.h"
 #include "host/sdk/AIUser.h"
@@ -60,30 +61,20 @@ double LinearPageCtrlr::fullWidth() const {
 
 // ---- data copies ----------------------------------------------------------------
 
-void LinearPageCtrlr::dataOut(char* data) const {
-  const size_t n = f_.data[0];
-  std::memcpy(data, f_.data + 1, n);
-  data[n] = 0;
+CheckTextOut::~CheckTextOut() { quox::setCStr(field_, text_); }
+
+void LinearPageCtrlr::dataOut(std::span<char> data) const { quox::setCStr(data, quox::pStrView(f_.data)); }
+
+// A text longer than the field is cut back to a whole UTF-8 character.
+void LinearPageCtrlr::dataIn(std::string_view data) { quox::setPStr(f_.data, data); }
+
+// Read within the field even when a damaged record left it unterminated.
+void LinearPageCtrlr::exceptOut(std::span<char> exceptChars) const {
+  const std::span<const char> field = f_.exceptChars;
+  quox::setCStr(exceptChars, quox::cStrView(field.first(field.empty() ? 0 : field.size() - 1)));
 }
 
-void LinearPageCtrlr::dataIn(const char* data) {
-  // A text longer than the field is cut back to a whole UTF-8 character.
-  const size_t total = std::strlen(data);
-  const size_t n = quox::utf8CutLength(reinterpret_cast<const unsigned char*>(data), total < 255 ? total : 255, total);
-  f_.data[0] = static_cast<unsigned char>(n);
-  std::memcpy(f_.data + 1, data, n);
-}
-
-void LinearPageCtrlr::exceptOut(char* exceptChars) const {
-  // Read within the field even when a damaged record left it unterminated.
-  const size_t n = f_.exceptChars ? strnlen(f_.exceptChars, 31) : 0;
-  if (n) std::memcpy(exceptChars, f_.exceptChars, n);
-  exceptChars[n] = 0;
-}
-
-void LinearPageCtrlr::exceptIn(const char* exceptChars) {
-  if (f_.exceptChars) quox::copyCStrCut(exceptChars, f_.exceptChars, 32);
-}
+void LinearPageCtrlr::exceptIn(std::string_view exceptChars) { quox::setCStr(f_.exceptChars, exceptChars); }
 
 // ---- sizes ----------------------------------------------------------------------
 
@@ -113,9 +104,9 @@ double LinearPageCtrlr::getSymbolHeight() {
   const LinearFields& f = f_;
   const double b = bearerPart(f);
   switch (*f.heightKind) {
-    case 0: *f.height = *f.topMargin + b + *f.dataBarHeight + *f.bottomMargin + b; break;
-    case 1: *f.height = *f.topMargin + *f.dataBarHeight + *f.bottomMargin; break;
-    case 2: *f.height = *f.dataBarHeight; break;
+    case quox::frame_height::kWithBearers: *f.height = *f.topMargin + b + *f.dataBarHeight + *f.bottomMargin + b; break;
+    case quox::frame_height::kWithMargins: *f.height = *f.topMargin + *f.dataBarHeight + *f.bottomMargin; break;
+    case quox::frame_height::kDataBarsOnly: *f.height = *f.dataBarHeight; break;
     default: break;
   }
   return *f.height * verticalFactor();

@@ -6,9 +6,28 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 
 #include "barcode_panel/barcode_ctrlr.h"
 #include "barcode_panel/barcode_view.h"
+#include "foundation/pstring.h"
+
+// The check text of a kind's make-up (its fixed 8-byte form) copied into the page's
+// field, bounded, when the make-up call's expression ends:
+//   makeupCode_CODE39(r, CheckTextOut(cdText)).
+class CheckTextOut {
+ public:
+  explicit CheckTextOut(std::span<char> field) : field_(field) {}
+  ~CheckTextOut();
+  CheckTextOut(const CheckTextOut&) = delete;
+  CheckTextOut& operator=(const CheckTextOut&) = delete;
+  operator char*() { return text_; }
+
+ private:
+  std::span<char> field_;
+  char text_[8] = {};
+};
 
 // Where a linear record keeps the values every linear page edits; null where a
 // kind has no such value (the postal kinds have no heights or bearer bars).
@@ -18,8 +37,8 @@ struct LinearFields {
   double* height = nullptr;
   double* scale = nullptr;
   uint8_t *outlineText_f = nullptr, *symbolReverse_f = nullptr, *roundCap_f = nullptr;
-  unsigned char* data = nullptr;  // 256 bytes, length-prefixed
-  char* exceptChars = nullptr;    // 32 bytes, zero-terminated
+  std::span<unsigned char> data;  // length-prefixed
+  std::span<char> exceptChars;    // zero-terminated; empty when the kind has none
   double* widthAdjust = nullptr;
   double* dataBarHeight = nullptr;
   double *leftMargin = nullptr, *rightMargin = nullptr, *topMargin = nullptr, *bottomMargin = nullptr;
@@ -144,10 +163,10 @@ class LinearPageCtrlr : public BarcodeCtrlr {
   // The full width at 100 % by the kind's width operation; negative: none.
   double fullWidth() const;
   // The record's data copied out, and the page's text copied in (bounded).
-  void dataOut(char* data) const;
-  void dataIn(const char* data);
-  void exceptOut(char* exceptChars) const;
-  void exceptIn(const char* exceptChars);
+  void dataOut(std::span<char> data) const;
+  void dataIn(std::string_view data);
+  void exceptOut(std::span<char> exceptChars) const;
+  void exceptIn(std::string_view exceptChars);
 
   LinearFields f_;
 };

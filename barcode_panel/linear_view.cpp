@@ -7,6 +7,7 @@
 #include "foundation/pstring.h"
 #include "foundation/quox_globals.h"
 #include "shell/ui_utils.h"
+#include "symbologies/linear/linear_common.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ void LinearPageView::takeTexts(PageData& d, size_t maxData) const {
 void LinearPageView::beginDataAction(ui::Control* sender, PageData& d, size_t maxData) {
   endEditingUnlessText(sender);
   takeTexts(d, maxData);
-  if (CDOption && sender == CDOption) enableMethod(cdOption() != 0);
+  if (CDOption && sender == CDOption) enableMethod(cdOption() != quox::cd_option::kNone);
 }
 
 void LinearPageView::showTexts(const PageData& d, int invalid) {

@@ -7,26 +7,26 @@ NW7Ctrlr::NW7Ctrlr(ai_int16 kind, void** slot) {
   openPage(kind, slot, nw7Params, std::make_unique<BarcodeQUOX5_NW7ViewController>());
 }
 
-int NW7Ctrlr::get_dataParams(char* data, char* cdText, char* exceptChars, short* startChar, short* endChar,
-                             short* CDOption, short* CDMethod) {
+int NW7Ctrlr::get_dataParams(std::span<char> data, std::span<char> cdText, std::span<char> exceptChars,
+                             short* startChar, short* endChar, short* CDOption, short* CDMethod) {
   dataOut(data);
   exceptOut(exceptChars);
   *startChar = nw7Params->startChar;
   *endChar = nw7Params->endChar;
   *CDOption = nw7Params->CDOption;
   *CDMethod = nw7Params->CDMethod;
-  return quox::makeupCode_NW7(nw7Params, cdText) ? 0 : 1;
+  return quox::makeupCode_NW7(nw7Params, CheckTextOut(cdText)) ? 0 : 1;
 }
 
-int NW7Ctrlr::set_dataParams(const char* data, char* cdText, const char* exceptChars, short startChar, short endChar,
-                             short CDOption, short CDMethod) {
+int NW7Ctrlr::set_dataParams(const char* data, std::span<char> cdText, const char* exceptChars, short startChar,
+                             short endChar, short CDOption, short CDMethod) {
   dataIn(data);
   exceptIn(exceptChars);
   nw7Params->startChar = startChar;
   nw7Params->endChar = endChar;
   nw7Params->CDOption = CDOption;
   nw7Params->CDMethod = CDMethod;
-  return quox::makeupCode_NW7(nw7Params, cdText) ? 0 : 1;
+  return quox::makeupCode_NW7(nw7Params, CheckTextOut(cdText)) ? 0 : 1;
 }
 
 QUOX4PanelCtrlr* makeNW7Ctrlr(ai_int16 kind, void** slot) { return pageOrNothing(new NW7Ctrlr(kind, slot)); }

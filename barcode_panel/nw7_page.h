@@ -8,9 +8,9 @@ class NW7Ctrlr : public LinearPageCtrlr {
  public:
   NW7Ctrlr(ai_int16 kind, void** slot);
   // 0 when the data is valid, 1 when not.
-  int get_dataParams(char* data, char* cdText, char* exceptChars, short* startChar, short* endChar, short* CDOption,
-                     short* CDMethod);
-  int set_dataParams(const char* data, char* cdText, const char* exceptChars, short startChar, short endChar,
+  int get_dataParams(std::span<char> data, std::span<char> cdText, std::span<char> exceptChars, short* startChar,
+                     short* endChar, short* CDOption, short* CDMethod);
+  int set_dataParams(const char* data, std::span<char> cdText, const char* exceptChars, short startChar, short endChar,
                      short CDOption, short CDMethod);
 
   quox::_Params_NW7_* nw7Params = nullptr;

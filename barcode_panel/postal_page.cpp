@@ -60,26 +60,26 @@ ASErr PostalCtrlr::set_textVrtPos(const ai::UnicodeString& text, unsigned int pr
 POSTCtrlr::POSTCtrlr(ai_int16 kind, void** slot) {
   openPage(kind, slot, postParams, std::make_unique<BarcodeQUOX5_POSTViewController>());
 }
-int POSTCtrlr::get_dataParams(char* data, char* cdText) {
+int POSTCtrlr::get_dataParams(std::span<char> data, std::span<char> cdText) {
   dataOut(data);
-  return quox::makeupCode_POST(postParams, cdText) ? 0 : 1;
+  return quox::makeupCode_POST(postParams, CheckTextOut(cdText)) ? 0 : 1;
 }
-int POSTCtrlr::set_dataParams(const char* data, char* cdText) {
+int POSTCtrlr::set_dataParams(const char* data, std::span<char> cdText) {
   dataIn(data);
-  return quox::makeupCode_POST(postParams, cdText) ? 0 : 1;
+  return quox::makeupCode_POST(postParams, CheckTextOut(cdText)) ? 0 : 1;
 }
 quox::PostalSize POSTCtrlr::fullSize() const { return quox::calcFullSize_POST(postParams); }
 
 PostNetCtrlr::PostNetCtrlr(ai_int16 kind, void** slot) {
   openPage(kind, slot, postNetParams, std::make_unique<BarcodeQUOX5_PostNetViewController>());
 }
-int PostNetCtrlr::get_dataParams(char* data, char* cdText) {
+int PostNetCtrlr::get_dataParams(std::span<char> data, std::span<char> cdText) {
   dataOut(data);
-  return quox::makeupCode_PostNet(postNetParams, cdText) ? 0 : 1;
+  return quox::makeupCode_PostNet(postNetParams, CheckTextOut(cdText)) ? 0 : 1;
 }
-int PostNetCtrlr::set_dataParams(const char* data, char* cdText) {
+int PostNetCtrlr::set_dataParams(const char* data, std::span<char> cdText) {
   dataIn(data);
-  return quox::makeupCode_PostNet(postNetParams, cdText) ? 0 : 1;
+  return quox::makeupCode_PostNet(postNetParams, CheckTextOut(cdText)) ? 0 : 1;
 }
 ASErr PostNetCtrlr::set_SBWidthRatio(double* v) { return setPlain(v, 0, quox::kMaxLengthMM, &postNetParams->SBWidthRatio); }
 quox::PostalSize PostNetCtrlr::fullSize() const { return quox::calcFullSize_PostNet(postNetParams); }

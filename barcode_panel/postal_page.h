@@ -20,8 +20,8 @@ class PostalCtrlr : public LinearPageCtrlr {
   ASErr set_topMargin(double* value) override;
   ASErr set_bottomMargin(double* value) override;
 
-  virtual int get_dataParams(char* data, char* cdText) = 0;
-  virtual int set_dataParams(const char* data, char* cdText) = 0;
+  virtual int get_dataParams(std::span<char> data, std::span<char> cdText) = 0;
+  virtual int set_dataParams(const char* data, std::span<char> cdText) = 0;
   // "?" without valid data, else "W x H" in millimetres at the scale (144 bytes).
   void getSymbolSizeInfo(char* text);
   // A typed offset evaluated in the document's units within +-16383 points.
@@ -40,8 +40,8 @@ class PostalCtrlr : public LinearPageCtrlr {
 class POSTCtrlr : public PostalCtrlr {
  public:
   POSTCtrlr(ai_int16 kind, void** slot);
-  int get_dataParams(char* data, char* cdText) override;
-  int set_dataParams(const char* data, char* cdText) override;
+  int get_dataParams(std::span<char> data, std::span<char> cdText) override;
+  int set_dataParams(const char* data, std::span<char> cdText) override;
   ASErr set_barWidth(double* v) { return setBar(v, &postParams->barWidth); }
   ASErr set_barPitch(double* v) { return setBar(v, &postParams->barPitch); }
   ASErr set_longBarHeight(double* v) { return setBar(v, &postParams->longBarHeight); }
@@ -58,8 +58,8 @@ class POSTCtrlr : public PostalCtrlr {
 class PostNetCtrlr : public PostalCtrlr {
  public:
   PostNetCtrlr(ai_int16 kind, void** slot);
-  int get_dataParams(char* data, char* cdText) override;
-  int set_dataParams(const char* data, char* cdText) override;
+  int get_dataParams(std::span<char> data, std::span<char> cdText) override;
+  int set_dataParams(const char* data, std::span<char> cdText) override;
   ASErr set_barWidth(double* v) { return setBar(v, &postNetParams->barWidth); }
   ASErr set_SBWidthRatio(double* v);
   ASErr set_fullBarHeight(double* v) { return setBar(v, &postNetParams->fullBarHeight); }

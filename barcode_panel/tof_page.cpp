@@ -13,18 +13,18 @@ TOFCtrlr::TOFCtrlr(ai_int16 kind, void** slot, TOFKind tofKind, const double* mi
   openPage(kind, slot, tofParams, std::make_unique<BarcodeQUOX5_TOFViewController>());
 }
 
-int TOFCtrlr::get_dataParams(char* data, char* cdText, short* CDOption, short* CDMethod) {
+int TOFCtrlr::get_dataParams(std::span<char> data, std::span<char> cdText, short* CDOption, short* CDMethod) {
   dataOut(data);
   *CDOption = tofParams->CDOption;
   *CDMethod = tofParams->CDMethod;
-  return quox::makeupCode_TOF(tofKind_, tofParams, cdText) ? 0 : 1;
+  return quox::makeupCode_TOF(tofKind_, tofParams, CheckTextOut(cdText)) ? 0 : 1;
 }
 
-int TOFCtrlr::set_dataParams(const char* data, char* cdText, short CDOption, short CDMethod) {
+int TOFCtrlr::set_dataParams(const char* data, std::span<char> cdText, short CDOption, short CDMethod) {
   dataIn(data);
   tofParams->CDOption = CDOption;
   tofParams->CDMethod = CDMethod;
-  return quox::makeupCode_TOF(tofKind_, tofParams, cdText) ? 0 : 1;
+  return quox::makeupCode_TOF(tofKind_, tofParams, CheckTextOut(cdText)) ? 0 : 1;
 }
 
 TwoOf5Ctrlr::TwoOf5Ctrlr(ai_int16 k, void** s) : TOFCtrlr(k, s, TOFKind::Interleaved, quox::minV_2of5, quox::maxV_2of5) {}

@@ -9,8 +9,8 @@
 class TOFCtrlr : public LinearPageCtrlr {
  public:
   // 0 when the data is valid, 1 when not.
-  int get_dataParams(char* data, char* cdText, short* CDOption, short* CDMethod);
-  int set_dataParams(const char* data, char* cdText, short CDOption, short CDMethod);
+  int get_dataParams(std::span<char> data, std::span<char> cdText, short* CDOption, short* CDMethod);
+  int set_dataParams(const char* data, std::span<char> cdText, short CDOption, short CDMethod);
   quox::TOFKind tofKind() const { return tofKind_; }
 
   quox::_Params_TOF_* tofParams = nullptr;

@@ -8,6 +8,7 @@
 
 #include "foundation/bc_colors.h"
 #include "foundation/ocr_font.h"
+#include "foundation/option_codes.h"
 #include "foundation/preset_store.h"
 #include "foundation/pstring.h"
 #include "foundation/symbology_table.h"
@@ -115,8 +116,8 @@ bool makeupType1OrLimited(RSSKind kind, _Params_RSS_* r, char* cdText) {
 
 double fullWidth(const _Params_RSS_* r, int modules, double* symbolWidth) {
   const double symbol = r->thinBarWidth * modules;
-  const double margins = r->heightKind == 1 ? 0 : r->leftMargin + r->rightMargin;
-  if (symbolWidth) *symbolWidth = (r->heightKind == 1 ? 0 : r->leftMargin) + symbol;
+  const double margins = r->heightKind == margin_height::kDataBarsOnly ? 0 : r->leftMargin + r->rightMargin;
+  if (symbolWidth) *symbolWidth = (r->heightKind == margin_height::kDataBarsOnly ? 0 : r->leftMargin) + symbol;
   return margins + symbol;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/check_digits.h"
+#include "foundation/option_codes.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/jan8.h"
@@ -158,9 +159,9 @@ bool includesCheckDigit(const EanUpcKindInfo& info, std::string_view data) {
 
 double fullWidthEanUpc(const EanUpcKindInfo& info, const EanUpcWidthParams& p) {
   double w = info.symbolWidth * kMmToPt;
-  if (p.heightKind != 2) {
+  if (p.heightKind != frame_height::kDataBarsOnly) {
     w += (p.leftMargin + p.rightMargin) * kMmToPt;
-    if (p.heightKind == 0 && p.bearerBarStyle == 0) w += 2 * p.bearerBarWidth * kMmToPt;
+    if (p.heightKind == frame_height::kWithBearers && p.bearerBarStyle == 0) w += 2 * p.bearerBarWidth * kMmToPt;
   }
   if (p.addonKind == kAddon2) w += (p.centerMargin + kAddon2Width) * kMmToPt;
   if (p.addonKind == kAddon5) w += (p.centerMargin + kAddon5Width) * kMmToPt;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/bc_colors.h"
+#include "foundation/option_codes.h"
 #include "foundation/preset_store.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
@@ -190,7 +191,7 @@ void setFactoryValuesEanUpc(const EanUpcKindInfo& info, R* r) {
   initBCColor(r->head.colors);
   r->frameOpaque_f = 0;
   setFamilyDefaultFont(r->font, 3.08);
-  r->heightKind = 0;
+  r->heightKind = frame_height::kWithBearers;
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
   r->scale = 1.0;
   r->widthAdjust = 0;

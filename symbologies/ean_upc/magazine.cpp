@@ -1,6 +1,8 @@
 // Japanese periodical code: data check, make-up, part codes and the texts beside the symbol.
 #include "symbologies/ean_upc/magazine.h"
 
+#include "foundation/option_codes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -74,7 +76,7 @@ std::string magzDigitText(std::string_view typedDataStr, std::string_view typedA
 
 double fullWidthMAGZ(const MagzWidthParams& p) {
   double w = kEan13Width;
-  if (p.heightKind != 1) w += p.leftMargin + p.rightMargin;
+  if (p.heightKind != margin_height::kDataBarsOnly) w += p.leftMargin + p.rightMargin;
   if (p.addonKind == kAddon2) w += p.centerMargin + kAddon2Width;
   if (p.addonKind == kAddon5) w += p.centerMargin + kAddon5Width;
   return w;

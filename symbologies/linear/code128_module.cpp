@@ -82,10 +82,10 @@ Code128Options optionsOf(const R& r) {
 // Code 128; any other GS1 record composes automatically.
 void applyGS1Rule(R* r) {
   if (!r->gs1_f) return;
-  if (r->codeSet == 4 && pStrView(r->data).starts_with("<CODE C><FNC 1>"))
+  if (r->codeSet == code_set::kManual && pStrView(r->data).starts_with("<CODE C><FNC 1>"))
     r->gs1_f = 0;
   else
-    r->codeSet = 0;
+    r->codeSet = code_set::kAuto;
 }
 
 // The payment text breaks after its 30th digit.
@@ -177,7 +177,7 @@ ASErr setTagParams_CODE128(AIArtHandle art, const R* r) {
   if (ASErr err = setKindTag(art, code128Kind())) return err;
   if (ASErr err = writeTagFields(art, r, kTable, kTagsBeforeB)) return err;
   // "b" keeps the automatic/manual choice for readers of the older format.
-  if (ASErr err = setTagBool(art, "b", r->codeSet != 4)) return err;
+  if (ASErr err = setTagBool(art, "b", r->codeSet != code_set::kManual)) return err;
   if (ASErr err = writeTagFields(art, r, kTable, kAfterB)) return err;
   return setTagBCColorParams(art, &r->head);
 }
@@ -197,7 +197,8 @@ ASErr getTagParams_CODE128(AIArtHandle art, R* r, bool dataOnly) {
     err = readTagFields(art, r, kTable, "A B C D F G H I J K L M N O O0 P Q Q0 R S T U V X a d e f h", fmt, nullptr);
     if (!err && getTagShort(art, TagName(fmt, "g").name, &r->codeSet) != kNoErr) {
       uint8_t automatic = 0;
-      r->codeSet = getTagBool(art, TagName(fmt, "b").name, &automatic) == kNoErr && automatic ? 0 : 4;
+      const bool isAuto = getTagBool(art, TagName(fmt, "b").name, &automatic) == kNoErr && automatic;
+      r->codeSet = isAuto ? code_set::kAuto : code_set::kManual;
     }
     if (!err) {
       applyGS1Rule(r);
@@ -212,7 +213,7 @@ void setPresetBlockData_CODE128(char* block, const void* record) {
   const R* r = static_cast<const R*>(record);
   setHeader_toBlockData(block, r->head.presetName);
   writeBlockFields(block, r, kTable, kBlockBeforeB);
-  const uint8_t automatic = r->codeSet != 4;
+  const uint8_t automatic = r->codeSet != code_set::kManual;
   setTagValue_toBlockData(block, "b", kPresetFlag, &automatic);
   writeBlockFields(block, r, kTable, kAfterB);
   setPresetBlockDataBCColor(block, &r->head);
@@ -231,7 +232,8 @@ void getPresetBlockData_CODE128(const char* block, void* record, ai_int16 index)
   readBlockFields(block, r, kTable, "d f h");
   if (!getTagValue_fromBlockData(block, "g", kPresetShort, &r->codeSet, sizeof r->codeSet)) {
     uint8_t automatic = 0;
-    r->codeSet = getTagValue_fromBlockData(block, "b", kPresetFlag, &automatic, 1) && automatic ? 0 : 4;
+    const bool isAuto = getTagValue_fromBlockData(block, "b", kPresetFlag, &automatic, 1) && automatic;
+    r->codeSet = isAuto ? code_set::kAuto : code_set::kManual;
   }
   if (reset && r->feeProxy_f) {
     setPStr(r->data, kPaymentSample);
@@ -246,7 +248,7 @@ void getPresetBlockData_CODE128(const char* block, void* record, ai_int16 index)
     linearDefaultFont(&r->font, 1.75);
   }
   if (reset)
-    r->codeSet = 0;
+    r->codeSet = code_set::kAuto;
   else
     readBlockFields(block, r, kTable, "e");
   applyGS1Rule(r);
@@ -262,7 +264,7 @@ bool isEAN128Complete(AIArtHandle art) {
   int16_t mode = 0;
   if (getTagShort(art, TagName(fmt, "g").name, &mode) != kNoErr) {
     uint8_t automatic = 0;
-    mode = getTagBool(art, TagName(fmt, "b").name, &automatic) == kNoErr && automatic ? 0 : 4;
+    mode = getTagBool(art, TagName(fmt, "b").name, &automatic) == kNoErr && automatic ? code_set::kAuto : code_set::kManual;
   }
   return gs1 && mode != 4;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "foundation/option_codes.h"
 #include "foundation/pstring.h"
 #include "symbologies/linear/linear_host.h"
 
@@ -185,8 +186,8 @@ void finishLinearFrame(PI* pi, const LinearFrame& f, const LinearFrameParams& p,
 
 double linearFullWidth(double symbolWidthMM, const LinearFrameParams& p, int16_t heightKind) {
   double w = symbolWidthMM;
-  if (heightKind != 2) w += p.leftMargin + p.rightMargin;
-  if (heightKind == 0 && p.bearerBarStyle == 0) w += 2 * p.bearerBarWidth;
+  if (heightKind != frame_height::kDataBarsOnly) w += p.leftMargin + p.rightMargin;
+  if (heightKind == frame_height::kWithBearers && p.bearerBarStyle == 0) w += 2 * p.bearerBarWidth;
   return w;
 }
 

@@ -123,7 +123,7 @@ void setFactoryParms_TOF(TOFKind k, R* r) {
   resetLinearRecord(r, k == TOFKind::Interleaved ? "1490123456789" : "12345678", 1.75, kindRow(k).presetFileName,
                     kindRow(k).oldPresetFileName);
   if (k == TOFKind::MSI) {
-    r->CDOption = 2;
+    r->CDOption = cd_option::kAppend;
     r->CDMethod = 0;
   }
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;

@@ -27,7 +27,7 @@ class LinearPageTest : public PanelTest {
   }
   bool isHidden(const std::string& id) const { return find(id)->isHidden(); }
   double number(const std::string& id) const { return static_cast<ui::Control*>(find(id))->doubleValue(); }
-  std::string recordData() const { return pstr(linear()->fields().data); }
+  std::string recordData() const { return pstr(linear()->fields().data.data()); }
   // Chooses item `item` of a pull-down while the data field is being edited with
   // `text` and the caret at `caret`, as a person does with the menu beside it.
   void insertWhileEditing(const std::string& menu, long item, const std::string& text, size_t caret) {

@@ -219,6 +219,25 @@ TEST_F(LinearPage, AnUnterminatedExclusionListIsReadWithinItsField) {
   EXPECT_EQ(std::string(except), std::string(31, '-'));
 }
 
+// The page's fields are passed with their sizes: a caller's smaller buffers get
+// whole characters and a terminator, never bytes past their end.
+TEST_F(LinearPage, DataIsCopiedOutWithinTheCallersFields) {
+  openPage(7);
+  type("data", "AB\xC3\xA9" "CD");
+  type("exceptChars", "-\xC3\xA9");
+  char data[6] = {'#', '#', '#', '#', '#', '#'}, check[2] = {'#', '#'}, except[3] = {'#', '#', '#'};
+  uint8_t extended = 0, asterisks = 0;
+  short option = 0, method = 0;
+  ctrlrAs<CODE39Ctrlr>()->get_dataParams(std::span(data, 5), std::span(check, 1), std::span(except, 2), &extended,
+                                         &asterisks, &option, &method);
+  EXPECT_STREQ(data, "AB\xC3\xA9");  // "C" would leave no room for the terminator
+  EXPECT_EQ(data[5], '#');
+  EXPECT_STREQ(check, "");
+  EXPECT_EQ(check[1], '#');
+  EXPECT_STREQ(except, "-");
+  EXPECT_EQ(except[2], '#');
+}
+
 TEST_F(LinearPage, WithLiveOffNoSwitchRegenerates) {
   openPage(7);
   type("data", "LIVE");
