@@ -9,13 +9,13 @@
 #include "symbologies/linear/codabar.h"
 #include "symbologies/linear/linear_fields.h"
 #include "symbologies/linear/linear_host.h"
+#include "symbologies/linear/linear_kind.h"
 #include "symbologies/linear/linear_module.h"
 
 namespace quox {
 namespace {
 
 using R = _Params_NW7_;
-constexpr int16_t kCode = 9;
 
 const FieldSpec kFields[] = {
     QUOX_FIELD(R, "A", Flag, text_f),
@@ -82,10 +82,6 @@ void setFactoryParms_NW7(R* r) {
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
 }
 
-ASErr setupDefaultParms_NW7(SPPluginRef, R* r) {
-  return setupLinearDefaults(r, [](void* p) { setFactoryParms_NW7(static_cast<R*>(p)); });
-}
-
 bool makeupCode_NW7(R* r, char* cdText) {
   CodabarOptions o;
   o.CDOption = r->CDOption;
@@ -101,42 +97,15 @@ bool makeupCode_NW7(R* r, char* cdText) {
   return ok;
 }
 
-double calcFullWidth_NW7(const R* r) {
-  return linearFullWidth(symbolOf(*r).width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
-}
+namespace {
 
-int64_t pathCount_NW7(const R* r) { return linearPathCount(linearFrameParams(*r), symbolOf(*r)); }
+const LinearKindSpec<R> kSpec{.panelKind = 6, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+                              .tagPlan = &kPlan, .factory = setFactoryParms_NW7,
+                              .makeup = makeupCode_NW7, .symbol = symbolOf, .text = startStopTextOf<R>};
+using Ops = LinearKindOps<R, kSpec>;
 
-ASErr formNW7(const R* r, PI* pi, const AIRealMatrix& matrix) {
-  const LinearTextRequest t =
-      startStopText(typedDataText(), composedCodeText().size(), r->textAlign, r->showStartStop_f, &r->font);
-  return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(*r), t, matrix);
-}
+}  // namespace
 
-ASErr genBarcode_NW7(R* r, const AIRealMatrix* matrix, int mergeFlag) {
-  return genLinearBarcode(makeLinearRequest(*r), r, pathCount_NW7(r), r->text_f, kCode, &formThunk<R, formNW7>,
-                          *matrix, mergeFlag);
-}
-
-ASErr generateBarcode_NW7(R* r, AIArtHandle frameArt) {
-  return generateLinearBarcode(r, frameArt, kCode, &recheckThunk<R, makeupCode_NW7>, &genThunk<R, genBarcode_NW7>);
-}
-
-ASErr setTagParams_NW7(AIArtHandle art, const R* r) {
-  return r ? writeLinearTags(art, r, &r->head, kind(), kTable, kTagOrder) : kNoErr;
-}
-
-ASErr getTagParams_NW7(AIArtHandle art, R* r, bool dataOnly) {
-  return r ? readLinearTags(art, r, &r->head, kind(), kTable, kPlan, dataOnly) : kNoErr;
-}
-
-void setPresetBlockData_NW7(char* block, const void* record) {
-  const R* r = static_cast<const R*>(record);
-  writeLinearBlock(block, r, &r->head, kTable, kBlockOrder);
-}
-
-void getPresetBlockData_NW7(const char* block, void* record, ai_int16 index) {
-  readLinearBlock(block, static_cast<R*>(record), kTable, kBlockOrder, index, 1.75);
-}
+QUOX_LINEAR_KIND_OPERATIONS(NW7, Ops)
 
 }  // namespace quox

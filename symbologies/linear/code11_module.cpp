@@ -8,13 +8,13 @@
 #include "symbologies/linear/code11.h"
 #include "symbologies/linear/linear_fields.h"
 #include "symbologies/linear/linear_host.h"
+#include "symbologies/linear/linear_kind.h"
 #include "symbologies/linear/linear_module.h"
 
 namespace quox {
 namespace {
 
 using R = _Params_CODE11_;
-constexpr int16_t kCode = 22;
 constexpr double kFactoryGap = 0.254;
 
 const FieldSpec kFields[] = {
@@ -78,10 +78,6 @@ void setFactoryParms_CODE11(R* r) {
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
 }
 
-ASErr setupDefaultParms_CODE11(SPPluginRef, R* r) {
-  return setupLinearDefaults(r, [](void* p) { setFactoryParms_CODE11(static_cast<R*>(p)); });
-}
-
 bool makeupCode_CODE11(R* r, char* cdText) {
   std::string data(pStrView(r->data));
   CheckResult result;
@@ -92,50 +88,18 @@ bool makeupCode_CODE11(R* r, char* cdText) {
   return ok;
 }
 
-double calcFullWidth_CODE11(const R* r) {
-  return linearFullWidth(symbolOf(*r).width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
-}
+namespace {
 
-int64_t pathCount_CODE11(const R* r) { return linearPathCount(linearFrameParams(*r), symbolOf(*r)); }
+ASErr readGap(AIArtHandle art, R* r) { return readGapTag(art, kind(), &r->charGap, kFactoryGap); }
 
-ASErr formCODE11(const R* r, PI* pi, const AIRealMatrix& matrix) {
-  // One text only: per character is not offered, so 0 centres like 2.
-  LinearTextRequest t;
-  t.text = typedDataText();
-  t.font = &r->font;
-  t.align = r->textAlign == 0 ? 2 : r->textAlign;
-  return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(*r), t, matrix);
-}
+const LinearKindSpec<R> kSpec{.panelKind = 10, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+                              .tagPlan = &kPlan, .factory = setFactoryParms_CODE11,
+                              .makeup = makeupCode_CODE11, .symbol = symbolOf, .text = oneLineText<R>,
+                              .readMoreTags = readGap};
+using Ops = LinearKindOps<R, kSpec>;
 
-ASErr genBarcode_CODE11(R* r, const AIRealMatrix* matrix, int mergeFlag) {
-  return genLinearBarcode(makeLinearRequest(*r), r, pathCount_CODE11(r), r->text_f, kCode,
-                          &formThunk<R, formCODE11>, *matrix, mergeFlag);
-}
+}  // namespace
 
-ASErr generateBarcode_CODE11(R* r, AIArtHandle frameArt) {
-  return generateLinearBarcode(r, frameArt, kCode, &recheckThunk<R, makeupCode_CODE11>,
-                               &genThunk<R, genBarcode_CODE11>);
-}
-
-ASErr setTagParams_CODE11(AIArtHandle art, const R* r) {
-  return r ? writeLinearTags(art, r, &r->head, kind(), kTable, kTagOrder) : kNoErr;
-}
-
-ASErr getTagParams_CODE11(AIArtHandle art, R* r, bool dataOnly) {
-  if (!r) return kNoErr;
-  const ASErr err = readLinearTags(art, r, &r->head, kind(), kTable, kPlan, dataOnly);
-  if (dataOnly || (err && err != kDataTagMissingErr)) return err;
-  const ASErr gapErr = readGapTag(art, kind(), &r->charGap, kFactoryGap);
-  return err ? err : gapErr;
-}
-
-void setPresetBlockData_CODE11(char* block, const void* record) {
-  const R* r = static_cast<const R*>(record);
-  writeLinearBlock(block, r, &r->head, kTable, kBlockOrder);
-}
-
-void getPresetBlockData_CODE11(const char* block, void* record, ai_int16 index) {
-  readLinearBlock(block, static_cast<R*>(record), kTable, kBlockOrder, index, 1.75);
-}
+QUOX_LINEAR_KIND_OPERATIONS(CODE11, Ops)
 
 }  // namespace quox

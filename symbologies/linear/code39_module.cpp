@@ -9,13 +9,13 @@
 #include "symbologies/linear/code39.h"
 #include "symbologies/linear/linear_fields.h"
 #include "symbologies/linear/linear_host.h"
+#include "symbologies/linear/linear_kind.h"
 #include "symbologies/linear/linear_module.h"
 
 namespace quox {
 namespace {
 
 using R = _Params_CODE39_;
-constexpr int16_t kCode = 10;
 
 const FieldSpec kFields[] = {
     QUOX_FIELD(R, "A", Flag, text_f),
@@ -82,10 +82,6 @@ void setFactoryParms_CODE39(R* r) {
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
 }
 
-ASErr setupDefaultParms_CODE39(SPPluginRef, R* r) {
-  return setupLinearDefaults(r, [](void* p) { setFactoryParms_CODE39(static_cast<R*>(p)); });
-}
-
 bool makeupCode_CODE39(R* r, char* cdText) {
   Code39Options o;
   o.extendedCode_f = r->extendedCode_f != 0;
@@ -101,42 +97,15 @@ bool makeupCode_CODE39(R* r, char* cdText) {
   return ok;
 }
 
-double calcFullWidth_CODE39(const R* r) {
-  return linearFullWidth(symbolOf(*r).width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
-}
+namespace {
 
-int64_t pathCount_CODE39(const R* r) { return linearPathCount(linearFrameParams(*r), symbolOf(*r)); }
+const LinearKindSpec<R> kSpec{.panelKind = 7, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+                              .tagPlan = &kPlan, .factory = setFactoryParms_CODE39,
+                              .makeup = makeupCode_CODE39, .symbol = symbolOf, .text = startStopTextOf<R>};
+using Ops = LinearKindOps<R, kSpec>;
 
-ASErr formCODE39(const R* r, PI* pi, const AIRealMatrix& matrix) {
-  const LinearTextRequest t =
-      startStopText(typedDataText(), composedCodeText().size(), r->textAlign, r->showStartStop_f, &r->font);
-  return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(*r), t, matrix);
-}
+}  // namespace
 
-ASErr genBarcode_CODE39(R* r, const AIRealMatrix* matrix, int mergeFlag) {
-  return genLinearBarcode(makeLinearRequest(*r), r, pathCount_CODE39(r), r->text_f, kCode, &formThunk<R, formCODE39>,
-                          *matrix, mergeFlag);
-}
-
-ASErr generateBarcode_CODE39(R* r, AIArtHandle frameArt) {
-  return generateLinearBarcode(r, frameArt, kCode, &recheckThunk<R, makeupCode_CODE39>, &genThunk<R, genBarcode_CODE39>);
-}
-
-ASErr setTagParams_CODE39(AIArtHandle art, const R* r) {
-  return r ? writeLinearTags(art, r, &r->head, kind(), kTable, kTagOrder) : kNoErr;
-}
-
-ASErr getTagParams_CODE39(AIArtHandle art, R* r, bool dataOnly) {
-  return r ? readLinearTags(art, r, &r->head, kind(), kTable, kPlan, dataOnly) : kNoErr;
-}
-
-void setPresetBlockData_CODE39(char* block, const void* record) {
-  const R* r = static_cast<const R*>(record);
-  writeLinearBlock(block, r, &r->head, kTable, kBlockOrder);
-}
-
-void getPresetBlockData_CODE39(const char* block, void* record, ai_int16 index) {
-  readLinearBlock(block, static_cast<R*>(record), kTable, kBlockOrder, index, 1.75);
-}
+QUOX_LINEAR_KIND_OPERATIONS(CODE39, Ops)
 
 }  // namespace quox

@@ -9,13 +9,13 @@
 #include "symbologies/linear/code93.h"
 #include "symbologies/linear/linear_fields.h"
 #include "symbologies/linear/linear_host.h"
+#include "symbologies/linear/linear_kind.h"
 #include "symbologies/linear/linear_module.h"
 
 namespace quox {
 namespace {
 
 using R = _Params_CODE93_;
-constexpr int16_t kCode = 23;
 
 const FieldSpec kFields[] = {
     QUOX_FIELD(R, "A", Flag, text_f),
@@ -71,10 +71,6 @@ void setFactoryParms_CODE93(R* r) {
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
 }
 
-ASErr setupDefaultParms_CODE93(SPPluginRef, R* r) {
-  return setupLinearDefaults(r, [](void* p) { setFactoryParms_CODE93(static_cast<R*>(p)); });
-}
-
 bool makeupCode_CODE93(R* r, char* cdText) {
   CheckResult result;
   const bool ok =
@@ -85,44 +81,15 @@ bool makeupCode_CODE93(R* r, char* cdText) {
   return ok;
 }
 
-double calcFullWidth_CODE93(const R* r) {
-  return linearFullWidth(symbolOf(*r).width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
-}
+namespace {
 
-int64_t pathCount_CODE93(const R* r) { return linearPathCount(linearFrameParams(*r), symbolOf(*r)); }
+const LinearKindSpec<R> kSpec{.panelKind = 11, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+                              .tagPlan = &kPlan, .factory = setFactoryParms_CODE93,
+                              .makeup = makeupCode_CODE93, .symbol = symbolOf, .text = oneLineText<R>};
+using Ops = LinearKindOps<R, kSpec>;
 
-ASErr formCODE93(const R* r, PI* pi, const AIRealMatrix& matrix) {
-  LinearTextRequest t;
-  t.text = typedDataText();
-  t.align = r->textAlign == 0 ? 2 : r->textAlign;  // no per-character text
-  t.font = &r->font;
-  return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(*r), t, matrix);
-}
+}  // namespace
 
-ASErr genBarcode_CODE93(R* r, const AIRealMatrix* matrix, int mergeFlag) {
-  return genLinearBarcode(makeLinearRequest(*r), r, pathCount_CODE93(r), r->text_f, kCode, &formThunk<R, formCODE93>,
-                          *matrix, mergeFlag);
-}
-
-ASErr generateBarcode_CODE93(R* r, AIArtHandle frameArt) {
-  return generateLinearBarcode(r, frameArt, kCode, &recheckThunk<R, makeupCode_CODE93>, &genThunk<R, genBarcode_CODE93>);
-}
-
-ASErr setTagParams_CODE93(AIArtHandle art, const R* r) {
-  return r ? writeLinearTags(art, r, &r->head, kind(), kTable, kTagOrder) : kNoErr;
-}
-
-ASErr getTagParams_CODE93(AIArtHandle art, R* r, bool dataOnly) {
-  return r ? readLinearTags(art, r, &r->head, kind(), kTable, kPlan, dataOnly) : kNoErr;
-}
-
-void setPresetBlockData_CODE93(char* block, const void* record) {
-  const R* r = static_cast<const R*>(record);
-  writeLinearBlock(block, r, &r->head, kTable, kBlockOrder);
-}
-
-void getPresetBlockData_CODE93(const char* block, void* record, ai_int16 index) {
-  readLinearBlock(block, static_cast<R*>(record), kTable, kBlockOrder, index, 1.75);
-}
+QUOX_LINEAR_KIND_OPERATIONS(CODE93, Ops)
 
 }  // namespace quox

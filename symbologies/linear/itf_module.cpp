@@ -10,6 +10,7 @@
 #include "symbologies/linear/itf.h"
 #include "symbologies/linear/linear_fields.h"
 #include "symbologies/linear/linear_host.h"
+#include "symbologies/linear/linear_kind.h"
 #include "symbologies/linear/linear_module.h"
 #include "symbologies/linear/two_of_five.h"
 
@@ -17,7 +18,6 @@ namespace quox {
 namespace {
 
 using R = _Params_ITF_;
-constexpr int16_t kCode = 13;
 constexpr double kDefaultCapHeight = 16.214173228346457;  // 5.72 mm in points
 
 const FieldSpec kFields[] = {
@@ -117,10 +117,6 @@ void setFactoryParms_ITF(R* r) {
   r->height = r->topMargin + 2 * r->bearerBarWidth + r->dataBarHeight + r->bottomMargin;
 }
 
-ASErr setupDefaultParms_ITF(SPPluginRef, R* r) {
-  return setupLinearDefaults(r, [](void* p) { setFactoryParms_ITF(static_cast<R*>(p)); });
-}
-
 bool makeupCode_ITF(R* r, char* cdText) {
   std::string data(pStrView(r->data));
   CheckResult result;
@@ -137,17 +133,21 @@ bool makeupCode_ITF(R* r, char* cdText) {
   return true;
 }
 
-bool includeCheckDigit_ITF(const unsigned char* data) { return includeCheckDigit_ITF(pStrView(std::span(data, kPStrSize))); }
+bool includeCheckDigit_ITF(const unsigned char* data) {
+  return includeCheckDigit_ITF(pStrView(std::span(data, kPStrSize)));
+}
 
-double calcFullWidth_ITF(const R* r) {
+namespace {
+
+// The full width leaves the GS1 scale out.
+double fullWidth(const R* r) {
   const double n = r->thinBarWidth;
   const LinearSymbol s = symbolFromCodes(interleaved2of5Widths(composedCodeText(), 1, 2), {0, n, n * r->thickThinRatio});
   return linearFullWidth(s.width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
 }
 
-int64_t pathCount_ITF(const R* r) { return linearPathCount(frameOf(*r), symbolOf(*r)); }
-
-ASErr formITF(const R* r, PI* pi, const AIRealMatrix& matrix) {
+// Digit texts at their fixed pitch, one text from a start position, or the common text.
+ASErr form(const R* r, PI* pi, const AIRealMatrix& matrix) {
   const LinearFrameParams p = frameOf(*r);
   const LinearSymbol s = symbolOf(*r);
   const LinearFrame f = makeLinearFrame(p, s.width());
@@ -168,32 +168,12 @@ ASErr formITF(const R* r, PI* pi, const AIRealMatrix& matrix) {
   return kNoErr;
 }
 
-ASErr genBarcode_ITF(R* r, const AIRealMatrix* matrix, int mergeFlag) {
-  if (r->symbolType != itf_type::kITF14 && r->symbolType != itf_type::kITF16 && r->symbolType != itf_type::kITF6)
-    return kNoErr;
-  return genLinearBarcode(makeLinearRequest(*r), r, pathCount_ITF(r), r->text_f, kCode, &formThunk<R, formITF>,
-                          *matrix, mergeFlag);
+// Generation draws only a recognised symbol type.
+bool drawable(const R& r) {
+  return r.symbolType == itf_type::kITF14 || r.symbolType == itf_type::kITF16 || r.symbolType == itf_type::kITF6;
 }
 
-ASErr generateBarcode_ITF(R* r, AIArtHandle frameArt) {
-  return generateLinearBarcode(r, frameArt, kCode, &recheckThunk<R, makeupCode_ITF>, &genThunk<R, genBarcode_ITF>);
-}
-
-ASErr setTagParams_ITF(AIArtHandle art, const R* r) {
-  return r ? writeLinearTags(art, r, &r->head, kind(), kTable, kTagOrder) : kNoErr;
-}
-
-ASErr getTagParams_ITF(AIArtHandle art, R* r, bool dataOnly) {
-  return r ? readLinearTags(art, r, &r->head, kind(), kTable, kPlan, dataOnly) : kNoErr;
-}
-
-void setPresetBlockData_ITF(char* block, const void* record) {
-  const R* r = static_cast<const R*>(record);
-  writeLinearBlock(block, r, &r->head, kTable, kBlockOrder);
-}
-
-void getPresetBlockData_ITF(const char* block, void* record, ai_int16 index) {
-  R* r = static_cast<R*>(record);
+void readBlock(const char* block, R* r, ai_int16 index) {
   if (index == -2) {
     const uint8_t gs1 = r->gs1_f;  // the "Default Setting" keeps the GS1 choice
     readBlockFields(block, r, kTable, kBlockOrder);
@@ -208,5 +188,15 @@ void getPresetBlockData_ITF(const char* block, void* record, ai_int16 index) {
   }
   getPresetBlockDataBCColor(block, &r->head, false);
 }
+
+const LinearKindSpec<R> kSpec{.panelKind = 12, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+                              .tagPlan = &kPlan, .factory = setFactoryParms_ITF, .makeup = makeupCode_ITF,
+                              .symbol = symbolOf, .frame = frameOf,
+                              .fullWidth = fullWidth, .form = form, .drawable = drawable, .readBlock = readBlock};
+using Ops = LinearKindOps<R, kSpec>;
+
+}  // namespace
+
+QUOX_LINEAR_KIND_OPERATIONS(ITF, Ops)
 
 }  // namespace quox

@@ -1,0 +1,115 @@
+// One-row linear kinds described once: a kind states what sets it apart (its
+// record, table row, stored fields, symbol, text and make-up) in a LinearKindSpec,
+// and LinearKindOps makes every module operation from it. The kind's module then
+// defines its named operations as one-line forwarders with QUOX_LINEAR_KIND_OPERATIONS.
+#pragma once
+
+#include "foundation/symbology_table.h"
+#include "symbologies/linear/linear_fields.h"
+#include "symbologies/linear/linear_module.h"
+
+namespace quox {
+
+template <class R>
+struct LinearKindSpec {
+  int panelKind = -1;
+  const FieldTable* fields = nullptr;
+  const char* tagOrder = nullptr;    // tag keys in writing order
+  const char* blockOrder = nullptr;  // preset keys in writing order
+  const LinearTagPlan* tagPlan = nullptr;
+  double blockFontHeight = 1.75;     // mm: the default font a reset preset block takes
+  void (*factory)(R* record) = nullptr;
+  bool (*makeup)(R* record, char* cdText) = nullptr;
+  LinearSymbol (*symbol)(const R& record) = nullptr;
+  // The text of the common layout; unused when `form` is the kind's own.
+  LinearTextRequest (*text)(const R& record) = nullptr;
+  // What a kind does its own way; null for the common step.
+  LinearFrameParams (*frame)(const R& record) = nullptr;
+  double (*fullWidth)(const R* record) = nullptr;
+  ASErr (*form)(const R* record, PI* pi, const AIRealMatrix& matrix) = nullptr;
+  bool (*drawable)(const R& record) = nullptr;  // false: generation draws nothing
+  // Tags read after the common ones (not on a data-only read).
+  ASErr (*readMoreTags)(AIArtHandle art, R* record) = nullptr;
+  void (*readBlock)(const char* block, R* record, ai_int16 index) = nullptr;
+};
+
+// The typed data as one text; per-character text (0) is not offered, so 0 centres like 2.
+template <class R>
+LinearTextRequest oneLineText(const R& r) {
+  LinearTextRequest t;
+  t.text = typedDataText();
+  t.align = r.textAlign == 0 ? 2 : r.textAlign;
+  t.font = &r.font;
+  return t;
+}
+
+// The text of the kinds that show their start and stop characters on request.
+template <class R>
+LinearTextRequest startStopTextOf(const R& r) {
+  return startStopText(typedDataText(), composedCodeText().size(), r.textAlign, r.showStartStop_f, &r.font);
+}
+
+// The module operations of a kind, from its spec.
+template <class R, const LinearKindSpec<R>& S>
+struct LinearKindOps {
+  static const SymbologyKind& row() { return *symbologyByPanelKind(S.panelKind); }
+  static LinearFrameParams frame(const R& r) { return S.frame ? S.frame(r) : linearFrameParams(r); }
+
+  static void factory(void* r) { S.factory(static_cast<R*>(r)); }
+  static ASErr setup(R* r) { return setupLinearDefaults(r, &factory); }
+
+  static double fullWidth(const R* r) {
+    if (S.fullWidth) return S.fullWidth(r);
+    return linearFullWidth(S.symbol(*r).width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
+  }
+  static int64_t pathCount(const R* r) { return linearPathCount(frame(*r), S.symbol(*r)); }
+  static ASErr form(const R* r, PI* pi, const AIRealMatrix& matrix) {
+    if (S.form) return S.form(r, pi, matrix);
+    return formLinearSymbol(pi, frame(*r), S.symbol(*r), S.text(*r), matrix);
+  }
+
+  static ASErr gen(R* r, const AIRealMatrix* matrix, int mergeFlag) {
+    if (S.drawable && !S.drawable(*r)) return kNoErr;
+    return genLinearBarcode(makeLinearRequest(*r), r, pathCount(r), r->text_f, row().symbologyCode,
+                            &formThunk<R, form>, *matrix, mergeFlag);
+  }
+  static bool recheck(void* r) { return S.makeup(static_cast<R*>(r), nullptr); }
+  static ASErr generate(R* r, AIArtHandle frameArt) {
+    return generateLinearBarcode(r, frameArt, row().symbologyCode, &recheck, &genThunk<R, gen>);
+  }
+
+  static ASErr setTags(AIArtHandle art, const R* r) {
+    return r ? writeLinearTags(art, r, &r->head, row(), *S.fields, S.tagOrder) : kNoErr;
+  }
+  static ASErr getTags(AIArtHandle art, R* r, bool dataOnly) {
+    if (!r) return kNoErr;
+    const ASErr err = readLinearTags(art, r, &r->head, row(), *S.fields, *S.tagPlan, dataOnly);
+    if (!S.readMoreTags || dataOnly || (err && err != kDataTagMissingErr)) return err;
+    const ASErr more = S.readMoreTags(art, r);
+    return err ? err : more;
+  }
+
+  static void setBlock(char* block, const void* record) {
+    const R* r = static_cast<const R*>(record);
+    writeLinearBlock(block, r, &r->head, *S.fields, S.blockOrder);
+  }
+  static void getBlock(const char* block, void* record, ai_int16 index) {
+    if (S.readBlock) return S.readBlock(block, static_cast<R*>(record), index);
+    readLinearBlock(block, static_cast<R*>(record), *S.fields, S.blockOrder, index, S.blockFontHeight);
+  }
+};
+
+}  // namespace quox
+
+// The named operations of kind K (R its record) as forwarders to Ops.
+#define QUOX_LINEAR_KIND_OPERATIONS(K, Ops)                                                                      \
+  ASErr setupDefaultParms_##K(SPPluginRef, R* r) { return Ops::setup(r); }                                      \
+  double calcFullWidth_##K(const R* r) { return Ops::fullWidth(r); }                                             \
+  int64_t pathCount_##K(const R* r) { return Ops::pathCount(r); }                                                \
+  ASErr form##K(const R* r, PI* pi, const AIRealMatrix& m) { return Ops::form(r, pi, m); }                      \
+  ASErr genBarcode_##K(R* r, const AIRealMatrix* m, int mergeFlag) { return Ops::gen(r, m, mergeFlag); }        \
+  ASErr generateBarcode_##K(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }                  \
+  ASErr setTagParams_##K(AIArtHandle art, const R* r) { return Ops::setTags(art, r); }                          \
+  ASErr getTagParams_##K(AIArtHandle art, R* r, bool dataOnly) { return Ops::getTags(art, r, dataOnly); }       \
+  void setPresetBlockData_##K(char* block, const void* r) { Ops::setBlock(block, r); }                          \
+  void getPresetBlockData_##K(const char* block, void* r, ai_int16 index) { Ops::getBlock(block, r, index); }
