@@ -276,6 +276,21 @@ ASErr fillGroup(const Params_MakeupBC* request, PI* pi, int mergeFlag, const Art
   return buildTexts(pi, textPaint, TextSources{state.longOCRText, state.textBuffer}, group, built.current, texts);
 }
 
+// Whether art is a barcode this run may replace: live art on a layer of the
+// current document. A handle left from another document, or from one closed
+// since, is not.
+bool replaceableNow(AIArtHandle art) {
+  if (!art || !sAIArt->ValidArt(art, true)) return false;
+  AILayerHandle layer = nullptr;
+  int32_t count = 0;
+  if (sAIArt->GetLayerOfArt(art, &layer) || sAILayer->CountLayers(&count)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    AILayerHandle current = nullptr;
+    if (sAILayer->GetNthLayer(i, &current) == kNoErr && current == layer) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void setAssignedTagsCopier(AssignedTagsCopier copier) { gAssignedTagsCopier = copier; }
@@ -305,6 +320,8 @@ bool overprintFor(bool option, int16_t colorModel, const AIColor& painted) {
 }
 
 ASErr transAIObjectsWith(const Params_MakeupBC* request, PI* pi, int mergeFlag, ArtBuildState* state) {
+  // A stale handle makes a new barcode rather than failing or reaching into another document.
+  if (!replaceableNow(state->replaceBCArt)) state->replaceBCArt = nullptr;
   const Paint paint = paintOf(request);
   AIArtHandle group = nullptr;
   if (ASErr err = newBarcodeGroup(request, mergeFlag, *state, &group)) return err;

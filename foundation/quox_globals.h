@@ -20,6 +20,8 @@ constexpr int kKumihanModeCount = 4;   // data-merge modes 0..3
 constexpr int kQRDataSlotCount = 16;
 constexpr int kCCPowerRows = 69;       // 2^0 .. 2^68
 constexpr int kCCPowerDigits = 7;      // base-928 digits per row
+constexpr int kCCBitStrBytes = 2048;
+constexpr int kQRDataPathBytes = 1026;
 
 struct QRDataSlot {
   void* block = nullptr;  // a host block, freed by resetQRDataArea
@@ -78,6 +80,25 @@ struct QuoxGlobals {
   char* codewords_DataMatrix = nullptr;
   char* rawData_PDF417 = nullptr;
   char* codewords_PDF417 = nullptr;
+  // What the 2D encoders' last make-up left in those buffers, for the layouts.
+  int64_t rawDataLen_DataMatrix = 0;
+  int64_t cwNum_DataMatrix = 0;
+  int16_t lastEncodingMode_DataMatrix = 0;  // the encodation scheme the codewords end in
+  int64_t rawDataLen_PDF417 = 0;
+  int64_t cwNum_PDF417 = 0;
+  int64_t rawDataLen_QR = 0;
+  int16_t appliedMode_QR = 0;  // the QR data mode the last make-up applied
+  char dataPathName_QR[kQRDataPathBytes] = {};  // the data file of a file-mode QR Code
+
+  // The composite component and GS1 DataBar Expanded state of the last make-up.
+  uint8_t CCA_f = 0;            // the current variant carries CC-A
+  int16_t rowNum_CC = 0;        // rows of the component; 0 until a check succeeds
+  int16_t columnNum_CC = 0;     // data columns of the component
+  char bitStr_CC[kCCBitStrBytes] = {};  // padded composite bits, '0'/'1', zero-terminated
+  int16_t maxCapaBits_CCA = 0;  // bit capacity of the chosen CC-A size
+  int16_t maxCapaCWs_CCB = 0;   // data codewords of the chosen CC-B size
+  int16_t allSymbolCharsNum = 0;  // Expanded: symbol characters of the last check
+  uint8_t appID_01_f = 0;       // Expanded: the last data began with AI (01)
 
   // Data-merge run state.
   void* mergeBCParams = nullptr;

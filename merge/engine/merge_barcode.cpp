@@ -245,7 +245,8 @@ ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string*
   mk->setArt(params.block, templ);
   enterMergeData(code, params.block, *fieldText);
   if (!kind->ops.makeupCode(params.block)) return -1;
-  if (g) g->replaceBCArt = nullptr;
+  // The group made is read back from liveBCArt: none left from an earlier run.
+  if (g) g->replaceBCArt = g->liveBCArt = nullptr;
   return kind->ops.genBarcode(params.block, &m, 1);
 }
 

@@ -46,10 +46,6 @@ bool inAlnumSet(char c) { return alnumCode(static_cast<unsigned char>(c)).value 
 bool encodable(char c) { return isoCode(static_cast<unsigned char>(c)).value >= 0; }
 int numericValue(char c) { return c == kFNC1 ? 10 : c - '0'; }
 
-// Set while an Expanded Stacked symbol is checked: its data character count is
-// made odd by padding, which a 4-bit final digit must allow for.
-thread_local bool tStackedPadding = false;
-
 // Characters from `from` (up to `count`, or to the end) all in the alphanumeric set.
 bool nextAllAlnum(const std::string& t, size_t from, size_t count) {
   for (size_t k = from; k < t.size() && k < from + count; ++k)
@@ -152,7 +148,7 @@ bool checkGS1_9_12n(const std::string& d, std::string& out) {
   return true;
 }
 
-bool numericEncode(const std::string& digits, int bitOffset, std::string& out, int maxBits) {
+bool numericEncode(const std::string& digits, int bitOffset, std::string& out, int maxBits, bool stacked) {
   const size_t n = digits.size();
   if (n % 2 == 1 && digits.back() == kFNC1) return false;
   int written = 0;
@@ -173,7 +169,7 @@ bool numericEncode(const std::string& digits, int bitOffset, std::string& out, i
     if (total + gap < 25) gap += 12;
     // A stacked symbol pads an even data character count by one more character,
     // so the 4-bit digit would no longer end the data: write the pair instead.
-    if (tStackedPadding && ((total + gap) / 12) % 2 == 0) gap += 12;
+    if (stacked && ((total + gap) / 12) % 2 == 0) gap += 12;
     short4 = gap >= 4 && gap <= 6;
   }
   if (short4) {
@@ -186,7 +182,7 @@ bool numericEncode(const std::string& digits, int bitOffset, std::string& out, i
 }
 
 bool checkGeneralPurpuseEncode(const std::string& text, int bitOffset, std::string* out, int maxBits,
-                               int16_t& startMode, int16_t& finalMode) {
+                               int16_t& startMode, int16_t& finalMode, bool stacked) {
   if (text.empty()) return false;
   int16_t mode = (startMode < 0 || startMode >= 3) ? kGPNumeric : startMode;
   const bool startedAlnum = mode == kGPAlnum;
@@ -203,7 +199,8 @@ bool checkGeneralPurpuseEncode(const std::string& text, int bitOffset, std::stri
       return true;
     }
     if (mode == kGPNumeric) {
-      if (!numericEncode(text.substr(i, r.end - i), bitOffset + int(bits.size()), bits, maxBits)) return false;
+      const std::string run = text.substr(i, r.end - i);
+      if (!numericEncode(run, bitOffset + int(bits.size()), bits, maxBits, stacked)) return false;
     } else {
       encodeTableRun(text, i, r.end, mode == kGPAlnum, bits);
     }
@@ -236,19 +233,19 @@ bool checkAppID_3202_3203(const std::string& a, std::string& out) {
   return true;
 }
 
-bool checkAppID_392X(const std::string& a, int bitOffset, std::string& out) {
+bool checkAppID_392X(const std::string& a, int bitOffset, std::string& out, bool stacked) {
   if (a.size() < 5 || a.size() > 19 || !std::all_of(a.begin(), a.end(), isDigit)) return false;
   if (a.compare(0, 3, "392") != 0 || a[3] > '3') return false;
   valueToBitStr(a[3] - '0', out, 2);
-  return numericEncode(a.substr(4), bitOffset + 2, out, 0);
+  return numericEncode(a.substr(4), bitOffset + 2, out, 0, stacked);
 }
 
-bool checkAppID_393X(const std::string& a, int bitOffset, std::string& out) {
+bool checkAppID_393X(const std::string& a, int bitOffset, std::string& out, bool stacked) {
   if (a.size() < 8 || a.size() > 26 || !std::all_of(a.begin(), a.end(), isDigit)) return false;
   if (a.compare(0, 3, "393") != 0 || a[3] > '3') return false;
   valueToBitStr(a[3] - '0', out, 2);
   valueToBitStr(std::stoi(a.substr(4, 3)), out, 10);
-  return numericEncode(a.substr(7), bitOffset + 12, out, 0);
+  return numericEncode(a.substr(7), bitOffset + 12, out, 0, stacked);
 }
 
 bool getBitStr_YYMMDD(const std::string& date, std::string& out) {
@@ -383,7 +380,8 @@ bool takeGTIN(WalkedText& w, bool flag, RSSExpCheckOutput& out, std::string& enc
 }
 
 // Methods "0100" to "0111111" for a GTIN of indicator 9 with a weight or price.
-bool compressedMethod(const std::string& t, std::string& bits, bool& padded, bool& latchFirst, int& minChars) {
+bool compressedMethod(const std::string& t, std::string& bits, bool& padded, bool& latchFirst, int& minChars,
+                      bool stacked) {
   if (t.size() < 14 || t[0] != '9') return false;
   const std::string a = t.substr(13), gtin12 = t.substr(1, 12);
   std::string f;
@@ -395,7 +393,7 @@ bool compressedMethod(const std::string& t, std::string& bits, bool& padded, boo
     return true;
   }
   const int before = int(bits.size()) + 7 + 40;  // method and field bits ahead of the price
-  if (checkAppID_392X(a, before, f) || checkAppID_393X(a, before, f)) {
+  if (checkAppID_392X(a, before, f, stacked) || checkAppID_393X(a, before, f, stacked)) {
     bits += a.compare(0, 3, "392") == 0 ? "0110022" : "0110122";
     checkGS1_9_12n(gtin12, bits);
     bits += f;
@@ -425,10 +423,6 @@ bool checkRSSExpData(std::string& data, uint8_t& checkDigitFlag, bool stacked, b
   out = RSSExpCheckOutput{};
   out.cdText.assign(1, ' ');  // no check digit until AI (01) is found
   if (data.empty() || data.size() > kRSSMaxDataLen) return false;
-  struct StackedScope {
-    explicit StackedScope(bool s) { tStackedPadding = s; }
-    ~StackedScope() { tStackedPadding = false; }
-  } scope(stacked);
 
   uint8_t flag = checkDigitFlag;
   std::string work = data;
@@ -446,17 +440,18 @@ bool checkRSSExpData(std::string& data, uint8_t& checkDigitFlag, bool stacked, b
   bool padded = true, latchFirst = false;
   int minChars = 3;
   int16_t startMode = kGPNumeric, finalMode = kGPNumeric;
-  if (!(ai01 && compressedMethod(encoded, bits, padded, latchFirst, minChars))) {
+  if (!(ai01 && compressedMethod(encoded, bits, padded, latchFirst, minChars, stacked))) {
     if (ai01) {
       bits += "122";
       checkGS1_13n(encoded, bits);
       minChars = 4;
       if (encoded.size() > 13 &&
-          !checkGeneralPurpuseEncode(encoded.substr(13), int(bits.size()), &bits, 0, startMode, finalMode))
+          !checkGeneralPurpuseEncode(encoded.substr(13), int(bits.size()), &bits, 0, startMode, finalMode, stacked))
         return false;
     } else {
       bits += "0022";
-      if (!checkGeneralPurpuseEncode(encoded, int(bits.size()), &bits, 0, startMode, finalMode)) return false;
+      if (!checkGeneralPurpuseEncode(encoded, int(bits.size()), &bits, 0, startMode, finalMode, stacked))
+        return false;
     }
     latchFirst = finalMode == kGPNumeric;
   }

@@ -24,19 +24,21 @@ bool checkGS1_13n(const std::string& digits, std::string& out);
 bool checkGS1_9_12n(const std::string& digits, std::string& out);
 
 // Numeric-mode pairs of digits and FNC1 (valued 10); a final single digit as
-// ISO/IEC 24724 7.2.5.5.1 allows. `maxBits` 0: the symbol grows as needed.
-bool numericEncode(const std::string& digits, int bitOffset, std::string& out, int maxBits);
+// ISO/IEC 24724 7.2.5.5.1 allows. `maxBits` 0: the symbol grows as needed. `stacked`:
+// an Expanded Stacked symbol, whose data character count padding makes odd, which
+// a 4-bit final digit must allow for.
+bool numericEncode(const std::string& digits, int bitOffset, std::string& out, int maxBits, bool stacked = false);
 
 // General-purpose encodation of `text` (FNC1 as 127). `out` null: a dry run that
 // only reports in `startMode` the mode of the first non-empty run. Bits are appended.
 bool checkGeneralPurpuseEncode(const std::string& text, int bitOffset, std::string* out, int maxBits,
-                               int16_t& startMode, int16_t& finalMode);
+                               int16_t& startMode, int16_t& finalMode, bool stacked = false);
 
 // Compressed fields of the encodation methods (appended to `out`).
 bool checkAppID_3103(const std::string& a, std::string& out);
 bool checkAppID_3202_3203(const std::string& a, std::string& out);
-bool checkAppID_392X(const std::string& a, int bitOffset, std::string& out);
-bool checkAppID_393X(const std::string& a, int bitOffset, std::string& out);
+bool checkAppID_392X(const std::string& a, int bitOffset, std::string& out, bool stacked = false);
+bool checkAppID_393X(const std::string& a, int bitOffset, std::string& out, bool stacked = false);
 bool checkAppID_Weight_Date(const char* pattern, const std::string& a, std::string& out);
 bool getBitStr_YYMMDD(const std::string& date, std::string& out);
 

@@ -94,7 +94,7 @@ ASErr drawSymbol(const _Params_RSS_* r, const LinearPlan& plan, Canvas& c, Drawn
     const double rowHeight = r->_2D_dataBarHeight * kPtPerMM;
     if (ASErr err = formCCA(point, c.pi, c.next, d.X, rowHeight)) return err;
     d.compEnd = point.h - d.X;  // the closing bar; its light module belongs to the quiet zone
-    d.compHeight = gRowNum_CC * rowHeight;
+    d.compHeight = g->rowNum_CC * rowHeight;
     y = -d.t - d.compHeight;
   }
   d.linearLeft = d.l + plan.linearOffset * d.X;
@@ -271,14 +271,14 @@ int componentWide(const LinearPlan& p, int linearModules) {
 }  // namespace
 
 ASErr formCCA(AIRealPoint& point, PI* pi, int64_t& pathIndex, double moduleWidth, double rowHeight) {
-  if (gRowNum_CC <= 0) return kBadParameterErr;
+  if (!g || g->rowNum_CC <= 0) return kBadParameterErr;
   CCCheckOutput cc;
-  cc.cca = gCCA_f != 0;
-  cc.bitStr = std::string(gBitStr_CC, strnlen(gBitStr_CC, sizeof gBitStr_CC));
-  cc.size.columns = gColumnNum_CC;
-  cc.size.rows = gRowNum_CC;
-  cc.size.capacityBits = cc.cca ? gMaxCapaBits_CCA : int(cc.bitStr.size());
-  cc.size.dataCodewords = gMaxCapaCWs_CCB;
+  cc.cca = g->CCA_f != 0;
+  cc.bitStr = std::string(g->bitStr_CC, strnlen(g->bitStr_CC, sizeof g->bitStr_CC));
+  cc.size.columns = g->columnNum_CC;
+  cc.size.rows = g->rowNum_CC;
+  cc.size.capacityBits = cc.cca ? g->maxCapaBits_CCA : int(cc.bitStr.size());
+  cc.size.dataCodewords = g->maxCapaCWs_CCB;
   CCAPowerTable powers;
   ccaPowersFromGlobals(powers);
   std::vector<RSSWidthRow> rows;
@@ -337,10 +337,10 @@ ASErr formRSSExp(const _Params_RSS_* r, PI* pi, const AIRealMatrix* matrix) {
   setComposite(p);
   if (!g || !g->bitStr_RSSExp) return kBadParameterErr;
   const std::string bits(g->bitStr_RSSExp, strnlen(g->bitStr_RSSExp, kRSSBitStrCapacity + 1));
-  if (!buildRSSExpRows(bits, gAllSymbolCharsNum, p.version, r->symbPerRow, p.rows)) return kBadParameterErr;
+  if (!buildRSSExpRows(bits, g->allSymbolCharsNum, p.version, r->symbPerRow, p.rows)) return kBadParameterErr;
   for (const RSSWidthRow& row : p.rows)
     p.heights.push_back((row.kind == RSSRowKind::Data ? r->dataBarHeight : r->separatorBarHeight) * kPtPerMM);
-  p.symbolModules = componentWide(p, rssExpSymbolModules(gAllSymbolCharsNum, p.version, r->symbPerRow));
+  p.symbolModules = componentWide(p, rssExpSymbolModules(g->allSymbolCharsNum, p.version, r->symbPerRow));
   // The texts centre on the widest row, the component included.
   return layout(r, p, pi, matrix, p.symbolModules * r->thinBarWidth * kPtPerMM);
 }

@@ -22,15 +22,6 @@
 
 namespace quox {
 
-uint8_t gCCA_f = 0;
-int16_t gRowNum_CC = 0;
-int16_t gColumnNum_CC = 0;
-char gBitStr_CC[kCCBitStrSize] = {};
-int16_t gMaxCapaBits_CCA = 0;
-int16_t gMaxCapaCWs_CCB = 0;
-int16_t gAllSymbolCharsNum = 0;
-uint8_t gAppID_01_f = 0;
-
 namespace {
 
 constexpr int kPanelKind[3] = {20, 21, 22};
@@ -62,35 +53,35 @@ void storeCheck(const RSSCheckOutput& out) {
   setPStr(g->composedCodeStr, out.composedCodeStr);
 }
 
-// The composite check of a make-up; the state of the component goes to the module globals.
+// The composite check of a make-up; the state of the component goes to the global block.
 bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearType) {
-  gRowNum_CC = 0;
-  gColumnNum_CC = 0;
-  gBitStr_CC[0] = '\0';
-  gMaxCapaBits_CCA = gMaxCapaCWs_CCB = 0;
-  if (g) g->typedAddonStr[0] = g->ccDataStr[0] = 0;
+  if (!g) return false;
+  g->rowNum_CC = 0;
+  g->columnNum_CC = 0;
+  g->bitStr_CC[0] = '\0';
+  g->maxCapaBits_CCA = g->maxCapaCWs_CCB = 0;
+  g->typedAddonStr[0] = g->ccDataStr[0] = 0;
   std::string copy = std::string(pStrView(r->_2D_data));
   CCCheckOutput out;
-  const bool ok = checkCCAData(copy, std::string(cStrView(std::span(exceptChars, 32))), linearType, gCCA_f != 0, out);
-  if (g) {
-    setPStr(g->typedAddonStr, out.typedAddonStr);
-    setPStr(g->ccDataStr, out.ccDataStr);
-  }
-  if (!ok || out.bitStr.size() >= size_t(kCCBitStrSize)) return false;
-  std::memcpy(gBitStr_CC, out.bitStr.c_str(), out.bitStr.size() + 1);
-  gRowNum_CC = static_cast<int16_t>(out.size.rows);
-  gColumnNum_CC = static_cast<int16_t>(out.size.columns);
-  gMaxCapaBits_CCA = static_cast<int16_t>(out.cca ? out.size.capacityBits : 0);
-  gMaxCapaCWs_CCB = static_cast<int16_t>(out.cca ? 0 : out.size.dataCodewords);
+  const std::string except(cStrView(std::span(exceptChars, 32)));
+  const bool ok = checkCCAData(copy, except, linearType, g->CCA_f != 0, out);
+  setPStr(g->typedAddonStr, out.typedAddonStr);
+  setPStr(g->ccDataStr, out.ccDataStr);
+  if (!ok || out.bitStr.size() >= size_t(kCCBitStrBytes)) return false;
+  std::memcpy(g->bitStr_CC, out.bitStr.c_str(), out.bitStr.size() + 1);
+  g->rowNum_CC = static_cast<int16_t>(out.size.rows);
+  g->columnNum_CC = static_cast<int16_t>(out.size.columns);
+  g->maxCapaBits_CCA = static_cast<int16_t>(out.cca ? out.size.capacityBits : 0);
+  g->maxCapaCWs_CCB = static_cast<int16_t>(out.cca ? 0 : out.size.dataCodewords);
   return true;
 }
 
 // The shared tail of every make-up: the composite check of a composite variant.
 bool finishMakeup(RSSKind kind, const _Params_RSS_* r, bool dataOk, const char* exceptChars) {
-  gCCA_f = 0;
+  if (g) g->CCA_f = 0;
   bool ok = dataOk;
   if (rssHasComposite(kind, r->version)) {
-    gCCA_f = rssIsCCA(kind, r->version) ? 1 : 0;
+    if (g) g->CCA_f = rssIsCCA(kind, r->version) ? 1 : 0;
     ok = checkComposite(r, exceptChars, rssCompositeLinearType(kind, r->version)) && ok;
   }
   if (!ok && g) {
@@ -217,7 +208,7 @@ bool makeupCode_RSSLim(_Params_RSS_* r, char* cdText) { return makeupType1OrLimi
 bool makeupCode_RSSExp(_Params_RSS_* r, char* cdText) {
   setCdText(cdText, "?");
   clearGlobalsForCheck();
-  gAllSymbolCharsNum = 0;
+  if (g) g->allSymbolCharsNum = 0;
   const std::string typed = std::string(pStrView(r->data));
   std::string copy = typed;
   RSSExpCheckOutput out;
@@ -228,8 +219,10 @@ bool makeupCode_RSSExp(_Params_RSS_* r, char* cdText) {
   if (ok && typed.find("<FNC 1>") == std::string::npos) setPStr(r->data, copy);
   storeCheck(out);
   setCdText(cdText, out.cdText);
-  gAppID_01_f = out.appID01 ? 1 : 0;
-  gAllSymbolCharsNum = ok ? out.allSymbolCharsNum : 0;
+  if (g) {
+    g->appID_01_f = out.appID01 ? 1 : 0;
+    g->allSymbolCharsNum = ok ? out.allSymbolCharsNum : 0;
+  }
   bool stored = ok;
   if (ok) {
     if (!g || !g->bitStr_RSSExp || out.bitStr.size() > kRSSBitStrCapacity) stored = false;
@@ -247,7 +240,7 @@ double calcFullWidth_RSSLim(const _Params_RSS_* r, double* symbolWidth) {
 }
 
 double calcFullWidth_RSSExp(const _Params_RSS_* r, double* symbolWidth) {
-  const int linear = rssExpSymbolModules(gAllSymbolCharsNum, r->version, r->symbPerRow);
+  const int linear = rssExpSymbolModules(g ? g->allSymbolCharsNum : 0, r->version, r->symbPerRow);
   return fullWidth(r, withComponent(RSSKind::Expanded, r->version, linear), symbolWidth);
 }
 

@@ -54,17 +54,6 @@ struct _Params_RSS_ {
 // The three kinds sharing the record.
 enum class RSSKind { Type1, Limited, Expanded };
 
-// Composite state of the last make-up, read by the layouts and the page.
-constexpr int kCCBitStrSize = 2048;
-extern uint8_t gCCA_f;               // the current variant carries CC-A
-extern int16_t gRowNum_CC;           // rows of the component; 0 until a check succeeds
-extern int16_t gColumnNum_CC;        // data columns of the component
-extern char gBitStr_CC[kCCBitStrSize];  // padded composite bits, '0'/'1', zero-terminated
-extern int16_t gMaxCapaBits_CCA;     // bit capacity of the chosen CC-A size
-extern int16_t gMaxCapaCWs_CCB;      // data codewords of the chosen CC-B size
-extern int16_t gAllSymbolCharsNum;   // Expanded: symbol characters of the last check
-extern uint8_t gAppID_01_f;          // Expanded: the last data began with AI (01)
-
 // Variant rules of each kind.
 bool rssHasComposite(RSSKind kind, int16_t version);
 bool rssIsCCA(RSSKind kind, int16_t version);

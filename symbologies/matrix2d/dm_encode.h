@@ -11,7 +11,7 @@
 namespace quox {
 
 
-// Encodation schemes, numbered as `encodingScheme` and `gLastEncodingMode` store them.
+// Encodation schemes, numbered as `encodingScheme` and the global block's `lastEncodingMode_DataMatrix` store them.
 enum class DMScheme : int16_t { ASCII = 0, C40 = 1, Text = 2, X12 = 3, EDIFACT = 4, Base256 = 5 };
 constexpr int16_t kAutomatic_DataMatrix = -2;
 constexpr uint8_t kFNC1_DataMatrix = 232;  // in GS1 mode the raw byte 232 stands for FNC1

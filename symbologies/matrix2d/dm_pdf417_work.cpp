@@ -4,27 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/pstring.h"
 #include "foundation/quox_globals.h"
 
 namespace quox {
 
-int64_t gRawDataLen_DataMatrix = 0;
-int64_t gCWNum_DataMatrix = 0;
-DMScheme gLastEncodingMode = DMScheme::ASCII;
-int64_t gRawDataLen_PDF417 = 0;
-int64_t gCWNum_PDF417 = 0;
-
 namespace {
 
 constexpr size_t kLongOCRTextBytes = 65537;
-
-// A cut that does not split a UTF-8 character.
-size_t wholeCharacters(const std::string& text, size_t room) {
-  size_t n = std::min(text.size(), room);
-  if (n < text.size())
-    while (n > 0 && (uint8_t(text[n]) & 0xC0) == 0x80) --n;
-  return n;
-}
 
 bool storeBytes(char* buffer, size_t size, const std::string& raw, int64_t& length) {
   length = 0;
@@ -71,40 +58,40 @@ void setComposedCode_2D(bool ready) {
   g->composedCodeStr[1] = ready ? '?' : 0;
 }
 
-
 bool storeRawData_DataMatrix(const std::string& raw) {
-  return storeBytes(g ? g->rawData_DataMatrix : nullptr, kRawDataBytes_DataMatrix, raw, gRawDataLen_DataMatrix);
+  return g && storeBytes(g->rawData_DataMatrix, kRawDataBytes_DataMatrix, raw, g->rawDataLen_DataMatrix);
 }
 
 bool storeRawData_PDF417(const std::string& raw) {
-  return storeBytes(g ? g->rawData_PDF417 : nullptr, kRawDataBytes_PDF417, raw, gRawDataLen_PDF417);
+  return g && storeBytes(g->rawData_PDF417, kRawDataBytes_PDF417, raw, g->rawDataLen_PDF417);
 }
 
 bool storeCodewords_DataMatrix(const std::vector<uint8_t>& codewords, DMScheme lastMode) {
-  gLastEncodingMode = lastMode;
-  return storeSlots<int32_t>(g ? g->codewords_DataMatrix : nullptr, kCodewordSlots_DataMatrix, codewords,
-                             gCWNum_DataMatrix);
+  if (!g) return false;
+  g->lastEncodingMode_DataMatrix = int16_t(lastMode);
+  return storeSlots<int32_t>(g->codewords_DataMatrix, kCodewordSlots_DataMatrix, codewords, g->cwNum_DataMatrix);
 }
 
 bool storeCodewords_PDF417(const std::vector<int>& codewords) {
-  return storeSlots<int64_t>(g ? g->codewords_PDF417 : nullptr, kCodewordSlots_PDF417, codewords, gCWNum_PDF417);
+  return g && storeSlots<int64_t>(g->codewords_PDF417, kCodewordSlots_PDF417, codewords, g->cwNum_PDF417);
 }
 
 bool loadCodewords_DataMatrix(std::vector<uint8_t>& codewords, DMScheme& lastMode) {
-  lastMode = gLastEncodingMode;
-  return loadSlots<int32_t>(g ? g->codewords_DataMatrix : nullptr, kCodewordSlots_DataMatrix, gCWNum_DataMatrix,
-                            codewords);
+  codewords.clear();
+  lastMode = DMScheme::ASCII;
+  if (!g) return false;
+  lastMode = DMScheme(g->lastEncodingMode_DataMatrix);
+  return loadSlots<int32_t>(g->codewords_DataMatrix, kCodewordSlots_DataMatrix, g->cwNum_DataMatrix, codewords);
 }
 
 bool loadCodewords_PDF417(std::vector<int>& codewords) {
-  return loadSlots<int64_t>(g ? g->codewords_PDF417 : nullptr, kCodewordSlots_PDF417, gCWNum_PDF417, codewords);
+  codewords.clear();
+  return g && loadSlots<int64_t>(g->codewords_PDF417, kCodewordSlots_PDF417, g->cwNum_PDF417, codewords);
 }
 
 bool setLongOCRText(const std::string& text) {
   if (!g || !g->longOCRText) return false;
-  const size_t n = wholeCharacters(text, kLongOCRTextBytes - 1);
-  std::memcpy(g->longOCRText, text.data(), n);
-  g->longOCRText[n] = 0;
+  setCStr(std::span(g->longOCRText, kLongOCRTextBytes), text);
   return true;
 }
 

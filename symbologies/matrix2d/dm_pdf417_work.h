@@ -19,12 +19,8 @@ constexpr size_t kCodewordSlots_DataMatrix = 16385;  // 32-bit slots
 constexpr size_t kRawDataBytes_PDF417 = 8193;
 constexpr size_t kCodewordSlots_PDF417 = 4096;       // 64-bit slots
 
-// Counts that go with the buffers; the result of the last conversion and check.
-extern int64_t gRawDataLen_DataMatrix;
-extern int64_t gCWNum_DataMatrix;
-extern DMScheme gLastEncodingMode;
-extern int64_t gRawDataLen_PDF417;
-extern int64_t gCWNum_PDF417;
+// The counts that go with the buffers (the last conversion and check) are in the
+// global block next to them: rawDataLen_DataMatrix, cwNum_DataMatrix, ...
 
 // composedCodeStr := "?" when the data of a two-dimensional kind are ready, else empty.
 void setComposedCode_2D(bool ready);

@@ -83,7 +83,7 @@ bool makeupCode_MicroQR(_Params_MicroQR_* r, long* capacity, long* used) {
   qr::setComposedReady(stored);
   if (!stored) return false;
   r->execMode = res.execMode;
-  gAppliedMode = res.execMode;
+  g->appliedMode_QR = res.execMode;
   return true;
 }
 

@@ -18,9 +18,6 @@
 
 namespace quox {
 
-long gRawDataLen_QR = 0;
-int16_t gAppliedMode = 0;
-char gDataPathName_QR[kQRDataPathSize] = {};
 
 }  // namespace quox
 
@@ -32,12 +29,12 @@ constexpr size_t kLongTextBufferSize = 65537;
 ASErr storeQRMessage(const std::vector<uint8_t>& message, const std::vector<std::vector<uint8_t>>& parts) {
   resetQRDataArea();
   g->qrDataAreaCount = 0;
-  gRawDataLen_QR = 0;
+  g->rawDataLen_QR = 0;
   if (g->rawData_QR) {
     const size_t n = std::min(message.size(), kRawDataBufferSize - 1);
     std::memcpy(g->rawData_QR, message.data(), n);
     g->rawData_QR[n] = 0;
-    gRawDataLen_QR = long(n);
+    g->rawDataLen_QR = int64_t(n);
   }
   const size_t count = std::min<size_t>(parts.size(), kQRDataSlotCount);
   for (size_t i = 0; i < count; ++i) {
@@ -68,7 +65,7 @@ std::vector<std::vector<uint8_t>> loadQRParts() {
 
 std::string_view qrMessage() {
   if (!g->rawData_QR) return {};
-  return {g->rawData_QR, size_t(std::clamp<long>(gRawDataLen_QR, 0, long(kRawDataBufferSize - 1)))};
+  return {g->rawData_QR, size_t(std::clamp<int64_t>(g->rawDataLen_QR, 0, int64_t(kRawDataBufferSize - 1)))};
 }
 
 void setComposedReady(bool ready) {

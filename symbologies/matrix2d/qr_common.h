@@ -14,7 +14,7 @@
 
 namespace quox::qr {
 
-// The converted message into `rawData_QR` and `gRawDataLen_QR`, the parts into the
+// The converted message into `rawData_QR` and `rawDataLen_QR`, the parts into the
 // data area slots (host blocks "QRDataInfo_rawData"). -108 when a block cannot be
 // had; the area is then left empty.
 ASErr storeQRMessage(const std::vector<uint8_t>& message, const std::vector<std::vector<uint8_t>>& parts);

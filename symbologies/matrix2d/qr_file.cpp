@@ -54,8 +54,8 @@ ASErr readFile_QR(bool allTypes, ai_int32* encoding, const QRFileEncodingDetecto
   std::fclose(file);
   if (failed) return kQRReadErr;
   g->rawData_QR[n] = 0;
-  gRawDataLen_QR = long(n);
-  setCStrWhole(gDataPathName_QR, path.substr(0, sizeof gDataPathName_QR - 1));
+  g->rawDataLen_QR = int64_t(n);
+  setCStr(g->dataPathName_QR, path);
   return kNoErr;
 }
 

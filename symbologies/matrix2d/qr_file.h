@@ -18,8 +18,8 @@ using QRFileEncodingDetector = std::function<ASErr(const std::string& path, ai_i
 
 // Lets the user choose a file ("TEXT Files", or "All Types" with allTypes) and reads
 // at most 65535 of its bytes (after a byte-order mark the detection found) into
-// `rawData_QR`, with the length in `gRawDataLen_QR` and the path in
-// `gDataPathName_QR`. The detection runs when allTypes is off and an encoding
+// `rawData_QR`, with the length in `rawDataLen_QR` and the path in
+// `dataPathName_QR`. The detection runs when allTypes is off and an encoding
 // output is given. 0 when read; 'ccFg' when cancelled, the dialog's error, '!oPn'
 // for a file that cannot be opened, 'fRed' for a read error. The caller reports.
 ASErr readFile_QR(bool allTypes, ai_int32* encoding, const QRFileEncodingDetector& detect);

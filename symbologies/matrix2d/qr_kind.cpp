@@ -122,7 +122,7 @@ bool makeupCode_QR(_Params_QR_* r, long* capacity, long* used) {
   r->gs1Separator = res.gs1Separator;
   r->appliedVersion = res.check.appliedVersion;
   r->appliedLinkCount = res.check.appliedLinkCount;
-  gAppliedMode = res.check.appliedMode;
+  g->appliedMode_QR = res.check.appliedMode;
   return true;
 }
 

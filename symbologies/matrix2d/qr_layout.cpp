@@ -17,11 +17,11 @@ ASErr encodeQRSymbols(const _Params_QR_& r, std::vector<QRSymbol>* symbols) {
   qr::QRCheckResult check;
   check.appliedVersion = r.appliedVersion;
   check.appliedLinkCount = r.appliedLinkCount;
-  check.appliedMode = gAppliedMode;
+  check.appliedMode = g->appliedMode_QR;
   check.parts = qr::loadQRParts();
   if (check.parts.empty()) return qr::kErrEncode;
   const std::string_view msg = qr::qrMessage();
-  const qr::QRSymbolOptions opt{r.type, r.errorLevel, gAppliedMode, r.GS1QR_f, r.maskPattern};
+  const qr::QRSymbolOptions opt{r.type, r.errorLevel, g->appliedMode_QR, r.GS1QR_f, r.maskPattern};
   return qr::formQR(reinterpret_cast<const uint8_t*>(msg.data()), msg.size(), check, opt, *symbols);
 }
 
@@ -106,7 +106,7 @@ ASErr encodeMicroQRSymbol(const _Params_MicroQR_& r, QRSymbol* symbol) {
   microqr::MicroQROptions opt;
   opt.errorLevel = r.errorLevel;
   opt.version = r.version;
-  opt.execMode = gAppliedMode;
+  opt.execMode = g->appliedMode_QR;
   opt.maskPattern = r.maskPattern;
   return microqr::formMicroQRSymbol(parts[0].data(), parts[0].size(), opt, r.appliedVersion, *symbol);
 }

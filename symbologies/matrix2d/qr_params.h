@@ -13,7 +13,6 @@ constexpr size_t kQRDataFieldSize = 65537;        // converted data and its term
 constexpr size_t kQRDataUTF8FieldSize = 131073;   // typed data and its terminator
 constexpr size_t kQRFormatDataFieldSize = 132101;
 constexpr size_t kQRExceptCharsSize = 32;
-constexpr size_t kQRDataPathSize = 1026;
 
 constexpr int16_t kQRSymbologyCode = 16;
 constexpr int16_t kQRPanelKind = 23;
@@ -106,12 +105,6 @@ struct _Params_MicroQR_ {
   AIArtHandle art = nullptr;
   char dataUTF8[kQRDataUTF8FieldSize] = {};
 };
-
-// QR work globals beside the global block: the length of the converted message in
-// `rawData_QR`, the encoding mode in force and the path of the last data file.
-extern long gRawDataLen_QR;
-extern int16_t gAppliedMode;
-extern char gDataPathName_QR[kQRDataPathSize];
 
 // QR Code.
 ASErr setupDefaultParms_QR(_Params_QR_* record);

@@ -15,7 +15,7 @@ constexpr ASErr kErrEncode = MakeFourCC("!EnC");
 constexpr short kModel1 = 0;
 constexpr short kModel2 = 1;
 
-// Encoding modes of `execMode` / `gAppliedMode`.
+// Encoding modes of `execMode` / the global block's `appliedMode_QR`.
 constexpr short kExecMixed = 0;       // numeric, alphanumeric and byte segments
 constexpr short kExecMixedKanji = 1;  // the same with kanji segments (Shift_JIS data)
 constexpr short kExecNumeric = 2;

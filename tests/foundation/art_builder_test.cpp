@@ -241,6 +241,26 @@ TEST_F(ArtBuilder, RegeneratingOnALockedLayerIsRefusedAndTheOldBarcodeStaysAlone
   EXPECT_EQ(state.replaceBCArt, old);
 }
 
+// The handle a run leaves is no target once its document is no longer the current
+// one: the next run, in another document, makes a new barcode there without the
+// caller clearing it, and the first document keeps its barcode.
+TEST_F(ArtBuilder, AHandleLeftFromAnotherDocumentMakesANewBarcode) {
+  linear();
+  ASSERT_EQ(build(), kNoErr);
+  const AIArtHandle first = state.replaceBCArt;
+  doc = host::newDocument("second", kDocCMYKColor, 600, 800);
+  ASSERT_EQ(build(), kNoErr);
+  EXPECT_NE(state.replaceBCArt, first);
+  EXPECT_EQ(state.liveBCArt, state.replaceBCArt);
+  EXPECT_EQ(children(layerGroup()), std::vector<AIArtHandle>{state.replaceBCArt});
+  EXPECT_TRUE(sAIArt->ValidArt(first, true)) << "the first document's barcode stays";
+  // Closed since: the handle dangles.
+  host::closeAllDocuments();
+  doc = host::newDocument("third", kDocCMYKColor, 600, 800);
+  ASSERT_EQ(build(), kNoErr);
+  EXPECT_EQ(children(layerGroup()), std::vector<AIArtHandle>{state.replaceBCArt});
+}
+
 TEST_F(ArtBuilder, ALockedOldBarcodeIsKeptAndTheNewOneRemoved) {
   linear();
   ASSERT_EQ(build(), kNoErr);

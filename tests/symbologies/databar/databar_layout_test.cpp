@@ -116,7 +116,7 @@ std::vector<RSSWidthRow> stageRows(RSSKind kind, const _Params_RSS_& r) {
   if (kind == RSSKind::Type1) built = buildRSS14Rows(code, r.version, linear);
   if (kind == RSSKind::Limited) built = buildRSSLimRows(code, r.version, linear);
   if (kind == RSSKind::Expanded)
-    built = buildRSSExpRows(g->bitStr_RSSExp, gAllSymbolCharsNum, r.version, r.symbPerRow, linear);
+    built = buildRSSExpRows(g->bitStr_RSSExp, g->allSymbolCharsNum, r.version, r.symbPerRow, linear);
   EXPECT_TRUE(built);
   rows.insert(rows.end(), linear.begin(), linear.end());
   return rows;
@@ -159,7 +159,7 @@ TEST_P(DataBarGeometry, BarsFollowTheStageRowsAndTheFrameCoversThem) {
   ASSERT_EQ(bg.segCount, 4);
   const double W = bg.segments[1].p.h, F = -bg.segments[2].p.v;
   EXPECT_NEAR(W, (3.5 + c.symbolModules * r.thinBarWidth) * kPt, 1e-9);
-  const double comp = rssHasComposite(c.kind, c.version) ? gRowNum_CC * r._2D_dataBarHeight +
+  const double comp = rssHasComposite(c.kind, c.version) ? g->rowNum_CC * r._2D_dataBarHeight +
                                                                 (c.kind == RSSKind::Limited ? r._2D_separatorBarHeight
                                                                                             : r.separatorBarHeight)
                                                           : 0;
@@ -222,10 +222,10 @@ TEST(DataBarMakeup, FactoryRecordsValidateIntoTheGlobalBlock) {
     }
     EXPECT_STREQ(cd, c.cd);
     const bool composite = rssHasComposite(c.kind, c.version);
-    EXPECT_EQ(gCCA_f, composite && rssIsCCA(c.kind, c.version) ? 1 : 0);
+    EXPECT_EQ(g->CCA_f, composite && rssIsCCA(c.kind, c.version) ? 1 : 0);
     if (composite) {
       EXPECT_EQ(test::pstr(g->typedAddonStr), c.addon);
-      EXPECT_GT(gRowNum_CC, 0);
+      EXPECT_GT(g->rowNum_CC, 0);
     }
   }
 }
@@ -246,7 +246,7 @@ TEST(DataBarMakeup, InvalidDataLeavesNoComposedCode) {
   EXPECT_FALSE(makeupCode_RSS14(&r, cd));
   EXPECT_EQ(g->composedCodeStr[0], 0);
   EXPECT_EQ(g->ccDataStr[0], 0);
-  EXPECT_EQ(gRowNum_CC, 0);
+  EXPECT_EQ(g->rowNum_CC, 0);
   EXPECT_EQ(test::pstr(r.data), "(01)04901234567894");
 }
 
@@ -259,7 +259,7 @@ TEST(DataBarMakeup, ExpandedKeepsTypedDescriptors) {
   ASSERT_TRUE(makeupCode_RSSExp(&r, cd));
   EXPECT_EQ(test::pstr(r.data), "10AB<FNC 1>21X1");
   EXPECT_EQ(test::pstr(g->typedDataStr), "10AB21X1");
-  EXPECT_GT(gAllSymbolCharsNum, 0);
+  EXPECT_GT(g->allSymbolCharsNum, 0);
 }
 
 TEST(DataBarLayout, StoredZeroSegmentsPerRowIsRefusedNotDividedBy) {
@@ -310,7 +310,7 @@ TEST(DataBarLayout, BackgroundOutlinesTheTwoPartsWithoutQuietZones) {
   LaidOut lo(formRSS14, r);
   const double X = r.thinBarWidth * kPt;
   EXPECT_NEAR(lo.pi.paths[0].segments[3].p.h, 5 * X, 1e-9);
-  EXPECT_NEAR(lo.pi.paths[0].segments[4].p.v, -gRowNum_CC * r._2D_dataBarHeight * kPt, 1e-9);
+  EXPECT_NEAR(lo.pi.paths[0].segments[4].p.v, -g->rowNum_CC * r._2D_dataBarHeight * kPt, 1e-9);
 }
 
 // The scale maps every point and stroke; the width adjustment is added unscaled to bars only.

@@ -64,12 +64,12 @@ TEST_F(Kind2DTest, MakeUpMarksTheComposedCodeAndFillsTheWorkBuffers) {
   ASSERT_TRUE(makeupCode_DataMatrix(dm.get(), &ratio));
   EXPECT_EQ(composed(), "?");
   EXPECT_NEAR(ratio, 17.0 / 18.0, 1e-6);
-  EXPECT_EQ(gRawDataLen_DataMatrix, 24);
+  EXPECT_EQ(g->rawDataLen_DataMatrix, 24);
   EXPECT_STREQ(g->rawData_DataMatrix, "A1B2C3D4E5F6G7H8I9J0K1L2");
-  EXPECT_EQ(gCWNum_DataMatrix, 17);
-  EXPECT_EQ(gLastEncodingMode, DMScheme::C40);
+  EXPECT_EQ(g->cwNum_DataMatrix, 17);
+  EXPECT_EQ(DMScheme(g->lastEncodingMode_DataMatrix), DMScheme::C40);
   ASSERT_TRUE(makeupCode_PDF417(pdf.get(), &ratio));
-  EXPECT_EQ(gCWNum_PDF417, 24);
+  EXPECT_EQ(g->cwNum_PDF417, 24);
   EXPECT_NEAR(ratio, 1.0, 1e-6);  // 15 data codewords fill the 8 x 3 - 8 - 1 data places
   // Data the symbol cannot take: refused, composed code emptied, nothing crashes.
   std::memset(dm->data, 'A', 5000);

@@ -406,20 +406,20 @@ TEST_F(QRFile, BytesOfTheChosenFileBecomeTheWorkBuffer) {
   ASSERT_EQ(readFile_QR(false, &encoding, detect), kNoErr);
   EXPECT_EQ(encoding, 1);
   EXPECT_EQ(std::string(qr::qrMessage()), "A\r\nB");
-  EXPECT_EQ(std::string(gDataPathName_QR), gChosenPath);
+  EXPECT_EQ(std::string(g->dataPathName_QR), gChosenPath);
   EXPECT_EQ(gDialogTitle, "読み込むファイルを開いてください。");
   EXPECT_EQ(gDialogFilter, "*.txt;*.tab;*.csv");
 
   // All types: no detection, the mark stays in the data.
   ASSERT_EQ(readFile_QR(true, &encoding, detect), kNoErr);
   EXPECT_EQ(gDialogFilter, "*");
-  EXPECT_EQ(gRawDataLen_QR, 7);
+  EXPECT_EQ(g->rawDataLen_QR, 7);
 }
 
 TEST_F(QRFile, LongFilesAreCutAtTheBufferAndFailuresGiveTheirStatus) {
   gChosenPath = write(std::string(70000, 'x'));
   ASSERT_EQ(readFile_QR(true, nullptr, nullptr), kNoErr);
-  EXPECT_EQ(gRawDataLen_QR, 65535);
+  EXPECT_EQ(g->rawDataLen_QR, 65535);
   EXPECT_EQ(g->rawData_QR[65535], 0);
 
   gChosenPath = (dir_ / "missing.txt").string();
