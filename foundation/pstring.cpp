@@ -28,7 +28,7 @@ std::string_view utf8Prefix(std::string_view text, size_t room) {
 bool setPStr(std::span<unsigned char> field, std::string_view text) {
   if (field.empty()) return text.empty();
   const std::string_view kept = utf8Prefix(text, std::min<size_t>(field.size() - 1, 255));
-  std::memmove(field.data() + 1, kept.data(), kept.size());
+  if (!kept.empty()) std::memmove(field.data() + 1, kept.data(), kept.size());
   field[0] = static_cast<unsigned char>(kept.size());
   return kept.size() == text.size();
 }
@@ -36,7 +36,7 @@ bool setPStr(std::span<unsigned char> field, std::string_view text) {
 bool setCStr(std::span<char> field, std::string_view text) {
   if (field.empty()) return text.empty();
   const std::string_view kept = utf8Prefix(text, field.size() - 1);
-  std::memmove(field.data(), kept.data(), kept.size());
+  if (!kept.empty()) std::memmove(field.data(), kept.data(), kept.size());
   field[kept.size()] = 0;
   return kept.size() == text.size();
 }
@@ -53,6 +53,7 @@ std::string_view pStrView(std::span<const unsigned char> field) {
 }
 
 std::string_view cStrView(std::span<const char> field) {
+  if (field.empty()) return {};
   return std::string_view(field.data(), strnlen(field.data(), field.size()));
 }
 

@@ -123,6 +123,9 @@ TEST(BoundedText, ViewsStopAtTheFieldsEnd) {
   unsigned char arrayField[8];
   EXPECT_FALSE(setPStr(arrayField, "long text"));  // an array passes its own size
   EXPECT_EQ(pStrView(arrayField), "long te");
+  EXPECT_TRUE(setPStr(arrayField, std::string_view()));  // a view of no text at all
+  EXPECT_EQ(pStrView(arrayField), "");
+  EXPECT_EQ(cStrView(std::span<const char>()), "");
 }
 
 }  // namespace
