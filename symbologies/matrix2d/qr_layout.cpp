@@ -88,7 +88,7 @@ double fillQRText(const _Params_QR_& r) {
   const bool sjis = r.execMode == qr::kExecMixedKanji || r.mode == 5 || r.mode == 6;
   if (r.GS1QR_f != 1) {
     const std::string_view msg = qr::qrMessage();
-    qr::fillLongText(msg.substr(0, strnlen(msg.data(), msg.size())), sjis);
+    qr::fillLongText(cStrView(msg), sjis);
     return 0;
   }
   const std::string data(cStrView(r.data));
