@@ -39,7 +39,7 @@ ASErr layoutAndBuild(_Params_MicroQR_* r, const qr::QRSymbol& symbol, const AIRe
     if (r->text_f) {
       qr::qrFontMetrics(&r->font, &metrics.ascent, &metrics.descent);
       const std::string_view msg = qr::qrMessage();
-      qr::fillLongText(msg.substr(0, strnlen(msg.data(), msg.size())),
+      qr::fillLongText(cStrView(msg),
                        r->execMode == qr::kExecMixedKanji || r->mode == 5 || r->mode == 6);
     }
     formMicroQR(*r, symbol, metrics, matrix, &pi);
