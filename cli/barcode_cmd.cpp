@@ -14,6 +14,7 @@
 #include "barcode_panel/barcode_view.h"
 #include "barcode_panel/panel_registry.h"
 #include "cli/command_registry.h"
+#include "cli/quox_plugin.h"
 #include "foundation/symbology_table.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
@@ -22,7 +23,6 @@
 #include "shell/error_report.h"
 #include "shell/menus.h"
 #include "shell/plugin.h"
-#include "shell/plugin_entry.h"
 
 namespace quox::cli {
 namespace {
@@ -200,22 +200,23 @@ bool BarcodeRun::write() {
 }
 
 int BarcodeRun::run() {
-  registerBarcodeKinds();
   const int kind = kindOf(a_.kind);
   if (kind < 0) return fail("unknown kind '" + a_.kind + "' (see quox kinds)", 2), exit_;
-  if (!pageBuilt(kind)) return fail(std::string("the page of ") + BarcodeMenuItemStr[kind] + " is not built yet", 3), exit_;
-  if (!a_.listSettings && a_.output.empty()) return fail("an output file is needed (-o FILE)", 2), exit_;
   host_ = std::make_unique<host::Host>();
   ui::setResponder(&responder_);
-  if (ASErr err = host_->load(shell::pluginEntry())) {
+  if (ASErr err = host_->load(pluginEntry())) {
+    host_.reset();
     ui::setResponder(nullptr);
     return fail("the plug-in failed to start (status " + host::statusText(err) + ")"), exit_;
   }
-  host_->runEvent([] {
+  bool ok = pageBuilt(kind) ||
+            fail(std::string("the page of ") + BarcodeMenuItemStr[kind] + " is not built yet", 3);
+  ok = ok && (a_.listSettings || !a_.output.empty() || fail("an output file is needed (-o FILE)", 2));
+  if (ok) host_->runEvent([] {
     host::newDocument("名称未設定", kDocCMYKColor, 595.28, 841.89);
     return kNoErr;
   });
-  bool ok = openPage(kind);
+  ok = ok && openPage(kind);
   if (ok && a_.listSettings) {
     std::vector<std::pair<std::string, std::string>> controls;
     collectControls(page()->view(), controls);
@@ -261,13 +262,25 @@ void setupBarcode(CLI::App& app, int& exitCode) {
 void setupKinds(CLI::App& app, int& exitCode) {
   CLI::App* cmd = app.add_subcommand("kinds", "List the 27 barcode kinds and whether their page is built");
   cmd->callback([&exitCode] {
-    registerBarcodeKinds();
-    for (int k = 0; k < kSymbologyKindCount; ++k) {
-      const SymbologyKind* row = symbologyByPanelKind(k);
-      std::cout << k << "\t" << row->cliName << (row->cliAlias ? std::string(" (") + row->cliAlias + ")" : "") << "\t"
-                << row->menuTitle << "\t" << (pageBuilt(k) ? "available" : "not built yet") << "\n";
+    // The plug-in's own start-up says which pages are built; nothing is read or kept.
+    host::HostOptions options;
+    options.configHome = "/nonexistent";
+    auto h = std::make_unique<host::Host>(options);
+    ui::QueuedResponder responder;
+    ui::setResponder(&responder);
+    if (ASErr err = h->load(pluginEntry())) {
+      std::cerr << "quox kinds: the plug-in failed to start (status " << host::statusText(err) << ")\n";
+      exitCode = 1;
+    } else {
+      for (int k = 0; k < kSymbologyKindCount; ++k) {
+        const SymbologyKind* row = symbologyByPanelKind(k);
+        std::cout << k << "\t" << row->cliName << (row->cliAlias ? std::string(" (") + row->cliAlias + ")" : "")
+                  << "\t" << row->menuTitle << "\t" << (pageBuilt(k) ? "available" : "not built yet") << "\n";
+      }
+      exitCode = 0;
     }
-    exitCode = 0;
+    h.reset();
+    ui::setResponder(nullptr);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/command_registry.h"
+#include "cli/quox_plugin.h"
 #include "foundation/art_tags.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
@@ -20,12 +21,7 @@
 #include "merge/engine/outline_guide.h"
 #include "merge/engine/template_art.h"
 #include "shell/error_report.h"
-#include "shell/plugin_entry.h"
 #include "foundation/quox_globals.h"
-#include "symbologies/databar/databar_params.h"
-#include "symbologies/ean_upc/register.h"
-#include "symbologies/linear/linear_registry.h"
-#include "symbologies/matrix2d/qr_params.h"
 
 namespace quox::cli {
 namespace {
@@ -116,16 +112,11 @@ ASErr prepareData(const MergeArgs& a) {
 }
 
 int runMerge(const MergeArgs& a) {
-  ean_upc::registerEanUpcSymbologies();
-  registerLinearSymbologies();
-  registerDataBarSymbologies();
-  registerQRSymbologies();
-  registerMergeEngine();
   auto host = std::make_unique<host::Host>();
   ui::QueuedResponder responder;
   ui::setResponder(&responder);
   int code = 0;
-  if (ASErr err = host->load(shell::pluginEntry())) {
+  if (ASErr err = host->load(pluginEntry())) {
     code = fail("the plug-in failed to start (status " + host::statusText(err) + ")");
   } else {
     std::string message;

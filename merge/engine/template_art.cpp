@@ -12,6 +12,7 @@
 #include "host/sdk/DocumentSuites.h"
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/engine_presets.h"
+#include "merge/engine/merge_barcode.h"
 
 namespace quox {
 namespace {
@@ -154,7 +155,9 @@ ASErr copyAssignedAllTags(AIArtHandle from, AIArtHandle to) {
 
 ASErr registerMergeEngine() {
   setAssignedTagsCopier(copyAssignedAllTags);
-  return registerMergePresetBlocks();
+  const ASErr entries = registerMergeEntries();
+  const ASErr presets = registerMergePresetBlocks();
+  return entries ? entries : presets;
 }
 
 bool isLinkedNotStartTextFrameArt(AIArtHandle art) {

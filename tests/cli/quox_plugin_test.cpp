@@ -27,6 +27,7 @@ class QuoxRunPlugin : public ::testing::Test {
   }
   void TearDown() override {
     ::ctrlrFactory() = ::CtrlrFactory{};
+    quox::clearBarcodePageMakers();
     unsetenv("QUOX_PLUGIN_DIR");
     std::filesystem::remove_all(dir_);
   }
