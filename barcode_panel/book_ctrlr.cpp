@@ -35,6 +35,7 @@ void copyText(char* to, const char* from) { quox::copyCStrCut(from ? from : "", 
 BOOKCtrlr::BOOKCtrlr(void** slot) {
   if (setupRecord(kBookKind, slot)) return;
   bookParams = static_cast<quox::_Params_BOOK_*>(params);
+  bindPlainFields(*bookParams);
   attachPage(std::make_unique<BarcodeQUOX5_BOOKViewController>());
 }
 
@@ -169,12 +170,6 @@ ASErr BOOKCtrlr::set_widthAdjust(double* v) {
   return kNoErr;
 }
 
-ASErr BOOKCtrlr::set_frameOpacity(double* percent) {
-  *percent = quox::clampWholePercent(*percent);
-  bookParams->frameOpacity = *percent / 100;
-  return kNoErr;
-}
-
 
 ASErr BOOKCtrlr::set_fontSize(double* s) {
   bookParams->font.fontSize = quox::page::clampFontSize(s, bookParams->scale);
@@ -223,17 +218,13 @@ ASErr BOOKCtrlr::set_dPriceVrtPos(const ai::UnicodeString& t, unsigned p, ai::Un
 
 // ---- fonts and plain stores -----------------------------------------------------
 
-short BOOKCtrlr::set_font(short i) { return quox::page::storeFontIndex(bookParams->font, i); }
 short BOOKCtrlr::set_isbnFont(short i) { return quox::page::storeFontIndex(bookParams->isbnFont, i); }
 short BOOKCtrlr::set_dPriceFont(short i) { return quox::page::storeFontIndex(bookParams->dPriceFont, i); }
-void BOOKCtrlr::set_fontFace(const unsigned char* f) { quox::page::storeFontFace(bookParams->font, f); }
 void BOOKCtrlr::set_isbnFontFace(const unsigned char* f) { quox::page::storeFontFace(bookParams->isbnFont, f); }
 void BOOKCtrlr::set_dPriceFontFace(const unsigned char* f) { quox::page::storeFontFace(bookParams->dPriceFont, f); }
-void BOOKCtrlr::set_fontFormat(long f) { bookParams->font.fontFormat = f; }
 void BOOKCtrlr::set_isbnFontFormat(long f) { bookParams->isbnFont.fontFormat = f; }
 void BOOKCtrlr::set_dPriceFontFormat(long f) { bookParams->dPriceFont.fontFormat = f; }
 
-void BOOKCtrlr::set_textAlign(short i) { bookParams->textAlign = i; }
 void BOOKCtrlr::set_isbnTextAlign(short i) { bookParams->isbnTextAlign = i; }
 void BOOKCtrlr::set_dPriceTextAlign(short i) { bookParams->dPriceTextAlign = i; }
 void BOOKCtrlr::set_isbnTwoLines_f(uint8_t on) { bookParams->isbnTwoLines_f = on; }
@@ -242,7 +233,3 @@ void BOOKCtrlr::set_cpPut_f(uint8_t on) { bookParams->cpPut_f = on; }
 void BOOKCtrlr::set_jan1Put_f(uint8_t on) { bookParams->jan1Put_f = on; }
 void BOOKCtrlr::set_jan2Put_f(uint8_t on) { bookParams->jan2Put_f = on; }
 void BOOKCtrlr::set_dPricePut_f(uint8_t on) { bookParams->dPricePut_f = on; }
-void BOOKCtrlr::set_outlineText_f(uint8_t on) { bookParams->outlineText_f = on; }
-void BOOKCtrlr::set_symbolReverse_f(uint8_t on) { bookParams->symbolReverse_f = on; }
-void BOOKCtrlr::set_frameOpaque_f(uint8_t on) { bookParams->frameOpaque_f = on; }
-void BOOKCtrlr::set_roundCap_f(uint8_t on) { bookParams->roundCap_f = on; }
