@@ -35,7 +35,7 @@ void copyText(char* to, const char* from) { quox::copyCStrCut(from ? from : "", 
 BOOKCtrlr::BOOKCtrlr(void** slot) {
   if (setupRecord(kBookKind, slot)) return;
   bookParams = static_cast<quox::_Params_BOOK_*>(params);
-  bindPlainFields(*bookParams);
+  bindFields(*bookParams);
   attachPage(std::make_unique<BarcodeQUOX5_BOOKViewController>());
 }
 
@@ -145,36 +145,10 @@ void BOOKCtrlr::set_dPricePartT6(const char* t) { copyText(bookParams->dPricePar
 
 // ---- limited values -------------------------------------------------------------
 
-ASErr BOOKCtrlr::setLength(double* value, double lo, double& field) {
-  field = clampLength(value, lo, kMaxLengthMM, bookParams->scale);
-  return kNoErr;
-}
-
-ASErr BOOKCtrlr::set_scale(double* percent) {
-  *percent = clampValue(*percent, 10, 20000);
-  bookParams->scale = *percent / 100;
-  return kNoErr;
-}
-
-ASErr BOOKCtrlr::set_dataBarHeight(double* v) { return setLength(v, 0, bookParams->dataBarHeight); }
-ASErr BOOKCtrlr::set_centerMargin(double* v) { return setLength(v, 0, bookParams->centerMargin); }
-ASErr BOOKCtrlr::set_leftMargin(double* v) { return setLength(v, 0, bookParams->leftMargin); }
-ASErr BOOKCtrlr::set_rightMargin(double* v) { return setLength(v, 0, bookParams->rightMargin); }
 ASErr BOOKCtrlr::set_topMargin(double* v) { return setLength(v, 0, bookParams->topMargin); }
 ASErr BOOKCtrlr::set_bottomMargin(double* v) { return setLength(v, 0, bookParams->bottomMargin); }
 ASErr BOOKCtrlr::set_baseLinePos(double* v) { return setLength(v, -kMaxLengthMM, bookParams->baseLinePos); }
 
-ASErr BOOKCtrlr::set_widthAdjust(double* v) {
-  *v = clampValue(*v, -1000, 1000);
-  bookParams->widthAdjust = *v;
-  return kNoErr;
-}
-
-
-ASErr BOOKCtrlr::set_fontSize(double* s) {
-  bookParams->font.fontSize = quox::page::clampFontSize(s, bookParams->scale);
-  return kNoErr;
-}
 ASErr BOOKCtrlr::set_isbnFontSize(double* s) {
   bookParams->isbnFont.fontSize = quox::page::clampFontSize(s, bookParams->scale);
   return kNoErr;
@@ -183,10 +157,8 @@ ASErr BOOKCtrlr::set_dPriceFontSize(double* s) {
   bookParams->dPriceFont.fontSize = quox::page::clampFontSize(s, bookParams->scale);
   return kNoErr;
 }
-ASErr BOOKCtrlr::set_tracking(double* v) { return quox::page::clampInto(v, -1000, 10000, bookParams->tracking); }
 ASErr BOOKCtrlr::set_isbnTracking(double* v) { return quox::page::clampInto(v, -1000, 10000, bookParams->isbnTracking); }
 ASErr BOOKCtrlr::set_dPriceTracking(double* v) { return quox::page::clampInto(v, -1000, 10000, bookParams->dPriceTracking); }
-ASErr BOOKCtrlr::set_tHScale(double* v) { return quox::page::clampInto(v, 2, 10000, bookParams->tHScale); }
 ASErr BOOKCtrlr::set_isbnTHScale(double* v) { return quox::page::clampInto(v, 2, 10000, bookParams->isbnTHScale); }
 ASErr BOOKCtrlr::set_dPriceTHScale(double* v) { return quox::page::clampInto(v, 2, 10000, bookParams->dPriceTHScale); }
 ASErr BOOKCtrlr::set_isbnTextLeading(double* v) { return quox::page::clampInto(v, 2, 10000, bookParams->isbnTextLeading); }

@@ -10,7 +10,7 @@
 // The question asked before the ISBN type goes back to ten digits.
 extern const char kIsbn10Question[];
 
-class BOOKCtrlr : public PlainSetterPage {
+class BOOKCtrlr : public FixedLimitPage {
  public:
   explicit BOOKCtrlr(void** slot);
 
@@ -41,22 +41,13 @@ class BOOKCtrlr : public PlainSetterPage {
   void set_dPricePartT5(const char* text);
   void set_dPricePartT6(const char* text);
 
-  ASErr set_scale(double* percent) override;
-  ASErr set_dataBarHeight(double* value) override;
-  ASErr set_centerMargin(double* value) override;
-  ASErr set_leftMargin(double* value) override;
-  ASErr set_rightMargin(double* value) override;
   ASErr set_topMargin(double* value) override;
   ASErr set_bottomMargin(double* value) override;
   ASErr set_baseLinePos(double* value) override;
-  ASErr set_widthAdjust(double* value) override;
-  ASErr set_fontSize(double* size) override;
   ASErr set_isbnFontSize(double* size);
   ASErr set_dPriceFontSize(double* size);
-  ASErr set_tracking(double* value) override;
   ASErr set_isbnTracking(double* value);
   ASErr set_dPriceTracking(double* value);
-  ASErr set_tHScale(double* value) override;
   ASErr set_isbnTHScale(double* value);
   ASErr set_dPriceTHScale(double* value);
   ASErr set_isbnTextLeading(double* value);
@@ -89,7 +80,6 @@ class BOOKCtrlr : public PlainSetterPage {
  private:
   void recomputePrices();
   ASErr setPosition(double& stored, const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown);
-  ASErr setLength(double* value, double lo, double& field);
 };
 
 QUOX4PanelCtrlr* makeBOOKCtrlr(ai_int16 kind, void** slot);

@@ -162,7 +162,6 @@ ASErr EANUPCCtrlr::set_adBaseLinePos(double* v) { return setLength(v, kAdBaseLin
 
 // ---- font ---------------------------------------------------------------------
 
-
 double EANUPCCtrlr::calcFontSize() { return quox::page::standardFontSize(eanupcParams->font, eanupcParams->scale); }
 
 // ---- width and data -------------------------------------------------------------

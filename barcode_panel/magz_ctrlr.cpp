@@ -51,7 +51,7 @@ double ascentMM(const quox::_OCRFontInfo_& font) {
 MAGZCtrlr::MAGZCtrlr(void** slot) {
   if (setupRecord(kMagzKind, slot)) return;
   magzParams = static_cast<quox::_Params_MAGZ_*>(params);
-  bindPlainFields(*magzParams);
+  bindFields(*magzParams);
   attachPage(std::make_unique<BarcodeQUOX5_MAGZViewController>());
 }
 
@@ -208,30 +208,9 @@ AIRealPoint MAGZCtrlr::calcZasshiCodePos(AIRealPoint* pos) {
 
 // ---- limited values ---------------------------------------------------------------
 
-
-ASErr MAGZCtrlr::set_scale(double* percent) {
-  *percent = clampValue(*percent, 10, 20000);
-  magzParams->scale = *percent / 100;
-  return kNoErr;
-}
-
-ASErr MAGZCtrlr::setLength(double* value, double lo, double& field) {
-  field = clampLength(value, lo, kMaxLengthMM, magzParams->scale);
-  return kNoErr;
-}
-
-ASErr MAGZCtrlr::set_dataBarHeight(double* v) { return setLength(v, 0, magzParams->dataBarHeight); }
-ASErr MAGZCtrlr::set_centerMargin(double* v) { return setLength(v, 0, magzParams->centerMargin); }
-ASErr MAGZCtrlr::set_leftMargin(double* v) { return setLength(v, 0, magzParams->leftMargin); }
-ASErr MAGZCtrlr::set_rightMargin(double* v) { return setLength(v, 0, magzParams->rightMargin); }
 ASErr MAGZCtrlr::set_topMargin(double* v) { return setLength(v, -kMaxLengthMM, magzParams->topMargin); }
 ASErr MAGZCtrlr::set_bottomMargin(double* v) { return setLength(v, -kMaxLengthMM, magzParams->bottomMargin); }
-ASErr MAGZCtrlr::set_widthAdjust(double* v) { return quox::page::clampInto(v, -1000, 1000, magzParams->widthAdjust); }
 
-ASErr MAGZCtrlr::set_fontSize(double* s) {
-  magzParams->font.fontSize = quox::page::clampFontSize(s, magzParams->scale);
-  return kNoErr;
-}
 ASErr MAGZCtrlr::set_zasshiCodeFontSize(double* s) {
   magzParams->zasshiCodeFont.fontSize = quox::page::clampFontSize(s, magzParams->scale);
   return kNoErr;
@@ -241,11 +220,9 @@ ASErr MAGZCtrlr::set_textLeadingRatio(double* percent) {
   magzParams->textLeadingRatio = *percent / 100;
   return kNoErr;
 }
-ASErr MAGZCtrlr::set_tracking(double* v) { return quox::page::clampInto(v, -1000, 10000, magzParams->tracking); }
 ASErr MAGZCtrlr::set_zasshiCodeTracking(double* v) {
   return quox::page::clampInto(v, -1000, 10000, magzParams->zasshiCodeTracking);
 }
-ASErr MAGZCtrlr::set_tHScale(double* v) { return quox::page::clampInto(v, 2, 10000, magzParams->tHScale); }
 ASErr MAGZCtrlr::set_zasshiCodeTHScale(double* v) { return quox::page::clampInto(v, 2, 10000, magzParams->zasshiCodeTHScale); }
 
 // ---- positions --------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "host/sdk/AIUnicodeString.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 
-class MAGZCtrlr : public PlainSetterPage {
+class MAGZCtrlr : public FixedLimitPage {
  public:
   explicit MAGZCtrlr(void** slot);
 
@@ -29,20 +29,11 @@ class MAGZCtrlr : public PlainSetterPage {
   AIRealPoint calcTextPos(AIRealPoint* pos);
   AIRealPoint calcZasshiCodePos(AIRealPoint* pos);
 
-  ASErr set_scale(double* percent) override;
-  ASErr set_dataBarHeight(double* value) override;
-  ASErr set_centerMargin(double* value) override;
-  ASErr set_leftMargin(double* value) override;
-  ASErr set_rightMargin(double* value) override;
   ASErr set_topMargin(double* value) override;
   ASErr set_bottomMargin(double* value) override;
-  ASErr set_widthAdjust(double* value) override;
-  ASErr set_fontSize(double* size) override;
   ASErr set_zasshiCodeFontSize(double* size);
   ASErr set_textLeadingRatio(double* percent);
-  ASErr set_tracking(double* value) override;
   ASErr set_zasshiCodeTracking(double* value);
-  ASErr set_tHScale(double* value) override;
   ASErr set_zasshiCodeTHScale(double* value);
 
   ASErr set_textHrzPos(const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown);
@@ -61,7 +52,6 @@ class MAGZCtrlr : public PlainSetterPage {
 
  private:
   void splitParts();
-  ASErr setLength(double* value, double lo, double& field);
   ASErr setPosition(double& storedMM, const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown);
 };
 

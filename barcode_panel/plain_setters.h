@@ -1,7 +1,9 @@
 // PlainSetterPage: the setters that store a page's value as it comes (switches,
 // text alignment, the main text's font, the frame's opacity), written once for the
-// EAN/UPC, book and periodical pages. Their records keep these values under the
-// same names, so the fields are found by name, as the linear pages find theirs.
+// EAN/UPC, book and periodical pages; FixedLimitPage adds the sizes that the book
+// and periodical pages clamp to the same fixed limits. Their records keep these
+// values under the same names, so the fields are found by name, as the linear
+// pages find theirs.
 #pragma once
 
 #include <cstdint>
@@ -46,4 +48,44 @@ class PlainSetterPage : public BarcodeCtrlr {
 
  private:
   PlainFields plain_;
+};
+
+// Where a record keeps the sizes the book and periodical pages clamp alike.
+struct SizeFields {
+  double* scale = nullptr;
+  double *dataBarHeight = nullptr, *centerMargin = nullptr, *leftMargin = nullptr, *rightMargin = nullptr;
+  double* widthAdjust = nullptr;
+  double *tracking = nullptr, *tHScale = nullptr;
+  quox::_OCRFontInfo_* font = nullptr;
+};
+
+template <class R>
+SizeFields sizeFieldsOf(R& r) {
+  return {&r.scale,       &r.dataBarHeight, &r.centerMargin, &r.leftMargin, &r.rightMargin,
+          &r.widthAdjust, &r.tracking,      &r.tHScale,      &r.font};
+}
+
+class FixedLimitPage : public PlainSetterPage {
+ public:
+  ASErr set_scale(double* percent) override;  // 10 to 20000 %
+  ASErr set_dataBarHeight(double* value) override;
+  ASErr set_centerMargin(double* value) override;
+  ASErr set_leftMargin(double* value) override;
+  ASErr set_rightMargin(double* value) override;
+  ASErr set_widthAdjust(double* value) override;
+  ASErr set_fontSize(double* size) override;
+  ASErr set_tracking(double* value) override;
+  ASErr set_tHScale(double* value) override;
+
+ protected:
+  template <class R>
+  void bindFields(R& record) {
+    bindPlainFields(record);
+    sizes_ = sizeFieldsOf(record);
+  }
+  // A length shown at the scale: clamped within lo and the longest length, stored at 100 %.
+  ASErr setLength(double* value, double lo, double& field);
+
+ private:
+  SizeFields sizes_;
 };
