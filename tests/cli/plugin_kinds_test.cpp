@@ -22,12 +22,15 @@
 #include "host/io/document_file.h"
 #include "host/model/document.h"
 #include "host/sdk/AITag.h"
-#include "host/sdk/DocumentSuites.h"
 #include "host/ui/driver.h"
 #include "merge/engine/merge_barcode.h"
-#include "tests/cli/run_quox.h"
+#include "shell/plugin.h"
+#include "shell/prefs_record.h"
 #include "symbologies/databar/databar_params.h"
+#include "symbologies/ean_upc/ean_upc_layout.h"
 #include "symbologies/linear/code128_module.h"
+#include "symbologies/linear/linear_frame.h"
+#include "tests/cli/run_quox.h"
 #include "tests/support/art_render.h"
 
 namespace {
@@ -145,6 +148,8 @@ class PluginKinds : public ::testing::Test {
       quox::setSymbologyOps(k, quox::SymbologyOps{});
       quox::setMergeEntry(quox::symbologyCodeOfPanelKind(k), quox::MergeEntry{});
     }
+    quox::setOldOriginPrefReader(nullptr);
+    quox::ean_upc::setBearerOriginPreference(nullptr);
   }
   void TearDown() override {
     quox::host::closeAllDocuments();
@@ -263,9 +268,26 @@ TEST_F(PluginKinds, TheStartUpGivesEveryKindTheOperationsItsFeaturesNeed) {
       EXPECT_STRNE(row.menuTitle, "");
       EXPECT_EQ(row.helpIndex, k + 1);
       // the pages built so far: EAN/UPC, book, periodical and the linear kinds
-      if (k <= 19) EXPECT_NE(row.pageMaker, nullptr);
+      if (k <= 19) {
+        EXPECT_NE(row.pageMaker, nullptr);
+      }
     }
     EXPECT_NE(quox::symbologyByCode(11)->ops.isEAN128Complete, nullptr);
+  });
+}
+
+// The layouts below the shell read the "old origin with bearer bars" preference
+// through readers the start-up installs, on every command's path.
+TEST_F(PluginKinds, TheStartUpConnectsTheLayoutsToTheOriginPreference) {
+  withPlugin([] {}, [] {
+    ASSERT_NE(gPlugin, nullptr);
+    ASSERT_NE(gPlugin->prefsData, nullptr);
+    for (uint8_t on : {1, 0}) {
+      SCOPED_TRACE(int(on));
+      gPlugin->prefsData->oldOriginWithBearerbar_f = on;
+      EXPECT_EQ(quox::oldOriginWithBearerbarPref(), on != 0);
+      EXPECT_EQ(quox::ean_upc::oldOriginWithBearerbar(), on != 0);
+    }
   });
 }
 
