@@ -9,6 +9,7 @@ packages=(
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev libzbar-dev
+  zint libzint-dev hyperfine
   fonts-ocr-b fonts-ipafont-gothic fonts-dejavu-core
 )
 
