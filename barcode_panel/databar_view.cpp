@@ -362,16 +362,24 @@ void BarcodeQUOX5_RSSViewController::sendData() {
   showTexts(d, invalid);
   _2D_data->setStringValue(cc);
   checkDigitInData_f->setState(cdInData ? 1 : 0);
+  keepShownTexts();
+}
+
+void BarcodeQUOX5_RSSViewController::keepShownTexts() {
+  shownData_ = data->stringValue();
+  shown2D_ = _2D_data->stringValue();
+  shownExcept_ = exceptChars2->stringValue();
 }
 
 bool BarcodeQUOX5_RSSViewController::refuseLongTexts() {
   if (data->stringValue().size() <= kMaxData && _2D_data->stringValue().size() <= kMaxData &&
       exceptChars2->stringValue().size() <= kMaxExcept)
     return false;
-  // Nothing is cut: the record keeps its texts and the page shows them again.
+  // Nothing is cut: the record keeps its texts and the page shows again what it showed.
   sAIUser->MessageAlert(kTooLongMessage);
-  sendData();
-  updateSymbolSize();
+  data->setStringValue(shownData_);
+  _2D_data->setStringValue(shown2D_);
+  exceptChars2->setStringValue(shownExcept_);
   g->textEdited_f = 0;
   return true;
 }
@@ -390,4 +398,5 @@ void BarcodeQUOX5_RSSViewController::dataAction(ui::Control* sender) {
   const int invalid = ctrlr()->set_dataParams(d.data, d.check, cc, d.except, isOn(checkDigitInData_f) ? 1 : 0);
   _2D_data->setStringValue(cc);
   dataDone(d, invalid);
+  keepShownTexts();
 }

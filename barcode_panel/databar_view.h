@@ -54,4 +54,7 @@ class BarcodeQUOX5_RSSViewController : public LinearPageView {
   void resetOffsets(bool secondText);
   // Texts longer than the page takes are refused: the message, and the record's texts shown again.
   bool refuseLongTexts();
+  void keepShownTexts();
+  // The texts the page showed after the last data exchange, shown again on a refusal.
+  std::string shownData_, shown2D_, shownExcept_;
 };
