@@ -385,6 +385,25 @@ TEST_F(DataBarPage, InvalidDataShowsAQuestionMarkAndNeverRegenerates) {
   EXPECT_EQ(g->textEdited_f, 0);
 }
 
+TEST_F(DataBarPage, AfterTypingWithLiveOnSelectingAnotherBarcodeReadsThatOneBack) {
+  use(kExpanded);
+  type("data", "(01)04901234567894(10)FIRST");
+  click("create");
+  select({});
+  type("data", "(01)04901234567894(10)SECOND");
+  click("create");
+  ASSERT_EQ(barcodes().size(), 2u);
+  AIArtHandle second = selectedBarcode();
+  AIArtHandle first = barcodes()[0] == second ? barcodes()[1] : barcodes()[0];
+  select({first});
+  EXPECT_EQ(value("data"), "(01)04901234567894(10)FIRST");
+  type("data", "(01)04901234567894(10)EDITED");
+  ASSERT_EQ(barcodes().size(), 2u);
+  select({second});
+  EXPECT_EQ(value("data"), "(01)04901234567894(10)SECOND");
+  EXPECT_EQ(title("create"), "再生");
+}
+
 // Every variant is made, read back from its tags in a fresh host life into a page
 // showing other values, regenerated in place by a change, and left alone with live off.
 struct VariantCase {
