@@ -2,6 +2,7 @@
 #include "barcode_panel/panel_registry.h"
 
 #include "barcode_panel/book_ctrlr.h"
+#include "barcode_panel/databar_ctrlr.h"
 #include "barcode_panel/eanupc_ctrlr.h"
 #include "barcode_panel/linear_pages.h"
 #include "barcode_panel/live_barcode.h"
@@ -55,6 +56,7 @@ ASErr registerBarcodeKinds() {
   quox::setOldOriginPrefReader(oldOriginWithBearerbarPreference);
   quox::ean_upc::setBearerOriginPreference(oldOriginWithBearerbarPreference);
   registerLinearPages();
+  registerDataBarPages();
   registerBarcodePanel();
   return first;
 }

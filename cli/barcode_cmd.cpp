@@ -28,11 +28,12 @@ namespace quox::cli {
 namespace {
 
 struct BarcodeArgs {
-  std::string kind, data, addon, preset, output;
+  std::string kind, data, addon, preset, output, composite;
   std::vector<std::string> settings;
   double dpi = 300;
   bool listSettings = false;
   bool addonGiven = false;
+  bool compositeGiven = false;
 };
 
 // The panel kind of a number or a command-line name (case-insensitive); -1 when unknown.
@@ -51,16 +52,23 @@ bool pageBuilt(int kind) {
   return row && row->ops.generateBarcode && barcodePageAvailable(static_cast<ai_int16>(kind));
 }
 
+// Hidden by the page itself, not only by a closed advanced part or another tab:
+// a person never gets to it.
+bool keptHidden(const ui::View* v) {
+  return v->isHidden() && v->identifier() != "advancedView" && !dynamic_cast<const ui::TabView*>(v->superview());
+}
+
 // The page's controls a person can set: identifier and what they take.
 void collectControls(ui::View* v, std::vector<std::pair<std::string, std::string>>& out) {
-  if (!v) return;
+  if (!v || keptHidden(v)) return;
   auto* c = dynamic_cast<ui::Control*>(v);
   if (c && !v->identifier().empty() && c->hasAction()) {
     std::string what = "number or text";
     if (auto* b = dynamic_cast<ui::Button*>(c)) what = b->kind() == ui::ButtonKind::CheckBox ? "on|off" : "";
     else if (auto* items = dynamic_cast<ui::ItemControl*>(c)) {
       what = "";
-      for (size_t i = 0; i < items->numberOfItems(); ++i) what += (i ? "|" : "") + items->itemTitleAtIndex(i);
+      for (size_t i = 0; i < items->numberOfItems(); ++i)
+        if (!items->isSeparatorItem(i)) what += (what.empty() ? "" : "|") + items->itemTitleAtIndex(i);
     } else if (auto* f = dynamic_cast<ui::TextField*>(c); f && !f->isEditable()) what = "";
     if (!what.empty()) out.emplace_back(v->identifier(), what);
   }
@@ -96,6 +104,8 @@ class BarcodeRun {
   bool setControl(const std::string& assignment);
   bool openPage(int kind);
   bool enterData();
+  bool enterComposite();
+  bool refusedWhileTyping(size_t alertsBefore);
   bool create();
   bool write();
   bool newAlerts(size_t from);
@@ -166,11 +176,30 @@ bool BarcodeRun::enterData() {
   }
   const char* dataId = page()->dataFieldId();
   if (!dataId) return fail("this page takes no typed data", 2);
-  if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, data); })) return false;
+  const size_t before = host_->alerts().size();
+  if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, data); }) || refusedWhileTyping(before)) return false;
   if (!a_.addonGiven) return true;
   const char* addonId = page()->addonFieldId();
   if (!addonId) return fail("this kind takes no add-on", 2);
   return act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); });
+}
+
+// A page that refuses what was typed says so in an alert and keeps its previous data.
+bool BarcodeRun::refusedWhileTyping(size_t alertsBefore) {
+  if (host_->alerts().size() == alertsBefore) return false;
+  newAlerts(alertsBefore);
+  return !fail("the page refused the data");
+}
+
+// The composite data goes into the page's composite field after the data; only a
+// variant with a composite part has it enabled.
+bool BarcodeRun::enterComposite() {
+  if (!a_.compositeGiven) return true;
+  auto* field = dynamic_cast<ui::Control*>(ui::drive::find("_2D_data"));
+  if (!field) return fail("this kind takes no composite data", 2);
+  if (!field->isEnabled()) return fail("the chosen variant has no composite part (see --set version=...)", 2);
+  const size_t before = host_->alerts().size();
+  return act("_2D_data", [&](ui::View* v) { return ui::drive::type(v, a_.composite); }) && !refusedWhileTyping(before);
 }
 
 bool BarcodeRun::create() {
@@ -228,13 +257,17 @@ int BarcodeRun::run() {
            fail("no preset named '" + a_.preset + "' for this kind", 2);
     if (ok && newAlerts(before)) ok = fail("the preset could not be loaded");
     for (size_t i = 0; ok && i < a_.settings.size(); ++i) ok = setControl(a_.settings[i]);
-    ok = ok && enterData() && create() && write();
+    ok = ok && enterData() && enterComposite() && create() && write();
   }
   host_->shutdown();
   host_.reset();
   host::closeAllDocuments();
   ui::setResponder(nullptr);
   return ok ? 0 : exit_;
+}
+
+void addCompositeOption(CLI::App* cmd, BarcodeArgs& args) {
+  cmd->add_option("--composite", args.composite, "GS1 DataBar: the composite (2D) data, typed after DATA");
 }
 
 void setupBarcode(CLI::App& app, int& exitCode) {
@@ -248,8 +281,10 @@ void setupBarcode(CLI::App& app, int& exitCode) {
   cmd->add_option("-o,--output", args->output, "Output: .svg (the document), .pdf or .png");
   cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(CLI::Range(1.0, 9600.0));
   cmd->add_flag("--list-settings", args->listSettings, "List the page's controls that --set takes");
+  addCompositeOption(cmd, *args);
   cmd->callback([args, cmd, &exitCode] {
     args->addonGiven = cmd->count("--addon") > 0;
+    args->compositeGiven = cmd->count("--composite") > 0;
     if (!args->listSettings && cmd->count("data") == 0) {
       std::cerr << "quox barcode: DATA is required\n";
       exitCode = 2;
