@@ -6,6 +6,7 @@
 #include "barcode_panel/linear_pages.h"
 #include "barcode_panel/live_barcode.h"
 #include "barcode_panel/magz_ctrlr.h"
+#include "barcode_panel/pages_2d.h"
 #include "shell/plugin.h"
 #include "shell/prefs_record.h"
 #include "symbologies/ean_upc/ean_upc_layout.h"
@@ -58,6 +59,7 @@ ASErr registerBarcodeKinds() {
   quox::setOldOriginPrefReader(oldOriginWithBearerbarPreference);
   quox::ean_upc::setBearerOriginPreference(oldOriginWithBearerbarPreference);
   registerLinearPages();
+  register2DPages();
   registerBarcodePanel();
   return first;
 }
