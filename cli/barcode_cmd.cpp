@@ -195,7 +195,10 @@ bool BarcodeRun::enterData() {
   const char* dataId = page()->dataFieldId();
   if (!dataId) return fail("this page takes no typed data", 2);
   if (!isUTF8Text(data)) return fail("DATA is not UTF-8 text", 2);
+  const size_t before = host_->alerts().size();
   if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, data); })) return false;
+  // A page that refuses what was typed says why; its old data is not what was asked for.
+  if (host_->alerts().size() > before) return newAlerts(before), fail("the page refused the data");
   if (!a_.addonGiven) return true;
   const char* addonId = page()->addonFieldId();
   if (!addonId) return fail("this kind takes no add-on", 2);
