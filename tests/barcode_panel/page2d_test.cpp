@@ -427,6 +427,32 @@ TEST_F(Page2DTest, ReadFileRegeneratesOnlyWhenLive) {
   EXPECT_TRUE(zxingRead(readMade(), "67890"));
 }
 
+// With live off no switch, file or data edit touches the selected barcode.
+TEST_F(Page2DTest, SwitchesAndFilesRegenerateNothingWithLiveOff) {
+  struct Row {
+    ai_int16 kind;
+    const char* gs1;
+  } rows[] = {{kQR, "GS1QR_f"}, {kDataMatrix, "GS1DataMatrix_f"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.gs1);
+    openPage(r.kind);
+    type("data", "LIVE");
+    click("create");
+    click("live_f");
+    const std::string before = host::writeDocumentToString(*host::currentDocument());
+    click(r.gs1);  // the question is answered yes
+    EXPECT_EQ(state(r.gs1), 1);
+    if (r.kind == kQR) {
+      responder_.pushPath(writeFile("live.txt", "FILE"));
+      click("readFileBtn");
+      EXPECT_EQ(value("data"), "FILE");
+    }
+    EXPECT_EQ(host::writeDocumentToString(*host::currentDocument()), before);
+    EXPECT_EQ(g->textEdited_f, 0);
+    select({});
+  }
+}
+
 // ---- Micro QR ---------------------------------------------------------------------
 
 TEST_F(Page2DTest, MicroQRErrorLevelFollowsTheVersion) {
