@@ -372,6 +372,27 @@ TEST_F(Page2DTest, QRTextBreakHandlingAloneRegeneratesNothing) {
   EXPECT_EQ(value("data"), "A<LF>B");
 }
 
+// The hidden format menu's path: only free editing and reading a file can be chosen.
+TEST_F(Page2DTest, QRFormatTypeRefusesMobileFormatsAndReadsFiles) {
+  openPage(kQR);
+  QRCtrlr* c = ctrlr<QRCtrlr>();
+  short type = 5;
+  event([&] { return c->set_formatType(&type) ? kNoErr : kCanceledErr; });
+  EXPECT_EQ(type, 0);
+  EXPECT_EQ(qr()->formatType, 0);
+  responder_.pushPath(writeFile("format.txt", "FORMAT FILE"));
+  type = kQRFormatFile;
+  host_->clearAlerts();
+  event([&] { return c->set_formatType(&type) ? kNoErr : kCanceledErr; });
+  EXPECT_EQ(qr()->formatType, kQRFormatFile);
+  EXPECT_EQ(std::string(qr()->dataUTF8), "FORMAT FILE");
+  EXPECT_EQ(value("data"), "FORMAT FILE");
+  type = kQRFormatFree;  // back from a file: no question
+  event([&] { return c->set_formatType(&type) ? kNoErr : kCanceledErr; });
+  EXPECT_EQ(qr()->formatType, kQRFormatFree);
+  EXPECT_TRUE(host_->alerts().empty());
+}
+
 // ---- the read-file button ---------------------------------------------------------
 
 struct FileRow {
@@ -568,6 +589,22 @@ TEST_F(Page2DTest, PDF417AutomaticRowsKeepTheShownCount) {
   EXPECT_EQ(pdf()->symbolColumnCount, -1);
   EXPECT_EQ(value("symbolColumnCount"), std::to_string(pdf()->appliedColumnCount));
   EXPECT_TRUE(enabled("create"));
+}
+
+TEST_F(Page2DTest, PDF417CountSettersForceAndAutomatic) {
+  openPage(kPDF417);
+  PDF417Ctrlr* c = ctrlr<PDF417Ctrlr>();
+  type("data", "FORCE");
+  long rows = pdf()->appliedRowCount;
+  EXPECT_EQ(c->set_symbolRowCount(&rows, 0), -1);  // the count in use, unforced: nothing
+  EXPECT_EQ(c->set_symbolRowCount(&rows, 1), 0);
+  long automatic = -12;
+  EXPECT_EQ(c->set_symbolColumnCount(&automatic, 1), -1);
+  EXPECT_EQ(pdf()->symbolColumnCount, -1);
+  EXPECT_EQ(pdf()->appliedColumnCount, 12);
+  long level = -1;
+  EXPECT_EQ(c->set_errorLevel(&level, 1), -1);
+  EXPECT_EQ(pdf()->errorLevel, -1);
 }
 
 TEST_F(Page2DTest, PDF417HeightFollowsTheWidthAndQuietZonesStartAtTwo) {
