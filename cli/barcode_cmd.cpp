@@ -55,19 +55,25 @@ bool pageBuilt(int kind) {
   return row && row->ops.generateBarcode && barcodePageAvailable(static_cast<ai_int16>(kind));
 }
 
+// Hidden by the page itself, not only by a closed advanced part or another tab:
+// a person never gets to it.
+bool keptHidden(const ui::View* v) {
+  return v->isHidden() && v->identifier() != "advancedView" && !dynamic_cast<const ui::TabView*>(v->superview());
+}
+
 // The page's controls a person can set: identifier and what they take.
 void collectControls(ui::View* v, std::vector<std::pair<std::string, std::string>>& out) {
-  if (!v) return;
+  if (!v || keptHidden(v)) return;
   auto* c = dynamic_cast<ui::Control*>(v);
   if (c && !v->identifier().empty() && c->hasAction()) {
     std::string what = "number or text";
     if (auto* b = dynamic_cast<ui::Button*>(c)) what = b->kind() == ui::ButtonKind::CheckBox ? "on|off" : "";
     else if (auto* items = dynamic_cast<ui::ItemControl*>(c)) {
       what = "";
-      for (size_t i = 0; i < items->numberOfItems(); ++i) what += (i ? "|" : "") + items->itemTitleAtIndex(i);
+      for (size_t i = 0; i < items->numberOfItems(); ++i)
+        if (!items->isSeparatorItem(i)) what += (what.empty() ? "" : "|") + items->itemTitleAtIndex(i);
     } else if (auto* f = dynamic_cast<ui::TextField*>(c); f && !f->isEditable()) what = "";
-    // A control the page keeps hidden is not one a person can set.
-    if (!what.empty() && !v->isHidden()) out.emplace_back(v->identifier(), what);
+    if (!what.empty()) out.emplace_back(v->identifier(), what);
   }
   for (ui::View* s : v->subviews()) collectControls(s, out);
 }
@@ -122,6 +128,7 @@ class BarcodeRun {
   bool setControl(const std::string& assignment);
   bool openPage(int kind);
   bool enterData();
+  bool refusedWhileTyping(size_t alertsBefore);
   bool readDataFile();
   bool reapplyMask();
   bool create();
@@ -196,13 +203,18 @@ bool BarcodeRun::enterData() {
   if (!dataId) return fail("this page takes no typed data", 2);
   if (!isUTF8Text(data)) return fail("DATA is not UTF-8 text", 2);
   const size_t before = host_->alerts().size();
-  if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, data); })) return false;
-  // A page that refuses what was typed says why; its old data is not what was asked for.
-  if (host_->alerts().size() > before) return newAlerts(before), fail("the page refused the data");
+  if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, data); }) || refusedWhileTyping(before)) return false;
   if (!a_.addonGiven) return true;
   const char* addonId = page()->addonFieldId();
   if (!addonId) return fail("this kind takes no add-on", 2);
   return act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); });
+}
+
+// A page that refuses what was typed says so in an alert and keeps its previous data.
+bool BarcodeRun::refusedWhileTyping(size_t alertsBefore) {
+  if (host_->alerts().size() == alertsBefore) return false;
+  newAlerts(alertsBefore);
+  return !fail("the page refused the data");
 }
 
 // --data-file: the page's read-file button, the file chooser answered with the file
