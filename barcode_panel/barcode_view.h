@@ -117,7 +117,9 @@ class BarcodeQUOX5_BarcodeViewController {
   // A typed position with its stepper: the text goes to the setter with precision 4,
   // the evaluated text is shown in every case, and the live rule follows success.
   using PositionSetter = std::function<ASErr(const ai::UnicodeString&, unsigned, ai::UnicodeString&)>;
-  void bindPosition(ui::TextField*& field, ui::Stepper*& stepper, const std::string& id, PositionSetter setter);
+  // With refreshSize the size text follows an accepted entry.
+  void bindPosition(ui::TextField*& field, ui::Stepper*& stepper, const std::string& id, PositionSetter setter,
+                    bool refreshSize = false);
 
   // A text style's font box, standard-size button, size with stepper and alignment
   // pop-up (identifiers in that order), with the controller's setters; `live` is the

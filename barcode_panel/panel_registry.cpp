@@ -7,6 +7,7 @@
 #include "barcode_panel/linear_pages.h"
 #include "barcode_panel/live_barcode.h"
 #include "barcode_panel/magz_ctrlr.h"
+#include "barcode_panel/pages_2d.h"
 #include "foundation/symbology_table.h"
 #include "shell/plugin.h"
 #include "shell/prefs_record.h"
@@ -57,6 +58,7 @@ ASErr registerBarcodeKinds() {
   quox::ean_upc::setBearerOriginPreference(oldOriginWithBearerbarPreference);
   registerLinearPages();
   registerDataBarPages();
+  register2DPages();
   registerBarcodePanel();
   return first;
 }

@@ -2,9 +2,13 @@
 // the kind's menu command, the data typed into its page, settings through the
 // page's controls or a preset from its flyout, Create, then the document saved
 // or exported. `quox kinds` lists the 27 kinds and whether their page is built.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -28,7 +32,7 @@ namespace quox::cli {
 namespace {
 
 struct BarcodeArgs {
-  std::string kind, data, addon, preset, output, composite;
+  std::string kind, data, addon, preset, output, composite, dataFile;
   std::vector<std::string> settings;
   double dpi = 300;
   bool listSettings = false;
@@ -85,6 +89,27 @@ void showTabOf(ui::View* v) {
   }
 }
 
+// What the page shows about the data: its check digit, or the 2D pages' capacity text.
+std::string pageCheckText() {
+  if (auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"))) return " (check digit: " + cd->stringValue() + ")";
+  if (auto* cap = dynamic_cast<ui::Control*>(ui::drive::find("capacityInfo"))) return " (capacity: " + cap->stringValue() + ")";
+  return {};
+}
+
+// DATA is typed as text: bytes that are not UTF-8 are no text a person types.
+bool isUTF8Text(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size() || (n == 2 && c < 0xC2)) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
 class BarcodeRun {
  public:
   explicit BarcodeRun(const BarcodeArgs& a) : a_(a) {}
@@ -106,6 +131,8 @@ class BarcodeRun {
   bool enterData();
   bool enterComposite();
   bool refusedWhileTyping(size_t alertsBefore);
+  bool readDataFile();
+  bool reapplyMask();
   bool create();
   bool write();
   bool newAlerts(size_t from);
@@ -176,6 +203,7 @@ bool BarcodeRun::enterData() {
   }
   const char* dataId = page()->dataFieldId();
   if (!dataId) return fail("this page takes no typed data", 2);
+  if (!isUTF8Text(data)) return fail("DATA is not UTF-8 text", 2);
   const size_t before = host_->alerts().size();
   if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, data); }) || refusedWhileTyping(before)) return false;
   if (!a_.addonGiven) return true;
@@ -202,11 +230,42 @@ bool BarcodeRun::enterComposite() {
   return act("_2D_data", [&](ui::View* v) { return ui::drive::type(v, a_.composite); }) && !refusedWhileTyping(before);
 }
 
+// --data-file: the page's read-file button, the file chooser answered with the file
+// (standard input's bytes go through a temporary file).
+bool BarcodeRun::readDataFile() {
+  if (!ui::drive::find("readFileBtn")) return fail("this page reads no data file", 2);
+  std::filesystem::path path = a_.dataFile;
+  std::filesystem::path temporary;
+  if (a_.dataFile == "-") {
+    char name[] = "/tmp/quox_data_XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) return fail("no temporary file for standard input");
+    ::close(fd);
+    temporary = path = name;
+    std::ofstream(path, std::ios::binary) << std::cin.rdbuf();
+  } else if (!std::filesystem::is_regular_file(path)) {
+    return fail("no data file '" + a_.dataFile + "'", 2);
+  }
+  responder_.pushPath(std::filesystem::absolute(path).string());
+  const size_t before = host_->alerts().size();
+  const bool clicked = act("readFileBtn", [](ui::View* v) { return ui::drive::click(v); });
+  if (!temporary.empty()) std::filesystem::remove(temporary);
+  if (!clicked) return false;
+  if (newAlerts(before)) return fail("the data file was not read");
+  return true;
+}
+
+// Every data edit sets the mask back to automatic: a mask the user chose is chosen again.
+bool BarcodeRun::reapplyMask() {
+  for (auto it = a_.settings.rbegin(); it != a_.settings.rend(); ++it)
+    if (it->rfind("maskPattern=", 0) == 0) return setControl(*it);
+  return true;
+}
+
 bool BarcodeRun::create() {
   ui::Control* button = page()->create;
   if (!button || !button->isEnabled()) {
-    std::string shown;
-    if (auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"))) shown = " (check digit: " + cd->stringValue() + ")";
+    const std::string shown = pageCheckText();
     std::cerr << zlm::error_text(MakeFourCC("!dat")) << "\n";
     return fail("the page does not accept the data" + shown);
   }
@@ -257,7 +316,8 @@ int BarcodeRun::run() {
            fail("no preset named '" + a_.preset + "' for this kind", 2);
     if (ok && newAlerts(before)) ok = fail("the preset could not be loaded");
     for (size_t i = 0; ok && i < a_.settings.size(); ++i) ok = setControl(a_.settings[i]);
-    ok = ok && enterData() && enterComposite() && create() && write();
+    ok = ok && (a_.dataFile.empty() ? enterData() : readDataFile()) && enterComposite() && reapplyMask() &&
+         create() && write();
   }
   host_->shutdown();
   host_.reset();
@@ -268,6 +328,12 @@ int BarcodeRun::run() {
 
 void addCompositeOption(CLI::App* cmd, BarcodeArgs& args) {
   cmd->add_option("--composite", args.composite, "GS1 DataBar: the composite (2D) data, typed after DATA");
+}
+
+void addDataFileOption(CLI::App& cmd, BarcodeArgs& args) {
+  cmd.add_option("--data-file", args.dataFile,
+                 "QR and Micro QR: read the data from FILE (UTF-8 with or without BOM, or Shift_JIS) "
+                 "through the page's read-file button; - reads standard input's bytes");
 }
 
 void setupBarcode(CLI::App& app, int& exitCode) {
@@ -282,10 +348,16 @@ void setupBarcode(CLI::App& app, int& exitCode) {
   cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(CLI::Range(1.0, 9600.0));
   cmd->add_flag("--list-settings", args->listSettings, "List the page's controls that --set takes");
   addCompositeOption(cmd, *args);
+  addDataFileOption(*cmd, *args);
   cmd->callback([args, cmd, &exitCode] {
     args->addonGiven = cmd->count("--addon") > 0;
     args->compositeGiven = cmd->count("--composite") > 0;
-    if (!args->listSettings && cmd->count("data") == 0) {
+    if (!args->dataFile.empty() && cmd->count("data") > 0) {
+      std::cerr << "quox barcode: DATA and --data-file exclude each other\n";
+      exitCode = 2;
+      return;
+    }
+    if (!args->listSettings && cmd->count("data") == 0 && args->dataFile.empty()) {
       std::cerr << "quox barcode: DATA is required\n";
       exitCode = 2;
       return;

@@ -142,10 +142,17 @@ TEST_F(QuoxBarcode, ListsThePagesSettingsAndRefusesUnknownOnes) {
 
 TEST_F(QuoxBarcode, KindsWithoutAPageSaySoAndKindsListsAvailability) {
   std::string err, out;
-  EXPECT_EQ(run({"barcode", "qr", "x", "-o", (dir_ / "q.svg").string()}, &err), 3);
-  EXPECT_NE(err.find("not built yet"), std::string::npos);
   EXPECT_EQ(run({"barcode", "nosuch", "x", "-o", (dir_ / "q.svg").string()}, &err), 2);
   ASSERT_EQ(run({"kinds"}, &err, &out), 0);
+  // A kind whose page is not built yet, while there is one, says so.
+  const size_t unbuilt = out.find("not built yet");
+  if (unbuilt != std::string::npos) {
+    const size_t start = out.rfind('\n', unbuilt) + 1;
+    const std::string number = out.substr(start, out.find('\t', start) - start);
+    EXPECT_EQ(run({"barcode", number, "x", "-o", (dir_ / "q.svg").string()}, &err), 3);
+    EXPECT_NE(err.find("not built yet"), std::string::npos);
+  }
+  EXPECT_NE(out.find("23\tqr\tQRコード, GS1QRコード\tavailable"), std::string::npos) << out;
   for (const char* line : {"0\tjan13 (ean13)\t", "4\tbook\t書籍JAN, 日本図書コード\tavailable",
                            "5\tmagazine\t定期刊行物コード（雑誌）\tavailable"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
