@@ -162,7 +162,9 @@ std::string composedCode() {
   return std::string(reinterpret_cast<const char*>(g->composedCodeStr + 1), g->composedCodeStr[0]);
 }
 
-bool isStartStopLetter(char c) { return std::strchr("ABCDabcdTNE*", c) != nullptr && c != '\0'; }
+// Codabar's start and stop characters. Code 39's "*" is not among them: it frames every
+// Code 39 symbol, so adding it changes nothing the user typed.
+bool isStartStopLetter(char c) { return c != '\0' && std::strchr("ABCDabcdTNE", c) != nullptr; }
 
 // Notices of what the page changed in the data: a check digit put right, start and
 // stop characters added. Empty when it encodes the data as typed.
@@ -300,9 +302,11 @@ void BarcodeRun::listSettings() {
   std::vector<ControlInfo> controls;
   collectControls(page()->view(), controls);
   for (ControlInfo& c : controls) {
-    if (c.what.rfind("number", 0) == 0)
+    std::replace(c.value.begin(), c.value.end(), '\t', ' ');
+    ui::View* v = reach(c.id);
+    if (!dynamic_cast<ui::Control*>(v)->isEnabled()) c.what += ", disabled by the other settings now";
+    else if (c.what.rfind("number", 0) == 0)
       host_->runEvent([&] {
-        ui::View* v = reach(c.id);
         const auto [lo, hi] = probeRange(v);
         if (!std::isnan(lo) && !std::isnan(hi)) c.what += ", " + numberText(lo) + ".." + numberText(hi);
         return kNoErr;
@@ -493,6 +497,7 @@ int BarcodeRun::run() {
 // leaves it over as an unknown option, and it is taken as DATA when that is still missing.
 bool takeLeftOverData(CLI::App* cmd, BarcodeArgs& args) {
   std::vector<std::string> left = cmd->remaining();
+  left.erase(std::remove(left.begin(), left.end(), "--"), left.end());  // the mark itself is no argument
   if (left.empty()) return true;
   if (left.size() == 1 && cmd->count("data") == 0 && !args.listSettings) {
     args.data = left.front();
