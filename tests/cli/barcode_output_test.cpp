@@ -12,6 +12,8 @@
 #include <regex>
 #include <sstream>
 
+#include "host/io/document_file.h"
+#include "host/model/art_ops.h"
 #include "tests/cli/run_quox.h"
 #include "tests/support/symbol_reader.h"
 
@@ -154,19 +156,35 @@ class QuoxBarcodeOutput : public ::testing::TestWithParam<OutputCase> {
   fs::path dir_;
 };
 
+// The visible bounds of the barcode group in the saved document, read back by the host.
+bool barcodeBounds(const fs::path& svg, AIRealRect& r) {
+  std::unique_ptr<quox::host::Document> doc;
+  std::string message;
+  if (quox::host::readDocumentFile(svg.string(), &doc, &message) != kNoErr || doc->layers.empty()) return false;
+  ArtObject* group = doc->layers.front()->group->firstChild;
+  if (!group) return false;
+  r = quox::host::artBounds(group, nullptr, kVisibleBounds);
+  return true;
+}
+
 TEST_P(QuoxBarcodeOutput, PngIsTheBarcodeAtItsSizeWithItsResolutionAndReads) {
   constexpr double kDpi = 200;
-  const fs::path png = dir_ / "b.png", pdf = dir_ / "b.pdf";
+  const fs::path png = dir_ / "b.png", pdf = dir_ / "b.pdf", svg = dir_ / "b.svg";
   ASSERT_EQ(make(png, {"--dpi", "200"}), 0);
   ASSERT_EQ(make(pdf), 0);
-  double w = 0, h = 0;
-  ASSERT_TRUE(pdfPageSize(pdf, w, h));
+  ASSERT_EQ(make(svg), 0);
+  AIRealRect bounds;
+  ASSERT_TRUE(barcodeBounds(svg, bounds));
+  const double w = bounds.right - bounds.left, h = bounds.top - bounds.bottom;
+  EXPECT_LT(w, 595) << "not the A4 artboard";
   quox::test::GrayImage img;
   ASSERT_TRUE(quox::test::readPng(png.string(), img));
-  // The PDF's page and the PNG are both the barcode's bounds.
   EXPECT_NEAR(img.width, w / 72 * kDpi, 1.0);
   EXPECT_NEAR(img.height, h / 72 * kDpi, 1.0);
-  EXPECT_LT(w, 595) << "not the A4 artboard";
+  double pw = 0, ph = 0;
+  ASSERT_TRUE(pdfPageSize(pdf, pw, ph));
+  EXPECT_NEAR(pw, w, 0.01);
+  EXPECT_NEAR(ph, h, 0.01);
   EXPECT_EQ(physOf(readBytes(png)), uint32_t(std::lround(kDpi / 0.0254)));
   expectRead(img, "PNG");
 }
