@@ -208,6 +208,7 @@ class BarcodeRun {
   bool act(const std::string& id, const std::function<ui::Outcome(ui::View*)>& what);
   bool setControl(const std::string& assignment);
   bool setNumber(ui::View* field, const std::string& id, const std::string& value);
+  std::pair<double, double> rangeOf(ui::View* field);
   void listSettings();
   bool openPage(int kind);
   bool enterData();
@@ -264,11 +265,7 @@ bool BarcodeRun::setNumber(ui::View* field, const std::string& id, const std::st
   if (!act(id, [&](ui::View* v) { return ui::drive::type(v, value); })) return false;
   const std::optional<double> shown = numberIn(dynamic_cast<ui::Control*>(field)->stringValue());
   if (!shown || std::fabs(*shown - *wanted) <= 1e-6 * std::max(1.0, std::fabs(*wanted))) return true;
-  std::pair<double, double> range;
-  host_->runEvent([&] {
-    range = probeRange(field);
-    return kNoErr;
-  });
+  const std::pair<double, double> range = rangeOf(field);
   if (*wanted >= range.first && *wanted <= range.second) return true;  // rounded to the field's precision
   notice(id + "=" + value + " is outside " + numberText(range.first) + ".." + numberText(range.second) + " (" +
          unitOf(id) + "): " + numberText(*shown) + " used");
@@ -298,6 +295,26 @@ bool BarcodeRun::setControl(const std::string& assignment) {
   });
 }
 
+// The range of a number control. Probing types into the page, and a value one control
+// clamps can move others (the font size follows the scale): the page's record is put
+// back as it was afterwards, so nothing probed reaches the document or the last settings.
+std::pair<double, double> BarcodeRun::rangeOf(ui::View* field) {
+  auto* c = dynamic_cast<BarcodeCtrlr*>(gPlugin->bcCtrlr);
+  const SymbologyKind* row = c ? symbologyByPanelKind(c->panelKind()) : nullptr;
+  auto* record = static_cast<char*>(row && g ? g->paramsSlots[c->panelKind()] : nullptr);
+  const std::vector<char> saved = record ? std::vector<char>(record, record + row->ops.recordSize) : std::vector<char>();
+  std::pair<double, double> range;
+  host_->runEvent([&] {
+    range = probeRange(field);
+    if (record) {
+      std::copy(saved.begin(), saved.end(), record);
+      c->sendParamsToUI(true);
+    }
+    return kNoErr;
+  });
+  return range;
+}
+
 void BarcodeRun::listSettings() {
   std::vector<ControlInfo> controls;
   collectControls(page()->view(), controls);
@@ -305,12 +322,10 @@ void BarcodeRun::listSettings() {
     std::replace(c.value.begin(), c.value.end(), '\t', ' ');
     ui::View* v = reach(c.id);
     if (!dynamic_cast<ui::Control*>(v)->isEnabled()) c.what += ", disabled by the other settings now";
-    else if (c.what.rfind("number", 0) == 0)
-      host_->runEvent([&] {
-        const auto [lo, hi] = probeRange(v);
-        if (!std::isnan(lo) && !std::isnan(hi)) c.what += ", " + numberText(lo) + ".." + numberText(hi);
-        return kNoErr;
-      });
+    else if (c.what.rfind("number", 0) == 0) {
+      const auto [lo, hi] = rangeOf(v);
+      if (!std::isnan(lo) && !std::isnan(hi)) c.what += ", " + numberText(lo) + ".." + numberText(hi);
+    }
     std::cout << c.id << "\t" << c.value << "\t" << c.what << "\n";
   }
 }

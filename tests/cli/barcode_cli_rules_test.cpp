@@ -202,6 +202,10 @@ TEST_F(QuoxBarcodeRules, SettingsAreCheckedAndListedWithValueUnitAndRange) {
   EXPECT_NE(out.find("bearerBarStyle\t2 なし\tchoices: 0 ボックス, 1 上下, 2 なし\n"), std::string::npos) << out;
   EXPECT_NE(out.find("barOverprint_f\toff\ton|off\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("Stepper"), std::string::npos) << out;
+  // Finding the ranges changes no setting: a second listing is the same.
+  std::string again;
+  ASSERT_EQ(run({"barcode", "jan13", "--list-settings"}, &err, &again), 0) << err;
+  EXPECT_EQ(again, out);
   // A choice goes in by its index as well as by its title.
   ASSERT_EQ(run({"barcode", "jan13", "490123456789", "--set", "bearerBarStyle=0", "-o", path("s.svg")}, &err), 0)
       << err;
