@@ -208,12 +208,14 @@ class BarcodeRun {
   bool act(const std::string& id, const std::function<ui::Outcome(ui::View*)>& what);
   bool setControl(const std::string& assignment);
   bool setNumber(ui::View* field, const std::string& id, const std::string& value);
+  void keepingRecord(const std::function<void()>& trials);
   std::pair<double, double> rangeOf(ui::View* field);
   void listSettings();
   bool openPage(int kind);
   bool enterData();
   bool accepts(const std::string& data, const std::string* addon);
   std::string whyRefused();
+  std::string ruleBroken();
   bool create();
   void cropToBarcode();
   bool write();
@@ -295,23 +297,28 @@ bool BarcodeRun::setControl(const std::string& assignment) {
   });
 }
 
-// The range of a number control. Probing types into the page, and a value one control
-// clamps can move others (the font size follows the scale): the page's record is put
-// back as it was afterwards, so nothing probed reaches the document or the last settings.
-std::pair<double, double> BarcodeRun::rangeOf(ui::View* field) {
+// Runs trials on the page (typing to find a range, or data variants to find which rule
+// failed) and puts the page's record back as it was afterwards: a value one control
+// clamps can move others (the font size follows the scale), and nothing tried may reach
+// the document or the kind's last settings.
+void BarcodeRun::keepingRecord(const std::function<void()>& trials) {
   auto* c = dynamic_cast<BarcodeCtrlr*>(gPlugin->bcCtrlr);
   const SymbologyKind* row = c ? symbologyByPanelKind(c->panelKind()) : nullptr;
   auto* record = static_cast<char*>(row && g ? g->paramsSlots[c->panelKind()] : nullptr);
   const std::vector<char> saved = record ? std::vector<char>(record, record + row->ops.recordSize) : std::vector<char>();
-  std::pair<double, double> range;
   host_->runEvent([&] {
-    range = probeRange(field);
+    trials();
     if (record) {
       std::copy(saved.begin(), saved.end(), record);
       c->sendParamsToUI(true);
     }
     return kNoErr;
   });
+}
+
+std::pair<double, double> BarcodeRun::rangeOf(ui::View* field) {
+  std::pair<double, double> range;
+  keepingRecord([&] { range = probeRange(field); });
   return range;
 }
 
@@ -363,20 +370,21 @@ bool BarcodeRun::enterData() {
 
 // Whether the page takes this data (and add-on, when given), as its create button says.
 bool BarcodeRun::accepts(const std::string& data, const std::string* addon) {
-  bool ok = false;
-  host_->runEvent([&] {
-    ui::drive::type(ui::drive::find(page()->dataFieldId()), data);
-    if (addon && page()->addonFieldId()) ui::drive::type(ui::drive::find(page()->addonFieldId()), *addon);
-    ok = page()->create && page()->create->isEnabled();
-    return kNoErr;
-  });
-  return ok;
+  ui::drive::type(ui::drive::find(page()->dataFieldId()), data);
+  if (addon && page()->addonFieldId()) ui::drive::type(ui::drive::find(page()->addonFieldId()), *addon);
+  return page()->create && page()->create->isEnabled();
 }
 
 // Which rule the data breaks, found as a person finds it: by trying the data again
 // with one thing changed and watching the create button.
 std::string BarcodeRun::whyRefused() {
   if (std::string why = page()->refusalReason(); !why.empty()) return why;
+  std::string why;
+  keepingRecord([&] { why = ruleBroken(); });
+  return why;
+}
+
+std::string BarcodeRun::ruleBroken() {
   const std::string empty;
   const std::string* addon = a_.addonGiven ? &a_.addon : nullptr;
   if (addon && accepts(data_, &empty)) return "the add-on is not accepted: an add-on has 2 or 5 digits";
