@@ -128,6 +128,10 @@ const FontRecord* listedFontOf(const std::string& file, int index) {
 }
 
 const FontRecord* searchFallback(const FontRecord* font, char32_t cp) {
+  // A configuration of our own, loaded once on the first search and kept: fontconfig's
+  // implicit default one leaks when it is set up behind our back.
+  static FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return nullptr;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(font->family.c_str()));
   if (!font->style.empty()) FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(font->style.c_str()));
@@ -135,10 +139,10 @@ const FontRecord* searchFallback(const FontRecord* font, char32_t cp) {
   FcCharSet* chars = FcCharSetCreate();
   FcCharSetAddChar(chars, FcChar32(cp));
   FcPatternAddCharSet(pat, FC_CHARSET, chars);
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcConfigSubstitute(config, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
   FcResult result = FcResultNoMatch;
-  FcFontSet* sorted = FcFontSort(nullptr, pat, FcTrue, nullptr, &result);
+  FcFontSet* sorted = FcFontSort(config, pat, FcTrue, nullptr, &result);
   const FontRecord* found = nullptr;
   for (int i = 0; sorted && !found && i < sorted->nfont; ++i) {
     FcChar8* file = nullptr;
