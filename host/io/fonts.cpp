@@ -128,9 +128,10 @@ const FontRecord* listedFontOf(const std::string& file, int index) {
 }
 
 const FontRecord* searchFallback(const FontRecord* font, char32_t cp) {
-  // A configuration of our own, loaded once on the first search and kept: fontconfig's
-  // implicit default one leaks when it is set up behind our back.
-  static FcConfig* config = FcInitLoadConfigAndFonts();
+  // A configuration of our own, loaded on the first search and destroyed at exit:
+  // fontconfig's implicit default one, and any left alive, show as leaks.
+  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> owned(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+  FcConfig* config = owned.get();
   if (!config) return nullptr;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(font->family.c_str()));
