@@ -47,6 +47,9 @@ class BarcodeQUOX5_BarcodeViewController {
   // The fields a typed barcode request goes into (identifiers); null when none.
   virtual const char* dataFieldId() const { return "data1"; }
   virtual const char* addonFieldId() const { return "data2"; }
+  // Why the page refuses the data when it knows better than its create button says
+  // (English, one line); empty otherwise.
+  virtual std::string refusalReason() const { return {}; }
 
   BarcodeCtrlr* fBarcode = nullptr;
   AIPanelRef thePanel = nullptr;

@@ -118,6 +118,59 @@ const FontRecord* defaultFont() {
 
 FT_Face faceOf(const FontRecord* font) { return font ? store().face(font) : nullptr; }
 
+namespace {
+
+// The listed font of a file and face index (its own name, not an alias).
+const FontRecord* listedFontOf(const std::string& file, int index) {
+  for (const FontRecord* r : fontList())
+    if (!r->alias && r->faceIndex == index && r->file == file) return r;
+  return nullptr;
+}
+
+const FontRecord* searchFallback(const FontRecord* font, char32_t cp) {
+  // A configuration of our own, loaded on the first search and destroyed at exit:
+  // fontconfig's implicit default one, and any left alive, show as leaks.
+  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> owned(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+  FcConfig* config = owned.get();
+  if (!config) return nullptr;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(font->family.c_str()));
+  if (!font->style.empty()) FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(font->style.c_str()));
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcCharSet* chars = FcCharSetCreate();
+  FcCharSetAddChar(chars, FcChar32(cp));
+  FcPatternAddCharSet(pat, FC_CHARSET, chars);
+  FcConfigSubstitute(config, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcFontSet* sorted = FcFontSort(config, pat, FcTrue, nullptr, &result);
+  const FontRecord* found = nullptr;
+  for (int i = 0; sorted && !found && i < sorted->nfont; ++i) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+    FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
+    const FontRecord* r = listedFontOf(reinterpret_cast<const char*>(file), index);
+    if (r && r != font && glyphIndex(r, cp) != 0) found = r;
+  }
+  if (sorted) FcFontSetDestroy(sorted);
+  FcCharSetDestroy(chars);
+  FcPatternDestroy(pat);
+  return found;
+}
+
+}  // namespace
+
+const FontRecord* fallbackFont(const FontRecord* font, char32_t cp) {
+  if (!font || cp < 0x20) return nullptr;
+  static auto* found = new std::map<std::pair<const FontRecord*, char32_t>, const FontRecord*>;
+  auto key = std::make_pair(font, cp);
+  if (auto it = found->find(key); it != found->end()) return it->second;
+  const FontRecord* r = searchFallback(font, cp);
+  (*found)[key] = r;
+  return r;
+}
+
 FontMetrics fontMetrics(const FontRecord* font) {
   FontMetrics m;
   FT_Face f = faceOf(font);

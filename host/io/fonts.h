@@ -32,6 +32,10 @@ const FontRecord* defaultFont();
 
 FT_Face faceOf(const FontRecord* font);  // null when the file cannot be loaded
 
+// The font that draws a character the font lacks: the first of fontconfig's substitutes
+// for the font's family and the character that has it; null when no listed font has it.
+const FontRecord* fallbackFont(const FontRecord* font, char32_t cp);
+
 // Metrics in ems (multiply by the size in points).
 struct FontMetrics {
   double ascent = 0.8;

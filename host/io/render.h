@@ -25,8 +25,11 @@ struct RenderedImage {
 };
 
 ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage& out, std::string* message);
+// The PNG file's bytes; the image carries its resolution (pHYs).
+ASErr encodePng(const Document& doc, const RenderOptions& opt, std::string& bytes, std::string* message);
 ASErr renderToPng(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message);
 // One page per artboard (a single page of the area or art when one is given).
+ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& bytes, std::string* message);
 ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message);
 
 }  // namespace quox::host

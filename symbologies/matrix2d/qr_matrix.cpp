@@ -91,10 +91,15 @@ void drawAlignmentPatterns(QRMatrix& mx, int version) {
     }
 }
 
+// The timing patterns run between the separators, from column/row 8 on; their first
+// modules, (6, 8) and (8, 6), lie in the reserved format area but carry no format bit
+// and belong to the timing (dark, ISO/IEC 18004 6.3.5), so they take precedence over
+// the reservation. Alignment patterns crossing a timing line keep their own modules.
 void drawTimingPatterns(QRMatrix& mx) {
+  auto free = [&](int r, int c) { return !mx.function(r, c) || mx.at(r, c).kind == QRModuleKind::Format; };
   for (int i = 8; i < mx.n - 8; ++i) {
-    if (!mx.function(6, i)) setFunction(mx, 6, i, i % 2 == 0, QRModuleKind::Timing);
-    if (!mx.function(i, 6)) setFunction(mx, i, 6, i % 2 == 0, QRModuleKind::Timing);
+    if (free(6, i)) setFunction(mx, 6, i, i % 2 == 0, QRModuleKind::Timing);
+    if (free(i, 6)) setFunction(mx, i, 6, i % 2 == 0, QRModuleKind::Timing);
   }
 }
 
