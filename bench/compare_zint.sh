@@ -30,14 +30,15 @@ trap 'rm -rf "$work"' EXIT
 
 echo "## Encoding, in process (medians of 9 interleaved repetitions)"
 "$bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+  --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 --benchmark_format=csv 2>/dev/null |
   awk -F, '
     $1 ~ /_median"$/ {
       name = $1; gsub(/"/, "", name); sub(/\/manual_time_median$/, "", name);
       side = name; sub(/^.*_/, "", side); stage = name; sub(/_[^_]*$/, "", stage);
-      ns[stage, side] = $3; if (!(stage in seen)) { seen[stage] = 1; order[++n] = stage }
+      ns[stage, side] = $3
     }
     END {
+      n = split("EAN13 Code128 QRVersion6 QRVersion40 DataMatrix100 PDF417_100", order, " ")
       printf "%-14s %12s %12s  %s\n", "stage", "quox ns", "zint ns", "zint/quox (want >= 1.3 EAN-13, 1.5 Code 128 and PDF417, 2 QR and Data Matrix)"
       for (i = 1; i <= n; ++i) {
         s = order[i]
@@ -52,7 +53,7 @@ echo "## Whole processes (hyperfine, medians of wall time)"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$HOME"
 compare() {  # label, quox command, zint command
-  hyperfine -N --style none --warmup 3 --runs 40 --export-csv "$work/t.csv" "$2" "$3" >/dev/null
+  hyperfine -N --style none --warmup 3 --runs 20 --export-csv "$work/t.csv" "$2" "$3" >/dev/null
   awk -F, -v label="$1" 'NR == 2 { q = $4 } NR == 3 { z = $4 }
     END { printf "%-28s quox %7.1f ms  zint %7.1f ms  quox/zint %.2fx\n", label, q * 1000, z * 1000, q / z }' "$work/t.csv"
 }

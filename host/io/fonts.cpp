@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <cstdint>
 #include <memory>
 
 namespace quox::host {
@@ -17,7 +18,10 @@ namespace {
 
 struct FontStore {
   FT_Library ft = nullptr;
-  std::vector<std::unique_ptr<FontRecord>> owned;
+  // The records side by side, in list order, never moved after loading: whether a key is
+  // one of ours (asked by every font suite call) is then a range check, not a search of the
+  // list, which a walk over the list made for every font.
+  std::vector<FontRecord> records;
   std::vector<FontRecord*> list;
   std::map<const FontRecord*, FT_Face> faces;
   std::map<std::pair<const FontRecord*, unsigned>, double> advances;
@@ -80,10 +84,9 @@ struct FontStore {
       alias->alias = true;
       byName["OCRB"] = std::move(alias);
     }
-    for (auto& [name, rec] : byName) {
-      list.push_back(rec.get());
-      owned.push_back(std::move(rec));
-    }
+    records.reserve(byName.size());
+    for (auto& [name, rec] : byName) records.push_back(std::move(*rec));
+    for (FontRecord& r : records) list.push_back(&r);
   }
 
   FT_Face face(const FontRecord* font) {
@@ -104,6 +107,13 @@ FontStore& store() {
 }  // namespace
 
 const std::vector<FontRecord*>& fontList() { return store().list; }
+
+bool isListedFont(const FontRecord* font) {
+  // As integers, so that a pointer from elsewhere is compared, never used.
+  const auto& records = store().records;
+  const uintptr_t offset = uintptr_t(font) - uintptr_t(records.data());
+  return font && offset < records.size() * sizeof(FontRecord) && offset % sizeof(FontRecord) == 0;
+}
 
 const FontRecord* findFont(std::string_view name) {
   const auto& l = fontList();

@@ -27,6 +27,8 @@ struct FontRecord {
 // under the name "OCRB", the name barcode texts look for.
 const std::vector<FontRecord*>& fontList();
 const FontRecord* findFont(std::string_view name);
+// Whether `font` is an entry of fontList() (any pointer may be asked; it is not read).
+bool isListedFont(const FontRecord* font);
 // DejaVu Sans when installed, else the first font.
 const FontRecord* defaultFont();
 
