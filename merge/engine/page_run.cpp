@@ -47,6 +47,7 @@ ASErr PageRunner::open(const _Params_Lay_& params, const _BatchData_& data) {
   data_ = data;
   if (ASErr err = collectTemplates(sel_, info_, params.skewers_f)) return err;
   g->mergeBCParams = nullptr;
+  g->dataEnd_f = 0;  // the page count may have met the end; this run tells its own
   recNum_ = std::max<int64_t>(1, data.startRecNum);
   return openAtStart(file_, recNum_);
 }
