@@ -20,6 +20,7 @@
 #include "merge/engine/page_run.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
+#include "host/io/render.h"
 #include "host/model/document.h"
 #include "host/sdk/DocumentSuites.h"
 #include "host/ui/driver.h"
@@ -81,15 +82,22 @@ std::string stdinToFile(std::string& dir) {
   return out ? path : std::string();
 }
 
-// The output goes through a temporary file beside it, then is renamed.
-ASErr writeOutput(host::Document& d, const std::string& out, double dpi, std::string& message) {
+// A unique temporary file beside `out`, keeping its extension; "" when none can be made.
+std::string tempBeside(const std::string& out) {
   const std::filesystem::path target(out);
   std::string folder = target.parent_path().string();
   if (folder.empty()) folder = ".";
   std::string temp = folder + "/." + target.filename().string().substr(0, 100) + ".XXXXXX" + target.extension().string();
   const int fd = ::mkstemps(temp.data(), int(target.extension().string().size()));
-  if (fd < 0) return kCantWriteFileErr;
+  if (fd < 0) return std::string();
   ::close(fd);
+  return temp;
+}
+
+// The output goes through a temporary file beside it, then is renamed.
+ASErr writeOutput(host::Document& d, const std::string& out, double dpi, std::string& message) {
+  const std::string temp = tempBeside(out);
+  if (temp.empty()) return kCantWriteFileErr;
   const bool svg = out.size() > 4 && out.compare(out.size() - 4, 4, ".svg") == 0;
   ASErr w = svg ? host::writeDocumentFile(d, temp, &message) : host::exportDocument(d, temp, dpi, &message);
   if (!w && std::rename(temp.c_str(), out.c_str()) != 0) w = kCantWriteFileErr;
@@ -156,6 +164,15 @@ int runMerge(MergeArgs a) {
     });
     if (opened) code = fail("cannot open " + a.templatePath + (message.empty() ? "" : ": " + message));
     MergeOutcome outcome;
+    // Print jobs go into one PDF, written under a temporary name until the run ends.
+    host::PdfJobFile jobs;
+    const std::string jobsTemp = a.printFile.empty() ? std::string() : tempBeside(a.printFile);
+    if (!code && !a.printFile.empty()) {
+      if (jobsTemp.empty() || jobs.open(jobsTemp, &message))
+        code = fail("cannot write " + a.printFile);
+      else
+        host::setPrintFile(&jobs);
+    }
     if (!code) {
       const ASErr err = host->runEvent([&] {
         runMergeForm(a, outcome);
@@ -171,6 +188,13 @@ int runMerge(MergeArgs a) {
                     run == kBadParameterErr ? 2 : 1);
         for (const std::string& f : outcome.failedFiles) std::cerr << "quox merge: not written: " << f << "\n";
       }
+    }
+    if (!a.printFile.empty()) {
+      host::setPrintFile(nullptr);
+      const ASErr closed = jobs.close(&message);
+      if (!code && outcome.printJobs > 0 && !closed && std::rename(jobsTemp.c_str(), a.printFile.c_str()) != 0)
+        code = fail("writing " + a.printFile + " failed");
+      if (!jobsTemp.empty()) std::remove(jobsTemp.c_str());
     }
     if (!code && outcome.writeDocument && !a.output.empty()) {
       host::Document* d = host::currentDocument();

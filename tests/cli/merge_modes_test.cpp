@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -249,6 +251,32 @@ TEST_F(QuoxMergeModes, ABatchNameHittingTheTemplateStopsBeforeThatFile) {
   EXPECT_EQ(bytes(templ), before);
   EXPECT_TRUE(fs::exists(dir_ / "first.svg"));
   EXPECT_FALSE(fs::exists(dir_ / "third.svg"));
+}
+
+// The page count poppler reads in a PDF.
+int pdfPages(const std::string& path) {
+  std::FILE* p = ::popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
+  if (!p) return -1;
+  char line[256];
+  int pages = -1;
+  while (std::fgets(line, sizeof line, p))
+    if (std::strncmp(line, "Pages:", 6) == 0) pages = std::atoi(line + 6);
+  ::pclose(p);
+  return pages;
+}
+
+TEST_F(QuoxMergeModes, BatchPrintPutsEveryJobIntoOnePdf) {
+  const std::string templ = fixture("merge/label_template.svg");
+  const std::string data = fixture("merge/labels.tsv");
+  fixture("host/red.jpg");
+  fixture("host/checker.png");
+  const std::string pdf = (dir_ / "print.pdf").string();
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--print", pdf, "--double-sided"}, &err), 0) << err;
+  EXPECT_NE(err.find("9 records placed on 9 pages, 5 print jobs"), std::string::npos) << err;
+  EXPECT_EQ(pdfPages(pdf), 9);
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--print", pdf, "--stop", "4"}, &err), 0) << err;
+  EXPECT_EQ(pdfPages(pdf), 4);
 }
 
 TEST_F(QuoxMergeModes, SerialNumbersCountUpAndTheSerialFileKeepsItsBytes) {
