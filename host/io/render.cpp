@@ -345,6 +345,17 @@ ASErr renderToPng(const Document& doc, const std::string& path, const RenderOpti
   return kNoErr;
 }
 
+// One page of the PDF surface showing the area r.
+static void drawPdfPage(cairo_surface_t* s, const Document& doc, const RenderOptions& opt, const AIRealRect& r,
+                        std::vector<std::string>& notes) {
+  cairo_pdf_surface_set_size(s, r.right - r.left, r.top - r.bottom);
+  cairo_t* cr = cairo_create(s);
+  auto n = draw(cr, doc, opt, r, 1);
+  notes.insert(notes.end(), n.begin(), n.end());
+  cairo_show_page(cr);
+  cairo_destroy(cr);
+}
+
 ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message) {
   message->clear();
   if (ASErr e = checkRequest(doc, opt, message)) return e;
@@ -364,14 +375,7 @@ ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOpti
     return kCantWriteFileErr;
   }
   std::vector<std::string> notes;
-  for (const AIRealRect& r : pages) {
-    cairo_pdf_surface_set_size(s, r.right - r.left, r.top - r.bottom);
-    cairo_t* cr = cairo_create(s);
-    auto n = draw(cr, doc, opt, r, 1);
-    notes.insert(notes.end(), n.begin(), n.end());
-    cairo_show_page(cr);
-    cairo_destroy(cr);
-  }
+  for (const AIRealRect& r : pages) drawPdfPage(s, doc, opt, r, notes);
   cairo_surface_finish(s);
   cairo_status_t st = cairo_surface_status(s);
   cairo_surface_destroy(s);
@@ -412,12 +416,7 @@ ASErr PdfJobFile::add(const Document& doc, std::string* message) {
   for (const Artboard& ab : doc.artboards) {
     const AIRealRect r = ab.rect;
     if (isEmpty(r) || r.right - r.left > 14400 || r.top - r.bottom > 14400) continue;
-    cairo_pdf_surface_set_size(s, r.right - r.left, r.top - r.bottom);
-    cairo_t* cr = cairo_create(s);
-    auto n = draw(cr, doc, opt, r, 1);
-    notes.insert(notes.end(), n.begin(), n.end());
-    cairo_show_page(cr);
-    cairo_destroy(cr);
+    drawPdfPage(s, doc, opt, r, notes);
     ++pages_;
   }
   *message = joined(notes);
