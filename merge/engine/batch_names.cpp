@@ -174,7 +174,7 @@ ASErr insertNumberToFileNameInSamePath(_BatchData_& data, int64_t number, FileNa
     name = padded;
   }
   trimDotsAndSpaces(name);
-  if (name.empty()) name = "_";
+  if (name.empty()) name.push_back('_');
   const size_t room = kMaxFileNameBytes > ext.size() ? kMaxFileNameBytes - ext.size() : 0;
   name = cutUTF8Bytes(name, room);
   if (names) {

@@ -141,6 +141,37 @@ TEST_F(ArtboardRun, AChangedHeadingStartsTheNextArtboard) {
   EXPECT_EQ(joined(textsByArtboard()), "a b X / c d e Y");
 }
 
+TEST_F(ArtboardRun, PageCountsOfTheRunRecord) {
+  AIArtHandle head = pointText("H", {200, 780});
+  assign(head, "<HD>2");
+  select(head);
+  setDataFilePath(*g, writeFile("data.txt", "a\tX\nb\tX\nc\tY\nd\tY\ne\tY\nf\tY\ng\tY\nh\tY\ni\tY\nj\tY"));
+  struct Case {
+    const char* what;
+    bool serial, skewers;
+    int64_t start, pages;
+    bool forced;
+    ASErr status;
+  } cases[] = {
+      {"heading break at record 3: 1-2, 3-6, 7-10", false, false, 1, 3, true, kNoErr},
+      {"skewers: no heading breaks", false, true, 1, 3, false, kNoErr},
+      {"serial mode: records over cells", true, false, 1, 3, false, kNoErr},
+      {"start past the data", false, false, 12, 0, false, kNoRecordLeftErr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    _Params_Lay_ lay = oneRow(4);
+    lay.skewers_f = c.skewers;
+    if (c.serial) std::snprintf(lay.presetFileName, sizeof lay.presetFileName, "%s", kSerialMatrixPresetFile);
+    g->startRecNum = c.start;
+    _BatchData_ data;
+    EXPECT_EQ(getBatchInfo_Lay(&lay, &data, false), c.status);
+    EXPECT_EQ(data.pageTotalNum, c.pages);
+    EXPECT_EQ(data.forcePageBreak_f != 0, c.forced);
+    if (c.status == kNoErr) EXPECT_EQ(data.endRecNum, 10);
+  }
+}
+
 TEST_F(ArtboardRun, PageMaximumLeavesTheRestForTheNextRun) {
   _Params_Lay_ lay = oneRow(2);
   lay.maxPageCount = 2;
