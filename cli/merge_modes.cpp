@@ -403,6 +403,20 @@ void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
       else runOnePage(a, lay, out);
     }
   }
+  if (out.why.empty()) {
+    if (out.status == kCanvasStopErr)
+      out.why = "the canvas cannot hold every page (--fill-available fills what it holds, --max-pages limits them)";
+    else if (out.status == kMaxArtboardsErr)
+      out.why = "the host's artboard maximum was reached; the run can go on with --start " + std::to_string(g->startRecNum);
+    else if (out.status == kSkewerPagesErr)
+      out.why = "with --skewers every page must fit on the canvas and within --max-pages";
+    else if (out.status == kNoRecordLeftErr)
+      out.why = "no record is left from --start on";
+    else if (out.status == kOutputIsInputErr)
+      out.why = "a file name of the batch is the template's or the data file's; nothing was written over them";
+    else if (out.status == kBatchFilesFailedErr)
+      out.why = "some batch files could not be written";
+  }
   out.barcodesRefused += gFillSkips.barcodesRefused;
   out.imagesMissing += gFillSkips.imagesMissing;
   out.dataLeft = !g->dataEnd_f && out.nextRecord > 0 && !(g->stopRecNum_f && out.nextRecord > g->stopRecNum);
