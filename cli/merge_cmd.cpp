@@ -82,21 +82,9 @@ std::string stdinToFile(std::string& dir) {
   return out ? path : std::string();
 }
 
-// A unique temporary file beside `out`, keeping its extension; "" when none can be made.
-std::string tempBeside(const std::string& out) {
-  const std::filesystem::path target(out);
-  std::string folder = target.parent_path().string();
-  if (folder.empty()) folder = ".";
-  std::string temp = folder + "/." + target.filename().string().substr(0, 100) + ".XXXXXX" + target.extension().string();
-  const int fd = ::mkstemps(temp.data(), int(target.extension().string().size()));
-  if (fd < 0) return std::string();
-  ::close(fd);
-  return temp;
-}
-
 // The output goes through a temporary file beside it, then is renamed.
 ASErr writeOutput(host::Document& d, const std::string& out, double dpi, std::string& message) {
-  const std::string temp = tempBeside(out);
+  const std::string temp = tempFileBeside(out);
   if (temp.empty()) return kCantWriteFileErr;
   const bool svg = out.size() > 4 && out.compare(out.size() - 4, 4, ".svg") == 0;
   ASErr w = svg ? host::writeDocumentFile(d, temp, &message) : host::exportDocument(d, temp, dpi, &message);
@@ -166,7 +154,7 @@ int runMerge(MergeArgs a) {
     MergeOutcome outcome;
     // Print jobs go into one PDF, written under a temporary name until the run ends.
     host::PdfJobFile jobs;
-    const std::string jobsTemp = a.printFile.empty() ? std::string() : tempBeside(a.printFile);
+    const std::string jobsTemp = a.printFile.empty() ? std::string() : tempFileBeside(a.printFile);
     if (!code && !a.printFile.empty()) {
       if (jobsTemp.empty() || jobs.open(jobsTemp, &message))
         code = fail("cannot write " + a.printFile);
@@ -180,7 +168,9 @@ int runMerge(MergeArgs a) {
       });
       const ASErr run = err ? err : outcome.status;
       if (gInterrupted || run == kStopErr) {
-        code = fail("interrupted; " + std::string(gInterrupted ? "nothing of the run was kept" : "stopped"),
+        const bool batch = !a.batchDir.empty();
+        code = fail(std::string(gInterrupted ? "interrupted" : "stopped") +
+                        (batch ? "; the files finished before are kept" : "; nothing of the run was written"),
                     gInterrupted ? 130 : 1);
         for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
       } else if (run && run != kDataEndErr) {

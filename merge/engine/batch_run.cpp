@@ -2,6 +2,7 @@
 #include "merge/engine/batch_run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,16 +59,27 @@ bool sameFilePath(const std::string& a, const std::string& b) {
   return !e1 && !e2 && ca == cb;
 }
 
-ASErr writeDocumentAtomically(const std::string& path, bool replace) {
+std::string tempFileBeside(const std::string& path) {
   const std::filesystem::path target(path);
-  if (!replace && std::filesystem::exists(std::filesystem::symlink_status(target))) return kOutputExistsErr;
   const std::string ext = target.extension().string();
   std::string folder = target.parent_path().string();
   if (folder.empty()) folder = ".";
   std::string temp = folder + "/." + target.stem().string().substr(0, 100) + ".XXXXXX" + ext;
   const int fd = ::mkstemps(temp.data(), int(ext.size()));
-  if (fd < 0) return kCantWriteFileErr;
+  if (fd < 0) return std::string();
+  // The temporary file is private; the output gets the permissions a new file would.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
   ::close(fd);
+  return temp;
+}
+
+ASErr writeDocumentAtomically(const std::string& path, bool replace) {
+  const std::filesystem::path target(path);
+  if (!replace && std::filesystem::exists(std::filesystem::symlink_status(target))) return kOutputExistsErr;
+  const std::string temp = tempFileBeside(path);
+  if (temp.empty()) return kCantWriteFileErr;
   ASErr err = sAIDocument->WriteDocument(ai::FilePath(temp), nullptr, false);
   if (!err) {
     syncPath(temp, O_RDONLY);
@@ -77,7 +89,8 @@ ASErr writeDocumentAtomically(const std::string& path, bool replace) {
     ::unlink(temp.c_str());
     return err;
   }
-  syncPath(folder, O_RDONLY | O_DIRECTORY);
+  const std::string folder = target.parent_path().string();
+  syncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
   return kNoErr;
 }
 
