@@ -370,7 +370,7 @@ std::string checkRunForm(const MergeArgs& a) {
   if (a.serial && (a.scattered || !a.freeSpec.empty() || !a.printFile.empty()))
     return "--serial runs on one page, added artboards or a batch";
   if (a.serial && !a.duplicate && a.count < 1) return "--serial needs --count N (from 1)";
-  if (!a.serial && a.dataPath.empty()) return "--data is required";
+  if (!a.serial && !a.duplicate && a.dataPath.empty()) return "--data is required";
   const bool writesFiles = !a.batchDir.empty() || !a.printFile.empty();
   if (!writesFiles && a.output.empty() && !(a.serial && !a.serialFile.empty()))
     return "-o is required (a batch writes into its folder instead)";
@@ -381,7 +381,7 @@ std::string checkRunForm(const MergeArgs& a) {
 void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
   gFillSkips = FillSkips{};
   std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", kAssignTagKey_L);
-  if (a.serial) {
+  if (a.serial || a.duplicate) {
     runSerial(a, out);
   } else {
     if ((out.status = prepareData(a, a.dataPath))) return;

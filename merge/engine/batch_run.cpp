@@ -128,8 +128,8 @@ ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, 
     if (ASErr err = run.seekPageStart(file)) return undoFile(err);
     if (data->whichSaveName == kNameFromField)
       getFieldFPathFromField(*file, *data, false, *g);
-    else
-      makeAIFilePathForBatch(i == 0, *data, *file, *g);
+    if (data->whichSaveName != kNameFromField || data->outputBasePath.empty())
+      makeAIFilePathForBatch(i == 0 || data->namePattern.empty(), *data, *file, *g);
     set.firstNumber = perFile * i + 1;
     set.cancelledAtPageEnd = false;
     gDocFileNumCounter = data->startNum + i;
@@ -152,7 +152,10 @@ ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, 
       insertNumberToFileNameInSamePath(*data, gDocFileNumCounter, &names);
       if (sameFilePath(data->outputPath, data->templatePath) || sameFilePath(data->outputPath, g->dataFilePath))
         return undoFile(kOutputIsInputErr);
-      const ASErr written = writeDocumentAtomically(data->outputPath, data->replaceExisting_f);
+      // Outputs go directly into the output folder, never elsewhere.
+      const bool inFolder = std::filesystem::path(data->outputPath).parent_path() == outputFolderOf(*data);
+      const ASErr written =
+          inFolder ? writeDocumentAtomically(data->outputPath, data->replaceExisting_f) : kCantWriteFileErr;
       if (written)
         rep.failed.push_back({data->outputPath, written});
       else

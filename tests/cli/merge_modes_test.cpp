@@ -305,6 +305,23 @@ TEST_F(QuoxMergeModes, SerialNumbersCountUpAndTheSerialFileKeepsItsBytes) {
   EXPECT_EQ(bytes(serial), "\xEF\xBB\xBF" "99999999\tA-9999\r100000000\t1A-0000");
 }
 
+TEST_F(QuoxMergeModes, DuplicatesCopyTheTemplateIntoEveryCell) {
+  const std::string templ = fixture("merge/serial_template.svg");
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--duplicate", "--columns", "2", "--rows", "2", "--cell-width", "60", "--cell-height",
+                     "40", "-o", (dir_ / "out.svg").string()},
+                    &err),
+            0)
+      << err;
+  auto count = [](const std::string& svg) {
+    size_t n = 0;
+    for (size_t at = svg.find("A-0099"); at != std::string::npos; at = svg.find("A-0099", at + 1)) ++n;
+    return n;
+  };
+  // The template moves into the first cell: four cells hold what the template held once.
+  EXPECT_EQ(count(bytes((dir_ / "out.svg").string())), 4 * count(bytes(templ)));
+}
+
 TEST_F(QuoxMergeModes, ScatteredRecordsFillTheirObjectsInPlace) {
   const std::string templ = fixture("merge/scattered_template.svg");
   const std::string data = write("s.tsv", "a1\ta2\ta3\nb1\tb2\t4901234000025\nc1\tc2\tc3\n");
