@@ -214,6 +214,36 @@ TEST_F(ArtboardRun, TheCanvasQuestionStopsOrFillsWhatFits) {
   EXPECT_EQ(g->startRecNum, 7);
 }
 
+TEST_F(ArtboardRun, ADocumentWithTwoArtboardsGetsOnePageAndNoNewArtboard) {
+  AIArtboardProperties p;
+  sAIArtboard->GetArtboardProperties(0, &p);
+  p.rect = {700, 800, 1300, 0};
+  p.name = ai::UnicodeString("Second");
+  int32_t added = 0;
+  ASSERT_EQ(sAIArtboard->AddNew(&p, &added), kNoErr);
+  doc->commitCommand();
+  EXPECT_EQ(run(records(9), oneRow(2)), kNoErr);
+  EXPECT_EQ(artboardNames(), (std::vector<std::string>{"Label_r1", "Second"}));
+  EXPECT_EQ(g->startRecNum, 3);
+}
+
+TEST_F(ArtboardRun, PagesStopAtTheHostsArtboardMaximumWithDataLeft) {
+  // Small artboards so that the canvas holds more than the host's maximum.
+  AIArtboardProperties p;
+  sAIArtboard->GetArtboardProperties(0, &p);
+  p.rect = {0, 800, 60, 770};
+  sAIArtboard->Update(0, &p);
+  doc->commitCommand();
+  _Params_Lay_ lay = oneRow(1);
+  lay.maxPageCount = 1005;
+  EXPECT_EQ(run(records(1003), lay, false), kNoErr);
+  int32_t boards = 0;
+  sAIArtboard->GetCount(&boards);
+  EXPECT_EQ(boards, kMaxArtboardCount);
+  EXPECT_EQ(g->startRecNum, kMaxArtboardCount + 1);
+  EXPECT_EQ(g->dataEnd_f, 0);
+}
+
 TEST_F(ArtboardRun, OnePageFillsTheTemplateArtboardOnly) {
   EXPECT_EQ(run(records(9), oneRow(2), true, true), kNoErr);
   EXPECT_EQ(joined(textsByArtboard()), "r1 r2");
