@@ -464,6 +464,17 @@ ASErr encodePng(const Document& doc, const RenderOptions& opt, std::string& byte
   return kNoErr;
 }
 
+// One page of the PDF surface showing the area r.
+static void drawPdfPage(cairo_surface_t* s, const Document& doc, const RenderOptions& opt, const AIRealRect& r,
+                        std::vector<std::string>& notes) {
+  cairo_pdf_surface_set_size(s, r.right - r.left, r.top - r.bottom);
+  cairo_t* cr = cairo_create(s);
+  auto n = draw(cr, doc, opt, r, 1, true);
+  notes.insert(notes.end(), n.begin(), n.end());
+  cairo_show_page(cr);
+  cairo_destroy(cr);
+}
+
 ASErr renderToPng(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message) {
   std::string bytes;
   if (ASErr e = encodePng(doc, opt, bytes, message)) return e;
@@ -491,14 +502,7 @@ ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& byte
     return kCantWriteFileErr;
   }
   std::vector<std::string> notes;
-  for (const AIRealRect& r : pages) {
-    cairo_pdf_surface_set_size(s, r.right - r.left, r.top - r.bottom);
-    cairo_t* cr = cairo_create(s);
-    auto n = draw(cr, doc, opt, r, 1, true);
-    notes.insert(notes.end(), n.begin(), n.end());
-    cairo_show_page(cr);
-    cairo_destroy(cr);
-  }
+  for (const AIRealRect& r : pages) drawPdfPage(s, doc, opt, r, notes);
   cairo_surface_finish(s);
   cairo_status_t st = cairo_surface_status(s);
   cairo_surface_destroy(s);
@@ -518,6 +522,55 @@ ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOpti
   if (ASErr e = writeFileBytes(path, bytes, message)) return e;
   *message = notes;
   return kNoErr;
+}
+
+PdfJobFile::~PdfJobFile() {
+  std::string message;
+  close(&message);
+}
+
+ASErr PdfJobFile::open(const std::string& path, std::string* message) {
+  close(message);
+  message->clear();
+  cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), 612, 792);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    *message = "cannot write " + path;
+    return kCantWriteFileErr;
+  }
+  surface_ = s;
+  path_ = path;
+  pages_ = 0;
+  return kNoErr;
+}
+
+ASErr PdfJobFile::add(const Document& doc, std::string* message) {
+  message->clear();
+  if (!surface_) return kCantWriteFileErr;
+  auto* s = static_cast<cairo_surface_t*>(surface_);
+  const RenderOptions opt;
+  std::vector<std::string> notes;
+  for (const Artboard& ab : doc.artboards) {
+    const AIRealRect r = ab.rect;
+    if (isEmpty(r) || r.right - r.left > 14400 || r.top - r.bottom > 14400) continue;
+    drawPdfPage(s, doc, opt, r, notes);
+    ++pages_;
+  }
+  *message = joined(notes);
+  return cairo_surface_status(s) == CAIRO_STATUS_SUCCESS ? kNoErr : kCantWriteFileErr;
+}
+
+ASErr PdfJobFile::close(std::string* message) {
+  message->clear();
+  if (!surface_) return kNoErr;
+  auto* s = static_cast<cairo_surface_t*>(surface_);
+  surface_ = nullptr;
+  cairo_surface_finish(s);
+  const cairo_status_t st = cairo_surface_status(s);
+  cairo_surface_destroy(s);
+  if (st == CAIRO_STATUS_SUCCESS) return kNoErr;
+  *message = "cannot write " + path_;
+  return kCantWriteFileErr;
 }
 
 }  // namespace quox::host
