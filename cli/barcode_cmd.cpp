@@ -167,9 +167,9 @@ void showTabOf(ui::View* v) {
   }
 }
 
-// What the page shows about the data: its check digit, or the 2D pages' capacity text.
+// What the 2D pages show about the data: their capacity text (the linear pages' check
+// digit is named by the refusal reason itself).
 std::string pageCheckText() {
-  if (auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"))) return " (check digit: " + cd->stringValue() + ")";
   if (auto* cap = dynamic_cast<ui::Control*>(ui::drive::find("capacityInfo"))) return " (capacity: " + cap->stringValue() + ")";
   return {};
 }

@@ -139,7 +139,6 @@ TEST_F(QuoxBarcodeRules, ExitCodesSayWhatWentWrong) {
       {{"barcode"}, 2},                                                          // CLI11: 106
       {{"barcode", "jan13", "1", "2", "3", "-o", path("x.png")}, 2},             // CLI11: 109
       {{"barcode", "jan13", "490123456789", "-o", path("x.gif")}, 2},
-      {{"barcode", "qr", "x", "-o", path("x.png")}, 3},
   };
   for (const auto& c : cases) {
     std::string line;

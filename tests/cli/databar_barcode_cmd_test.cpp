@@ -193,14 +193,14 @@ TEST_F(QuoxDataBar, RefusedDataWritesNoFile) {
 TEST_F(QuoxDataBar, SettingsListThePagesControlsWithoutSeparatorsOrHiddenOnes) {
   std::string out, err;
   ASSERT_EQ(run({"barcode", "databar", "--list-settings"}, &err, &out), 0) << err;
-  EXPECT_NE(out.find("version\t標準型|切詰型|二層型|標準二層型|標準型 CC-A|"), std::string::npos) << out;
-  EXPECT_EQ(out.find("||"), std::string::npos);
+  EXPECT_NE(out.find("choices: 0 標準型, 1 切詰型, 2 二層型, 3 標準二層型, 5 標準型 CC-A,"), std::string::npos) << out;
+  EXPECT_EQ(out.find(", ,"), std::string::npos);
   for (const char* absent : {"symbPerRow\t", "checkDigitInData_f", "impFuncCode", "baseLinePos", "bearerBarWidth"})
     EXPECT_EQ(out.find(absent), std::string::npos) << absent;
   for (const char* present : {"_2D_data\t", "exceptChars2\t", "separatorBarHeight\t", "font2\t", "hrzOffset2\t"})
     EXPECT_NE(out.find(present), std::string::npos) << present;
   ASSERT_EQ(run({"barcode", "databar-expanded", "--list-settings"}, &err, &out), 0) << err;
-  EXPECT_NE(out.find("symbPerRow\t2|4|6|8|10|12|14|16|18|20"), std::string::npos) << out;
+  EXPECT_NE(out.find("choices: 0 2, 1 4, 2 6, 3 8, 4 10, 5 12, 6 14, 7 16, 8 18, 9 20"), std::string::npos) << out;
   // A separator or a control the page keeps hidden cannot be set either.
   const fs::path file = dir_ / "s.svg";
   EXPECT_EQ(run({"barcode", "databar", kGTIN, "--set", "version=#4", "-o", file.string()}, &err), 2);

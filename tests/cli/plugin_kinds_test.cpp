@@ -318,7 +318,7 @@ TEST_F(PluginKinds, MergeRegeneratesATemplateBarcodeOfEveryKind) {
   const auto outPath = dir_ / "out.svg";
   std::string err;
   ASSERT_EQ(quox::cli_testing::runQuox({"merge", templ, "--data", data.string(), "--separator", "tab", "--columns",
-                                        "1", "--rows", "1", "--cell-width", "600", "--cell-height", "1200", "-o",
+                                        "1", "--rows", "1", "--cell-width", "600", "--cell-height", "1200", "--keep-tags", "-o",
                                         outPath.string()},
                                        &err),
             0)
