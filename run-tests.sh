@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 # Clones in other folders share the compiler cache: paths are hashed relative to here.
 export CCACHE_BASEDIR="$PWD"
+# Test programs use a precompiled header; ccache caches them only with these.
+export CCACHE_SLOPPINESS=pch_defines,time_macros
 
 build_and_test() {
   local dir=$1; shift

@@ -134,18 +134,21 @@ void BarcodeQUOX5_BarcodeViewController::bindNumber(ui::TextField*& field, ui::S
 }
 
 void BarcodeQUOX5_BarcodeViewController::bindPosition(ui::TextField*& field, ui::Stepper*& stepper,
-                                                      const std::string& id, PositionSetter setter) {
+                                                      const std::string& id, PositionSetter setter,
+                                                      bool refreshSize) {
   field = addField(id);
   stepper = addStepper(id + "Stepper");
   ui::TextField* f = field;
   ui::Stepper* s = stepper;
-  auto action = [this, f, s, setter](ui::Control* sender) {
+  auto action = [this, f, s, setter, refreshSize](ui::Control* sender) {
     char text[127] = {};
     readField(sender, text, 126);
     ai::UnicodeString shown;
     const ASErr err = setter(ai::UnicodeString(text), 4, shown);
     Utils::storeAIUnicodeString(shown, f, s);
-    if (!err) liveUpdate();
+    if (err) return;
+    if (refreshSize) updateSymbolSize();
+    liveUpdate();
   };
   f->setAction(action);
   s->setAction(action);
@@ -492,7 +495,9 @@ void BarcodeQUOX5_BarcodeViewController::forceDisclosure() {
 
 void BarcodeQUOX5_BarcodeViewController::liveUpdate() {
   if (isOn(live_f)) fBarcode->CreateBarcode(0);
-  else g->textEdited_f = 0;  // nothing will be regenerated: the next selection change is the user's
+  // Nothing regenerated (live off, or no barcode of the kind selected): the next
+  // selection change is the user's.
+  if (!isOn(live_f) || !fBarcode->selected_f) g->textEdited_f = 0;
 }
 
 void BarcodeQUOX5_BarcodeViewController::dataLiveUpdate(bool valid) {

@@ -47,6 +47,9 @@ class BarcodeQUOX5_BarcodeViewController {
   // The fields a typed barcode request goes into (identifiers); null when none.
   virtual const char* dataFieldId() const { return "data1"; }
   virtual const char* addonFieldId() const { return "data2"; }
+  // Why the page refuses the data when it knows better than its create button says
+  // (English, one line); empty otherwise.
+  virtual std::string refusalReason() const { return {}; }
 
   BarcodeCtrlr* fBarcode = nullptr;
   AIPanelRef thePanel = nullptr;
@@ -117,7 +120,9 @@ class BarcodeQUOX5_BarcodeViewController {
   // A typed position with its stepper: the text goes to the setter with precision 4,
   // the evaluated text is shown in every case, and the live rule follows success.
   using PositionSetter = std::function<ASErr(const ai::UnicodeString&, unsigned, ai::UnicodeString&)>;
-  void bindPosition(ui::TextField*& field, ui::Stepper*& stepper, const std::string& id, PositionSetter setter);
+  // With refreshSize the size text follows an accepted entry.
+  void bindPosition(ui::TextField*& field, ui::Stepper*& stepper, const std::string& id, PositionSetter setter,
+                    bool refreshSize = false);
 
   // A text style's font box, standard-size button, size with stepper and alignment
   // pop-up (identifiers in that order), with the controller's setters; `live` is the

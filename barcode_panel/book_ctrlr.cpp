@@ -35,6 +35,7 @@ void copyText(char* to, const char* from) { quox::copyCStrCut(from ? from : "", 
 BOOKCtrlr::BOOKCtrlr(void** slot) {
   if (setupRecord(kBookKind, slot)) return;
   bookParams = static_cast<quox::_Params_BOOK_*>(params);
+  bindFields(*bookParams);
   attachPage(std::make_unique<BarcodeQUOX5_BOOKViewController>());
 }
 
@@ -144,42 +145,10 @@ void BOOKCtrlr::set_dPricePartT6(const char* t) { copyText(bookParams->dPricePar
 
 // ---- limited values -------------------------------------------------------------
 
-ASErr BOOKCtrlr::setLength(double* value, double lo, double& field) {
-  field = clampLength(value, lo, kMaxLengthMM, bookParams->scale);
-  return kNoErr;
-}
-
-ASErr BOOKCtrlr::set_scale(double* percent) {
-  *percent = clampValue(*percent, 10, 20000);
-  bookParams->scale = *percent / 100;
-  return kNoErr;
-}
-
-ASErr BOOKCtrlr::set_dataBarHeight(double* v) { return setLength(v, 0, bookParams->dataBarHeight); }
-ASErr BOOKCtrlr::set_centerMargin(double* v) { return setLength(v, 0, bookParams->centerMargin); }
-ASErr BOOKCtrlr::set_leftMargin(double* v) { return setLength(v, 0, bookParams->leftMargin); }
-ASErr BOOKCtrlr::set_rightMargin(double* v) { return setLength(v, 0, bookParams->rightMargin); }
 ASErr BOOKCtrlr::set_topMargin(double* v) { return setLength(v, 0, bookParams->topMargin); }
 ASErr BOOKCtrlr::set_bottomMargin(double* v) { return setLength(v, 0, bookParams->bottomMargin); }
 ASErr BOOKCtrlr::set_baseLinePos(double* v) { return setLength(v, -kMaxLengthMM, bookParams->baseLinePos); }
 
-ASErr BOOKCtrlr::set_widthAdjust(double* v) {
-  *v = clampValue(*v, -1000, 1000);
-  bookParams->widthAdjust = *v;
-  return kNoErr;
-}
-
-ASErr BOOKCtrlr::set_frameOpacity(double* percent) {
-  *percent = quox::clampWholePercent(*percent);
-  bookParams->frameOpacity = *percent / 100;
-  return kNoErr;
-}
-
-
-ASErr BOOKCtrlr::set_fontSize(double* s) {
-  bookParams->font.fontSize = quox::page::clampFontSize(s, bookParams->scale);
-  return kNoErr;
-}
 ASErr BOOKCtrlr::set_isbnFontSize(double* s) {
   bookParams->isbnFont.fontSize = quox::page::clampFontSize(s, bookParams->scale);
   return kNoErr;
@@ -188,10 +157,8 @@ ASErr BOOKCtrlr::set_dPriceFontSize(double* s) {
   bookParams->dPriceFont.fontSize = quox::page::clampFontSize(s, bookParams->scale);
   return kNoErr;
 }
-ASErr BOOKCtrlr::set_tracking(double* v) { return quox::page::clampInto(v, -1000, 10000, bookParams->tracking); }
 ASErr BOOKCtrlr::set_isbnTracking(double* v) { return quox::page::clampInto(v, -1000, 10000, bookParams->isbnTracking); }
 ASErr BOOKCtrlr::set_dPriceTracking(double* v) { return quox::page::clampInto(v, -1000, 10000, bookParams->dPriceTracking); }
-ASErr BOOKCtrlr::set_tHScale(double* v) { return quox::page::clampInto(v, 2, 10000, bookParams->tHScale); }
 ASErr BOOKCtrlr::set_isbnTHScale(double* v) { return quox::page::clampInto(v, 2, 10000, bookParams->isbnTHScale); }
 ASErr BOOKCtrlr::set_dPriceTHScale(double* v) { return quox::page::clampInto(v, 2, 10000, bookParams->dPriceTHScale); }
 ASErr BOOKCtrlr::set_isbnTextLeading(double* v) { return quox::page::clampInto(v, 2, 10000, bookParams->isbnTextLeading); }
@@ -223,17 +190,13 @@ ASErr BOOKCtrlr::set_dPriceVrtPos(const ai::UnicodeString& t, unsigned p, ai::Un
 
 // ---- fonts and plain stores -----------------------------------------------------
 
-short BOOKCtrlr::set_font(short i) { return quox::page::storeFontIndex(bookParams->font, i); }
 short BOOKCtrlr::set_isbnFont(short i) { return quox::page::storeFontIndex(bookParams->isbnFont, i); }
 short BOOKCtrlr::set_dPriceFont(short i) { return quox::page::storeFontIndex(bookParams->dPriceFont, i); }
-void BOOKCtrlr::set_fontFace(const unsigned char* f) { quox::page::storeFontFace(bookParams->font, f); }
 void BOOKCtrlr::set_isbnFontFace(const unsigned char* f) { quox::page::storeFontFace(bookParams->isbnFont, f); }
 void BOOKCtrlr::set_dPriceFontFace(const unsigned char* f) { quox::page::storeFontFace(bookParams->dPriceFont, f); }
-void BOOKCtrlr::set_fontFormat(long f) { bookParams->font.fontFormat = f; }
 void BOOKCtrlr::set_isbnFontFormat(long f) { bookParams->isbnFont.fontFormat = f; }
 void BOOKCtrlr::set_dPriceFontFormat(long f) { bookParams->dPriceFont.fontFormat = f; }
 
-void BOOKCtrlr::set_textAlign(short i) { bookParams->textAlign = i; }
 void BOOKCtrlr::set_isbnTextAlign(short i) { bookParams->isbnTextAlign = i; }
 void BOOKCtrlr::set_dPriceTextAlign(short i) { bookParams->dPriceTextAlign = i; }
 void BOOKCtrlr::set_isbnTwoLines_f(uint8_t on) { bookParams->isbnTwoLines_f = on; }
@@ -242,7 +205,3 @@ void BOOKCtrlr::set_cpPut_f(uint8_t on) { bookParams->cpPut_f = on; }
 void BOOKCtrlr::set_jan1Put_f(uint8_t on) { bookParams->jan1Put_f = on; }
 void BOOKCtrlr::set_jan2Put_f(uint8_t on) { bookParams->jan2Put_f = on; }
 void BOOKCtrlr::set_dPricePut_f(uint8_t on) { bookParams->dPricePut_f = on; }
-void BOOKCtrlr::set_outlineText_f(uint8_t on) { bookParams->outlineText_f = on; }
-void BOOKCtrlr::set_symbolReverse_f(uint8_t on) { bookParams->symbolReverse_f = on; }
-void BOOKCtrlr::set_frameOpaque_f(uint8_t on) { bookParams->frameOpaque_f = on; }
-void BOOKCtrlr::set_roundCap_f(uint8_t on) { bookParams->roundCap_f = on; }

@@ -3,14 +3,14 @@
 // step with its text and options, three text styles and their positions.
 #pragma once
 
-#include "barcode_panel/barcode_ctrlr.h"
+#include "barcode_panel/plain_setters.h"
 #include "host/sdk/AIUnicodeString.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 
 // The question asked before the ISBN type goes back to ten digits.
 extern const char kIsbn10Question[];
 
-class BOOKCtrlr : public BarcodeCtrlr {
+class BOOKCtrlr : public FixedLimitPage {
  public:
   explicit BOOKCtrlr(void** slot);
 
@@ -41,23 +41,13 @@ class BOOKCtrlr : public BarcodeCtrlr {
   void set_dPricePartT5(const char* text);
   void set_dPricePartT6(const char* text);
 
-  ASErr set_scale(double* percent) override;
-  ASErr set_dataBarHeight(double* value) override;
-  ASErr set_centerMargin(double* value) override;
-  ASErr set_leftMargin(double* value) override;
-  ASErr set_rightMargin(double* value) override;
   ASErr set_topMargin(double* value) override;
   ASErr set_bottomMargin(double* value) override;
   ASErr set_baseLinePos(double* value) override;
-  ASErr set_widthAdjust(double* value) override;
-  ASErr set_frameOpacity(double* percent) override;
-  ASErr set_fontSize(double* size) override;
   ASErr set_isbnFontSize(double* size);
   ASErr set_dPriceFontSize(double* size);
-  ASErr set_tracking(double* value) override;
   ASErr set_isbnTracking(double* value);
   ASErr set_dPriceTracking(double* value);
-  ASErr set_tHScale(double* value) override;
   ASErr set_isbnTHScale(double* value);
   ASErr set_dPriceTHScale(double* value);
   ASErr set_isbnTextLeading(double* value);
@@ -69,17 +59,13 @@ class BOOKCtrlr : public BarcodeCtrlr {
   ASErr set_dPriceHrzPos(const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown);
   ASErr set_dPriceVrtPos(const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown);
 
-  short set_font(short index) override;
   short set_isbnFont(short index);
   short set_dPriceFont(short index);
-  void set_fontFace(const unsigned char* face) override;
   void set_isbnFontFace(const unsigned char* face);
   void set_dPriceFontFace(const unsigned char* face);
-  void set_fontFormat(long format) override;
   void set_isbnFontFormat(long format);
   void set_dPriceFontFormat(long format);
 
-  void set_textAlign(short index) override;
   void set_isbnTextAlign(short index);
   void set_dPriceTextAlign(short index);
   void set_isbnTwoLines_f(uint8_t on);
@@ -88,17 +74,12 @@ class BOOKCtrlr : public BarcodeCtrlr {
   void set_jan1Put_f(uint8_t on);
   void set_jan2Put_f(uint8_t on);
   void set_dPricePut_f(uint8_t on);
-  void set_outlineText_f(uint8_t on) override;
-  void set_symbolReverse_f(uint8_t on) override;
-  void set_frameOpaque_f(uint8_t on) override;
-  void set_roundCap_f(uint8_t on) override;
 
   quox::_Params_BOOK_* bookParams = nullptr;
 
  private:
   void recomputePrices();
   ASErr setPosition(double& stored, const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown);
-  ASErr setLength(double* value, double lo, double& field);
 };
 
 QUOX4PanelCtrlr* makeBOOKCtrlr(ai_int16 kind, void** slot);

@@ -45,6 +45,7 @@ float bearerOf(const quox::_Params_EANUPC_& r) {
 EANUPCCtrlr::EANUPCCtrlr(const EanUpcPageKind& kind, void** slot) : kind_(kind) {
   if (setupRecord(kind.panelKind, slot)) return;  // the maker reports it
   eanupcParams = static_cast<quox::_Params_EANUPC_*>(params);
+  bindPlainFields(*eanupcParams);
   minV = kind.minV;
   maxV = kind.maxV;
   attachPage(std::make_unique<BarcodeQUOX5_EANUPCViewController>());
@@ -100,23 +101,12 @@ void EANUPCCtrlr::set_bearerBarStyle(short style) { eanupcParams->bearerBarStyle
 
 // ---- plain stores -------------------------------------------------------------
 
-void EANUPCCtrlr::set_outlineText_f(uint8_t on) { eanupcParams->outlineText_f = on; }
-void EANUPCCtrlr::set_frameOpaque_f(uint8_t on) { eanupcParams->frameOpaque_f = on; }
-void EANUPCCtrlr::set_symbolReverse_f(uint8_t on) { eanupcParams->symbolReverse_f = on; }
-void EANUPCCtrlr::set_roundCap_f(uint8_t on) { eanupcParams->roundCap_f = on; }
-void EANUPCCtrlr::set_textAlign(short index) { eanupcParams->textAlign = index; }
 void EANUPCCtrlr::set_text_f(uint8_t on) { eanupcParams->text_f = on; }
 void EANUPCCtrlr::set_adText_f(uint8_t on) { eanupcParams->adText_f = on; }
 void EANUPCCtrlr::set_quietZoneMark_f(uint8_t on) { eanupcParams->quietZoneMark_f = on; }
 
 ASErr EANUPCCtrlr::set_symbolStyle(short style) {
   eanupcParams->symbolStyle = style;
-  return kNoErr;
-}
-
-ASErr EANUPCCtrlr::set_frameOpacity(double* percent) {
-  *percent = quox::clampWholePercent(*percent);
-  eanupcParams->frameOpacity = *percent / 100;
   return kNoErr;
 }
 
@@ -171,10 +161,6 @@ ASErr EANUPCCtrlr::set_addonBarHeight(double* v) { return setLength(v, kAddonBar
 ASErr EANUPCCtrlr::set_adBaseLinePos(double* v) { return setLength(v, kAdBaseLine, eanupcParams->adBaseLinePos); }
 
 // ---- font ---------------------------------------------------------------------
-
-short EANUPCCtrlr::set_font(short index) { return quox::page::storeFontIndex(eanupcParams->font, index); }
-void EANUPCCtrlr::set_fontFace(const unsigned char* face) { quox::page::storeFontFace(eanupcParams->font, face); }
-void EANUPCCtrlr::set_fontFormat(long format) { eanupcParams->font.fontFormat = format; }
 
 double EANUPCCtrlr::calcFontSize() { return quox::page::standardFontSize(eanupcParams->font, eanupcParams->scale); }
 

@@ -4,7 +4,7 @@
 // page's per-kind titles), so the bodies live once in the middle class.
 #pragma once
 
-#include "barcode_panel/barcode_ctrlr.h"
+#include "barcode_panel/plain_setters.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 
 // What differs between the four EAN/UPC pages.
@@ -19,7 +19,7 @@ struct EanUpcPageKind {
   double styleMargins[2][2];     // [style 0 or 1][left, right] in millimetres
 };
 
-class EANUPCCtrlr : public BarcodeCtrlr {
+class EANUPCCtrlr : public PlainSetterPage {
  public:
   EANUPCCtrlr(const EanUpcPageKind& kind, void** slot);
 
@@ -27,10 +27,6 @@ class EANUPCCtrlr : public BarcodeCtrlr {
   double getSymbolHeight() override;
   void set_heightKind(short kind) override;
   void set_bearerBarStyle(short style) override;
-  void set_outlineText_f(uint8_t on) override;
-  void set_frameOpaque_f(uint8_t on) override;
-  ASErr set_frameOpacity(double* percent) override;
-  void set_symbolReverse_f(uint8_t on) override;
   ASErr set_scale(double* percent) override;
   ASErr set_dataBarHeight(double* value) override;
   ASErr set_centerMargin(double* value) override;
@@ -40,15 +36,10 @@ class EANUPCCtrlr : public BarcodeCtrlr {
   ASErr set_bottomMargin(double* value) override;
   ASErr set_bearerBarWidth(double* value) override;
   ASErr set_widthAdjust(double* value) override;
-  short set_font(short index) override;
-  void set_fontFace(const unsigned char* pascalName) override;
-  void set_fontFormat(long format) override;
   ASErr set_fontSize(double* size) override;
   ASErr set_baseLinePos(double* value) override;
-  void set_textAlign(short index) override;
   ASErr set_tracking(double* value) override;
   ASErr set_tHScale(double* value) override;
-  void set_roundCap_f(uint8_t on) override;
   // The leaves' slots, one body over the kind's row.
   void getSymbolWidthInfo(char* text) override;
   void getSymbolWidth(double* widthAt100, double* shownWidth) override;

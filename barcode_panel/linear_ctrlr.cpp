@@ -23,15 +23,19 @@ constexpr double kReferenceLengthPt = 4.960629921259843;
 
 // Every linear kind clamps with the values of the 2 of 5 family's tables; the
 // family's own leaves install their kind's (equal) tables.
-double LinearPageCtrlr::minOf(int limit) const { return minV ? minV[limit] : quox::minV_2of5[limit]; }
-double LinearPageCtrlr::maxOf(int limit) const { return maxV ? maxV[limit] : quox::maxV_2of5[limit]; }
+double LinearPageCtrlr::minOf(int limit) const { return minV ? minV[limitIndex(limit)] : quox::minV_2of5[limit]; }
+double LinearPageCtrlr::maxOf(int limit) const { return maxV ? maxV[limitIndex(limit)] : quox::maxV_2of5[limit]; }
 
 void LinearPageCtrlr::scaleLimits(double& lo, double& hi) const {
   lo = minOf(kLimScale);
   hi = maxOf(kLimScale);
 }
 
-double LinearPageCtrlr::standardFontSize() const { return quox::calcOCRTextSize(f_.font, kReferenceLengthPt, 0); }
+double LinearPageCtrlr::referenceFontSize(const quox::_OCRFontInfo_* font) {
+  return quox::calcOCRTextSize(font, kReferenceLengthPt, 0);
+}
+
+double LinearPageCtrlr::standardFontSize() const { return referenceFontSize(f_.font); }
 
 ASErr LinearPageCtrlr::setLength(double* shown, double lo, double hi, double* field, bool vertical) {
   if (!field) return kNoErr;

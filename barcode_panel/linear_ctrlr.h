@@ -156,10 +156,14 @@ class LinearPageCtrlr : public BarcodeCtrlr {
   ASErr setPlain(double* value, int limit, double* field);
   double minOf(int limit) const;
   double maxOf(int limit) const;
+  // Where a linear limit sits in the kind's own tables (families order them differently).
+  virtual int limitIndex(int limit) const { return limit; }
   // The scale's percent limits.
   virtual void scaleLimits(double& lo, double& hi) const;
   // The point size the standard-size button gives the font.
   virtual double standardFontSize() const;
+  // The size for a 1.75 mm reference digit height in a font.
+  static double referenceFontSize(const quox::_OCRFontInfo_* font);
   // The full width at 100 % by the kind's width operation; negative: none.
   double fullWidth() const;
   // The record's data copied out, and the page's text copied in (bounded).

@@ -181,7 +181,10 @@ void LinearPageView::endEditingUnlessText(ui::Control* sender) {
   if (!dynamic_cast<ui::TextField*>(sender)) killFocus();
 }
 
-void LinearPageView::takeTexts(PageData& d, size_t maxData) const {
+void LinearPageView::takeTexts(PageData& d, size_t maxData) {
+  const std::string typed = data ? data->stringValue() : std::string();
+  typedData_ = typed.size() > maxData ? typed : std::string();
+  fieldLimit_ = maxData;
   readField(data, d.data, maxData);
   if (exceptChars) readField(exceptChars, d.except, 30);
 }
@@ -202,8 +205,16 @@ void LinearPageView::showTexts(const PageData& d, int invalid) {
   enableCreation(invalid == 0);
 }
 
+std::string LinearPageView::refusalReason() const {
+  if (typedData_.empty()) return {};
+  return "too long for the field: it holds " + std::to_string(fieldLimit_) + " bytes, the data has " +
+         std::to_string(typedData_.size());
+}
+
 void LinearPageView::dataDone(const PageData& d, int invalid) {
+  if (!typedData_.empty()) invalid = 1;
   showTexts(d, invalid);
+  if (!typedData_.empty()) data->setStringValue(typedData_);
   updateSymbolSize();
   dataLiveUpdate(invalid == 0);
 }

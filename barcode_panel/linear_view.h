@@ -17,6 +17,7 @@ class LinearPageView : public BarcodeQUOX5_BarcodeViewController {
  public:
   const char* dataFieldId() const override { return "data"; }
   const char* addonFieldId() const override { return nullptr; }
+  std::string refusalReason() const override;
   void sendParameters() override;
   void updateScalingValueItems() override;
 
@@ -70,7 +71,9 @@ class LinearPageView : public BarcodeQUOX5_BarcodeViewController {
   // UTF-8 character, excluded characters to 30), the texts shown back, and the
   // end of a data action (width, create button, live only for valid data).
   void endEditingUnlessText(ui::Control* sender);
-  void takeTexts(PageData& d, size_t maxData) const;
+  // Data longer than the field holds is refused, never cut: the field keeps what was
+  // typed and the create button stays off.
+  void takeTexts(PageData& d, size_t maxData);
   // The start of a data action: editing ended unless a text field sent it, the
   // texts taken, and the method following the option when the option sent it.
   void beginDataAction(ui::Control* sender, PageData& d, size_t maxData);
@@ -92,4 +95,6 @@ class LinearPageView : public BarcodeQUOX5_BarcodeViewController {
     double increment;
   };
   std::vector<OwnNumber> numbers_;
+  std::string typedData_;  // the data as typed, when longer than the field holds
+  size_t fieldLimit_ = 0;  // bytes the field holds
 };

@@ -87,10 +87,6 @@ class PixelGridPause {
 
 }  // namespace
 
-int16_t symbologyCodeOfKind(int16_t kind) {
-  return kind >= 0 && kind < kBarcodeKindCount ? barcodeKindTable[kind] : -1;
-}
-
 ASErr updateBC(int16_t kind, AIArtHandle group, AIArtHandle location) {
   if (!g->currentBCParams || g->composedCodeStr[0] == 0) return kBarcodeDataNotReadyErr;
   g->replaceBCArt = group;
@@ -108,7 +104,7 @@ ASErr updateLiveBarcode(int16_t kind, uint8_t regenerate, uint8_t* selected) {
     g->textEdited_f = 0;
     return groups.status;
   }
-  const WalkResult walk = walkSelected(groups, symbologyCodeOfKind(kind));
+  const WalkResult walk = walkSelected(groups, symbologyCodeOfPanelKind(kind));
   const bool found = walk.group && !walk.stoppedEarly;
   if (found && regenerate) {
     AIArtHandle location = nullptr;
@@ -126,7 +122,7 @@ ASErr updateLiveBCDlgItems(int16_t kind, uint8_t live, uint8_t* selected) {
     g->liveBCArt = nullptr;
     return groups.status;
   }
-  const WalkResult walk = walkSelected(groups, symbologyCodeOfKind(kind));
+  const WalkResult walk = walkSelected(groups, symbologyCodeOfPanelKind(kind));
   if (!walk.group || walk.stoppedEarly) {
     *selected = 0;
     g->liveBCArt = nullptr;

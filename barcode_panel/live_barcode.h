@@ -30,7 +30,4 @@ ASErr updateLiveBCDlgItems(int16_t kind, uint8_t live, uint8_t* selected);
 // The symbology code of the one selected barcode of any kind, or -1.
 ASErr getSelectedBarcodeKind(int16_t* code);
 
-// Panel kind to symbology code (-1 outside 0..26).
-int16_t symbologyCodeOfKind(int16_t kind);
-
 }  // namespace quox

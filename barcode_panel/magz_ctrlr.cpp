@@ -51,6 +51,7 @@ double ascentMM(const quox::_OCRFontInfo_& font) {
 MAGZCtrlr::MAGZCtrlr(void** slot) {
   if (setupRecord(kMagzKind, slot)) return;
   magzParams = static_cast<quox::_Params_MAGZ_*>(params);
+  bindFields(*magzParams);
   attachPage(std::make_unique<BarcodeQUOX5_MAGZViewController>());
 }
 
@@ -207,36 +208,9 @@ AIRealPoint MAGZCtrlr::calcZasshiCodePos(AIRealPoint* pos) {
 
 // ---- limited values ---------------------------------------------------------------
 
-
-ASErr MAGZCtrlr::set_scale(double* percent) {
-  *percent = clampValue(*percent, 10, 20000);
-  magzParams->scale = *percent / 100;
-  return kNoErr;
-}
-
-ASErr MAGZCtrlr::setLength(double* value, double lo, double& field) {
-  field = clampLength(value, lo, kMaxLengthMM, magzParams->scale);
-  return kNoErr;
-}
-
-ASErr MAGZCtrlr::set_dataBarHeight(double* v) { return setLength(v, 0, magzParams->dataBarHeight); }
-ASErr MAGZCtrlr::set_centerMargin(double* v) { return setLength(v, 0, magzParams->centerMargin); }
-ASErr MAGZCtrlr::set_leftMargin(double* v) { return setLength(v, 0, magzParams->leftMargin); }
-ASErr MAGZCtrlr::set_rightMargin(double* v) { return setLength(v, 0, magzParams->rightMargin); }
 ASErr MAGZCtrlr::set_topMargin(double* v) { return setLength(v, -kMaxLengthMM, magzParams->topMargin); }
 ASErr MAGZCtrlr::set_bottomMargin(double* v) { return setLength(v, -kMaxLengthMM, magzParams->bottomMargin); }
-ASErr MAGZCtrlr::set_widthAdjust(double* v) { return quox::page::clampInto(v, -1000, 1000, magzParams->widthAdjust); }
 
-ASErr MAGZCtrlr::set_frameOpacity(double* percent) {
-  *percent = quox::clampWholePercent(*percent);
-  magzParams->frameOpacity = *percent / 100;
-  return kNoErr;
-}
-
-ASErr MAGZCtrlr::set_fontSize(double* s) {
-  magzParams->font.fontSize = quox::page::clampFontSize(s, magzParams->scale);
-  return kNoErr;
-}
 ASErr MAGZCtrlr::set_zasshiCodeFontSize(double* s) {
   magzParams->zasshiCodeFont.fontSize = quox::page::clampFontSize(s, magzParams->scale);
   return kNoErr;
@@ -246,11 +220,9 @@ ASErr MAGZCtrlr::set_textLeadingRatio(double* percent) {
   magzParams->textLeadingRatio = *percent / 100;
   return kNoErr;
 }
-ASErr MAGZCtrlr::set_tracking(double* v) { return quox::page::clampInto(v, -1000, 10000, magzParams->tracking); }
 ASErr MAGZCtrlr::set_zasshiCodeTracking(double* v) {
   return quox::page::clampInto(v, -1000, 10000, magzParams->zasshiCodeTracking);
 }
-ASErr MAGZCtrlr::set_tHScale(double* v) { return quox::page::clampInto(v, 2, 10000, magzParams->tHScale); }
 ASErr MAGZCtrlr::set_zasshiCodeTHScale(double* v) { return quox::page::clampInto(v, 2, 10000, magzParams->zasshiCodeTHScale); }
 
 // ---- positions --------------------------------------------------------------------
@@ -279,19 +251,11 @@ ASErr MAGZCtrlr::set_zasshiCodeVrtPos(const ai::UnicodeString& t, unsigned p, ai
 
 // ---- fonts and plain stores -------------------------------------------------------
 
-short MAGZCtrlr::set_font(short i) { return quox::page::storeFontIndex(magzParams->font, i); }
 short MAGZCtrlr::set_zasshiCodeFont(short i) { return quox::page::storeFontIndex(magzParams->zasshiCodeFont, i); }
-void MAGZCtrlr::set_fontFace(const unsigned char* f) { quox::page::storeFontFace(magzParams->font, f); }
 void MAGZCtrlr::set_zasshiCodeFontFace(const unsigned char* f) {
   quox::page::storeFontFace(magzParams->zasshiCodeFont, f);
 }
-void MAGZCtrlr::set_fontFormat(long f) { magzParams->font.fontFormat = f; }
 void MAGZCtrlr::set_zasshiCodeFontFormat(long f) { magzParams->zasshiCodeFont.fontFormat = f; }
-void MAGZCtrlr::set_textAlign(short i) { magzParams->textAlign = i; }
 void MAGZCtrlr::set_zasshiCodeTextAlign(short i) { magzParams->zasshiCodeTextAlign = i; }
 void MAGZCtrlr::set_textTwoLines_f(uint8_t on) { magzParams->textTwoLines_f = on; }
 void MAGZCtrlr::set_zasshiCodeText_f(uint8_t on) { magzParams->zasshiCodeText_f = on; }
-void MAGZCtrlr::set_outlineText_f(uint8_t on) { magzParams->outlineText_f = on; }
-void MAGZCtrlr::set_symbolReverse_f(uint8_t on) { magzParams->symbolReverse_f = on; }
-void MAGZCtrlr::set_frameOpaque_f(uint8_t on) { magzParams->frameOpaque_f = on; }
-void MAGZCtrlr::set_roundCap_f(uint8_t on) { magzParams->roundCap_f = on; }

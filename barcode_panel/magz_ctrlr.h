@@ -3,11 +3,11 @@
 // part codes consistent, and places the digit and magazine-code texts.
 #pragma once
 
-#include "barcode_panel/barcode_ctrlr.h"
+#include "barcode_panel/plain_setters.h"
 #include "host/sdk/AIUnicodeString.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 
-class MAGZCtrlr : public BarcodeCtrlr {
+class MAGZCtrlr : public FixedLimitPage {
  public:
   explicit MAGZCtrlr(void** slot);
 
@@ -29,21 +29,11 @@ class MAGZCtrlr : public BarcodeCtrlr {
   AIRealPoint calcTextPos(AIRealPoint* pos);
   AIRealPoint calcZasshiCodePos(AIRealPoint* pos);
 
-  ASErr set_scale(double* percent) override;
-  ASErr set_dataBarHeight(double* value) override;
-  ASErr set_centerMargin(double* value) override;
-  ASErr set_leftMargin(double* value) override;
-  ASErr set_rightMargin(double* value) override;
   ASErr set_topMargin(double* value) override;
   ASErr set_bottomMargin(double* value) override;
-  ASErr set_widthAdjust(double* value) override;
-  ASErr set_frameOpacity(double* percent) override;
-  ASErr set_fontSize(double* size) override;
   ASErr set_zasshiCodeFontSize(double* size);
   ASErr set_textLeadingRatio(double* percent);
-  ASErr set_tracking(double* value) override;
   ASErr set_zasshiCodeTracking(double* value);
-  ASErr set_tHScale(double* value) override;
   ASErr set_zasshiCodeTHScale(double* value);
 
   ASErr set_textHrzPos(const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown);
@@ -51,26 +41,17 @@ class MAGZCtrlr : public BarcodeCtrlr {
   ASErr set_zasshiCodeHrzPos(const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown);
   ASErr set_zasshiCodeVrtPos(const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown);
 
-  short set_font(short index) override;
   short set_zasshiCodeFont(short index);
-  void set_fontFace(const unsigned char* face) override;
   void set_zasshiCodeFontFace(const unsigned char* face);
-  void set_fontFormat(long format) override;
   void set_zasshiCodeFontFormat(long format);
-  void set_textAlign(short index) override;
   void set_zasshiCodeTextAlign(short index);
   void set_textTwoLines_f(uint8_t on);
   void set_zasshiCodeText_f(uint8_t on);
-  void set_outlineText_f(uint8_t on) override;
-  void set_symbolReverse_f(uint8_t on) override;
-  void set_frameOpaque_f(uint8_t on) override;
-  void set_roundCap_f(uint8_t on) override;
 
   quox::_Params_MAGZ_* magzParams = nullptr;
 
  private:
   void splitParts();
-  ASErr setLength(double* value, double lo, double& field);
   ASErr setPosition(double& storedMM, const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown);
 };
 

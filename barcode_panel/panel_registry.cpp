@@ -1,11 +1,14 @@
-// The page makers of the barcode panel and the start-up registration of the kinds.
+// The page makers of the barcode panel and the registration of the kinds.
 #include "barcode_panel/panel_registry.h"
 
 #include "barcode_panel/book_ctrlr.h"
+#include "barcode_panel/databar_ctrlr.h"
 #include "barcode_panel/eanupc_ctrlr.h"
 #include "barcode_panel/linear_pages.h"
 #include "barcode_panel/live_barcode.h"
 #include "barcode_panel/magz_ctrlr.h"
+#include "barcode_panel/pages_2d.h"
+#include "foundation/symbology_table.h"
 #include "shell/plugin.h"
 #include "shell/prefs_record.h"
 #include "symbologies/ean_upc/ean_upc_layout.h"
@@ -26,26 +29,22 @@ bool oldOriginWithBearerbarPreference() {
   return gPlugin && gPlugin->prefsData && gPlugin->prefsData->oldOriginWithBearerbar_f != 0;
 }
 
-// Makers of the pages built so far, by panel kind; kept so that a factory reset
-// in tests can be refilled.
-BarcodeCtrlrMaker gMakers[kBarcodeKindCount] = {makeJAN13Ctrlr, makeJAN8Ctrlr, makeUPCACtrlr, makeUPCECtrlr,
-                                                 makeBOOKCtrlr,  makeMAGZCtrlr};
-
 }  // namespace
 
-void registerBarcodePage(ai_int16 kind, BarcodeCtrlrMaker maker) {
-  if (kind < 0 || kind >= kBarcodeKindCount) return;
-  gMakers[kind] = maker;
-  ctrlrFactory().barcode[kind] = maker;
-}
+void registerBarcodePage(ai_int16 kind, BarcodeCtrlrMaker maker) { quox::setBarcodePageMaker(kind, maker); }
 
 bool barcodePageAvailable(ai_int16 kind) {
-  return kind >= 0 && kind < kBarcodeKindCount && ctrlrFactory().barcode[kind] != nullptr;
+  const quox::SymbologyKind* row = quox::symbologyByPanelKind(kind);
+  return row && row->pageMaker != nullptr;
 }
 
 void registerBarcodePanel() {
-  for (ai_int16 k = 0; k < kBarcodeKindCount; ++k)
-    if (gMakers[k]) ctrlrFactory().barcode[k] = gMakers[k];
+  registerBarcodePage(0, makeJAN13Ctrlr);
+  registerBarcodePage(1, makeJAN8Ctrlr);
+  registerBarcodePage(2, makeUPCACtrlr);
+  registerBarcodePage(3, makeUPCECtrlr);
+  registerBarcodePage(4, makeBOOKCtrlr);
+  registerBarcodePage(5, makeMAGZCtrlr);
   ctrlrFactory().getSelectedBarcodeKind = selectedKind;
 }
 
@@ -58,6 +57,8 @@ ASErr registerBarcodeKinds() {
   quox::setOldOriginPrefReader(oldOriginWithBearerbarPreference);
   quox::ean_upc::setBearerOriginPreference(oldOriginWithBearerbarPreference);
   registerLinearPages();
+  registerDataBarPages();
+  register2DPages();
   registerBarcodePanel();
   return first;
 }

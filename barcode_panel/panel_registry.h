@@ -1,17 +1,18 @@
-// The barcode pages the plug-in can make, put into the shell's factory table, and
-// the one start-up step that fills the symbology table and the pages together.
+// The barcode pages the plug-in can make, put into the kind table, and the step
+// that fills the table's operations and pages together.
 #pragma once
 
 #include "shell/controllers.h"
 
-// Fills the factory's page makers of the kinds whose page is built, and the
-// selected-barcode query; kinds without a page keep an empty entry.
+// The EAN/UPC, book and periodical pages and the selected-barcode query; the
+// other families' pages come from their own registration functions.
 void registerBarcodePanel();
-// Adds one page maker (pages of other folders and tests register theirs).
+// Adds one page maker to the kind table (pages of other folders and tests register theirs).
 void registerBarcodePage(ai_int16 kind, BarcodeCtrlrMaker maker);
 // Whether a kind has a page.
 bool barcodePageAvailable(ai_int16 kind);
-// Every built kind's operations into the symbology table and every built page into
-// the factory: what the plug-in needs before its first menu command. The first
-// failing registration's status (the others are still made).
+// Every built kind's operations and every built page into the kind table, and the
+// preference readers of the kinds' layouts. The plug-in's start-up runs it (with
+// the data merge's entries) through cli/quox_plugin.h; tests of the panel call it
+// themselves. The first failing registration's status (the others are still made).
 ASErr registerBarcodeKinds();

@@ -2,37 +2,48 @@
 // the kind's menu command, the data typed into its page, settings through the
 // page's controls or a preset from its flyout, Create, then the document saved
 // or exported. `quox kinds` lists the 27 kinds and whether their page is built.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "barcode_panel/barcode_ctrlr.h"
 #include "barcode_panel/barcode_view.h"
 #include "barcode_panel/panel_registry.h"
 #include "cli/command_registry.h"
+#include "cli/quox_plugin.h"
+#include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
+#include "host/model/art_ops.h"
 #include "host/model/document.h"
 #include "host/ui/driver.h"
 #include "shell/error_report.h"
 #include "shell/menus.h"
 #include "shell/plugin.h"
-#include "shell/plugin_entry.h"
 
 namespace quox::cli {
 namespace {
 
 struct BarcodeArgs {
-  std::string kind, data, addon, preset, output;
+  std::string kind, data, addon, preset, output, composite, dataFile, format;
   std::vector<std::string> settings;
   double dpi = 300;
   bool listSettings = false;
   bool addonGiven = false;
+  bool compositeGiven = false;
+  bool page = false;  // the whole artboard rather than the barcode and its quiet zone
 };
 
 // The panel kind of a number or a command-line name (case-insensitive); -1 when unknown.
@@ -51,18 +62,97 @@ bool pageBuilt(int kind) {
   return row && row->ops.generateBarcode && barcodePageAvailable(static_cast<ai_int16>(kind));
 }
 
-// The page's controls a person can set: identifier and what they take.
-void collectControls(ui::View* v, std::vector<std::pair<std::string, std::string>>& out) {
-  if (!v) return;
+// Hidden by the page itself, not only by a closed advanced part or another tab:
+// a person never gets to it.
+bool keptHidden(const ui::View* v) {
+  return v->isHidden() && v->identifier() != "advancedView" && !dynamic_cast<const ui::TabView*>(v->superview());
+}
+
+// ---- the page's controls -------------------------------------------------------
+
+// A number typed into a field: digits with an optional sign, point and exponent, and
+// optionally a unit after them ("4", "-2.5", "3 mm"). Nothing when it is no number.
+std::optional<double> numberIn(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(v)) return std::nullopt;
+  while (*end == ' ') ++end;
+  while (std::isalpha(static_cast<unsigned char>(*end)) || *end == '%') ++end;
+  while (*end == ' ') ++end;
+  if (*end != '\0') return std::nullopt;
+  return v;
+}
+
+// The stepper that goes with a number field: its identifier plus "Stepper".
+ui::Stepper* stepperOf(const ui::View* field) {
+  return dynamic_cast<ui::Stepper*>(ui::drive::find(field->identifier() + "Stepper"));
+}
+
+bool isNumberControl(const ui::View* v) {
+  auto* f = dynamic_cast<const ui::TextField*>(v);
+  return f && f->isEditable() && !dynamic_cast<const ui::ComboBox*>(v) && stepperOf(v);
+}
+
+// Units of the page's numbers: percentages and type sizes by name, lengths in the
+// document's ruler unit (millimetres for the command's documents).
+std::string unitOf(const std::string& id) {
+  static const std::pair<const char*, const char*> kUnits[] = {
+      {"scale", "%"},          {"tHScale", "%"},        {"grayScale", "%"},      {"frameOpacity", "%"},
+      {"textLeadingRatio", "%"}, {"fontSize", "pt"},    {"tracking", "1/1000 em"}, {"isbnTracking", "1/1000 em"},
+      {"thickThinRatio", "times the thin bar"},
+  };
+  for (const auto& [name, unit] : kUnits)
+    if (id == name) return unit;
+  return "mm";
+}
+
+// The values a number field keeps, found as a person finds them: typing far below and
+// far above and reading what the page shows. The field's own value is typed back.
+std::pair<double, double> probeRange(ui::View* field) {
+  const std::string before = dynamic_cast<ui::Control*>(field)->stringValue();
+  auto shownAfter = [&](const char* text) {
+    ui::drive::type(field, text);
+    return numberIn(dynamic_cast<ui::Control*>(field)->stringValue()).value_or(NAN);
+  };
+  const double lo = shownAfter("-1000000"), hi = shownAfter("1000000");
+  ui::drive::type(field, before);
+  return {lo, hi};
+}
+
+std::string numberText(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+struct ControlInfo {
+  std::string id, value, what;
+};
+
+// The page's controls a person can set, with their value and what they take.
+void collectControls(ui::View* v, std::vector<ControlInfo>& out) {
+  if (!v || keptHidden(v)) return;
   auto* c = dynamic_cast<ui::Control*>(v);
-  if (c && !v->identifier().empty() && c->hasAction()) {
-    std::string what = "number or text";
-    if (auto* b = dynamic_cast<ui::Button*>(c)) what = b->kind() == ui::ButtonKind::CheckBox ? "on|off" : "";
-    else if (auto* items = dynamic_cast<ui::ItemControl*>(c)) {
-      what = "";
-      for (size_t i = 0; i < items->numberOfItems(); ++i) what += (i ? "|" : "") + items->itemTitleAtIndex(i);
-    } else if (auto* f = dynamic_cast<ui::TextField*>(c); f && !f->isEditable()) what = "";
-    if (!what.empty()) out.emplace_back(v->identifier(), what);
+  if (c && !v->identifier().empty() && c->hasAction() && !dynamic_cast<ui::Stepper*>(v)) {
+    std::string value = c->stringValue(), what;
+    if (auto* b = dynamic_cast<ui::Button*>(c)) {
+      if (b->kind() == ui::ButtonKind::CheckBox) {
+        what = "on|off";
+        value = b->state() == 1 ? "on" : "off";
+      }
+    } else if (auto* items = dynamic_cast<ui::ItemControl*>(c)) {
+      for (size_t i = 0; i < items->numberOfItems(); ++i)
+        if (!items->isSeparatorItem(i))
+          what += (what.empty() ? "choices: " : ", ") + std::to_string(i) + " " + items->itemTitleAtIndex(i);
+      const long sel = items->indexOfSelectedItem();
+      value = sel >= 0 ? std::to_string(sel) + " " + items->itemTitleAtIndex(size_t(sel)) : "-";
+    } else if (isNumberControl(v)) {
+      what = "number (" + unitOf(v->identifier()) + ")";
+    } else if (auto* f = dynamic_cast<ui::TextField*>(c); f && f->isEditable()) {
+      what = "text";
+    }
+    if (!what.empty()) out.push_back({v->identifier(), value, what});
   }
   for (ui::View* s : v->subviews()) collectControls(s, out);
 }
@@ -77,33 +167,102 @@ void showTabOf(ui::View* v) {
   }
 }
 
+// What the 2D pages show about the data: their capacity text (the linear pages' check
+// digit is named by the refusal reason itself).
+std::string pageCheckText() {
+  if (auto* cap = dynamic_cast<ui::Control*>(ui::drive::find("capacityInfo"))) return " (capacity: " + cap->stringValue() + ")";
+  return {};
+}
+
+// DATA is typed as text: bytes that are not UTF-8 are no text a person types.
+bool isUTF8Text(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size() || (n == 2 && c < 0xC2)) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+// ---- what was encoded ----------------------------------------------------------
+
+std::string composedCode() {
+  if (!composedCodeReady()) return {};
+  return std::string(reinterpret_cast<const char*>(g->composedCodeStr + 1), g->composedCodeStr[0]);
+}
+
+// Codabar's start and stop characters. Code 39's "*" is not among them: it frames every
+// Code 39 symbol, so adding it changes nothing the user typed.
+bool isStartStopLetter(char c) { return c != '\0' && std::strchr("ABCDabcdTNE", c) != nullptr; }
+
+// Notices of what the page changed in the data: a check digit put right, start and
+// stop characters added. Empty when it encodes the data as typed.
+std::vector<std::string> dataNotices(const std::string& typed, const std::string& composed, const std::string& check) {
+  std::vector<std::string> notes;
+  if (typed.empty() || composed.empty()) return notes;
+  const bool checkShown = check.size() == 1 && check != "?";
+  if (checkShown && composed.find(typed) == std::string::npos) {
+    // The last character typed (before a stop character) stands where the check digit goes.
+    const bool stop = typed.size() > 2 && isStartStopLetter(typed.back()) && isStartStopLetter(typed.front());
+    const std::string body = stop ? typed.substr(0, typed.size() - 1) : typed;
+    const std::string kept = body.substr(0, body.size() - 1);
+    if (!kept.empty() && body.back() != check[0] && composed.find(kept + check) != std::string::npos)
+      notes.push_back(std::string("check digit corrected: the data ends in ") + body.back() + ", its check digit is " +
+                      check);
+  }
+  const size_t at = composed.find(typed);
+  if (at == 1 && composed.size() >= typed.size() + 2 && isStartStopLetter(composed.front()) &&
+      isStartStopLetter(composed.back()) && !isStartStopLetter(typed.front()))
+    notes.push_back(std::string("start and stop characters added: ") + composed.front() + " and " + composed.back());
+  return notes;
+}
+
 class BarcodeRun {
  public:
   explicit BarcodeRun(const BarcodeArgs& a) : a_(a) {}
   int run();
 
  private:
-  bool fail(const std::string& why, int code = 1) {
+  bool fail(const std::string& why, int code = kExitRefused) {
     std::cerr << "quox barcode: " << why << "\n";
     exit_ = code;
     return false;
   }
+  void notice(const std::string& what) const { std::cerr << "quox barcode: notice: " << what << "\n"; }
   BarcodeQUOX5_BarcodeViewController* page() const {
     auto* c = dynamic_cast<BarcodeCtrlr*>(gPlugin ? gPlugin->bcCtrlr : nullptr);
     return c ? c->pageView() : nullptr;
   }
+  ui::View* reach(const std::string& id);
   bool act(const std::string& id, const std::function<ui::Outcome(ui::View*)>& what);
   bool setControl(const std::string& assignment);
+  bool setNumber(ui::View* field, const std::string& id, const std::string& value);
+  void keepingRecord(const std::function<void()>& trials);
+  std::pair<double, double> rangeOf(ui::View* field);
+  void listSettings();
   bool openPage(int kind);
   bool enterData();
+  bool enterComposite();
+  bool refusedWhileTyping(size_t alertsBefore);
+  bool readDataFile();
+  bool reapplyMask();
+  bool accepts(const std::string& data, const std::string* addon);
+  std::string whyRefused();
+  std::string ruleBroken();
   bool create();
+  void cropToBarcode();
   bool write();
   bool newAlerts(size_t from);
 
   const BarcodeArgs& a_;
+  std::string data_;  // the data as typed
   std::unique_ptr<host::Host> host_;
   ui::QueuedResponder responder_;
-  int exit_ = 0;
+  int exit_ = kExitDone;
 };
 
 bool BarcodeRun::newAlerts(size_t from) {
@@ -116,25 +275,48 @@ bool BarcodeRun::newAlerts(size_t from) {
   return error;
 }
 
-bool BarcodeRun::act(const std::string& id, const std::function<ui::Outcome(ui::View*)>& what) {
+// A control of the page, made visible as a person would: the advanced part opened,
+// its tab selected.
+ui::View* BarcodeRun::reach(const std::string& id) {
   ui::View* v = ui::drive::find(id);
-  if (!v) return fail("the page has no control '" + id + "' (see --list-settings)", 2);
-  // Controls of the advanced part or of a tab are reached by opening it, as a person would.
+  if (!v) return nullptr;
   if (v->isHiddenOrHasHiddenAncestor() && page()) page()->forceDisclosure();
   if (v->isHiddenOrHasHiddenAncestor()) showTabOf(v);
+  return v;
+}
+
+bool BarcodeRun::act(const std::string& id, const std::function<ui::Outcome(ui::View*)>& what) {
+  ui::View* v = reach(id);
+  if (!v) return fail("the page has no control '" + id + "' (see --list-settings)", kExitUsage);
   ui::Outcome out;
   host_->runEvent([&] {
     out = what(v);
     return kNoErr;
   });
-  if (!out.ok) return fail(id + ": " + out.message, 2);
+  if (!out.ok) return fail(id + ": " + out.message, kExitUsage);
+  return true;
+}
+
+// A number goes in as typed; a value the page clamps is reported with the range.
+bool BarcodeRun::setNumber(ui::View* field, const std::string& id, const std::string& value) {
+  const std::optional<double> wanted = numberIn(value);
+  if (!wanted) return fail(id + " takes a number (" + unitOf(id) + "), not '" + value + "'", kExitUsage);
+  if (!act(id, [&](ui::View* v) { return ui::drive::type(v, value); })) return false;
+  const std::optional<double> shown = numberIn(dynamic_cast<ui::Control*>(field)->stringValue());
+  if (!shown || std::fabs(*shown - *wanted) <= 1e-6 * std::max(1.0, std::fabs(*wanted))) return true;
+  const std::pair<double, double> range = rangeOf(field);
+  if (*wanted >= range.first && *wanted <= range.second) return true;  // rounded to the field's precision
+  notice(id + "=" + value + " is outside " + numberText(range.first) + ".." + numberText(range.second) + " (" +
+         unitOf(id) + "): " + numberText(*shown) + " used");
   return true;
 }
 
 bool BarcodeRun::setControl(const std::string& assignment) {
   const size_t eq = assignment.find('=');
-  if (eq == std::string::npos || eq == 0) return fail("--set wants CONTROL=VALUE, not '" + assignment + "'", 2);
+  if (eq == std::string::npos || eq == 0) return fail("--set wants CONTROL=VALUE, not '" + assignment + "'", kExitUsage);
   const std::string id = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+  ui::View* field = reach(id);
+  if (field && isNumberControl(field)) return setNumber(field, id, value);
   return act(id, [&](ui::View* v) {
     if (auto* b = dynamic_cast<ui::Button*>(v); b && b->kind() == ui::ButtonKind::CheckBox) {
       const bool on = value == "1" || value == "on" || value == "true" || value == "yes";
@@ -142,9 +324,54 @@ bool BarcodeRun::setControl(const std::string& assignment) {
         return ui::Outcome::fail("a check box takes on or off");
       return (b->state() == 1) == on ? ui::Outcome{} : ui::drive::click(b);
     }
-    if (dynamic_cast<ui::ItemControl*>(v)) return ui::drive::choose(v, value);
+    if (auto* items = dynamic_cast<ui::ItemControl*>(v)) {
+      // A choice by its index as --list-settings shows it, or by its title.
+      const bool index = !value.empty() && std::all_of(value.begin(), value.end(), ::isdigit);
+      if (index && items->indexOfItemWithTitle(value) < 0) return ui::drive::choose(v, "#" + value);
+      return ui::drive::choose(v, value);
+    }
     return ui::drive::type(v, value);
   });
+}
+
+// Runs trials on the page (typing to find a range, or data variants to find which rule
+// failed) and puts the page's record back as it was afterwards: a value one control
+// clamps can move others (the font size follows the scale), and nothing tried may reach
+// the document or the kind's last settings.
+void BarcodeRun::keepingRecord(const std::function<void()>& trials) {
+  auto* c = dynamic_cast<BarcodeCtrlr*>(gPlugin->bcCtrlr);
+  const SymbologyKind* row = c ? symbologyByPanelKind(c->panelKind()) : nullptr;
+  auto* record = static_cast<char*>(row && g ? g->paramsSlots[c->panelKind()] : nullptr);
+  const std::vector<char> saved = record ? std::vector<char>(record, record + row->ops.recordSize) : std::vector<char>();
+  host_->runEvent([&] {
+    trials();
+    if (record) {
+      std::copy(saved.begin(), saved.end(), record);
+      c->sendParamsToUI(true);
+    }
+    return kNoErr;
+  });
+}
+
+std::pair<double, double> BarcodeRun::rangeOf(ui::View* field) {
+  std::pair<double, double> range;
+  keepingRecord([&] { range = probeRange(field); });
+  return range;
+}
+
+void BarcodeRun::listSettings() {
+  std::vector<ControlInfo> controls;
+  collectControls(page()->view(), controls);
+  for (ControlInfo& c : controls) {
+    std::replace(c.value.begin(), c.value.end(), '\t', ' ');
+    ui::View* v = reach(c.id);
+    if (!dynamic_cast<ui::Control*>(v)->isEnabled()) c.what += ", disabled by the other settings now";
+    else if (c.what.rfind("number", 0) == 0) {
+      const auto [lo, hi] = rangeOf(v);
+      if (!std::isnan(lo) && !std::isnan(hi)) c.what += ", " + numberText(lo) + ".." + numberText(hi);
+    }
+    std::cout << c.id << "\t" << c.value << "\t" << c.what << "\n";
+  }
 }
 
 bool BarcodeRun::openPage(int kind) {
@@ -158,100 +385,293 @@ bool BarcodeRun::openPage(int kind) {
   return true;
 }
 
+// Standard input keeps its line breaks (they matter for 2D symbols); only the one
+// that ends the last line is the shell's, not the data's.
+std::string readStandardInput() {
+  std::string data(std::istreambuf_iterator<char>(std::cin), {});
+  if (!data.empty() && data.back() == '\n') data.pop_back();
+  if (!data.empty() && data.back() == '\r') data.pop_back();
+  return data;
+}
+
 bool BarcodeRun::enterData() {
-  std::string data = a_.data;
-  if (data == "-") {
-    data.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    while (!data.empty() && (data.back() == '\n' || data.back() == '\r')) data.pop_back();
-  }
+  data_ = a_.data == "-" ? readStandardInput() : a_.data;
   const char* dataId = page()->dataFieldId();
-  if (!dataId) return fail("this page takes no typed data", 2);
-  if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, data); })) return false;
+  if (!dataId) return fail("this page takes no typed data", kExitUsage);
+  if (!isUTF8Text(data_)) return fail("DATA is not UTF-8 text", kExitUsage);
+  const size_t before = host_->alerts().size();
+  if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, data_); }) || refusedWhileTyping(before)) return false;
   if (!a_.addonGiven) return true;
   const char* addonId = page()->addonFieldId();
-  if (!addonId) return fail("this kind takes no add-on", 2);
+  if (!addonId) return fail("this kind takes no add-on", kExitUsage);
   return act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); });
+}
+
+// A page that refuses what was typed says so in an alert and keeps its previous data.
+bool BarcodeRun::refusedWhileTyping(size_t alertsBefore) {
+  if (host_->alerts().size() == alertsBefore) return false;
+  newAlerts(alertsBefore);
+  return !fail("the page refused the data");
+}
+
+// The composite data goes into the page's composite field after the data; only a
+// variant with a composite part has it enabled.
+bool BarcodeRun::enterComposite() {
+  if (!a_.compositeGiven) return true;
+  auto* field = dynamic_cast<ui::Control*>(ui::drive::find("_2D_data"));
+  if (!field) return fail("this kind takes no composite data", 2);
+  if (!field->isEnabled()) return fail("the chosen variant has no composite part (see --set version=...)", 2);
+  const size_t before = host_->alerts().size();
+  return act("_2D_data", [&](ui::View* v) { return ui::drive::type(v, a_.composite); }) && !refusedWhileTyping(before);
+}
+
+// --data-file: the page's read-file button, the file chooser answered with the file
+// (standard input's bytes go through a temporary file).
+bool BarcodeRun::readDataFile() {
+  if (!ui::drive::find("readFileBtn")) return fail("this page reads no data file", 2);
+  std::filesystem::path path = a_.dataFile;
+  std::filesystem::path temporary;
+  if (a_.dataFile == "-") {
+    char name[] = "/tmp/quox_data_XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) return fail("no temporary file for standard input");
+    ::close(fd);
+    temporary = path = name;
+    std::ofstream(path, std::ios::binary) << std::cin.rdbuf();
+  } else if (!std::filesystem::is_regular_file(path)) {
+    return fail("no data file '" + a_.dataFile + "'", 2);
+  }
+  responder_.pushPath(std::filesystem::absolute(path).string());
+  const size_t before = host_->alerts().size();
+  const bool clicked = act("readFileBtn", [](ui::View* v) { return ui::drive::click(v); });
+  if (!temporary.empty()) std::filesystem::remove(temporary);
+  if (!clicked) return false;
+  if (newAlerts(before)) return fail("the data file was not read");
+  return true;
+}
+
+// Every data edit sets the mask back to automatic: a mask the user chose is chosen again.
+bool BarcodeRun::reapplyMask() {
+  for (auto it = a_.settings.rbegin(); it != a_.settings.rend(); ++it)
+    if (it->rfind("maskPattern=", 0) == 0) return setControl(*it);
+  return true;
+}
+
+// Whether the page takes this data (and add-on, when given), as its create button says.
+bool BarcodeRun::accepts(const std::string& data, const std::string* addon) {
+  ui::drive::type(ui::drive::find(page()->dataFieldId()), data);
+  if (addon && page()->addonFieldId()) ui::drive::type(ui::drive::find(page()->addonFieldId()), *addon);
+  return page()->create && page()->create->isEnabled();
+}
+
+// Which rule the data breaks, found as a person finds it: by trying the data again
+// with one thing changed and watching the create button.
+std::string BarcodeRun::whyRefused() {
+  if (std::string why = page()->refusalReason(); !why.empty()) return why;
+  std::string why;
+  keepingRecord([&] { why = ruleBroken(); });
+  return why;
+}
+
+std::string BarcodeRun::ruleBroken() {
+  const std::string empty;
+  const std::string* addon = a_.addonGiven ? &a_.addon : nullptr;
+  if (addon && accepts(data_, &empty)) return "the add-on is not accepted: an add-on has 2 or 5 digits";
+  const std::string& d = data_;
+  if (d.size() > 1) {
+    const std::string shorter = d.substr(0, d.size() - 1);
+    if (accepts(shorter, addon)) {
+      auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"));
+      const std::string check = cd ? cd->stringValue() : "";
+      if (check.size() == 1 && check != "?" && check[0] != d.back() && std::isdigit(static_cast<unsigned char>(d.back())))
+        return std::string("check digit wrong: the data ends in ") + d.back() + ", the check digit is " + check;
+    }
+  }
+  // A character is not allowed when the data is taken with it replaced by a digit or
+  // a letter (or with that and its last character dropped, for a check digit).
+  std::string bad;
+  for (unsigned char c : d) {
+    if (bad.find(static_cast<char>(c)) != std::string::npos) continue;
+    for (char r : {'0', 'A', '1'}) {
+      if (c == static_cast<unsigned char>(r)) continue;
+      std::string t = d;
+      std::replace(t.begin(), t.end(), static_cast<char>(c), r);
+      if (accepts(t, addon) || (t.size() > 1 && accepts(t.substr(0, t.size() - 1), addon))) {
+        bad.push_back(static_cast<char>(c));
+        break;
+      }
+    }
+  }
+  if (!bad.empty()) {
+    std::string shown;
+    for (unsigned char c : bad) {
+      if (!shown.empty()) shown += " ";
+      shown += c < 0x20 || c == 0x7F ? "0x" + std::to_string(int(c)) : c >= 0x80 ? "(non-ASCII)" : "'" + std::string(1, char(c)) + "'";
+    }
+    return "character not allowed: " + shown;
+  }
+  return "the length (" + std::to_string(d.size()) + " characters) is not one this kind takes, or the data does not fit its rules";
 }
 
 bool BarcodeRun::create() {
   ui::Control* button = page()->create;
   if (!button || !button->isEnabled()) {
-    std::string shown;
-    if (auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"))) shown = " (check digit: " + cd->stringValue() + ")";
     std::cerr << zlm::error_text(MakeFourCC("!dat")) << "\n";
-    return fail("the page does not accept the data" + shown);
+    const std::string why = whyRefused();
+    return fail("the data is refused: " + why + pageCheckText());
   }
   const size_t before = host_->alerts().size();
   if (!act("create", [](ui::View* v) { return ui::drive::click(v); })) return false;
   if (newAlerts(before)) return fail("the barcode was not made");
   auto* c = dynamic_cast<BarcodeCtrlr*>(gPlugin->bcCtrlr);
   if (!c || !c->selected_f) return fail("the barcode was not made");
+  auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"));
+  for (const std::string& n : dataNotices(data_, composedCode(), cd ? cd->stringValue() : "")) notice(n);
   return true;
+}
+
+// The artboard becomes the barcode's visible bounds (its white frame holds the quiet
+// zones), so every output holds the barcode alone at its true size.
+void BarcodeRun::cropToBarcode() {
+  host::Document* d = host::currentDocument();
+  if (!d || d->artboards.empty()) return;
+  for (ArtObject* a : host::selectedArt(*d)) {
+    if (a->type != kGroupArt && a->type != kPluginArt) continue;
+    const AIRealRect r = host::artBounds(a, nullptr, kVisibleBounds);
+    if (r.right > r.left && r.top > r.bottom) d->artboards.front().rect = r;
+    return;
+  }
 }
 
 bool BarcodeRun::write() {
   host::Document* d = host::currentDocument();
   std::string message;
   const std::string& out = a_.output;
-  const bool svg = out.size() > 4 && out.compare(out.size() - 4, 4, ".svg") == 0;
-  const ASErr err = svg ? host::saveDocument(*d, out, &message) : host::exportDocument(*d, out, a_.dpi, &message);
+  if (!a_.page) cropToBarcode();
+  const std::string format = a_.format.empty() ? host::fileFormatOf(out) : a_.format;
+  if (out == "-") {
+    std::string bytes;
+    if (ASErr err = host::encodeDocument(*d, format, a_.dpi, bytes, &message))
+      return fail("the " + format + " output was not made (status " + host::statusText(err) + "): " + message);
+    std::cout.write(bytes.data(), std::streamsize(bytes.size()));
+    std::cout.flush();
+    return std::cout.good() || fail("standard output could not be written");
+  }
+  const ASErr err = format == "svg" ? host::saveDocument(*d, out, &message) : host::exportDocument(*d, out, a_.dpi, &message);
   if (err) return fail("writing " + out + " failed (status " + host::statusText(err) + ")" + (message.empty() ? "" : ": " + message));
   return true;
 }
 
 int BarcodeRun::run() {
-  registerBarcodeKinds();
   const int kind = kindOf(a_.kind);
-  if (kind < 0) return fail("unknown kind '" + a_.kind + "' (see quox kinds)", 2), exit_;
-  if (!pageBuilt(kind)) return fail(std::string("the page of ") + BarcodeMenuItemStr[kind] + " is not built yet", 3), exit_;
-  if (!a_.listSettings && a_.output.empty()) return fail("an output file is needed (-o FILE)", 2), exit_;
+  if (kind < 0) return fail("unknown kind '" + a_.kind + "' (see quox kinds)", kExitUsage), exit_;
+  if (!a_.listSettings && a_.output.empty()) return fail("an output file is needed (-o FILE, or -o - with --format)", kExitUsage), exit_;
+  if (!a_.listSettings) {
+    const std::string format = a_.format.empty() ? host::fileFormatOf(a_.output) : a_.format;
+    if (a_.output == "-" && a_.format.empty()) return fail("-o - writes to standard output: say which --format (svg, pdf or png)", kExitUsage), exit_;
+    if (format != "svg" && format != "pdf" && format != "png")
+      return fail("the output must be .svg, .pdf or .png, not '" + a_.output + "'", kExitUsage), exit_;
+    if (!a_.format.empty() && a_.output != "-" && host::fileFormatOf(a_.output) != a_.format)
+      return fail("--format " + a_.format + " does not match the file name " + a_.output, kExitUsage), exit_;
+  }
   host_ = std::make_unique<host::Host>();
   ui::setResponder(&responder_);
-  if (ASErr err = host_->load(shell::pluginEntry())) {
+  if (ASErr err = host_->load(pluginEntry())) {
+    host_.reset();
     ui::setResponder(nullptr);
     return fail("the plug-in failed to start (status " + host::statusText(err) + ")"), exit_;
   }
-  host_->runEvent([] {
+  bool ok = pageBuilt(kind) ||
+            fail(std::string("the page of ") + BarcodeMenuItemStr[kind] + " is not built yet", 3);
+  ok = ok && (a_.listSettings || !a_.output.empty() || fail("an output file is needed (-o FILE)", 2));
+  if (ok) host_->runEvent([] {
     host::newDocument("名称未設定", kDocCMYKColor, 595.28, 841.89);
     return kNoErr;
   });
-  bool ok = openPage(kind);
+  ok = ok && openPage(kind);
   if (ok && a_.listSettings) {
-    std::vector<std::pair<std::string, std::string>> controls;
-    collectControls(page()->view(), controls);
-    for (const auto& [id, what] : controls) std::cout << id << "\t" << what << "\n";
+    listSettings();
   } else if (ok) {
     const size_t before = host_->alerts().size();
     if (!a_.preset.empty())
       ok = host_->chooseFlyoutItem(gPlugin->bcPanel, a_.preset) == kNoErr ||
-           fail("no preset named '" + a_.preset + "' for this kind", 2);
+           fail("no preset named '" + a_.preset + "' for this kind", kExitUsage);
     if (ok && newAlerts(before)) ok = fail("the preset could not be loaded");
     for (size_t i = 0; ok && i < a_.settings.size(); ++i) ok = setControl(a_.settings[i]);
-    ok = ok && enterData() && create() && write();
+    ok = ok && (a_.dataFile.empty() ? enterData() : readDataFile()) && enterComposite() && reapplyMask() &&
+         create() && write();
   }
   host_->shutdown();
   host_.reset();
   host::closeAllDocuments();
   ui::setResponder(nullptr);
-  return ok ? 0 : exit_;
+  return ok ? kExitDone : exit_;
+}
+
+// DATA that begins with "-" is not an option when it stands where DATA goes: CLI11
+// leaves it over as an unknown option, and it is taken as DATA when that is still missing.
+bool takeLeftOverData(CLI::App* cmd, BarcodeArgs& args) {
+  std::vector<std::string> left = cmd->remaining();
+  left.erase(std::remove(left.begin(), left.end(), "--"), left.end());  // the mark itself is no argument
+  if (left.empty()) return true;
+  if (left.size() == 1 && cmd->count("data") == 0 && !args.listSettings) {
+    args.data = left.front();
+    return true;
+  }
+  std::string shown;
+  for (const std::string& l : left) shown += " " + l;
+  std::cerr << "quox barcode: unexpected arguments:" << shown
+            << " (DATA that begins with '-' goes after the options, or after --)\n";
+  return false;
+}
+
+void addCompositeOption(CLI::App* cmd, BarcodeArgs& args) {
+  cmd->add_option("--composite", args.composite, "GS1 DataBar: the composite (2D) data, typed after DATA");
+}
+
+void addDataFileOption(CLI::App& cmd, BarcodeArgs& args) {
+  cmd.add_option("--data-file", args.dataFile,
+                 "QR and Micro QR: read the data from FILE (UTF-8 with or without BOM, or Shift_JIS) "
+                 "through the page's read-file button; - reads standard input's bytes");
 }
 
 void setupBarcode(CLI::App& app, int& exitCode) {
   auto args = std::make_shared<BarcodeArgs>();
   CLI::App* cmd = app.add_subcommand("barcode", "Make one barcode through its panel page");
+  cmd->allow_extras();
   cmd->add_option("kind", args->kind, "Panel-kind number 0..26 or a name of `quox kinds`")->required();
-  cmd->add_option("data", args->data, "The data as typed into the page; - reads standard input");
+  cmd->add_option("data", args->data,
+                  "The data as typed into the page; - reads standard input (line breaks kept). "
+                  "DATA beginning with '-' is taken as it is; after -- anything is DATA");
   cmd->add_option("--addon", args->addon, "Add-on digits (EAN/UPC)");
   cmd->add_option("--preset", args->preset, "Load the named preset of the kind from the panel's menu");
-  cmd->add_option("--set", args->settings, "CONTROL=VALUE: set a control of the page (see --list-settings)");
-  cmd->add_option("-o,--output", args->output, "Output: .svg (the document), .pdf or .png");
+  cmd->add_option("--set", args->settings,
+                  "CONTROL=VALUE: set a control of the page (see --list-settings); a choice by index or title");
+  cmd->add_option("-o,--output", args->output, "Output: .svg (the document), .pdf or .png; - for standard output");
+  cmd->add_option("--format", args->format, "svg, pdf or png: the output's format (needed with -o -)")
+      ->check(CLI::IsMember({"svg", "pdf", "png"}));
   cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(CLI::Range(1.0, 9600.0));
-  cmd->add_flag("--list-settings", args->listSettings, "List the page's controls that --set takes");
+  cmd->add_flag("--page", args->page, "Write the whole artboard, not just the barcode and its quiet zone");
+  cmd->add_flag("--list-settings", args->listSettings,
+                "List the page's controls that --set takes: value, unit and range, choices by index");
+  cmd->footer("Exit codes: 0 done; 1 data refused or file not written; 2 usage; 3 the kind's page is not built yet.");
+  addCompositeOption(cmd, *args);
+  addDataFileOption(*cmd, *args);
   cmd->callback([args, cmd, &exitCode] {
     args->addonGiven = cmd->count("--addon") > 0;
-    if (!args->listSettings && cmd->count("data") == 0) {
+    args->compositeGiven = cmd->count("--composite") > 0;
+    if (!takeLeftOverData(cmd, *args)) {
+      exitCode = kExitUsage;
+      return;
+    }
+    if (!args->dataFile.empty() && (cmd->count("data") > 0 || !args->data.empty())) {
+      std::cerr << "quox barcode: DATA and --data-file exclude each other\n";
+      exitCode = kExitUsage;
+      return;
+    }
+    if (!args->listSettings && cmd->count("data") == 0 && args->data.empty() && args->dataFile.empty()) {
       std::cerr << "quox barcode: DATA is required\n";
-      exitCode = 2;
+      exitCode = kExitUsage;
       return;
     }
     exitCode = BarcodeRun(*args).run();
@@ -261,13 +681,25 @@ void setupBarcode(CLI::App& app, int& exitCode) {
 void setupKinds(CLI::App& app, int& exitCode) {
   CLI::App* cmd = app.add_subcommand("kinds", "List the 27 barcode kinds and whether their page is built");
   cmd->callback([&exitCode] {
-    registerBarcodeKinds();
-    for (int k = 0; k < kSymbologyKindCount; ++k) {
-      const SymbologyKind* row = symbologyByPanelKind(k);
-      std::cout << k << "\t" << row->cliName << (row->cliAlias ? std::string(" (") + row->cliAlias + ")" : "") << "\t"
-                << row->menuTitle << "\t" << (pageBuilt(k) ? "available" : "not built yet") << "\n";
+    // The plug-in's own start-up says which pages are built; nothing is read or kept.
+    host::HostOptions options;
+    options.configHome = "/nonexistent";
+    auto h = std::make_unique<host::Host>(options);
+    ui::QueuedResponder responder;
+    ui::setResponder(&responder);
+    if (ASErr err = h->load(pluginEntry())) {
+      std::cerr << "quox kinds: the plug-in failed to start (status " << host::statusText(err) << ")\n";
+      exitCode = 1;
+    } else {
+      for (int k = 0; k < kSymbologyKindCount; ++k) {
+        const SymbologyKind* row = symbologyByPanelKind(k);
+        std::cout << k << "\t" << row->cliName << (row->cliAlias ? std::string(" (") + row->cliAlias + ")" : "")
+                  << "\t" << row->menuTitle << "\t" << (pageBuilt(k) ? "available" : "not built yet") << "\n";
+      }
+      exitCode = 0;
     }
-    exitCode = 0;
+    h.reset();
+    ui::setResponder(nullptr);
   });
 }
 

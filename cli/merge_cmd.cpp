@@ -1,131 +1,139 @@
-// `quox merge TEMPLATE --data FILE -o OUT` runs one page of the record-layout mode on
-// a template document: the template's objects are selected, the data file's
-// encoding and separator detected, and the data-merge engine fills the cells of the
-// arrangement (the document's outline guide, or the options) with records.
+// `quox merge TEMPLATE --data FILE ...` runs a data-merge mode on a template
+// document: one page or one record, pages on added artboards, a batch of files or a
+// print run, serial numbers, scattered records or a free import. The template's
+// objects are selected, the data file's encoding and separator detected, and the
+// data-merge engine fills the cells of the arrangement (the document's outline
+// guide, the options, or the template objects' bounds) with records.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "cli/command_registry.h"
-#include "foundation/art_tags.h"
+#include "cli/merge_modes.h"
+#include "cli/quox_plugin.h"
+#include "merge/engine/batch_run.h"
+#include "merge/engine/page_run.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
+#include "host/io/render.h"
 #include "host/model/document.h"
-#include "host/sdk/AIArt.h"
-#include "host/sdk/AITag.h"
 #include "host/sdk/DocumentSuites.h"
 #include "host/ui/driver.h"
-#include "merge/engine/assign_tags.h"
-#include "merge/engine/data_file.h"
-#include "merge/engine/layout_run.h"
-#include "merge/engine/outline_guide.h"
 #include "merge/engine/template_art.h"
 #include "shell/error_report.h"
-#include "shell/plugin_entry.h"
 #include "foundation/quox_globals.h"
-#include "symbologies/databar/databar_params.h"
-#include "symbologies/ean_upc/register.h"
-#include "symbologies/linear/linear_registry.h"
-#include "symbologies/matrix2d/qr_params.h"
 
 namespace quox::cli {
 namespace {
 
-struct MergeArgs {
-  std::string templatePath, dataPath, output;
-  int columns = 0, rows = 0;  // 0: from the document's guide, else 1
-  double cellWidth = 0, cellHeight = 0, gapX = 0, gapY = 0;
-  int order = -1;
-  long long start = 1, stop = 0;
-  std::string separator = "auto";
-  double dpi = 300;
+constexpr char kMergeHelp[] = R"(Fill a template document from a data file (or serial numbers).
+
+How a template marks its fields: an object of the template carries the string tag
+"ZLM_kvrpd_Assign_L" whose value is the field number it takes (1 is the first
+column of a record). In the host's SVG documents a tag is a child element of the
+object: <q:tag name="ZLM_kvrpd_Assign_L" type="string" value="2"/>. A text gets the
+field's text, a placed image the image file the field names, a barcode group its
+data. "<HD>2" makes field 2 a heading (a changed value starts a new page), "<N1>"
+a page number, "2*" keeps an empty text; a text whose whole text is "=IMAGE" is
+replaced by the image the field names. Serial templates tag "ZLM_kvrpd_Assign_S"
+= "<SN>" (step in "ZLM_kvrpd_Assign_Delta"); scattered templates tag
+"ZLM_kvrpd_Assign_P" = "RECORD-FIELD" (e.g. "12-3"). See examples/.
+
+Cells default to the template objects' bounds (the document's outline guide, or
+--cell-width/--cell-height, replace them). Records run from --start to the end of
+the data (or --stop); reaching the end of the data is the normal end.
+Exit codes: 0 done, 1 refused or not written, 2 usage, 130 interrupted.)";
+
+// Answers the canvas question by --fill-available; other questions take the defaults.
+class MergeResponder : public ui::QueuedResponder {
+ public:
+  bool fillAvailable = false;
+  ui::AlertAnswer answerAlert(const ui::Alert& alert) override {
+    if (alert.text == kCanvasQuestion) return {fillAvailable ? ui::Answer::No : ui::Answer::Yes, false};
+    return QueuedResponder::answerAlert(alert);
+  }
 };
+
+volatile std::sig_atomic_t gInterrupted = 0;
+void onInterrupt(int) { gInterrupted = 1; }
 
 int fail(const std::string& why, int code = 1) {
   std::cerr << "quox merge: " << why << "\n";
   return code;
 }
 
-// The arrangement of the document's outline guide, when it has one.
-bool guideArrangement(_Params_Lay_& lay) {
-  AIMatchingArtSpec match{kGroupArt, 0, 0};
-  AIArtHandle** list = nullptr;
-  int32_t n = 0;
-  if (sAIMatchingArt->GetMatchingArt(&match, 1, &list, &n) != kNoErr) return false;
-  bool found = false;
-  for (int32_t i = 0; i < n && !found; ++i) {
-    AIBoolean has = false;
-    sAITag->HasTag((*list)[i], kOutlineGuideTag, &has);
-    found = has && getTagParams_Guide((*list)[i], &lay) == kNoErr;
+// Reads standard input into a private file for `--data -`.
+std::string stdinToFile(std::string& dir) {
+  dir = (std::filesystem::temp_directory_path() / "quox-data.XXXXXX").string();
+  if (!::mkdtemp(dir.data())) return std::string();
+  const std::string path = dir + "/stdin.txt";
+  std::ofstream out(path, std::ios::binary);
+  out << std::cin.rdbuf();
+  return out ? path : std::string();
+}
+
+// The output goes through a temporary file beside it, then is renamed.
+ASErr writeOutput(host::Document& d, const std::string& out, double dpi, std::string& message) {
+  const std::string temp = tempFileBeside(out);
+  if (temp.empty()) return kCantWriteFileErr;
+  const bool svg = out.size() > 4 && out.compare(out.size() - 4, 4, ".svg") == 0;
+  ASErr w = svg ? host::writeDocumentFile(d, temp, &message) : host::exportDocument(d, temp, dpi, &message);
+  if (!w && std::rename(temp.c_str(), out.c_str()) != 0) w = kCantWriteFileErr;
+  if (w) std::remove(temp.c_str());
+  return w;
+}
+
+// Shows the progress of long runs in tenths.
+void watchProgress(host::Host& host, const MergeArgs& a) {
+  host.onProgress = [&a, last = -1](const host::ProgressState& p) mutable {
+    if (a.quiet || !p.open || p.maximum <= 0 || (!a.progress && p.maximum <= 1000)) return;
+    const int tenth = int(std::min<long>(10, p.value * 10 / p.maximum));
+    if (tenth == last) return;
+    last = tenth;
+    std::cerr << "quox merge: " << tenth * 10 << "%\n";
+  };
+}
+
+// Inputs and outputs: no output may be an input.
+std::string checkPaths(const MergeArgs& a) {
+  for (const std::string& out : {a.output, a.printFile}) {
+    if (out.empty()) continue;
+    if (sameFilePath(out, a.templatePath)) return out + " is the template";
+    if (a.dataPath != "-" && sameFilePath(out, a.dataPath)) return out + " is the data file";
   }
-  sAIMdMemory->MdMemoryDisposeHandle(list);
-  return found;
+  if (!a.serialFile.empty() && (sameFilePath(a.serialFile, a.templatePath) || sameFilePath(a.serialFile, a.output)))
+    return a.serialFile + " is the template or the output";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(a.templatePath, ec)) return a.templatePath + " is not a regular file";
+  if (!a.dataPath.empty() && a.dataPath != "-" && !std::filesystem::is_regular_file(a.dataPath, ec))
+    return zlm::error_text(MakeFourCC("!oPn")) + "\n" + a.dataPath + " is not a readable regular file";
+  return "";
 }
 
-_Params_Lay_ arrangementFor(const MergeArgs& a) {
-  _Params_Lay_ lay;
-  setFactoryDefaults_Lay(lay);
-  guideArrangement(lay);
-  if (a.columns > 0) lay.hrzCount = int16_t(a.columns);
-  if (a.rows > 0) lay.vrtCount = int16_t(a.rows);
-  if (a.cellWidth > 0) lay.hrzUSize = a.cellWidth;
-  if (a.cellHeight > 0) lay.vrtUSize = a.cellHeight;
-  if (a.gapX != 0 || a.cellWidth > 0) lay.hrzGap = a.gapX;
-  if (a.gapY != 0 || a.cellHeight > 0) lay.vrtGap = a.gapY;
-  if (a.order >= 0) lay.packStyle = int16_t(a.order);
-  lay.hrzSpan = (lay.hrzUSize + lay.hrzGap) * lay.hrzCount - lay.hrzGap;
-  lay.vrtSpan = (lay.vrtUSize + lay.vrtGap) * lay.vrtCount - lay.vrtGap;
-  return lay;
-}
-
-// Every object on the document's layers is part of the template, the guide aside.
-void selectTemplate() {
-  disposeOutlineWithTag();
-  int32_t layers = 0;
-  sAILayer->CountLayers(&layers);
-  for (int32_t i = 0; i < layers; ++i) {
-    AILayerHandle layer = nullptr;
-    AIArtHandle group = nullptr, art = nullptr;
-    if (sAILayer->GetNthLayer(i, &layer) || sAILayer->GetFirstArtOfLayer(layer, &group)) continue;
-    for (sAIArt->GetArtFirstChild(group, &art); art; sAIArt->GetArtSibling(art, &art))
-      sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected);
+int runMerge(MergeArgs a) {
+  if (std::string why = checkRunForm(a); !why.empty()) return fail(why, 2);
+  if (std::string why = checkPaths(a); !why.empty()) return fail(why);
+  std::string stdinDir;
+  if (a.dataPath == "-") {
+    a.dataPath = stdinToFile(stdinDir);
+    if (a.dataPath.empty()) return fail("standard input could not be read");
   }
-}
-
-int16_t separatorSetting(const std::string& s) {
-  return s == "tab" ? kSeparatorTab : s == "comma" ? kSeparatorComma : kSeparatorAuto;
-}
-
-ASErr prepareData(const MergeArgs& a) {
-  setDataFilePath(*g, a.dataPath);
-  ai_int32 encoding = 1;
-  bool bom = false;
-  const ASErr enc = getFileEncoding(a.dataPath, false, g->foundationFields.textEncoding, nullptr, encoding, bom);
-  if (enc == kDataOpenErr) return enc;
-  g->dataFileEncoding = encoding;
-  g->dataFileHasBOM_f = bom;
-  g->separatorKind = separatorSetting(a.separator);
-  int16_t kind = kSeparatorTab;
-  checkDBFileSeparator(a.dataPath, g->separatorKind, bom, kind);
-  g->separator = kind;
-  g->startRecNum = a.start;
-  g->stopRecNum_f = a.stop > 0;
-  g->stopRecNum = a.stop > 0 ? a.stop : 1;
-  g->dataEnd_f = 0;
-  std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", kAssignTagKey_L);
-  return kNoErr;
-}
-
-int runMerge(const MergeArgs& a) {
-  ean_upc::registerEanUpcSymbologies();
-  registerLinearSymbologies();
-  registerDataBarSymbologies();
-  registerQRSymbologies();
-  registerMergeEngine();
+  gInterrupted = 0;
+  auto previous = std::signal(SIGINT, onInterrupt);
   auto host = std::make_unique<host::Host>();
-  ui::QueuedResponder responder;
+  MergeResponder responder;
+  responder.fillAvailable = a.fillAvailable;
+  responder.progressHandler = [](const std::string&, long, long) { return gInterrupted != 0; };
   ui::setResponder(&responder);
+  watchProgress(*host, a);
   int code = 0;
-  if (ASErr err = host->load(shell::pluginEntry())) {
+  if (ASErr err = host->load(pluginEntry())) {
     code = fail("the plug-in failed to start (status " + host::statusText(err) + ")");
   } else {
     std::string message;
@@ -134,52 +142,132 @@ int runMerge(const MergeArgs& a) {
       return host::openDocument(a.templatePath, &d, &message);
     });
     if (opened) code = fail("cannot open " + a.templatePath + (message.empty() ? "" : ": " + message));
-    ASErr run = kNoErr;
-    if (!code) {
-      const ASErr err = host->runEvent([&] {
-        if (ASErr e = prepareData(a)) return e;
-        const _Params_Lay_ lay = arrangementFor(a);
-        selectTemplate();
-        run = generateObject_Lay(lay, false);
-        return kNoErr;
-      });
-      if (err || (run && run != kDataEndErr)) code = fail(zlm::error_text(err ? err : run));
-      if (!code && run == kDataEndErr) std::cerr << "quox merge: " << zlm::error_text(kDataEndErr) << "\n";
+    MergeOutcome outcome;
+    // Print jobs go into one PDF, written under a temporary name until the run ends.
+    host::PdfJobFile jobs;
+    const std::string jobsTemp = a.printFile.empty() ? std::string() : tempFileBeside(a.printFile);
+    if (!code && !a.printFile.empty()) {
+      if (jobsTemp.empty() || jobs.open(jobsTemp, &message))
+        code = fail("cannot write " + a.printFile);
+      else
+        host::setPrintFile(&jobs);
     }
     if (!code) {
+      const ASErr err = host->runEvent([&] {
+        runMergeForm(a, outcome);
+        return kNoErr;
+      });
+      const ASErr run = err ? err : outcome.status;
+      if (gInterrupted || run == kStopErr) {
+        const bool batch = !a.batchDir.empty();
+        code = fail(std::string(gInterrupted ? "interrupted" : "stopped") +
+                        (batch ? "; the files finished before are kept" : "; nothing of the run was written"),
+                    gInterrupted ? 130 : 1);
+        for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
+      } else if (run && run != kDataEndErr) {
+        code = fail(zlm::error_text(run) + (outcome.why.empty() ? "" : "\n" + outcome.why),
+                    run == kBadParameterErr ? 2 : 1);
+        for (const std::string& f : outcome.failedFiles) std::cerr << "quox merge: not written: " << f << "\n";
+      }
+    }
+    if (!a.printFile.empty()) {
+      host::setPrintFile(nullptr);
+      const ASErr closed = jobs.close(&message);
+      if (!code && outcome.printJobs > 0 && !closed && std::rename(jobsTemp.c_str(), a.printFile.c_str()) != 0)
+        code = fail("writing " + a.printFile + " failed");
+      if (!jobsTemp.empty()) std::remove(jobsTemp.c_str());
+    }
+    if (!code && outcome.writeDocument && !a.output.empty()) {
       host::Document* d = host::currentDocument();
-      const std::string& out = a.output;
-      const bool svg = out.size() > 4 && out.compare(out.size() - 4, 4, ".svg") == 0;
-      const ASErr w = svg ? host::saveDocument(*d, out, &message) : host::exportDocument(*d, out, a.dpi, &message);
-      if (w) code = fail("writing " + out + " failed (status " + host::statusText(w) + ")");
+      if (ASErr w = writeOutput(*d, a.output, a.dpi, message))
+        code = fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
+    }
+    if (!code) {
+      std::cerr << summaryLine(a, outcome) << "\n";
+      const bool skipped = outcome.barcodesRefused > 0 || outcome.imagesMissing > 0;
+      if (skipped && !a.skipBad) code = fail("records were skipped (--skip-bad accepts that)");
     }
     host->shutdown();
   }
   host.reset();
   host::closeAllDocuments();
   ui::setResponder(nullptr);
+  std::signal(SIGINT, previous);
+  if (!stdinDir.empty()) std::filesystem::remove_all(stdinDir);
   return code;
 }
 
 void setupMerge(CLI::App& app, int& exitCode) {
   auto a = std::make_shared<MergeArgs>();
-  CLI::App* cmd = app.add_subcommand("merge", "Fill one page of the record-layout arrangement from a data file");
+  CLI::App* cmd = app.add_subcommand("merge", "Fill a template from a data file: one page, added artboards, a batch of "
+                                              "files, a print run, serial numbers, scattered records or a free import");
+  cmd->footer(kMergeHelp);
   cmd->add_option("template", a->templatePath, "Template document (SVG) with assigned objects")->required();
-  cmd->add_option("--data", a->dataPath, "TAB- or comma-separated data file")->required();
-  cmd->add_option("-o,--output", a->output, "Output: .svg (the document), .pdf or .png")->required();
+  cmd->add_option("--data", a->dataPath, "TAB- or comma-separated data file, UTF-8 or Shift_JIS; - reads standard input");
+  cmd->add_option("-o,--output", a->output, "Output: .svg (the document), .pdf (a page per artboard) or .png");
   cmd->add_option("--columns", a->columns, "Cells per row (default: the document's guide, else 1)")
       ->check(CLI::Range(1, 32767));
   cmd->add_option("--rows", a->rows, "Cells per column")->check(CLI::Range(1, 32767));
-  cmd->add_option("--cell-width", a->cellWidth, "Cell width in points");
-  cmd->add_option("--cell-height", a->cellHeight, "Cell height in points");
+  cmd->add_option("--cell-width", a->cellWidth, "Cell width in points (default: the template objects' width)");
+  cmd->add_option("--cell-height", a->cellHeight, "Cell height in points (default: their height)");
   cmd->add_option("--gap-x", a->gapX, "Horizontal gap between cells in points");
   cmd->add_option("--gap-y", a->gapY, "Vertical gap between cells in points");
   cmd->add_option("--order", a->order, "Fill order 0..3: rows, columns, rows mirrored, columns mirrored")
       ->check(CLI::Range(0, 3));
+  cmd->add_option("--blocks-x", a->blocksX, "Blocks of cells across a page")->check(CLI::Range(1, 32767));
+  cmd->add_option("--blocks-y", a->blocksY, "Blocks of cells down a page")->check(CLI::Range(1, 32767));
+  cmd->add_option("--block-gap-x", a->blockGapX, "Horizontal gap between blocks in points");
+  cmd->add_option("--block-gap-y", a->blockGapY, "Vertical gap between blocks in points");
+  cmd->add_option("--block-order", a->blockOrder, "Fill order of the blocks 0..3")->check(CLI::Range(0, 3));
+  cmd->add_flag("--skewers", a->skewers, "Skewer imposition: stacked pages keep the records in order");
+  cmd->add_flag("--keep-tags", a->keepTags, "Filled copies keep their assignment tags");
+  cmd->add_flag("--no-fit", a->noFit, "Do not fit texts to their frames");
+  cmd->add_option("--encoding", a->encoding, "Data encoding: auto, utf-8 or shift_jis")
+      ->check(CLI::IsMember({"auto", "utf-8", "shift_jis"}));
   cmd->add_option("--start", a->start, "First record (from 1)")->check(CLI::Range(1LL, 1LL << 62));
   cmd->add_option("--stop", a->stop, "Last record of the run")->check(CLI::Range(1LL, 1LL << 62));
-  cmd->add_option("--separator", a->separator, "auto, tab or comma")->check(CLI::IsMember({"auto", "tab", "comma"}));
+  cmd->add_option("--separator", a->separator, "auto, tab, comma, or lines (one field a line, with --free)")
+      ->check(CLI::IsMember({"auto", "tab", "comma", "lines"}));
   cmd->add_option("--dpi", a->dpi, "Resolution of PNG output")->check(CLI::Range(1.0, 9600.0));
+  cmd->add_flag("--one-record", a->oneRecord, "Fill only the template's own place with one record");
+  cmd->add_flag("--artboards", a->artboards, "One page per artboard, artboards added as the records need");
+  cmd->add_option("--max-pages", a->maxPages, "At most this many artboards")->check(CLI::Range(1, 32767));
+  cmd->add_flag("--fill-available", a->fillAvailable, "When the canvas cannot hold every page, fill what it holds");
+  cmd->add_option("--batch", a->batchDir, "Write one file per --pages-per-file pages into this folder");
+  cmd->add_option("--pages-per-file", a->pagesPerFile, "Pages (artboards) per batch file")->check(CLI::Range(1, 32767));
+  cmd->add_option("--name-from", a->nameFrom, "Batch names from the template's name or field:N of each file's first record")
+      ->check([](const std::string& v) {
+        if (v == "template") return std::string();
+        if (v.rfind("field:", 0) == 0) {
+          const long long n = std::atoll(v.c_str() + 6);
+          if (n >= 1 && n <= 32767 && v.find_first_not_of("0123456789", 6) == std::string::npos) return std::string();
+        }
+        return std::string("template or field:N (N from 1 to 32767)");
+      });
+  cmd->add_option("--number", a->number, "Numbering: before, after, digits, brackets ([NNN] in the name) or none")
+      ->check(CLI::IsMember({"before", "after", "digits", "brackets", "none"}));
+  cmd->add_option("--first-number", a->firstNumber, "Number of the first file")->check(CLI::Range(0LL, 2147483647LL));
+  cmd->add_option("--number-width", a->numberWidth, "Least digits of the number")->check(CLI::Range(1, 255));
+  cmd->add_option("--format", a->format, "Batch file format: svg, pdf or png (default: the template's)")
+      ->check(CLI::IsMember({"svg", "pdf", "png"}));
+  cmd->add_flag("--overwrite", a->overwrite, "Batch files may replace existing files");
+  cmd->add_option("--print", a->printFile, "Batch print: every print job goes into this PDF");
+  cmd->add_flag("--double-sided", a->doubleSided, "Print jobs of two pages");
+  cmd->add_flag("--serial", a->serial, "Serial numbers: objects tagged <SN> count up copy after copy");
+  cmd->add_option("--count", a->count, "Serial copies")->check(CLI::Range(1LL, 2147483647LL));
+  cmd->add_option("--serial-start", a->serialStarts, "Start code of the next <SN> object in stacking order");
+  cmd->add_option("--serial-step", a->serialSteps, "Step of the next <SN> object (its digits count)");
+  cmd->add_option("--digits", a->digits, "Zero-fill a numeric start code to this width")->check(CLI::Range(1, 64));
+  cmd->add_option("--serial-file", a->serialFile, "Keep the generated serial data file here");
+  cmd->add_flag("--duplicate", a->duplicate, "Copy the template into every cell, without data");
+  cmd->add_flag("--scattered", a->scattered, "Fill objects tagged RECORD-FIELD in place");
+  cmd->add_option("--free", a->freeSpec, "REC:FIELD into the named objects, or into a new text");
+  cmd->add_option("--object", a->objects, "Name of an object the free import fills");
+  cmd->add_option("--lines-per-record", a->linesPerRecord, "Lines per record with --separator lines")
+      ->check(CLI::Range(1LL, 2147483647LL));
+  cmd->add_flag("--quiet", a->quiet, "No progress");
+  cmd->add_flag("--progress", a->progress, "Progress also for short runs");
+  cmd->add_flag("--skip-bad", a->skipBad, "Exit 0 although barcodes or images were skipped");
   cmd->callback([a, &exitCode] { exitCode = runMerge(*a); });
 }
 

@@ -13,13 +13,19 @@ std::vector<CommandSetup>& registeredCommands() {
 int run(int argc, char** argv) {
   CLI::App app{"QUOX6: barcodes and data merge, run in a headless host"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", "QUOX6 6.0 (QUOX6-CC2025U)");
-  int exitCode = 0;
+  app.set_version_flag("-v,--version", "QUOX6 6.0 (QUOX6-CC2025U)");
+  app.footer(
+      "Exit codes: 0 done; 1 data refused or a file not read or written; 2 usage (a wrong command line);\n"
+      "3 the kind's page is not built yet.");
+  int exitCode = kExitDone;
   for (CommandSetup setup : registeredCommands()) setup(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // Help and version end well; every other parse error is a usage error, whatever
+    // number CLI11 gives it.
+    const int code = app.exit(e);
+    return code == 0 ? kExitDone : kExitUsage;
   }
   return exitCode;
 }

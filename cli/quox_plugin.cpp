@@ -1,24 +1,36 @@
-// Links the product's plug-in into the `quox` command, where `quox run` and the
+// The product's plug-in linked into the `quox` command, where `quox run` and the
 // other subcommands start it by the name "QUOX4". Its start-up first fills the
-// symbology table and the barcode pages, so that every built kind is there.
-#include "barcode_panel/panel_registry.h"
-#include "host/app/host.h"
-#include "host/sdk/SPMessages.h"
-#include "shell/plugin.h"
-#include "shell/plugin_entry.h"
+// kind table (operations, pages, merge entries) and the preference readers.
+#include "cli/quox_plugin.h"
 
 #include <cstring>
 
+#include "barcode_panel/panel_registry.h"
+#include "host/sdk/SPMessages.h"
+#include "merge/engine/template_art.h"
+#include "shell/plugin.h"
+
+namespace quox::cli {
 namespace {
 
 ASErr productMain(const char* caller, const char* selector, void* message) {
   if (caller && selector && std::strcmp(caller, kSPInterfaceCaller) == 0 &&
       std::strcmp(selector, kSPInterfaceStartupSelector) == 0) {
-    if (ASErr err = registerBarcodeKinds()) return err;
+    if (ASErr err = registerPluginParts()) return err;
   }
   return PluginMain(caller, selector, message);
 }
 
-const bool gRegistered = (quox::host::registerPlugin({"QUOX4", productMain}), true);
+const bool gRegistered = (host::registerPlugin(pluginEntry()), true);
 
 }  // namespace
+
+ASErr registerPluginParts() {
+  ASErr first = registerBarcodeKinds();
+  if (ASErr err = registerMergeEngine(); err && !first) first = err;
+  return first;
+}
+
+host::PluginEntry pluginEntry() { return {"QUOX4", productMain}; }
+
+}  // namespace quox::cli

@@ -31,6 +31,13 @@ function(quox_tests name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${Q_DEPS} quox_test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QUOX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  # GoogleTest's headers are most of a test file's compile time: build them once per
+  # program. Test code itself needs little optimisation (the libraries keep -O2).
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <cstring> <cstdint>
+                            <algorithm>)
+  if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT QUOX_SANITIZE)
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QUOX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()

@@ -1,7 +1,6 @@
 // Character classes of Shift_JIS, JIS X 0201, QR Code and UTF-8.
 #include "foundation/charset.h"
 
-#include <cstring>
 
 namespace quox {
 
@@ -17,7 +16,10 @@ bool isEncodableShiftJISZen_forQR(unsigned char lead, unsigned char trail) {
 bool isDigit_zlm(unsigned char b) { return b >= '0' && b <= '9'; }
 
 bool isAlphaDigit_forQROnly_zlm(unsigned char b) {
-  return isDigit_zlm(b) || (b >= 'A' && b <= 'Z') || (b != 0 && std::strchr(" $%*+-./:", b));
+  switch (b) {  // a switch, not a string search: the QR mode marking asks this of every byte
+    case ' ': case '$': case '%': case '*': case '+': case '-': case '.': case '/': case ':': return true;
+    default: return isDigit_zlm(b) || (b >= 'A' && b <= 'Z');
+  }
 }
 
 bool isAlphaDigit_exclusive(unsigned char b) { return isAlphaDigit_forQROnly_zlm(b) && !isDigit_zlm(b); }

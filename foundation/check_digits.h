@@ -39,7 +39,8 @@ inline bool isDigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // Whether c is one of the characters shown in the text but not encoded.
 inline bool isExcepted(unsigned char c, std::string_view exceptChars) {
-  return exceptChars.find(static_cast<char>(c)) != std::string_view::npos;
+  // Asked of every byte, and the list is mostly empty: no library search for nothing.
+  return !exceptChars.empty() && exceptChars.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // Runs one of the length-prefixed check-digit methods over `text`; false when the

@@ -1,4 +1,5 @@
 // Allocation and release of the geometry records of one barcode.
+#include <memory>
 #include <new>
 
 #include "foundation/barcode_records.h"
@@ -50,7 +51,9 @@ ASErr setupTextsInfo(PI* pi) {
   const size_t count = static_cast<size_t>(pi->textCount) + 1;
   if (ASErr err = sSPBlocks->AllocateBlock(count * sizeof(TextInfo), "TextInfo", &block)) return err;
   TextInfo* texts = static_cast<TextInfo*>(block);
-  for (size_t i = 0; i < count; ++i) new (texts + i) TextInfo{};
+  // One blank record copied into each slot: cheaper than building each one afresh.
+  const TextInfo blank{};
+  std::uninitialized_fill_n(texts, count, blank);
   pi->texts = texts;
   return kNoErr;
 }

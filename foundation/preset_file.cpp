@@ -90,11 +90,12 @@ PresetFileImage splitBlocks(const std::string& bytes) {
   return image;
 }
 
-ASErr loadPresetFile(const char* path, PresetFileImage* image) {
+ASErr loadPresetFile(const char* path, PresetFileImage* image, std::string* loaded = nullptr) {
   std::string bytes;
   ASErr st = loadBytes(path, &bytes);
   if (st == kNoErr) st = checkSignature(bytes);
   if (st == kNoErr) *image = splitBlocks(bytes);
+  if (st == kNoErr && loaded) *loaded = std::move(bytes);
   return st;
 }
 
@@ -182,6 +183,8 @@ ASErr checkPresetFile(const char* path) {
   return checkSignature(std::string(head, n));
 }
 
+ASErr checkPresetBytes(const std::string& bytes) { return checkSignature(bytes); }
+
 ASErr readBlockData(const char* path, char* out, size_t outSize, ai_int16 blockIndex) {
   if (!out || outSize == 0) return kBadParameterErr;
   out[0] = 0;
@@ -223,7 +226,8 @@ ASErr appendBlockData(const char* path, const char* block) {
 
 ASErr updateBlockData(const char* path, const char* block, const ai_int16* indices, int count) {
   PresetFileImage image;
-  if (ASErr st = loadPresetFile(path, &image)) return st;
+  std::string loaded;
+  if (ASErr st = loadPresetFile(path, &image, &loaded)) return st;
   if (image.blocks.empty()) return kPresetNoBlockErr;
   if (block) {
     const int k = count > 0 ? indices[0] + 2 : -1;
@@ -241,7 +245,11 @@ ASErr updateBlockData(const char* path, const char* block, const ai_int16* indic
       if (!drop[k]) kept.push_back(std::move(image.blocks[k]));
     image.blocks = std::move(kept);
   }
-  return writeFileAtomically(path, image.join());
+  // Storing the settings a run began with changes nothing: the file is not written (nor
+  // synced to disk) again.
+  std::string bytes = image.join();
+  if (bytes == loaded) return kNoErr;
+  return writeFileAtomically(path, bytes);
 }
 
 ASErr reorderBlockData(const char* path, ai_int16 to, ai_int16 from) {

@@ -49,6 +49,8 @@ std::string presetJoinPath(const char* folder, const char* name);
 // cannot be opened. Sets presetFileEncoding (1, or textEncoding for a legacy file)
 // once the signature was compared.
 ASErr checkPresetFile(const char* path);
+// The same check on a file's bytes already read.
+ASErr checkPresetBytes(const std::string& bytes);
 // The block of the index, "$" TAB to the next block, zero-terminated into out
 // (outSize bytes). '!eOF' past the last block; -1 for a block that does not fit.
 ASErr readBlockData(const char* path, char* out, size_t outSize, ai_int16 blockIndex);

@@ -62,16 +62,15 @@ bool checkLegacyPresetFolder(const char* homeFolder, const char* hostFolder, cha
 ASErr setupPresetFolder(const char* sourceFolder, const char* targetFolder, bool strict) {
   for (int i = 0; gPresetFileName[i][0]; ++i) {
     const std::string source = presetJoinPath(sourceFolder, gPresetFileName[i]);
-    if (ASErr st = checkPresetFile(source.c_str())) {
+    // Read once: the signature is checked on the bytes that are then copied.
+    std::string bytes;
+    const ASErr read = readPresetFileBytes(source.c_str(), &bytes);
+    if (ASErr st = read == kPresetOpenErr ? read : checkPresetBytes(bytes)) {
       if (!strict) continue;
       foundationGlobals().installValid_f = false;
       return st;
     }
-    std::string bytes;
-    if (ASErr st = readPresetFileBytes(source.c_str(), &bytes)) {
-      if (st == kPresetOpenErr) continue;
-      return st;
-    }
+    if (read) return read;
     // A file already in the user's folder is never replaced, damaged or not: it
     // may hold the user's presets.
     const std::string target = presetJoinPath(targetFolder, gPresetFileName[i]);

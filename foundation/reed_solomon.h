@@ -18,6 +18,8 @@ class GF256 {
   }
   uint8_t exp(int power) const { return exp_[((power % 255) + 255) % 255]; }
   int log(uint8_t a) const { return log_[a]; }  // log(0) is meaningless and gives 0
+  // The product of two non-zero elements from their logarithms (each 0 to 254).
+  uint8_t mulLogs(int logA, int logB) const { return exp_[logA + logB]; }
 
  private:
   uint8_t exp_[512];

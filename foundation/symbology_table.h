@@ -1,11 +1,20 @@
 // The one table of the 27 barcode kinds: panel kind, symbology code, names, menu
-// title, record block and preset file names, kind tags, and the kind's operations.
-// The panel, presets, tags, menus, merge and the command line all read it.
+// title, help page, record block and preset file names, kind tags, the kind's
+// operations, its panel page and how the data merge fills its record. The panel,
+// presets, tags, menus, merge and the command line all read it.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "host/sdk/AIArt.h"
+
+class QUOX4PanelCtrlr;
+
+// Makes the page controller of a panel kind, which publishes its record in *slot;
+// null when it could not be made. The controller classes live above this layer:
+// the table only keeps the maker.
+using BarcodeCtrlrMaker = QUOX4PanelCtrlr* (*)(ai_int16 kind, void** slot);
 
 namespace quox {
 
@@ -35,6 +44,14 @@ struct SymbologyOps {
   bool (*isEAN128Complete)(AIArtHandle art) = nullptr;
 };
 
+// How the data merge puts a field's text into a record of the kind.
+struct MergeEntry {
+  void (*initRecord)(void* block) = nullptr;                  // a fresh record in the block
+  void (*setArt)(void* record, AIArtHandle art) = nullptr;    // the template barcode it replaces
+  void (*enterData)(void* record, const std::string& text) = nullptr;
+  bool wholeText = false;  // the 2D kinds take the whole text, not a 255-byte string
+};
+
 struct SymbologyKind {
   int16_t panelKind;              // 0..26, the menu's numbering
   int16_t symbologyCode;          // what tags store and the art builder reads
@@ -49,7 +66,10 @@ struct SymbologyKind {
   const char* kindTag;            // kind tag written on new barcodes
   const char* legacyKindTag;      // older kind tag also read; null when none
   const char* tagFormat;          // value of the kind tag in the current format
+  int helpIndex;                  // the help contents position of the kind's page
   SymbologyOps ops;
+  BarcodeCtrlrMaker pageMaker = nullptr;  // null while the kind has no panel page
+  MergeEntry merge;                       // empty while the merge cannot fill the kind
 };
 
 // Row of a panel kind; null outside 0..26.
@@ -63,8 +83,19 @@ int16_t symbologyCodeOfPanelKind(int panelKind);
 // Its inverse; -1 for codes without a kind.
 int16_t panelKindOfSymbologyCode(int symbologyCode);
 
+// The menu title of a panel kind; "" outside 0..26.
+const char* menuTitleOfPanelKind(int panelKind);
+// The help contents position of a panel kind's page; -1 outside 0..26.
+int helpIndexOfPanelKind(int panelKind);
+
 // Fills a kind's operations and registers its preset block pair with the preset
 // store under the kind's file name. PARM outside 0..26.
 ASErr setSymbologyOps(int panelKind, const SymbologyOps& ops);
+// A kind's panel page (null takes it away). PARM outside 0..26.
+ASErr setBarcodePageMaker(int panelKind, BarcodeCtrlrMaker maker);
+// Every kind without a page again (tests start from an empty panel).
+void clearBarcodePageMakers();
+// How the data merge fills the record of a symbology code. PARM for codes without a kind.
+ASErr setMergeEntry(int symbologyCode, const MergeEntry& entry);
 
 }  // namespace quox

@@ -1,11 +1,12 @@
 // The controller bases every panel and page controller derives from, and the
-// one factory table through which the plug-in makes page controllers by panel
-// kind (barcode) or mode (data merge).
+// factory table through which the plug-in makes the data-merge controllers by
+// mode; barcode pages are made by the makers in the kind table.
 #pragma once
 
 #include "foundation/preset_names.h"
 #include "host/sdk/AIAppTypes.h"
 #include "foundation/quox_globals.h"
+#include "foundation/symbology_table.h"
 
 class PresetCtrlr;
 
@@ -69,9 +70,6 @@ class QUOX4PanelCtrlr : public QUOX4Ctrlr {
   AIPanelFlyoutMenuRef flyout = nullptr;
 };
 
-// Makes the page controller of a panel kind, which publishes its record in *slot;
-// null when it could not be made.
-using BarcodeCtrlrMaker = QUOX4PanelCtrlr* (*)(ai_int16 kind, void** slot);
 using KumihanCtrlrMaker = QUOX4PanelCtrlr* (*)(ai_int16 mode);
 using PresetCtrlrMaker = PresetCtrlr* (*)();
 using PresetCtrlrDeleter = void (*)(PresetCtrlr*);
@@ -82,9 +80,9 @@ using SelectedBarcodeKindProc = ASErr (*)(ai_int16& code);
 PresetCtrlr* newPresetCtrlr();
 void deletePresetCtrlr(PresetCtrlr* ctrlr);
 
-// One table: an empty entry is a kind or mode whose controller is not built yet.
+// An empty entry is a mode whose controller is not built yet. The barcode pages'
+// makers are in the kind table (quox::symbologyByPanelKind(kind)->pageMaker).
 struct CtrlrFactory {
-  BarcodeCtrlrMaker barcode[kBarcodeKindCount] = {};
   KumihanCtrlrMaker kumihan[kKumihanModeCount] = {};
   PresetCtrlrMaker makePresetCtrlr = newPresetCtrlr;
   PresetCtrlrDeleter deletePresetCtrlr = ::deletePresetCtrlr;

@@ -65,6 +65,8 @@ const ZLMErrorRow zlmError[] = {
     {MakeFourCC("tLFs"), "ファイルサイズが大き過ぎます。"},
     {MakeFourCC("!fIO"), "ファイルIOエラーです。"},
     {MakeFourCC("Cncl"), "処理を中止しました。"},
+    {MakeFourCC("oVMa"), "この Illustrator の最大アートボード数に達しました。"},
+    {MakeFourCC("!bZr"), "残りのレコードがありません。"},
     {MakeFourCC("doPp"), "Illustratorの「変形」パネルのメニューで「新規オブジェクトをピクセルグリッドに整合」オプションを外してから実行してください。\n［バーコードQUOX6］"},
     {MakeFourCC("xxxx"), "不明のエラーです。"},
     {0, nullptr},

@@ -7,45 +7,6 @@
 #include "host/sdk/AIMenu.h"
 #include "host/sdk/AIPreference.h"
 
-const char* const BarcodeMenuItemStr[kBarcodeKindCount] = {
-    "JAN13 (EAN13), アドオン",
-    "JAN8 (EAN8), アドオン",
-    "UPC A, アドオン",
-    "UPC E, アドオン",
-    "書籍JAN, 日本図書コード",
-    "定期刊行物コード（雑誌）",
-    "コーダバー (NW-7)",
-    "CODE39 標準, フルASCII",
-    "CODE128",
-    "GS1-128 (EAN128), 標準料金代理収納用 GS1-128",
-    "CODE11",
-    "CODE93",
-    "ITF, GS1 ITF-14",
-    "Interleaved 2 of 5",
-    "Code 2 of 5 (Industrial 2 of 5)",
-    "Matrix 2 of 5",
-    "NEC 2 of 5 (COOP 2 of 5)",
-    "MSI (Plessey)",
-    "郵便カスタマ",
-    "PostNet",
-    "GS1 データバー タイプ１, CC-A/B",
-    "GS1 データバー タイプ２, CC-A/B",
-    "GS1 データバー タイプ３, CC-A/B",
-    "QRコード, GS1QRコード",
-    "マイクロQRコード",
-    "Data Matrix (ECC 200), GS1 Data Matrix",
-    "PDF417, コンパクトPDF417",
-};
-
-const int16_t barcodeKindTable[kBarcodeKindCount] = {0,  1,  2,  3,  5,  6,  9,  10, 11, 12, 22, 23, 13, 14,
-                                                     18, 19, 20, 21, 15, 24, 25, 26, 27, 16, 17, 28, 29};
-
-int16_t panelKindOfSymbologyCode(int16_t code) {
-  for (int16_t k = 0; k < kBarcodeKindCount; ++k)
-    if (barcodeKindTable[k] == code) return k;
-  return -1;
-}
-
 const char* const KumihanMenuItemStr[kKumihanModeCount] = {
     "連番／複製オブジェクト配列", "レコード順次取り込み配列", "レコードちらし取り込み", "任意取り込み"};
 
@@ -54,8 +15,6 @@ const char* const BarcodeMenuOrderOptItemStr[2] = {
     "バーコード種のメニュー項目順を固定または初期化する...",
 };
 
-const int BarcodeHelpIndex[kBarcodeKindCount] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                                 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
 const int KumihanHelpIndex[kKumihanModeCount + 1] = {1, 2, 3, 4, 5};
 
 namespace {

@@ -4,21 +4,29 @@
 
 #include "host/sdk/AIAppTypes.h"
 #include "foundation/quox_globals.h"
+#include "foundation/symbology_table.h"
 
 #include <string>
 
+// One column of the kind table read by panel kind, under the name the menus and
+// pages use for it; the values live only in the table.
+template <class T, T (*Column)(int panelKind)>
+struct PanelKindColumn {
+  T operator[](int panelKind) const { return Column(panelKind); }
+};
+
 // Titles of the barcode kind items, by panel kind.
-extern const char* const BarcodeMenuItemStr[kBarcodeKindCount];
+inline constexpr PanelKindColumn<const char*, quox::menuTitleOfPanelKind> BarcodeMenuItemStr{};
 // Titles of the data-merge modes 0..3.
 extern const char* const KumihanMenuItemStr[kKumihanModeCount];
 // [0] shown while the order is fixed, [1] while it follows use.
 extern const char* const BarcodeMenuOrderOptItemStr[2];
 // Panel kind -> symbology code (the code art tags carry); codes 4, 7 and 8 are not assigned.
-extern const int16_t barcodeKindTable[kBarcodeKindCount];
+inline constexpr PanelKindColumn<int16_t, quox::symbologyCodeOfPanelKind> barcodeKindTable{};
 // Symbology code -> panel kind; -1 for an unassigned or unknown code.
-int16_t panelKindOfSymbologyCode(int16_t code);
+using quox::panelKindOfSymbologyCode;
 // Help contents positions: panel kind -> kind + 1; modes 0..3 -> 1..4, text-width adjustment 5.
-extern const int BarcodeHelpIndex[kBarcodeKindCount];
+inline constexpr PanelKindColumn<int, quox::helpIndexOfPanelKind> BarcodeHelpIndex{};
 extern const int KumihanHelpIndex[kKumihanModeCount + 1];
 
 inline constexpr const char* kMenuPrefsPrefix = "BarcodeQUOX6_GenPrefs_ZLM";

@@ -127,7 +127,7 @@ ASErr QUOX4Plugin::showQUOX4Panels(bool bc, bool kh, bool ta) {
 QUOX4PanelCtrlr* QUOX4Plugin::CreateBarcodeCtrlr(ai_int16 kind) {
   g->textEdited_f = 0;
   if (kind < 0 || kind >= kBarcodeKindCount) return nullptr;
-  const BarcodeCtrlrMaker make = ctrlrFactory().barcode[kind];
+  const BarcodeCtrlrMaker make = quox::symbologyByPanelKind(kind)->pageMaker;
   if (!make) {
     reportNotAvailable(BarcodeMenuItemStr[kind]);
     return nullptr;

@@ -54,6 +54,7 @@ struct Page {
   ui::Stepper* scaleStepper = nullptr;
   ui::Button* live = nullptr;
   ui::PopUpButton* align = nullptr;
+  ui::PopUpButton* unit = nullptr;
   ui::Button* create = nullptr;
   ui::TableView* presets = nullptr;
   std::vector<std::string> presetNames{"A", "B", "C"};
@@ -102,6 +103,15 @@ void Page::build() {
   align->addItems({"左", "中央", "右"});
   align->selectItemAtIndex(0);
   align->setAction([this](ui::Control*) { note("align:" + align->titleOfSelectedItem()); });
+  // Grouped items, one of them not available, as a person meets them in menus.
+  unit = view->add<ui::PopUpButton>();
+  unit->setIdentifier("unit");
+  unit->addItem("ミリ");
+  unit->addSeparatorItem();
+  unit->addItems({"ポイント", "インチ"});
+  unit->setItemEnabled(3, false);
+  unit->selectItemAtIndex(0);
+  unit->setAction([this](ui::Control*) { note("unit:" + unit->titleOfSelectedItem()); });
   create = view->add<ui::Button>(ui::ButtonKind::Push, "作成");
   create->setIdentifier("create");
   create->setEnabled(false);

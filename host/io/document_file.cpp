@@ -25,7 +25,9 @@ std::string extensionOf(const std::string& path) {
   return e;
 }
 
-ASErr writeText(const std::string& path, const std::string& text, std::string* message) {
+}  // namespace
+
+ASErr writeFileBytes(const std::string& path, const std::string& text, std::string* message) {
   // Written beside the target and renamed, so a failed write never leaves half a file.
   std::string tmp = path + ".part";
   {
@@ -43,7 +45,6 @@ ASErr writeText(const std::string& path, const std::string& text, std::string* m
   }
   return kNoErr;
 }
-}  // namespace
 
 ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, std::string* message) {
   std::vector<unsigned char> bytes;
@@ -65,7 +66,7 @@ ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, 
 
 ASErr writeDocumentFile(const Document& doc, const std::string& path, std::string* message) {
   message->clear();
-  return writeText(path, writeDocumentToString(doc), message);
+  return writeFileBytes(path, writeDocumentToString(doc), message);
 }
 
 ASErr openDocument(const std::string& path, Document** out, std::string* message) {
@@ -85,15 +86,30 @@ ASErr saveDocument(Document& doc, const std::string& path, std::string* message)
   return kNoErr;
 }
 
-ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message) {
-  std::string ext = extensionOf(path);
+std::string fileFormatOf(const std::string& path) { return extensionOf(path); }
+
+ASErr encodeDocument(const Document& doc, const std::string& format, double dpi, std::string& bytes,
+                     std::string* message) {
+  message->clear();
   RenderOptions opt;
   opt.dpi = dpi;
-  if (ext == "svg") return writeDocumentFile(doc, path, message);
-  if (ext == "pdf") return renderToPdf(doc, path, opt, message);
-  if (ext == "png") return renderToPng(doc, path, opt, message);
-  *message = "unknown file kind \"" + ext + "\": use .svg, .pdf or .png";
+  if (format == "svg") {
+    bytes = writeDocumentToString(doc);
+    return kNoErr;
+  }
+  if (format == "pdf") return encodePdf(doc, opt, bytes, message);
+  if (format == "png") return encodePng(doc, opt, bytes, message);
+  *message = "unknown file kind \"" + format + "\": use .svg, .pdf or .png";
   return kBadParameterErr;
+}
+
+ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message) {
+  std::string bytes;
+  if (ASErr err = encodeDocument(doc, extensionOf(path), dpi, bytes, message)) return err;
+  const std::string notes = *message;
+  if (ASErr err = writeFileBytes(path, bytes, message)) return err;
+  *message = notes;
+  return kNoErr;
 }
 
 }  // namespace quox::host

@@ -21,6 +21,13 @@ std::string writeDocumentToString(const Document& doc);
 ASErr openDocument(const std::string& path, Document** out, std::string* message);
 // Saves to the document's own file, or to a new one that becomes its file.
 ASErr saveDocument(Document& doc, const std::string& path, std::string* message);
+// The document as the bytes of an svg, pdf or png file (format: the extension, lower case).
+ASErr encodeDocument(const Document& doc, const std::string& format, double dpi, std::string& bytes,
+                     std::string* message);
+// The lower-case extension of a path ("" when none).
+std::string fileFormatOf(const std::string& path);
+// Writes bytes as a file, whole or not at all.
+ASErr writeFileBytes(const std::string& path, const std::string& bytes, std::string* message);
 // Writes svg, pdf or png by the file's extension; the document keeps its own file.
 ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message);
 

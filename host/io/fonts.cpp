@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <cstdint>
 #include <memory>
 
 namespace quox::host {
@@ -17,7 +18,10 @@ namespace {
 
 struct FontStore {
   FT_Library ft = nullptr;
-  std::vector<std::unique_ptr<FontRecord>> owned;
+  // The records side by side, in list order, never moved after loading: whether a key is
+  // one of ours (asked by every font suite call) is then a range check, not a search of the
+  // list, which a walk over the list made for every font.
+  std::vector<FontRecord> records;
   std::vector<FontRecord*> list;
   std::map<const FontRecord*, FT_Face> faces;
   std::map<std::pair<const FontRecord*, unsigned>, double> advances;
@@ -80,10 +84,9 @@ struct FontStore {
       alias->alias = true;
       byName["OCRB"] = std::move(alias);
     }
-    for (auto& [name, rec] : byName) {
-      list.push_back(rec.get());
-      owned.push_back(std::move(rec));
-    }
+    records.reserve(byName.size());
+    for (auto& [name, rec] : byName) records.push_back(std::move(*rec));
+    for (FontRecord& r : records) list.push_back(&r);
   }
 
   FT_Face face(const FontRecord* font) {
@@ -105,6 +108,13 @@ FontStore& store() {
 
 const std::vector<FontRecord*>& fontList() { return store().list; }
 
+bool isListedFont(const FontRecord* font) {
+  // As integers, so that a pointer from elsewhere is compared, never used.
+  const auto& records = store().records;
+  const uintptr_t offset = uintptr_t(font) - uintptr_t(records.data());
+  return font && offset < records.size() * sizeof(FontRecord) && offset % sizeof(FontRecord) == 0;
+}
+
 const FontRecord* findFont(std::string_view name) {
   const auto& l = fontList();
   auto it = std::lower_bound(l.begin(), l.end(), name, [](const FontRecord* r, std::string_view n) { return r->name < n; });
@@ -117,6 +127,59 @@ const FontRecord* defaultFont() {
 }
 
 FT_Face faceOf(const FontRecord* font) { return font ? store().face(font) : nullptr; }
+
+namespace {
+
+// The listed font of a file and face index (its own name, not an alias).
+const FontRecord* listedFontOf(const std::string& file, int index) {
+  for (const FontRecord* r : fontList())
+    if (!r->alias && r->faceIndex == index && r->file == file) return r;
+  return nullptr;
+}
+
+const FontRecord* searchFallback(const FontRecord* font, char32_t cp) {
+  // A configuration of our own, loaded on the first search and destroyed at exit:
+  // fontconfig's implicit default one, and any left alive, show as leaks.
+  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> owned(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+  FcConfig* config = owned.get();
+  if (!config) return nullptr;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(font->family.c_str()));
+  if (!font->style.empty()) FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(font->style.c_str()));
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcCharSet* chars = FcCharSetCreate();
+  FcCharSetAddChar(chars, FcChar32(cp));
+  FcPatternAddCharSet(pat, FC_CHARSET, chars);
+  FcConfigSubstitute(config, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcFontSet* sorted = FcFontSort(config, pat, FcTrue, nullptr, &result);
+  const FontRecord* found = nullptr;
+  for (int i = 0; sorted && !found && i < sorted->nfont; ++i) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+    FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
+    const FontRecord* r = listedFontOf(reinterpret_cast<const char*>(file), index);
+    if (r && r != font && glyphIndex(r, cp) != 0) found = r;
+  }
+  if (sorted) FcFontSetDestroy(sorted);
+  FcCharSetDestroy(chars);
+  FcPatternDestroy(pat);
+  return found;
+}
+
+}  // namespace
+
+const FontRecord* fallbackFont(const FontRecord* font, char32_t cp) {
+  if (!font || cp < 0x20) return nullptr;
+  static auto* found = new std::map<std::pair<const FontRecord*, char32_t>, const FontRecord*>;
+  auto key = std::make_pair(font, cp);
+  if (auto it = found->find(key); it != found->end()) return it->second;
+  const FontRecord* r = searchFallback(font, cp);
+  (*found)[key] = r;
+  return r;
+}
 
 FontMetrics fontMetrics(const FontRecord* font) {
   FontMetrics m;

@@ -27,10 +27,16 @@ struct FontRecord {
 // under the name "OCRB", the name barcode texts look for.
 const std::vector<FontRecord*>& fontList();
 const FontRecord* findFont(std::string_view name);
+// Whether `font` is an entry of fontList() (any pointer may be asked; it is not read).
+bool isListedFont(const FontRecord* font);
 // DejaVu Sans when installed, else the first font.
 const FontRecord* defaultFont();
 
 FT_Face faceOf(const FontRecord* font);  // null when the file cannot be loaded
+
+// The font that draws a character the font lacks: the first of fontconfig's substitutes
+// for the font's family and the character that has it; null when no listed font has it.
+const FontRecord* fallbackFont(const FontRecord* font, char32_t cp);
 
 // Metrics in ems (multiply by the size in points).
 struct FontMetrics {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 
+#include "host/io/document_file.h"
 #include "host/io/fonts.h"
 #include "host/io/images.h"
 #include "host/model/art_ops.h"
@@ -19,6 +20,7 @@
 #include "host/model/geometry.h"
 #include "host/model/text.h"
 #include "host/model/text_layout.h"
+#include "host/model/utf.h"
 
 namespace quox::host {
 
@@ -34,6 +36,67 @@ cairo_font_face_t* cairoFace(const FontRecord* font) {
   cairo_font_face_t* cf = f ? cairo_ft_font_face_create_for_ft_face(f, 0) : nullptr;
   faces[font] = cf;
   return cf;
+}
+
+// cairo 1.16 cannot subset CFF-flavoured OpenType faces (OCR-B among them) into a PDF:
+// the font resource comes out damaged and readers draw no text. Such faces go into PDFs
+// as a Type 3 font of their own outlines instead, which every reader draws and which
+// still carries the characters (ToUnicode), so the text stays selectable.
+const cairo_user_data_key_t kOutlineFontKey{};
+
+cairo_status_t renderOutlineGlyph(cairo_scaled_font_t* scaled, unsigned long glyph, cairo_t* cr,
+                                  cairo_text_extents_t* extents) {
+  const auto* font = static_cast<const FontRecord*>(
+      cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(scaled), &kOutlineFontKey));
+  if (!font) return CAIRO_STATUS_USER_FONT_ERROR;
+  // Font space is one em, y down; outlines are in ems, y up.
+  for (const auto& contour : glyphOutline(font, unsigned(glyph))) {
+    if (contour.empty()) continue;
+    cairo_move_to(cr, contour[0].p.h, -contour[0].p.v);
+    for (size_t i = 0; i < contour.size(); ++i) {
+      const AIPathSegment& a = contour[i];
+      const AIPathSegment& b = contour[(i + 1) % contour.size()];
+      if (a.out == a.p && b.in == b.p) cairo_line_to(cr, b.p.h, -b.p.v);
+      else cairo_curve_to(cr, a.out.h, -a.out.v, b.in.h, -b.in.v, b.p.h, -b.p.v);
+    }
+    cairo_close_path(cr);
+  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_fill(cr);
+  extents->x_advance = glyphAdvance(font, unsigned(glyph));
+  return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t initOutlineFont(cairo_scaled_font_t* scaled, cairo_t*, cairo_font_extents_t* extents) {
+  const auto* font = static_cast<const FontRecord*>(
+      cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(scaled), &kOutlineFontKey));
+  if (!font) return CAIRO_STATUS_USER_FONT_ERROR;
+  const FontMetrics m = fontMetrics(font);
+  extents->ascent = m.ascent;
+  extents->descent = m.descent;
+  extents->height = m.ascent + m.descent;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_font_face_t* outlineFace(const FontRecord* font) {
+  static std::map<const FontRecord*, cairo_font_face_t*> faces;
+  auto it = faces.find(font);
+  if (it != faces.end()) return it->second;
+  cairo_font_face_t* cf = nullptr;
+  if (faceOf(font)) {
+    cf = cairo_user_font_face_create();
+    cairo_font_face_set_user_data(cf, &kOutlineFontKey, const_cast<FontRecord*>(font), nullptr);
+    cairo_user_font_face_set_init_func(cf, initOutlineFont);
+    cairo_user_font_face_set_render_glyph_func(cf, renderOutlineGlyph);
+  }
+  faces[font] = cf;
+  return cf;
+}
+
+// The face to draw a font with on a surface: PDF takes TrueType faces as they are and
+// every other face as its outlines.
+cairo_font_face_t* faceFor(const FontRecord* font, bool pdf) {
+  return pdf && !font->trueType ? outlineFace(font) : cairoFace(font);
 }
 
 void setColor(cairo_t* cr, const AIColor& c) {
@@ -160,6 +223,7 @@ cairo_surface_t* decodeImage(const std::vector<unsigned char>& bytes) {
 
 struct Painter {
   cairo_t* cr;
+  bool pdf = false;  // drawing into a PDF (vector) surface
   std::vector<std::string> notes;
 
   void image(ArtObject* a) {
@@ -193,11 +257,12 @@ struct Painter {
   void text(ArtObject* a) {
     cairo_save(cr);
     cairoMatrix(cr, a->text->matrix);
+    const std::u16string& story = a->text->story->text;
     for (const LaidLine& line : frameLayout(a).lines) {
       for (const PlacedGlyph& g : line.glyphs) {
         const CharFeatures& f = *g.features;
         if (!f.fillPaint || !g.glyph) continue;
-        cairo_font_face_t* face = cairoFace(g.font);
+        cairo_font_face_t* face = faceFor(g.font, pdf);
         if (!face) continue;
         cairo_save(cr);
         cairo_translate(cr, g.origin.h, g.origin.v);
@@ -214,11 +279,25 @@ struct Painter {
         cairo_font_options_destroy(fo);
         setColor(cr, f.fill);
         cairo_glyph_t cg{g.glyph, 0, 0};
-        cairo_show_glyphs(cr, &cg, 1);
+        if (pdf) showWithCharacter(cg, story, g.charIndex);
+        else cairo_show_glyphs(cr, &cg, 1);
         cairo_restore(cr);
       }
     }
     cairo_restore(cr);
+  }
+
+  // The glyph with the character it stands for, so a PDF reader can extract the text.
+  void showWithCharacter(const cairo_glyph_t& glyph, const std::u16string& story, size_t at) {
+    size_t end = at;
+    const char32_t cp = at < story.size() ? nextCodePoint(story, end) : U'\uFFFD';
+    const std::string utf8 = utf16ToUtf8(story.substr(at, end - at));
+    if (utf8.empty() || cp < 0x20) {
+      cairo_show_glyphs(cr, &glyph, 1);
+      return;
+    }
+    cairo_text_cluster_t cluster{int(utf8.size()), 1};
+    cairo_show_text_glyphs(cr, utf8.data(), int(utf8.size()), &glyph, 1, &cluster, 1, cairo_text_cluster_flags_t(0));
   }
 
   void art(ArtObject* a) {
@@ -268,11 +347,11 @@ AIRealRect areaOf(const Document& doc, const RenderOptions& opt) {
 
 // Draws the area into a context whose user space is the device's.
 std::vector<std::string> draw(cairo_t* cr, const Document& doc, const RenderOptions& opt, const AIRealRect& area,
-                              double k) {
+                              double k, bool pdf = false) {
   cairo_scale(cr, k, k);
   cairo_translate(cr, -area.left, area.top);
   cairo_scale(cr, 1, -1);  // document y runs up
-  Painter p{cr, {}};
+  Painter p{cr, pdf, {}};
   if (opt.art) p.art(opt.art);
   else p.document(doc);
   return p.notes;
@@ -331,22 +410,80 @@ ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage
   return kNoErr;
 }
 
-ASErr renderToPng(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message) {
+namespace {
+
+uint32_t crc32Of(const unsigned char* p, size_t n, uint32_t crc = 0xFFFFFFFFu) {
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc;
+}
+
+void putBigEndian(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((v >> shift) & 0xFF));
+}
+
+// A pHYs chunk (pixels per metre on both axes), so the image prints at its true size.
+std::string physChunk(double dpi) {
+  std::string chunk = "pHYs";
+  const auto ppm = uint32_t(std::lround(dpi / 0.0254));
+  putBigEndian(chunk, ppm);
+  putBigEndian(chunk, ppm);
+  chunk.push_back(1);  // unit: metre
+  std::string out;
+  putBigEndian(out, 9);
+  out += chunk;
+  putBigEndian(out, ~crc32Of(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size()));
+  return out;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+ASErr encodePng(const Document& doc, const RenderOptions& opt, std::string& bytes, std::string* message) {
+  bytes.clear();
   RenderedImage img;
   if (ASErr e = renderToImage(doc, opt, img, message)) return e;
   cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(img.argb.data()),
                                                            CAIRO_FORMAT_ARGB32, img.width, img.height, img.width * 4);
-  cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
+  cairo_status_t st = cairo_surface_write_to_png_stream(s, appendBytes, &bytes);
   cairo_surface_destroy(s);
-  if (st != CAIRO_STATUS_SUCCESS) {
-    *message = "cannot write " + path;
+  // The signature (8 bytes) and IHDR (25) come first; pHYs goes right after them.
+  constexpr size_t kAfterHeader = 8 + 25;
+  if (st != CAIRO_STATUS_SUCCESS || bytes.size() < kAfterHeader || bytes.compare(12, 4, "IHDR") != 0) {
+    bytes.clear();
+    *message = "the image could not be encoded";
     return kCantWriteFileErr;
   }
+  bytes.insert(kAfterHeader, physChunk(opt.dpi));
   return kNoErr;
 }
 
-ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message) {
+// One page of the PDF surface showing the area r.
+static void drawPdfPage(cairo_surface_t* s, const Document& doc, const RenderOptions& opt, const AIRealRect& r,
+                        std::vector<std::string>& notes) {
+  cairo_pdf_surface_set_size(s, r.right - r.left, r.top - r.bottom);
+  cairo_t* cr = cairo_create(s);
+  auto n = draw(cr, doc, opt, r, 1, true);
+  notes.insert(notes.end(), n.begin(), n.end());
+  cairo_show_page(cr);
+  cairo_destroy(cr);
+}
+
+ASErr renderToPng(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message) {
+  std::string bytes;
+  if (ASErr e = encodePng(doc, opt, bytes, message)) return e;
+  return writeFileBytes(path, bytes, message);
+}
+
+ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& bytes, std::string* message) {
   message->clear();
+  bytes.clear();
   if (ASErr e = checkRequest(doc, opt, message)) return e;
   std::vector<AIRealRect> pages;
   if (opt.art || !isEmpty(opt.area) || doc.artboards.empty()) pages.push_back(areaOf(doc, opt));
@@ -357,30 +494,83 @@ ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOpti
       *message = "a page is empty or larger than a PDF page can be";
       return kBadParameterErr;
     }
-  cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), pages[0].right - pages[0].left, pages[0].top - pages[0].bottom);
+  cairo_surface_t* s =
+      cairo_pdf_surface_create_for_stream(appendBytes, &bytes, pages[0].right - pages[0].left, pages[0].top - pages[0].bottom);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
-    *message = "cannot write " + path;
+    *message = "the PDF could not be made";
     return kCantWriteFileErr;
   }
   std::vector<std::string> notes;
-  for (const AIRealRect& r : pages) {
-    cairo_pdf_surface_set_size(s, r.right - r.left, r.top - r.bottom);
-    cairo_t* cr = cairo_create(s);
-    auto n = draw(cr, doc, opt, r, 1);
-    notes.insert(notes.end(), n.begin(), n.end());
-    cairo_show_page(cr);
-    cairo_destroy(cr);
-  }
+  for (const AIRealRect& r : pages) drawPdfPage(s, doc, opt, r, notes);
   cairo_surface_finish(s);
   cairo_status_t st = cairo_surface_status(s);
   cairo_surface_destroy(s);
   *message = joined(notes);
   if (st != CAIRO_STATUS_SUCCESS) {
-    *message = "cannot write " + path;
+    bytes.clear();
+    *message = "the PDF could not be made";
     return kCantWriteFileErr;
   }
   return kNoErr;
+}
+
+ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message) {
+  std::string bytes;
+  if (ASErr e = encodePdf(doc, opt, bytes, message)) return e;
+  const std::string notes = *message;
+  if (ASErr e = writeFileBytes(path, bytes, message)) return e;
+  *message = notes;
+  return kNoErr;
+}
+
+PdfJobFile::~PdfJobFile() {
+  std::string message;
+  close(&message);
+}
+
+ASErr PdfJobFile::open(const std::string& path, std::string* message) {
+  close(message);
+  message->clear();
+  cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), 612, 792);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    *message = "cannot write " + path;
+    return kCantWriteFileErr;
+  }
+  surface_ = s;
+  path_ = path;
+  pages_ = 0;
+  return kNoErr;
+}
+
+ASErr PdfJobFile::add(const Document& doc, std::string* message) {
+  message->clear();
+  if (!surface_) return kCantWriteFileErr;
+  auto* s = static_cast<cairo_surface_t*>(surface_);
+  const RenderOptions opt;
+  std::vector<std::string> notes;
+  for (const Artboard& ab : doc.artboards) {
+    const AIRealRect r = ab.rect;
+    if (isEmpty(r) || r.right - r.left > 14400 || r.top - r.bottom > 14400) continue;
+    drawPdfPage(s, doc, opt, r, notes);
+    ++pages_;
+  }
+  *message = joined(notes);
+  return cairo_surface_status(s) == CAIRO_STATUS_SUCCESS ? kNoErr : kCantWriteFileErr;
+}
+
+ASErr PdfJobFile::close(std::string* message) {
+  message->clear();
+  if (!surface_) return kNoErr;
+  auto* s = static_cast<cairo_surface_t*>(surface_);
+  surface_ = nullptr;
+  cairo_surface_finish(s);
+  const cairo_status_t st = cairo_surface_status(s);
+  cairo_surface_destroy(s);
+  if (st == CAIRO_STATUS_SUCCESS) return kNoErr;
+  *message = "cannot write " + path_;
+  return kCantWriteFileErr;
 }
 
 }  // namespace quox::host

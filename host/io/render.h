@@ -25,8 +25,35 @@ struct RenderedImage {
 };
 
 ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage& out, std::string* message);
+// The PNG file's bytes; the image carries its resolution (pHYs).
+ASErr encodePng(const Document& doc, const RenderOptions& opt, std::string& bytes, std::string* message);
 ASErr renderToPng(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message);
 // One page per artboard (a single page of the area or art when one is given).
+ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& bytes, std::string* message);
 ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message);
+
+// A PDF that print jobs are appended to, one page per artboard of each document,
+// until it is closed.
+class PdfJobFile {
+ public:
+  PdfJobFile() = default;
+  PdfJobFile(const PdfJobFile&) = delete;
+  PdfJobFile& operator=(const PdfJobFile&) = delete;
+  ~PdfJobFile();
+  ASErr open(const std::string& path, std::string* message);
+  ASErr add(const Document& doc, std::string* message);
+  ASErr close(std::string* message);
+  bool isOpen() const { return surface_ != nullptr; }
+  int pages() const { return pages_; }
+
+ private:
+  void* surface_ = nullptr;  // the cairo PDF surface
+  std::string path_;
+  int pages_ = 0;
+};
+
+// While a job file is set, the document suite's print call appends to it instead of
+// writing a PDF per job into the print folder (null: the print folder again).
+void setPrintFile(PdfJobFile* file);
 
 }  // namespace quox::host

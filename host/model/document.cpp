@@ -124,7 +124,11 @@ ASErr Document::addArtboard(const Artboard& ab, int32_t* index) {
 
 ASErr Document::updateArtboard(int32_t index, const Artboard& ab) {
   if (index < 0 || size_t(index) >= artboards.size()) return kIndexOutOfRangeErr;
-  change(artboards[size_t(index)], ab);
+  // Kept by index: adding artboards moves the list, so a pointer to the entry would dangle.
+  const size_t i = size_t(index);
+  const Artboard old = artboards[i];
+  artboards[i] = ab;
+  record([this, i, old] { artboards[i] = old; }, [this, i, ab] { artboards[i] = ab; });
   return kNoErr;
 }
 

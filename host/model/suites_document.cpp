@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "host/io/document_file.h"
+#include "host/io/render.h"
 #include "host/model/suite_support.h"
 #include "host/sdk/AIDocument.h"
 
@@ -11,7 +12,9 @@ namespace quox::host {
 namespace {
 std::string gPrintFolder = "/tmp";
 int gPrintCount = 0;
+PdfJobFile* gPrintFile = nullptr;
 }  // namespace
+void setPrintFile(PdfJobFile* file) { gPrintFile = file; }
 void setPrintFolder(const std::string& folder) { gPrintFolder = folder; }
 int printedCount() { return gPrintCount; }
 std::string printFolder() { return gPrintFolder; }
@@ -116,8 +119,9 @@ ASErr WriteDocument(const ai::FilePath& file, const char*, AIBoolean) {
 ASErr PrintDocument(AIDocumentHandle document, int16_t) {
   if (!isOpenDocument(document)) return kNoDocumentErr;
   countPrint();
-  std::string name = document->title.empty() ? "document" : document->title;
   std::string message;
+  if (gPrintFile) return gPrintFile->add(*document, &message);
+  std::string name = document->title.empty() ? "document" : document->title;
   return exportDocument(*document, printFolder() + "/" + name + "-print-" + std::to_string(printedCount()) + ".pdf", 300,
                         &message);
 }

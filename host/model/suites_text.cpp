@@ -150,10 +150,7 @@ const AITextFrameSuite kTextFrameSuite = {NewPointText, NewInPathText, NewOnPath
 
 // ---------------------------------------------------------------- fonts
 
-bool knownFont(AIFontKey f) {
-  const auto& l = fontList();
-  return f && std::find(l.begin(), l.end(), f) != l.end();
-}
+bool knownFont(AIFontKey f) { return isListedFont(f); }
 
 ASErr CountFonts(int32_t* count) {
   *count = int32_t(fontList().size());

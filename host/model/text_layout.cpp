@@ -59,6 +59,12 @@ std::vector<Shaped> shape(const Story& s, size_t from, size_t to, bool vertical 
     const FontRecord* font = fontOf(f);
     unsigned g = glyphIndex(font, cp);
     bool end = cp == U'\r' || cp == U'\n';
+    // A character the font lacks is set in a font that has it, as desktop text engines do.
+    if (g == 0 && !end)
+      if (const FontRecord* other = fallbackFont(font, cp)) {
+        font = other;
+        g = glyphIndex(font, cp);
+      }
     double adv = end ? 0 : vertical ? f.size * f.vScale : glyphAdvance(font, g) * f.size * f.hScale;
     out.push_back({start, i - start, font, g, adv, f.tracking / 1000.0 * f.size, &f});
   }

@@ -244,11 +244,18 @@ class Button : public Control {
 };
 
 // Common item list of pop-ups, combo boxes, radio matrices, segmented controls.
+// Each item can be disabled on its own, and a menu can hold separator items
+// (empty titles) that divide it into groups; a person can choose neither.
 class ItemControl : public Control {
  public:
   using Control::Control;
-  void addItem(std::string title) { items_.push_back(std::move(title)); }
+  void addItem(std::string title) { insertItem(std::move(title), items_.size()); }
   void addItems(const std::vector<std::string>& titles);
+  void addSeparatorItem();
+  bool isSeparatorItem(size_t index) const { return index < states_.size() && states_[index].separator; }
+  // A separator is never enabled; an index past the end is not either.
+  bool isItemEnabled(size_t index) const;
+  void setItemEnabled(size_t index, bool enabled);
   void insertItem(std::string title, size_t index);
   void removeItemAtIndex(size_t index);
   void removeAllItems();
@@ -265,7 +272,12 @@ class ItemControl : public Control {
   const char* className() const override { return "ItemControl"; }
 
  protected:
+  struct ItemState {
+    bool enabled = true;
+    bool separator = false;
+  };
   std::vector<std::string> items_;
+  std::vector<ItemState> states_;  // one per item, in step with items_
   long selected_ = -1;
 };
 

@@ -40,6 +40,20 @@ Outcome noItem(View* v, const std::string& item) {
   return Outcome::fail("control '" + v->identifier() + "' has no item '" + item + "'");
 }
 
+// A separator or a disabled item cannot be chosen, as in a real menu.
+Outcome chooseItem(ItemControl& c, const std::string& item) {
+  long i = itemIndex(c.itemTitles(), item);
+  auto* p = dynamic_cast<PopUpButton*>(&c);
+  if (i < 0 || (p && p->pullsDown() && i == 0)) return noItem(&c, item);
+  if (c.isSeparatorItem(static_cast<size_t>(i)))
+    return Outcome::fail("item '" + item + "' of control '" + c.identifier() + "' is a separator");
+  if (!c.isItemEnabled(static_cast<size_t>(i)))
+    return Outcome::fail("item '" + item + "' of control '" + c.identifier() + "' is disabled");
+  c.selectItemAtIndex(i);
+  c.sendAction();
+  return {};
+}
+
 TableView* tableOf(View* v, Outcome& o) {
   o = usable(v);
   if (!o) return nullptr;
@@ -140,20 +154,7 @@ Outcome choose(View* v, const std::string& item) {
   Outcome o = usable(v);
   if (!o) return o;
   if (Window* w = v->window(); w && !dynamic_cast<ComboBox*>(v)) w->endEditing();
-  if (auto* p = dynamic_cast<PopUpButton*>(v)) {
-    long i = itemIndex(p->itemTitles(), item);
-    if (i < 0 || (p->pullsDown() && i == 0)) return noItem(v, item);
-    p->selectItemAtIndex(i);
-    p->sendAction();
-    return {};
-  }
-  if (auto* c = dynamic_cast<ItemControl*>(v)) {
-    long i = itemIndex(c->itemTitles(), item);
-    if (i < 0) return noItem(v, item);
-    c->selectItemAtIndex(i);
-    c->sendAction();
-    return {};
-  }
+  if (auto* c = dynamic_cast<ItemControl*>(v)) return chooseItem(*c, item);
   if (auto* c = dynamic_cast<ComboBox*>(v)) {
     long i = itemIndex(c->items(), item);
     if (i < 0) return noItem(v, item);

@@ -1,7 +1,8 @@
 // The widget driver: what a person does with the controls (type, Return,
 // click, choose, step, select a tab or a table row, drag rows, hold keys),
 // firing the same actions. Refuses what a person could not do (hidden or
-// disabled controls, items that do not exist) with a message.
+// disabled controls, items that do not exist, disabled items and separators)
+// with a message.
 #pragma once
 
 #include "host/sdk/UIWidgets.h"
@@ -37,7 +38,8 @@ Outcome type(View* control, const std::string& text);
 Outcome typeWithoutReturn(View* control, const std::string& text);
 Outcome pressReturn(View* control);
 Outcome click(View* control);
-// Chooses an item by title, or by index written "#N".
+// Chooses an item by title, or by index written "#N"; a disabled item or a
+// separator is refused.
 Outcome choose(View* control, const std::string& item);
 Outcome step(View* control, int count);
 Outcome selectRow(View* table, long row, bool extend = false);

@@ -178,24 +178,40 @@ void Button::performClick() {
 // ---- ItemControl ----
 
 void ItemControl::addItems(const std::vector<std::string>& titles) {
-  items_.insert(items_.end(), titles.begin(), titles.end());
+  for (const auto& t : titles) addItem(t);
+}
+
+void ItemControl::addSeparatorItem() {
+  addItem({});
+  states_.back() = {false, true};
+}
+
+bool ItemControl::isItemEnabled(size_t index) const {
+  return index < states_.size() && states_[index].enabled && !states_[index].separator;
+}
+
+void ItemControl::setItemEnabled(size_t index, bool enabled) {
+  if (index < states_.size() && !states_[index].separator) states_[index].enabled = enabled;
 }
 
 void ItemControl::insertItem(std::string title, size_t index) {
   index = std::min(index, items_.size());
   items_.insert(items_.begin() + static_cast<long>(index), std::move(title));
+  states_.insert(states_.begin() + static_cast<long>(index), ItemState{});
   if (selected_ >= static_cast<long>(index)) ++selected_;
 }
 
 void ItemControl::removeItemAtIndex(size_t index) {
   if (index >= items_.size()) return;
   items_.erase(items_.begin() + static_cast<long>(index));
+  states_.erase(states_.begin() + static_cast<long>(index));
   if (selected_ == static_cast<long>(index)) selected_ = items_.empty() ? -1 : 0;
   else if (selected_ > static_cast<long>(index)) --selected_;
 }
 
 void ItemControl::removeAllItems() {
   items_.clear();
+  states_.clear();
   selected_ = -1;
 }
 

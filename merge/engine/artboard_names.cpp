@@ -25,16 +25,7 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 void preparePattern(ArtboardInfo_zlm& info) {
-  std::string pattern = cutUTF8(info.templateName, kPatternBytes);
-  std::fill(std::begin(info.nameFieldNums), std::end(info.nameFieldNums), 0);
-  for (int i = 0; i < 8; ++i) {
-    std::string reference;
-    int64_t n = 0;
-    if (_findFieldFormat(pattern, reference, n) != 0 || n <= 0) break;
-    info.nameFieldNums[i] = n;
-    replaceAll(pattern, reference, FieldPlaceholder[i]);
-  }
-  info.namePattern = pattern;
+  buildNamePattern(info.templateName, kPatternBytes, info.namePattern, info.nameFieldNums);
 }
 
 // The decimal digits plus add, at least as wide as the digits (zero-filled).
@@ -61,13 +52,25 @@ void putRunningNumber(std::string& pattern, int64_t number, bool hasReferences) 
   }
 }
 
-// Replaces every placeholder by its field's value in one pass over the pattern.
-std::string fillPlaceholders(const std::string& pattern, const ArtboardInfo_zlm& info,
-                             const std::string (&values)[8]) {
+}  // namespace
+
+void buildNamePattern(const std::string& name, size_t maxBytes, std::string& pattern, int64_t (&nums)[8]) {
+  pattern = cutUTF8(name, maxBytes);
+  std::fill(std::begin(nums), std::end(nums), 0);
+  for (int i = 0; i < 8; ++i) {
+    std::string reference;
+    int64_t n = 0;
+    if (_findFieldFormat(pattern, reference, n) != 0 || n <= 0) break;
+    nums[i] = n;
+    replaceAll(pattern, reference, FieldPlaceholder[i]);
+  }
+}
+
+std::string fillPlaceholders(const std::string& pattern, const int64_t (&nums)[8], const std::string (&values)[8]) {
   std::string out;
   for (size_t at = 0; at < pattern.size();) {
     int hit = -1;
-    for (int i = 0; i < 8 && info.nameFieldNums[i] > 0 && hit < 0; ++i)
+    for (int i = 0; i < 8 && nums[i] > 0 && hit < 0; ++i)
       if (pattern.compare(at, 4, FieldPlaceholder[i]) == 0) hit = i;
     if (hit >= 0) {
       out += values[hit];
@@ -78,8 +81,6 @@ std::string fillPlaceholders(const std::string& pattern, const ArtboardInfo_zlm&
   }
   return out;
 }
-
-}  // namespace
 
 void makeArtboardName(ArtboardInfo_zlm& info, std::string& name, DataFileReader& file, const QuoxGlobals& g) {
   if (info.artboardNumber == 1) preparePattern(info);
@@ -93,7 +94,7 @@ void makeArtboardName(ArtboardInfo_zlm& info, std::string& name, DataFileReader&
   }
   std::string pattern = info.namePattern;
   putRunningNumber(pattern, info.artboardNumber, info.nameFieldNums[0] > 0);
-  std::string result = fillPlaceholders(pattern, info, values);
+  std::string result = fillPlaceholders(pattern, info.nameFieldNums, values);
   if (result.empty()) {
     name = kEmptyName;
     return;

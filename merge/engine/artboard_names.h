@@ -27,6 +27,15 @@ struct ArtboardInfo_zlm {
   int64_t nameFieldNums[8] = {};    // 0 ends the list
 };
 
+// Builds the pattern of a name: the name cut to maxBytes (whole UTF-8 characters)
+// with up to eight "[=N]" references replaced by their placeholders; nums lists
+// their field numbers and ends at the first reference missing or not positive.
+void buildNamePattern(const std::string& name, size_t maxBytes, std::string& pattern, int64_t (&nums)[8]);
+
+// The pattern with every placeholder of a listed field replaced by its value, in one
+// pass: text of a value that looks like a placeholder stays as it is.
+std::string fillPlaceholders(const std::string& pattern, const int64_t (&nums)[8], const std::string (&values)[8]);
+
 // Sets name to the name of artboard info.artboardNumber; the file stands at the
 // start of the first record that artboard receives and is left there. A field
 // that cannot be read leaves the template's name. Values are put in once: text in

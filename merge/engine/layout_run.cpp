@@ -13,28 +13,11 @@
 #include "merge/engine/outline_guide.h"
 #include "merge/engine/record_fill.h"
 #include "merge/engine/replace_art.h"
+#include "merge/engine/run_support.h"
 #include "merge/engine/template_art.h"
 
 namespace quox {
 namespace {
-
-constexpr char kProgressText[] = "処理中... ［組版QUOX6］";
-
-// The host's selection list, freed on every way out.
-struct ArtList {
-  AIArtHandle** handle = nullptr;
-  int32_t count = 0;
-  ~ArtList() {
-    if (handle) sAIMdMemory->MdMemoryDisposeHandle(reinterpret_cast<AIMdMemoryHandle>(handle));
-  }
-  AIArtHandle* items() const { return handle ? *handle : nullptr; }
-};
-
-// The progress display, closed on every way out.
-struct Progress {
-  Progress(long total) { progressBar(true, kProgressText, total, 0); }
-  ~Progress() { progressBar(false, nullptr, 0, -1); }
-};
 
 bool isTopLevel(AIArtHandle art) {
   AIArtHandle parent = nullptr;
@@ -54,10 +37,6 @@ ASErr withEditableLayer(AIArtHandle art, Fn fn) {
   const ASErr err = fn();
   if (!editable) sAILayer->SetLayerEditable(layer, false);
   return err;
-}
-
-const char* tagKeyInForce() {
-  return g && g->assignTagKey[0] ? g->assignTagKey : kAssignTagKey_L;
 }
 
 // The document's first artboard gets its name for the page from the record at the
@@ -106,16 +85,6 @@ ASErr fillPage(DataFileReader& file, RecordStep& step, const ArrangementGeometry
     if (stopHere) break;
   }
   return kNoErr;
-}
-
-ASErr openAtStart(DataFileReader& file, int64_t startRec) {
-  if (file.open(g->dataFilePath) != kNoErr) return kDataOpenErr;
-  file.skipBOM(g->dataFileHasBOM_f != 0);
-  if (startRec <= 1) return kNoErr;
-  int64_t pos = 0;
-  const ASErr err = getFilePosOfStartRecNumber(file, startRec, pos);
-  if (err == kDataEndErr) g->dataEnd_f = 1;
-  return err;
 }
 
 ASErr runPage(const _Params_Lay_& record, bool oneRecord, ArtList& sel) {

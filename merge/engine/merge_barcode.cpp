@@ -33,15 +33,6 @@ namespace {
 
 constexpr size_t kLinearDataBytes = 255;
 
-// How field text enters one kind's record.
-struct MergeKind {
-  int16_t code;
-  void (*init)(void* block);
-  void (*setArt)(void* record, AIArtHandle art);
-  void (*enterData)(void* record, const std::string& text);
-  bool twoD;  // takes the whole text, not a 255-byte string
-};
-
 template <class R>
 void initRecord(void* block) {
   new (block) R{};
@@ -136,44 +127,14 @@ void enterDataMatrix(void* r, const std::string& text) {
 void enterPDF417(void* r, const std::string& text) { setCStr(static_cast<_Params_PDF417_*>(r)->data, text); }
 
 template <class R>
-constexpr MergeKind plainKind(int16_t code) {
-  return {code, initRecord<R>, setArtOf<R>, enterPlain<R>, false};
+constexpr MergeEntry entryOf(void (*enterData)(void*, const std::string&), bool wholeText = false) {
+  return {initRecord<R>, setArtOf<R>, enterData, wholeText};
 }
 
-const MergeKind kMergeKinds[] = {
-    {0, initRecord<_Params_EANUPC_>, setArtOf<_Params_EANUPC_>, enterEanUpc, false},
-    {1, initRecord<_Params_EANUPC_>, setArtOf<_Params_EANUPC_>, enterEanUpc, false},
-    {2, initRecord<_Params_EANUPC_>, setArtOf<_Params_EANUPC_>, enterEanUpc, false},
-    {3, initRecord<_Params_EANUPC_>, setArtOf<_Params_EANUPC_>, enterEanUpc, false},
-    {5, initRecord<_Params_BOOK_>, setArtOf<_Params_BOOK_>, enterBook, false},
-    {6, initRecord<_Params_MAGZ_>, setArtOf<_Params_MAGZ_>, enterMagazine, false},
-    plainKind<_Params_NW7_>(9),
-    plainKind<_Params_CODE39_>(10),
-    plainKind<_Params_CODE128_>(11),
-    plainKind<_Params_CODE128_>(12),
-    plainKind<_Params_ITF_>(13),
-    plainKind<_Params_TOF_>(14),
-    plainKind<_Params_POST_>(15),
-    {16, initRecord<_Params_QR_>, setArtOf<_Params_QR_>, enterQR, true},
-    {17, initRecord<_Params_MicroQR_>, setArtOf<_Params_MicroQR_>, enterMicroQR, true},
-    plainKind<_Params_TOF_>(18),
-    plainKind<_Params_TOF_>(19),
-    plainKind<_Params_TOF_>(20),
-    plainKind<_Params_TOF_>(21),
-    plainKind<_Params_CODE11_>(22),
-    plainKind<_Params_CODE93_>(23),
-    plainKind<_Params_PostNet_>(24),
-    {25, initRecord<_Params_RSS_>, setArtOf<_Params_RSS_>, enterDataBar, false},
-    {26, initRecord<_Params_RSS_>, setArtOf<_Params_RSS_>, enterDataBar, false},
-    {27, initRecord<_Params_RSS_>, setArtOf<_Params_RSS_>, enterDataBar, false},
-    {28, initRecord<_Params_DataMatrix_>, setArtOf<_Params_DataMatrix_>, enterDataMatrix, true},
-    {29, initRecord<_Params_PDF417_>, setArtOf<_Params_PDF417_>, enterPDF417, true},
-};
-
-const MergeKind* mergeKind(int16_t code) {
-  for (const MergeKind& k : kMergeKinds)
-    if (k.code == code) return &k;
-  return nullptr;
+// The kind's merge entry in the table; null when the merge cannot fill the kind.
+const MergeEntry* mergeEntry(int16_t code) {
+  const SymbologyKind* kind = symbologyByCode(code);
+  return kind && kind->merge.enterData ? &kind->merge : nullptr;
 }
 
 // The block stays in mergeBCParams from its creation to the end of a regeneration.
@@ -205,22 +166,61 @@ void splitAtAmpersand(const std::string& text, std::string& data, std::string& r
   }
 }
 
-bool isMergeableBarcodeKind(int16_t code) { return mergeKind(code) != nullptr; }
+ASErr registerMergeEntries() {
+  const struct {
+    int16_t code;
+    MergeEntry entry;
+  } entries[] = {
+      {0, entryOf<_Params_EANUPC_>(enterEanUpc)},
+      {1, entryOf<_Params_EANUPC_>(enterEanUpc)},
+      {2, entryOf<_Params_EANUPC_>(enterEanUpc)},
+      {3, entryOf<_Params_EANUPC_>(enterEanUpc)},
+      {5, entryOf<_Params_BOOK_>(enterBook)},
+      {6, entryOf<_Params_MAGZ_>(enterMagazine)},
+      {9, entryOf<_Params_NW7_>(enterPlain<_Params_NW7_>)},
+      {10, entryOf<_Params_CODE39_>(enterPlain<_Params_CODE39_>)},
+      {11, entryOf<_Params_CODE128_>(enterPlain<_Params_CODE128_>)},
+      {12, entryOf<_Params_CODE128_>(enterPlain<_Params_CODE128_>)},
+      {13, entryOf<_Params_ITF_>(enterPlain<_Params_ITF_>)},
+      {14, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>)},
+      {15, entryOf<_Params_POST_>(enterPlain<_Params_POST_>)},
+      {16, entryOf<_Params_QR_>(enterQR, true)},
+      {17, entryOf<_Params_MicroQR_>(enterMicroQR, true)},
+      {18, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>)},
+      {19, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>)},
+      {20, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>)},
+      {21, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>)},
+      {22, entryOf<_Params_CODE11_>(enterPlain<_Params_CODE11_>)},
+      {23, entryOf<_Params_CODE93_>(enterPlain<_Params_CODE93_>)},
+      {24, entryOf<_Params_PostNet_>(enterPlain<_Params_PostNet_>)},
+      {25, entryOf<_Params_RSS_>(enterDataBar)},
+      {26, entryOf<_Params_RSS_>(enterDataBar)},
+      {27, entryOf<_Params_RSS_>(enterDataBar)},
+      {28, entryOf<_Params_DataMatrix_>(enterDataMatrix, true)},
+      {29, entryOf<_Params_PDF417_>(enterPDF417, true)},
+  };
+  ASErr first = kNoErr;
+  for (const auto& e : entries)
+    if (ASErr err = setMergeEntry(e.code, e.entry); err && !first) first = err;
+  return first;
+}
+
+bool isMergeableBarcodeKind(int16_t code) { return mergeEntry(code) != nullptr; }
 
 bool enterMergeData(int16_t code, void* record, const std::string& text) {
-  const MergeKind* mk = mergeKind(code);
-  if (!mk) return false;
-  mk->enterData(record, mk->twoD || text.size() <= kLinearDataBytes ? text : text.substr(0, kLinearDataBytes));
+  const MergeEntry* entry = mergeEntry(code);
+  if (!entry) return false;
+  entry->enterData(record, entry->wholeText || text.size() <= kLinearDataBytes ? text : text.substr(0, kLinearDataBytes));
   return true;
 }
 
 ASErr getBarcodeParamsFromTag_Lay(AIArtHandle art, int16_t code, void** block, bool dataOnly) {
   *block = nullptr;
   const SymbologyKind* kind = symbologyByCode(code);
-  const MergeKind* mk = mergeKind(code);
-  if (!kind || !mk || !kind->ops.getTagParams) return kNoErr;
+  const MergeEntry* entry = mergeEntry(code);
+  if (!kind || !entry || !kind->ops.getTagParams) return kNoErr;
   if (ASErr err = sSPBlocks->AllocateBlock(kind->ops.recordSize, kind->mergeBlockName, block)) return err;
-  mk->init(*block);
+  entry->initRecord(*block);
   if (g) g->mergeBCParams = *block;
   return kind->ops.getTagParams(art, *block, dataOnly);
 }
@@ -229,8 +229,8 @@ ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string*
                      int16_t code) {
   if (!fieldText) return -1;
   const SymbologyKind* kind = symbologyByCode(code);
-  const MergeKind* mk = mergeKind(code);
-  if (!kind || !mk) return -1;  // no way to put data into this kind: the cell stays without it
+  const MergeEntry* entry = mergeEntry(code);
+  if (!kind || !entry) return -1;  // no way to put data into this kind: the cell stays without it
   ParamsBlock params;
   ASErr err = getBarcodeParamsFromTag_Lay(templ, code, &params.block, false);
   if (err == kTagNotFoundErr) return kBarcodeKindChangedErr;
@@ -242,7 +242,7 @@ ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string*
   }
   m.tx += x;
   m.ty -= y;
-  mk->setArt(params.block, templ);
+  entry->setArt(params.block, templ);
   enterMergeData(code, params.block, *fieldText);
   if (!kind->ops.makeupCode(params.block)) return -1;
   // The group made is read back from liveBCArt: none left from an earlier run.

@@ -16,6 +16,8 @@ constexpr ASErr kGroupPartErr = MakeFourCC("!GsL");
 // tags; *block stays null for codes without a kind (result 0). The caller frees it
 // with sSPBlocks->FreeBlock.
 ASErr getBarcodeParamsFromTag_Lay(AIArtHandle art, int16_t code, void** block, bool dataOnly);
+// How field text enters each kind's record, into the kind table.
+ASErr registerMergeEntries();
 // Whether the engine knows how field text enters the kind's record.
 bool isMergeableBarcodeKind(int16_t code);
 

@@ -119,7 +119,10 @@ ASErr fillImage(FillContext& c, AIArtHandle templ, const ArtInfo& e, const Place
     return kNoErr;
   }
   // A file that is missing or that the host refuses leaves this cell without the image.
-  if (replace(target, &f.text, c.dataFilePath, dx, dy, nullptr) != kNoErr) disposeIfValid(target);
+  if (replace(target, &f.text, c.dataFilePath, dx, dy, nullptr) != kNoErr) {
+    disposeIfValid(target);
+    ++gFillSkips.imagesMissing;
+  }
   return kNoErr;
 }
 
@@ -175,6 +178,8 @@ ASErr fillText(FillContext& c, AIArtHandle templ, const ArtInfo& e, const Placem
     if (replaceTextToImage(target, f.text, c.dataFilePath, 0, 0, linked, e.layoutSpec.imageScaleH, e.layoutSpec.imageScaleV) ==
         kNoErr)
       disposeIfValid(target);
+    else
+      ++gFillSkips.imagesMissing;
     return kNoErr;
   }
   return replaceText(target, f.text, 0, 0, &e.layoutSpec.opt);
@@ -194,6 +199,7 @@ ASErr fillBarcode(FillContext& c, AIArtHandle group, const ArtInfo& e, const Pla
       const ASErr r = topLevel ? replaceBarcode(group, location, &f.text, p.dx, p.dy, e.layoutSpec.opt.barcodeKind)
                                : replaceBarcode(group, location, &f.text, 0, 0, e.layoutSpec.opt.barcodeKind);
       if (r != kNoErr && r != -1) return r;
+      if (r == -1) ++gFillSkips.barcodesRefused;
       if (r == kNoErr && g) made = g->liveBCArt;
     }
   }
@@ -205,6 +211,8 @@ ASErr fillBarcode(FillContext& c, AIArtHandle group, const ArtInfo& e, const Pla
 }
 
 }  // namespace
+
+FillSkips gFillSkips;
 
 std::string pageNumberText(const std::string& templateText, int64_t pageNumber, int64_t& firstPageNumber) {
   const size_t a = templateText.find_first_of("0123456789");

@@ -30,6 +30,14 @@ struct FillContext {
   bool wholeArtboard = false;
 };
 
+// What the fills of a run could not make, counted for the user's summary: data a
+// barcode's kind refused, image files that were missing or refused.
+struct FillSkips {
+  int64_t barcodesRefused = 0;
+  int64_t imagesMissing = 0;
+};
+extern FillSkips gFillSkips;
+
 // Copies (when `copy`) and fills the template at list[index]; index ends on the
 // last entry consumed. 0, '!GsL', errors of barcode regeneration or the host.
 ASErr repeatObjects(FillContext& c, AIArtHandle templ, bool copy, int32_t& index);

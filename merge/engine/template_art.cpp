@@ -12,6 +12,7 @@
 #include "host/sdk/DocumentSuites.h"
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/engine_presets.h"
+#include "merge/engine/merge_barcode.h"
 
 namespace quox {
 namespace {
@@ -31,12 +32,9 @@ ASErr layerOf(AIArtHandle art, AILayerHandle& layer) { return sAIArt->GetLayerOf
 void setupBarcodeEntry(AIArtHandle art, int32_t i, ArtInfo* info, int32_t& lastGroup, const char* tagKey) {
   ArtInfo& e = info[i];
   e.artType = barcodeArtType;
-  const char* marker = stringTag(art, kBarcodeMarkerTag);
-  int16_t type = 0;
-  sAIArt->GetArtType(art, &type);
-  if (type == kGroupArt && marker && std::strcmp(marker, kMarkerParent) == 0) {
-    int16_t code = -1;
-    getBarcodeKind(art, &code);
+  int16_t code = -1;
+  const BarcodePart part = barcodePartOf(art, &code);
+  if (part == BarcodePart::Group) {
     e.layoutSpec.opt.barcodeKind = code;
     if (const char* value = stringTag(art, tagKey)) {
       e.layoutSpec.fieldNum = -1;
@@ -44,7 +42,7 @@ void setupBarcodeEntry(AIArtHandle art, int32_t i, ArtInfo* info, int32_t& lastG
       e.layoutSpec.objKind = e.layoutSpec.fieldNum >= 1 ? kObjBarcode : kObjNone;
       if (e.layoutSpec.objKind == kObjBarcode) lastGroup = i;
     }
-  } else if (marker && std::strcmp(marker, kMarkerLoc) == 0 && lastGroup >= 0) {
+  } else if (part == BarcodePart::Location && lastGroup >= 0) {
     info[lastGroup].layoutSpec.opt.locOffset = int16_t(std::min<int32_t>(i - lastGroup, 32767));
     lastGroup = -1;
   } else {
@@ -122,6 +120,20 @@ bool shouldDispose(const ArtInfo& e) {
 
 }  // namespace
 
+BarcodePart barcodePartOf(AIArtHandle art, int16_t* code) {
+  const char* marker = stringTag(art, kBarcodeMarkerTag);
+  int16_t type = 0;
+  sAIArt->GetArtType(art, &type);
+  if (type == kGroupArt && marker && std::strcmp(marker, kMarkerParent) == 0) {
+    if (code) {
+      *code = -1;
+      getBarcodeKind(art, code);
+    }
+    return BarcodePart::Group;
+  }
+  return marker && std::strcmp(marker, kMarkerLoc) == 0 ? BarcodePart::Location : BarcodePart::Other;
+}
+
 ASErr removeAssignedAllTags(AIArtHandle art) {
   int32_t count = 0;
   if (ASErr err = sAITag->CountTags(art, &count)) return err;
@@ -154,7 +166,9 @@ ASErr copyAssignedAllTags(AIArtHandle from, AIArtHandle to) {
 
 ASErr registerMergeEngine() {
   setAssignedTagsCopier(copyAssignedAllTags);
-  return registerMergePresetBlocks();
+  const ASErr entries = registerMergeEntries();
+  const ASErr presets = registerMergePresetBlocks();
+  return entries ? entries : presets;
 }
 
 bool isLinkedNotStartTextFrameArt(AIArtHandle art) {
@@ -202,9 +216,10 @@ ASErr setupObjectInfo_Lay(AIArtHandle* list, int32_t count, ArtInfo* info, bool 
     e.artType = type;
     if (isBarcodeGroup(art)) {
       setupBarcodeEntry(art, i, info, lastGroup, tagKey);
-      continue;
+    } else if (ASErr err = setupOtherEntry(art, type, e, tagKey)) {
+      return err;
     }
-    if (ASErr err = setupOtherEntry(art, type, e, tagKey)) return err;
+    // Skewer pages are counted without heading breaks, barcodes' headings included.
     if (skewers && e.layoutSpec.role == kRoleHeading) e.layoutSpec.role = kRoleHeadingData;
   }
   return kNoErr;

@@ -19,6 +19,11 @@ ASErr copyAssignedAllTags(AIArtHandle from, AIArtHandle to);
 // the engine's preset blocks. Safe to call more than once.
 ASErr registerMergeEngine();
 
+// What part of a barcode an object is: its group (code: its symbology code), its
+// location object, or another part (or no barcode at all).
+enum class BarcodePart { Group, Location, Other };
+BarcodePart barcodePartOf(AIArtHandle art, int16_t* code);
+
 // A text frame threaded with others that is not the first of its thread; false for
 // no object and on any host error.
 bool isLinkedNotStartTextFrameArt(AIArtHandle art);
@@ -30,8 +35,8 @@ ASErr parseTextObj(AIArtHandle textArt, LayoutSpec& layoutSpec, bool engine);
 // hidden added for an invisible layer and locked for a layer that is not editable.
 ASErr getArtState(AIArtHandle art, uint32_t& state);
 
-// Fills one record per list entry from the assignment tag `tagKey`; with skewers a
-// heading text or image becomes heading data. The first host error.
+// Fills one record per list entry from the assignment tag `tagKey`; with skewers every
+// heading (text, image or barcode) becomes heading data. The first host error.
 ASErr setupObjectInfo_Lay(AIArtHandle* list, int32_t count, ArtInfo* info, bool skewers, const char* tagKey);
 // Removes the assignment tags of every entry that is selected or assigned.
 void resetTagExceptNonSelRepeatObjs(AIArtHandle* list, int32_t count, const ArtInfo* info);

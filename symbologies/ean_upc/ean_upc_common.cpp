@@ -148,6 +148,7 @@ bool makeupEanUpcCode(const EanUpcKindInfo& info, EanUpcData& rec, CheckedCode& 
 std::vector<BarSpan> barsEanUpc(const EanUpcKindInfo& info, std::string_view composedCode, double centerMargin) {
   std::vector<BarSpan> bars;
   if (composedCode.size() < info.mainLength || !allDigits(composedCode)) return bars;
+  bars.reserve(48);  // the most any kind has: 30 bars of a JAN-13 and 16 of a 5-digit add-on
   info.appendMainBars(bars, composedCode.substr(0, info.mainLength));
   appendAddonBars(bars, composedCode.substr(info.mainLength), info.symbolWidth + centerMargin);
   return bars;

@@ -43,8 +43,10 @@ bool TextWriter::add(const TextLook& look, double x, double y, int16_t justifica
                      int16_t grouping, double sizeFactor) {
   if (made_ >= capacity_) return false;
   TextInfo& t = pi_->texts[made_++];
-  t = TextInfo{};
+  // Every field is written here (the text's unused bytes cleared): no whole blank record
+  // is built and copied for each digit.
   t.position = {x, y};
+  t.matrix = AIRealMatrix{};
   t.fontIndex = look.fontIndex;
   t.fontSize = look.fontSize * sizeFactor;
   t.justification = justification;
@@ -52,6 +54,7 @@ bool TextWriter::add(const TextLook& look, double x, double y, int16_t justifica
                                  text.size());
   t.text[0] = static_cast<unsigned char>(n);
   std::memcpy(t.text + 1, text.data(), n);
+  std::memset(t.text + 1 + n, 0, sizeof t.text - 1 - n);
   t.leading = look.leading;
   t.tracking = look.tracking;
   t.hScale = look.hScale;

@@ -2,7 +2,7 @@
 #include "symbologies/linear/code128.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
 
 #include "foundation/gs1_ai.h"
 
@@ -282,6 +282,13 @@ class Composer {
   }
 };
 
+// A check value (0..102) as "%3ld" prints it, without the formatting machinery.
+std::string threeWide(long v) {
+  std::string s = "   ";
+  for (size_t i = 3; i-- > 0 && (v > 0 || i == 2); v /= 10) s[i] = static_cast<char>('0' + v % 10);
+  return s;
+}
+
 // Symbol values of a composed sequence after its start byte; false when invalid.
 bool valuesOf(std::string_view composed, std::string_view exceptChars, std::string& values) {
   unsigned cur = composed[0] == static_cast<char>(kCodeA) ? kSetA : composed[0] == static_cast<char>(kCodeB) ? kSetB : kSetC;
@@ -332,9 +339,15 @@ bool valuesOf(std::string_view composed, std::string_view exceptChars, std::stri
 bool ctrlDescriptorToCode_Code128(std::string_view text, std::string& out, bool gs1) {
   out.clear();
   if (text.size() > kMaxComposed) return false;
-  std::string s;
-  for (char c : text)
-    if (c != '\r' && c != '\n') s += c;
+  // Line breaks are dropped before descriptors are read; most data has none to drop.
+  std::string withoutBreaks;
+  std::string_view s = text;
+  if (text.find_first_of("\r\n") != std::string_view::npos) {
+    for (char c : text)
+      if (c != '\r' && c != '\n') withoutBreaks += c;
+    s = withoutBreaks;
+  }
+  out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '<') {
       if (i + 2 < s.size() && s[i + 1] == ';') {
@@ -393,19 +406,19 @@ bool checkCODE128Data(std::string_view composed, std::string_view exceptChars, b
   unsigned char first = composed[0];
   if (first < kCodeA || first > kCodeC) return false;
   std::string values;
+  values.reserve(composed.size() + 2);
   if (!valuesOf(composed, exceptChars, values)) return false;
   long sum = static_cast<unsigned char>(values[0]);
   for (size_t i = 1; i < values.size(); ++i) sum += static_cast<long>(i) * static_cast<unsigned char>(values[i]);
   if (limitFlag) {
     long check = sum % 103;
     values += static_cast<char>(check);
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%3ld", check);
-    result.cdText = buf;
+    result.cdText = threeWide(check);
   }
+  result.typedDataStr.reserve(composed.size());
   for (unsigned char b : composed)
     if (b >= 32 && b <= 126) result.typedDataStr += static_cast<char>(b);
-  result.composedCodeStr = values;
+  result.composedCodeStr = std::move(values);
   return true;
 }
 
@@ -454,6 +467,7 @@ ASErr makeupCode128Data(std::string_view data, const Code128Options& opt, CheckR
     dataOut = corrected;
   }
   std::string k;
+  k.reserve(2 * d.size() + 2);
   short mode = opt.gs1_f ? code_set::kAuto : opt.codeSet;
   if (!composeCode128(d, exclusions, mode, opt.gs1_f, k)) return kInvalidDataErr;
   postPassCode128(k);
@@ -483,13 +497,20 @@ std::string convV3DataToV4Data(std::string_view data, short startSet) {
 }
 
 std::vector<int> code128Widths(std::string_view values) {
-  std::vector<int> widths;
-  auto add = [&](const char* p) {
-    for (; *p; ++p) widths.push_back(*p - '0');
-  };
+  // The table's digits as numbers, six per value and seven for the stop.
+  static constexpr auto kWidths = [] {
+    std::array<std::array<int, 7>, 107> t{};
+    for (size_t v = 0; v < t.size(); ++v)
+      for (size_t k = 0; CODE128_CodeTable[v][k]; ++k) t[v][k] = CODE128_CodeTable[v][k] - '0';
+    return t;
+  }();
+  size_t count = 7;
+  for (unsigned char v : values) count += v < 106 ? 6 : 0;
+  std::vector<int> widths(count);
+  int* out = widths.data();
   for (unsigned char v : values)
-    if (v < 106) add(CODE128_CodeTable[v]);
-  add(CODE128_CodeTable[106]);
+    if (v < 106) out = std::copy_n(kWidths[v].begin(), 6, out);
+  std::copy_n(kWidths[106].begin(), 7, out);
   return widths;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/pstring.h"
 #include "symbologies/matrix2d/dm_pdf417_host.h"
 #include "symbologies/matrix2d/dm_pdf417_layout.h"
 #include "symbologies/matrix2d/dm_pdf417_work.h"
@@ -30,14 +31,6 @@ void setModulePath(PathInfo& p, double x0, double y0, bool fixedModule, const DM
     case DMModuleShape::AllDots: setLinePath_2D(p, centre, centre, n + w, 1); break;
     default: setRectPath_2D(p, x0 - w / 2, y0 + w / 2, x0 + n + w / 2, y0 - n - w / 2); break;
   }
-}
-
-void copyCut(const std::string& text, char* field, size_t size) {
-  size_t n = std::min(text.size(), size - 1);
-  if (n < text.size())
-    while (n > 0 && (uint8_t(text[n]) & 0xC0) == 0x80) --n;
-  std::memcpy(field, text.data(), n);
-  field[n] = 0;
 }
 
 void addText(_Params_DataMatrix_& record, PI* pi, const TextFrame2D& frame, const AIRealMatrix& m) {
@@ -79,7 +72,7 @@ std::string humanReadableText_DataMatrix(_Params_DataMatrix_& record) {
     text = data;
   else if (ctrlDescriptorToCode_DataMatrix(record.data, nullptr, text) != kNoErr)
     text.clear();
-  copyCut(text, record.humanReadableText, sizeof record.humanReadableText);
+  setCStr(record.humanReadableText, text);
   return record.humanReadableText;
 }
 

@@ -172,12 +172,13 @@ ASErr makeSymbol_DataMatrix(const std::vector<uint8_t>& dataCodewords, DMScheme 
   symbol.fixed = ModuleGrid(a.symbolCols, a.symbolRows);
   const int h = a.regionRows + 2, w = a.regionCols + 2;
   for (int y = 0; y < a.symbolRows; ++y) {
-    for (int x = 0; x < a.symbolCols; ++x) {
+    const int ly = y % h, mr = (y / h) * a.regionRows + ly - 1;
+    // The column within its region and the mapping column, counted along rather than divided.
+    for (int x = 0, lx = 0, mc = -1; x < a.symbolCols; ++x, ++mc) {
+      if (lx == w) lx = 0, mc -= 2;
       bool border = false;
-      bool dark = regionBorderDark(y % h, x % w, h, w, border);
+      bool dark = regionBorderDark(ly, lx++, h, w, border);
       if (!border) {
-        int mr = (y / h) * a.regionRows + (y % h) - 1;
-        int mc = (x / w) * a.regionCols + (x % w) - 1;
         int cell = map[size_t(mr) * a.mappingCols + mc];
         int chr = cell / 10, bit = cell % 10;
         border = cell < 10;  // unset or fixed corner cell

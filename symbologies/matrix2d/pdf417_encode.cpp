@@ -23,20 +23,31 @@ constexpr std::string_view PDF417_Text_Small = "abcdefghijklmnopqrstuvwxyz ";
 constexpr std::string_view PDF417_Text_Mixture{"0123456789&\r\t,:#-.$/+%*=^\0 ", 27};
 constexpr std::string_view PDF417_Text_Mark = ";<>@[\\]_`~!\r\t,:\n-.$/\"|*()?{}'";
 
-int positionIn(std::string_view table, uint8_t c) {
-  if (c == 0) return -1;
-  size_t at = table.find(char(c));
-  return at == std::string_view::npos ? -1 : int(at);
-}
+// Each byte's first position in each table (-1 where absent), looked up rather than
+// searched: compaction asks several tables about every byte.
+struct TextPositions {
+  int8_t at[4][256];
+};
+constexpr TextPositions kTextPositions = [] {
+  TextPositions t{};
+  const std::string_view tables[4] = {PDF417_Text_Capital, PDF417_Text_Small, PDF417_Text_Mixture,
+                                      PDF417_Text_Mark};
+  for (int k = 0; k < 4; ++k) {
+    for (int c = 0; c < 256; ++c) t.at[k][c] = -1;
+    for (size_t i = tables[k].size(); i-- > 0;)
+      if (tables[k][i] != '\0') t.at[k][uint8_t(tables[k][i])] = int8_t(i);
+  }
+  return t;
+}();
 
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-int _getTextCapital(uint8_t c) { return positionIn(PDF417_Text_Capital, c); }
-int _getTextSmall(uint8_t c) { return positionIn(PDF417_Text_Small, c); }
-int _getTextMixture(uint8_t c) { return positionIn(PDF417_Text_Mixture, c); }
-int _getTextMark(uint8_t c) { return positionIn(PDF417_Text_Mark, c); }
+int _getTextCapital(uint8_t c) { return kTextPositions.at[0][c]; }
+int _getTextSmall(uint8_t c) { return kTextPositions.at[1][c]; }
+int _getTextMixture(uint8_t c) { return kTextPositions.at[2][c]; }
+int _getTextMark(uint8_t c) { return kTextPositions.at[3][c]; }
 
 bool isTextCompactable_PDF417(uint8_t c) {
   return _getTextCapital(c) >= 0 || _getTextSmall(c) >= 0 || _getTextMixture(c) >= 0 ||
@@ -70,6 +81,7 @@ void _compactByTextMode(const uint8_t* data, size_t length, std::vector<int>& co
                         PDF417TextSubMode& subMode) {
   using M = PDF417TextSubMode;
   std::vector<int> values;
+  values.reserve(2 * length + 1);
   for (size_t i = 0; i < length; ++i) {
     uint8_t c = data[i];
     bool inMixed = _getTextMixture(c) >= 0, inLower = _getTextSmall(c) >= 0;

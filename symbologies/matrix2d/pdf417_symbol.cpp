@@ -46,9 +46,12 @@ ASErr makeRows_PDF417(const std::vector<int>& codewords, const PDF417SymbolOptio
   if (r < 3 || r > kMaxRows_PDF417 || c < 1 || c > kMaxColumns_PDF417 || level < 0 || level > 8)
     return kEncodeErr_2D;
   size_t next = 0;
+  rows.reserve(size_t(r));
   for (int i = 0; i < r; ++i) {
     const int cluster = i % 3;
-    std::vector<int> row(StartBarSpace_PDF417.begin(), StartBarSpace_PDF417.end());
+    std::vector<int> row;
+    row.reserve(StartBarSpace_PDF417.size() + 8 * size_t(c + 2) + StopBarSpace_PDF417.size());
+    row.assign(StartBarSpace_PDF417.begin(), StartBarSpace_PDF417.end());
     appendCodeword(row, leftRowIndicator_PDF417(i, r, c, level), cluster);
     for (int k = 0; k < c && next < codewords.size(); ++k, ++next) {
       int v = codewords[next];

@@ -332,29 +332,39 @@ long charsInBits(uint8_t m, long bits) {
 
 }  // namespace
 
-long getInputCapaData(const uint8_t* part, size_t length, const QRStreamOptions& opt, int version, bool linked) {
+QRPartRuns qrPartRuns(const uint8_t* part, size_t length, const QRStreamOptions& opt, int version) {
+  QRPartRuns runs;
+  runs.lastMark = fixedMark(opt.appliedMode);
+  if (isAutomatic(opt.appliedMode) && length > 0) {
+    const std::vector<uint8_t> marks = partMarks(part, length, opt, version);
+    runs.lastMark = marks[length - 1];
+    runs.prefixBits = bitsBeforeLastRun(marks.data(), length, qrSegmentCosts(version), runs.lastStart);
+  }
+  return runs;
+}
+
+long qrInputCapacity(const QRPartRuns& runs, const QRStreamOptions& opt, int version, bool linked) {
   const int capacityBits = qrDataCapacityBits(opt.type, version, opt.errorLevel);
   if (capacityBits == 0) return -1;
   const SegmentCosts costs = qrSegmentCosts(version);
-  uint8_t m = fixedMark(opt.appliedMode);
-  long prefixBits = 0;
-  size_t s = 0;
-  if (isAutomatic(opt.appliedMode) && length > 0) {
-    const std::vector<uint8_t> marks = partMarks(part, length, opt, version);
-    m = marks[length - 1];
-    prefixBits = bitsBeforeLastRun(marks.data(), length, costs, s);
-  }
   const int gs1Bits = opt.GS1QR_f == 1 ? 4 : opt.GS1QR_f == 2 ? 12 : 0;
   // Model 1's short first codeword is already out of capacityBits, whatever
   // precedes the first segment.
-  const long free = capacityBits - (linked ? 20 : 0) - gs1Bits - prefixBits - costs.indicatorBits - costs.count(m);
-  return std::max(0L, long(s) + charsInBits(m, free));
+  const long free = capacityBits - (linked ? 20 : 0) - gs1Bits - runs.prefixBits - costs.indicatorBits -
+                    costs.count(runs.lastMark);
+  return std::max(0L, long(runs.lastStart) + charsInBits(runs.lastMark, free));
+}
+
+long getInputCapaData(const uint8_t* part, size_t length, const QRStreamOptions& opt, int version, bool linked) {
+  if (qrDataCapacityBits(opt.type, version, opt.errorLevel) == 0) return -1;
+  return qrInputCapacity(qrPartRuns(part, length, opt, version), opt, version, linked);
 }
 
 ASErr buildQRPartBits(const uint8_t* part, size_t length, const QRStreamOptions& opt, int version, int partIndex,
                       int partCount, uint8_t parity, BitString& bits) {
   bits.clear();
   if (length == 0) return kErrEncode;
+  bits.reserve(size_t(std::max(0, qrDataCapacityBits(opt.type, version, opt.errorLevel))));  // grown once
   if (partCount > 1) setLinkHeader(bits, partIndex, partCount, parity);
   if (opt.GS1QR_f == 1) appendBits(bits, 0x5, 4);
   const std::vector<uint8_t> marks = partMarks(part, length, opt, version);

@@ -23,6 +23,7 @@ struct SegmentCosts {
   int cc[4] = {0, 0, 0, 0};  // numeric, alphanumeric, byte, kanji
   bool valid = false;
   int count(uint8_t mark) const { return mark >= 2 && mark <= 5 ? cc[mark - 2] : 0; }
+  bool operator==(const SegmentCosts&) const = default;
 };
 SegmentCosts qrSegmentCosts(int version);
 
@@ -80,6 +81,18 @@ struct QRStreamOptions {
 // when the version or level is outside the tables.
 long getInputCapaData(const uint8_t* part, size_t length, const QRStreamOptions& opt, int version,
                       bool linked);
+
+// What the capacity of a version takes from a part's segmentation: the mode of the last
+// run, where it starts and the bits of the runs before it. Versions with the same
+// segment costs (qrSegmentCosts) share it, so a version search segments once per cost.
+struct QRPartRuns {
+  uint8_t lastMark = 0;
+  size_t lastStart = 0;
+  long prefixBits = 0;
+};
+QRPartRuns qrPartRuns(const uint8_t* part, size_t length, const QRStreamOptions& opt, int version);
+// getInputCapaData from the part's runs at a version of the same segment costs.
+long qrInputCapacity(const QRPartRuns& runs, const QRStreamOptions& opt, int version, bool linked);
 
 // The bit string of one part (before terminator and padding). `partCount` above 1
 // writes the structured-append header; GS1 writes the FNC1 indicator in every

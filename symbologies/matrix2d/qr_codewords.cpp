@@ -73,8 +73,14 @@ int partVersion(const std::vector<uint8_t>& part, const QRStreamOptions& so, int
                 long& capacity) {
   const int from = fixed > 0 ? fixed : 1;
   const int to = fixed > 0 ? fixed : maxVersion(so.type);
+  QRPartRuns runs;
+  SegmentCosts runsCosts;
   for (int v = from; v <= to; ++v) {
-    capacity = getInputCapaData(part.data(), part.size(), so, v, linked);
+    if (const SegmentCosts costs = qrSegmentCosts(v); v == from || !(costs == runsCosts)) {
+      runs = qrPartRuns(part.data(), part.size(), so, v);
+      runsCosts = costs;
+    }
+    capacity = qrInputCapacity(runs, so, v, linked);
     if (capacity >= long(part.size())) return v;
   }
   return fixed > 0 ? 0 : to;

@@ -211,9 +211,10 @@ bool checkCtrlCodeIn(std::string_view text, bool backslashToo) {
   return false;
 }
 
-bool ctrlCodeToDescriptor(std::string& text, short handle, bool dropBackslash) {
+bool ctrlCodeToDescriptor(std::string& text, short handle, bool dropBackslash, bool* cut) {
   std::string out;
   bool wrote = false;
+  if (cut) *cut = false;
   auto put = [&](std::string_view piece, bool descriptor) {
     if (out.size() + piece.size() > kQRRawDataMax) return false;
     out += piece;
@@ -236,7 +237,10 @@ bool ctrlCodeToDescriptor(std::string& text, short handle, bool dropBackslash) {
     } else if (!(dropBackslash && c == '\\')) {
       ok = put(std::string_view(&text[i], 1), false);
     }
-    if (!ok) break;
+    if (!ok) {
+      if (cut) *cut = true;
+      break;
+    }
   }
   text = std::move(out);
   return wrote;

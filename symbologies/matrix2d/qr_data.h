@@ -42,8 +42,9 @@ bool ctrlDescriptorToCode_GS1QR(std::string& text, short lineBreakHandle, std::s
 // A byte below 32 or 127 (and, with the flag, a backslash) occurs in the text.
 bool checkCtrlCodeIn(std::string_view text, bool backslashToo);
 // Control bytes rewritten as descriptors (at most kQRRawDataMax bytes: a piece
-// that would not fit is left out). True when a descriptor was written.
-bool ctrlCodeToDescriptor(std::string& text, short lineBreakHandle, bool dropBackslash);
+// that would not fit is left out, and *cut, when given, tells so). True when a
+// descriptor was written.
+bool ctrlCodeToDescriptor(std::string& text, short lineBreakHandle, bool dropBackslash, bool* cut = nullptr);
 
 // The character-set step: `data` (UTF-8 as typed) becomes Shift_JIS or stays
 // UTF-8 by `mode`; `execMode` gets the encoding mode. False, with `data`

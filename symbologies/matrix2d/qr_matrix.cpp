@@ -2,7 +2,10 @@
 #include "symbologies/matrix2d/qr_matrix.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+
+#include "symbologies/matrix2d/qr_mask_score.h"
 
 namespace quox::qr {
 
@@ -88,10 +91,15 @@ void drawAlignmentPatterns(QRMatrix& mx, int version) {
     }
 }
 
+// The timing patterns run between the separators, from column/row 8 on; their first
+// modules, (6, 8) and (8, 6), lie in the reserved format area but carry no format bit
+// and belong to the timing (dark, ISO/IEC 18004 6.3.5), so they take precedence over
+// the reservation. Alignment patterns crossing a timing line keep their own modules.
 void drawTimingPatterns(QRMatrix& mx) {
+  auto free = [&](int r, int c) { return !mx.function(r, c) || mx.at(r, c).kind == QRModuleKind::Format; };
   for (int i = 8; i < mx.n - 8; ++i) {
-    if (!mx.function(6, i)) setFunction(mx, 6, i, i % 2 == 0, QRModuleKind::Timing);
-    if (!mx.function(i, 6)) setFunction(mx, i, 6, i % 2 == 0, QRModuleKind::Timing);
+    if (free(6, i)) setFunction(mx, 6, i, i % 2 == 0, QRModuleKind::Timing);
+    if (free(i, 6)) setFunction(mx, i, 6, i % 2 == 0, QRModuleKind::Timing);
   }
 }
 
@@ -201,20 +209,6 @@ void placeQRCodewords(QRMatrix& matrix, short model, const std::vector<uint8_t>&
     placeModel2(matrix, feed);
 }
 
-int getMaskBit(int mask, int i, int j) {
-  switch (mask) {
-    case 0: return (i + j) % 2 == 0;
-    case 1: return i % 2 == 0;
-    case 2: return j % 3 == 0;
-    case 3: return (i + j) % 3 == 0;
-    case 4: return (i / 2 + j / 3) % 2 == 0;
-    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    case 7: return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
-    default: return 0;
-  }
-}
-
 void applyQRMask(QRMatrix& matrix, int mask) {
   for (int r = 0; r < matrix.n; ++r)
     for (int c = 0; c < matrix.n; ++c)
@@ -298,18 +292,21 @@ long qrPenaltyFinderLike(const QRMatrix& mx) {
   return total;
 }
 
-long qrPenaltyDarkShare(const QRMatrix& mx) {
-  long darkCount = 0;
-  for (const auto& mod : mx.m) darkCount += mod.value & kModuleDark;
-  const long all = long(mx.n) * mx.n;
+long qrDarkSharePenalty(long darkCount, long moduleCount) {
   // Steps of 5 % away from 45..55 %, compared in whole numbers.
   const long p100 = darkCount * 100;
   long steps = 0;
-  if (p100 < 45 * all)
-    while (steps < 9 && p100 < (45 - 5 * steps) * all) ++steps;
-  else if (p100 > 55 * all)
-    while (steps < 9 && p100 > (55 + 5 * steps) * all) ++steps;
+  if (p100 < 45 * moduleCount)
+    while (steps < 9 && p100 < (45 - 5 * steps) * moduleCount) ++steps;
+  else if (p100 > 55 * moduleCount)
+    while (steps < 9 && p100 > (55 + 5 * steps) * moduleCount) ++steps;
   return 10 * steps;
+}
+
+long qrPenaltyDarkShare(const QRMatrix& mx) {
+  long darkCount = 0;
+  for (const auto& mod : mx.m) darkCount += mod.value & kModuleDark;
+  return qrDarkSharePenalty(darkCount, long(mx.n) * mx.n);
 }
 
 long qrMaskPenalty(const QRMatrix& mx) {
@@ -328,37 +325,19 @@ uint32_t qrVersionBits(int version) {
 }
 
 void setKeishikiInfo(short model, int level, int mask, QRMatrix& mx) {
-  const uint32_t bits = qrFormatBits(model, level, mask);
-  const int n = mx.n;
-  auto put = [&](int r, int c, int bit) {
+  forEachFormatModule(mx.n, qrFormatBits(model, level, mask), [&](int r, int c, uint32_t bit) {
     ModuleData_QR& mod = mx.at(r, c);
-    mod.value = uint8_t((mod.value & ~kModuleDark) | ((bits >> bit) & 1));
-  };
-  static constexpr int kNear[7] = {0, 1, 2, 3, 4, 5, 7};
-  for (int k = 0; k < 7; ++k) put(8, kNear[k], 14 - k);           // bits 14..8
-  for (int k = 0; k < 8; ++k) put(8, n - 8 + k, 7 - k);           // bits 7..0
-  for (int k = 0; k < 6; ++k) put(k, 8, k);                       // bits 0..5
-  put(7, 8, 6);
-  put(8, 8, 7);
-  for (int k = 0; k < 7; ++k) put(n - 7 + k, 8, 8 + k);           // bits 8..14
-  mx.at(n - 8, 8).value |= kModuleDark;
+    mod.value = uint8_t((mod.value & ~kModuleDark) | bit);
+  });
 }
 
 namespace {
 
 int chooseMask(const QRMatrix& mx, short model, int level) {
+  const std::array<long, 8> penalties = qrMaskPenalties(mx, model, level);
   int best = 0;
-  long bestPenalty = -1;
-  for (int mask = 0; mask < 8; ++mask) {
-    QRMatrix trial = mx;
-    setKeishikiInfo(model, level, mask, trial);
-    applyQRMask(trial, mask);
-    const long p = qrMaskPenalty(trial);
-    if (bestPenalty < 0 || p <= bestPenalty) {  // ties go to the higher mask
-      best = mask;
-      bestPenalty = p;
-    }
-  }
+  for (int mask = 1; mask < 8; ++mask)
+    if (penalties[size_t(mask)] <= penalties[size_t(best)]) best = mask;  // ties go to the higher mask
   return best;
 }
 
@@ -369,12 +348,14 @@ ASErr formQRSymbol(const std::vector<uint8_t>& part, const QRSymbolOptions& opt,
   const int maxV = opt.type == kModel1 ? kMaxVersionModel1 : kMaxVersionModel2;
   if (version < 1 || version > maxV || opt.errorLevel < 0 || opt.errorLevel > 3) return kErrEncode;
   const QRStreamOptions so{opt.type, opt.errorLevel, opt.appliedMode, opt.GS1QR_f};
-  BitString bits;
-  ASErr err = buildQRPartBits(part.data(), part.size(), so, version, partIndex, partCount, parity, bits);
-  if (err == kNoErr) err = closeQRBitString(bits, opt.type, version, opt.errorLevel);
   std::vector<uint8_t> data;
-  if (err == kNoErr) err = convertBitBufferToByteCode(bits, data, opt.type, version, opt.errorLevel);
-  if (err != kNoErr) return err;
+  {  // the bit string (a byte per bit) is gone before the matrix is made, which reuses its memory
+    BitString bits;
+    ASErr err = buildQRPartBits(part.data(), part.size(), so, version, partIndex, partCount, parity, bits);
+    if (err == kNoErr) err = closeQRBitString(bits, opt.type, version, opt.errorLevel);
+    if (err == kNoErr) err = convertBitBufferToByteCode(bits, data, opt.type, version, opt.errorLevel);
+    if (err != kNoErr) return err;
+  }
   QRMatrix mx = qrFunctionPatterns(opt.type, version);
   placeQRCodewords(mx, opt.type, qrSymbolCodewords(data, opt.type, version, opt.errorLevel));
   const int mask = opt.maskPattern >= 0 ? (opt.maskPattern & 7) : chooseMask(mx, opt.type, opt.errorLevel);

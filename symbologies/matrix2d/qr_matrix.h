@@ -56,7 +56,20 @@ QRMatrix qrFunctionPatterns(short model, int version);
 // 4 bits of the first codeword.
 void placeQRCodewords(QRMatrix& matrix, short model, const std::vector<uint8_t>& codewords);
 
-int getMaskBit(int mask, int row, int col);
+// Whether mask `mask` (0 to 7) inverts the data module at (row i, column j).
+constexpr int getMaskBit(int mask, int i, int j) {
+  switch (mask) {
+    case 0: return (i + j) % 2 == 0;
+    case 1: return i % 2 == 0;
+    case 2: return j % 3 == 0;
+    case 3: return (i + j) % 3 == 0;
+    case 4: return (i / 2 + j / 3) % 2 == 0;
+    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    case 7: return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
+    default: return 0;
+  }
+}
 void applyQRMask(QRMatrix& matrix, int mask);
 // Penalty of a masked matrix (smaller is better).
 long qrMaskPenalty(const QRMatrix& matrix);
@@ -65,6 +78,8 @@ long qrPenaltyRuns(const QRMatrix& matrix);
 long qrPenaltyBlocks(const QRMatrix& matrix);
 long qrPenaltyFinderLike(const QRMatrix& matrix);
 long qrPenaltyDarkShare(const QRMatrix& matrix);
+// The dark-share part from the count of dark modules among all of them.
+long qrDarkSharePenalty(long darkCount, long moduleCount);
 // The finder-like count of one line of modules (dark flags, finder-module flags).
 long qrFinderLikeInLine(const std::vector<bool>& dark, const std::vector<bool>& finder);
 
@@ -80,6 +95,20 @@ uint32_t qrFormatBits(short model, int level, int mask);
 uint32_t qrVersionBits(int version);
 // Writes the 15 format bits and the dark module.
 void setKeishikiInfo(short model, int level, int mask, QRMatrix& matrix);
+
+// Where setKeishikiInfo writes: put(row, col, bit) for both copies of the 15 format
+// bits of an n x n symbol, then put(n - 8, 8, 1) for the dark module.
+template <class Put>
+void forEachFormatModule(int n, uint32_t bits, Put&& put) {
+  constexpr int kNear[7] = {0, 1, 2, 3, 4, 5, 7};
+  for (int k = 0; k < 7; ++k) put(8, kNear[k], (bits >> (14 - k)) & 1);  // bits 14..8
+  for (int k = 0; k < 8; ++k) put(8, n - 8 + k, (bits >> (7 - k)) & 1);   // bits 7..0
+  for (int k = 0; k < 6; ++k) put(k, 8, (bits >> k) & 1);                 // bits 0..5
+  put(7, 8, (bits >> 6) & 1);
+  put(8, 8, (bits >> 7) & 1);
+  for (int k = 0; k < 7; ++k) put(n - 7 + k, 8, (bits >> (8 + k)) & 1);  // bits 8..14
+  put(n - 8, 8, 1u);
+}
 
 // A finished symbol: its modules with their kinds and the mask used.
 struct QRSymbol {

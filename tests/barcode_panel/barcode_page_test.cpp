@@ -123,8 +123,9 @@ TEST_F(BarcodePage, TheDefaultSettingsOfTheFlyoutReloadAndRegenerateTheSelectedB
 TEST_F(BarcodePage, TheLastSettingsAreStoredWhenThePageGoes) {
   openPage();
   type("data1", "8642");
-  event([] { return gPlugin->ShowBarcodePanel(20, true); });  // another kind: no page, the old one is gone
-  EXPECT_EQ(gPlugin->bcCtrlr, nullptr);
+  event([] { return gPlugin->ShowBarcodePanel(20, true); });  // another kind: the old page is gone
+  auto* now = dynamic_cast<BarcodeCtrlr*>(gPlugin->bcCtrlr);
+  EXPECT_TRUE(now == nullptr || now->panelKind() != kTestKind);
   openPage();
   EXPECT_EQ(value("data1"), "8642");
 }

@@ -49,6 +49,23 @@ TEST_F(Code128Page, FunctionAndControlCodeMenusInsertTheirDescriptorAtTheSelecti
   EXPECT_EQ(data->stringValue(), "AB");
 }
 
+// The field holds 248 bytes: longer data is refused as it stands, never cut to fit.
+TEST_F(Code128Page, DataLongerThanTheFieldIsRefusedNotCut) {
+  openPage(8);
+  type("data", std::string(248, 'A'));
+  EXPECT_TRUE(enabled("create"));
+  EXPECT_EQ(recordData(), std::string(248, 'A'));
+  type("data", std::string(255, 'A'));
+  EXPECT_FALSE(enabled("create"));
+  EXPECT_EQ(value("data"), std::string(255, 'A'));
+  auto* page = dynamic_cast<LinearPageView*>(c128()->pageView());
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->refusalReason().find("holds 248 bytes, the data has 255"), std::string::npos);
+  type("data", "AB");
+  EXPECT_TRUE(enabled("create"));
+  EXPECT_EQ(page->refusalReason(), "");
+}
+
 TEST_F(Code128Page, TheCheckTextIsTheModulo103ValueOfValidData) {
   openPage(8);
   type("data", "AB");

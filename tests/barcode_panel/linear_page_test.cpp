@@ -205,6 +205,10 @@ TEST_F(LinearPage, LongTextsAreCutAtAWholeCharacter) {
   openPage(7);
   type("data", std::string(249, 'A') + "\xC3\xA9");  // a two-byte character across byte 250
   EXPECT_EQ(recordData(), std::string(249, 'A'));
+  // What reaches the controller is cut at a whole character, but the page refuses the
+  // data: nothing is made from less than was typed.
+  EXPECT_FALSE(enabled("create"));
+  EXPECT_EQ(value("data"), std::string(249, 'A') + "\xC3\xA9");
   type("exceptChars", std::string(29, '-') + "\xC3\xA9");
   EXPECT_EQ(std::string(c39()->exceptChars), std::string(29, '-'));
 }

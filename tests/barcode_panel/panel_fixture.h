@@ -17,7 +17,7 @@
 #include "host/ui/responder.h"
 #include "shell/menus.h"
 #include "shell/plugin.h"
-#include "shell/plugin_entry.h"
+#include "tests/shell/shell_entry.h"
 #include "tests/barcode_panel/test_kind.h"
 
 namespace quox::panel_testing {
@@ -31,6 +31,7 @@ class PanelTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "home");
     ctrlrFactory() = CtrlrFactory{};
+    clearBarcodePageMakers();
     registerBarcodeKinds();  // the real kinds and pages, then the test kind in its borrowed row
     registerTestKind();
     registerBarcodePage(kTestKind, TestKindCtrlr::make);
@@ -43,7 +44,7 @@ class PanelTest : public ::testing::Test {
     o.pluginFolder = (fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").string();
     host_ = std::make_unique<host::Host>(o);
     ui::setResponder(&responder_);
-    ASSERT_EQ(host_->load(shell::pluginEntry()), kNoErr);
+    ASSERT_EQ(host_->load(shell::testing::shellOnlyEntry()), kNoErr);
     host::newDocument("test", kDocCMYKColor, 595, 842);
     host_->deliverNotifications();
     // The test kind borrows a real kind's preset file: its own factory values, not
@@ -56,6 +57,7 @@ class PanelTest : public ::testing::Test {
     ui::setResponder(nullptr);
     setSymbologyOps(kTestKind, SymbologyOps{});
     ctrlrFactory() = CtrlrFactory{};
+    clearBarcodePageMakers();
     std::filesystem::remove_all(root_);
   }
 

@@ -32,17 +32,11 @@ class QuoxBarcode : public ::testing::Test {
     std::ifstream in(p);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  // The page cut to what is drawn on it, with white around: the readers look at the
-  // barcode rather than at a mostly empty sheet.
-  static quox::test::GrayImage inkOnly(const quox::test::GrayImage& page, int margin = 60) {
-    int x0 = page.width, y0 = page.height, x1 = -1, y1 = -1;
-    for (int y = 0; y < page.height; ++y)
-      for (int x = 0; x < page.width; ++x)
-        if (page.at(x, y) < 128) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-    if (x1 < 0) return page;
-    quox::test::GrayImage out(x1 - x0 + 1 + 2 * margin, y1 - y0 + 1 + 2 * margin);
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) out.pixels[size_t(y - y0 + margin) * out.width + (x - x0 + margin)] = page.at(x, y);
+  // The barcode file with white around, as on a sheet it is printed on.
+  static quox::test::GrayImage onSheet(const quox::test::GrayImage& img, int margin = 60) {
+    quox::test::GrayImage out(img.width + 2 * margin, img.height + 2 * margin);
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) out.pixels[size_t(y + margin) * out.width + (x + margin)] = img.at(x, y);
     return out;
   }
   std::filesystem::path dir_;
@@ -77,7 +71,7 @@ TEST_F(QuoxBarcode, EveryEanUpcKindWithAndWithoutAddOnsScansFromThePng) {
     ASSERT_EQ(run(args, &err), 0) << err;
     quox::test::GrayImage img;
     ASSERT_TRUE(quox::test::readPng(out.string(), img));
-    const auto found = quox::test::readSymbols(inkOnly(img), c.addon != nullptr);
+    const auto found = quox::test::readSymbols(onSheet(img), c.addon != nullptr);
     const std::string addon = c.addon ? c.addon : "";
     EXPECT_TRUE(quox::panel_testing::bothReadersRead(found, c.main, addon)) << quox::panel_testing::describe(found);
     if (c.second)
@@ -133,7 +127,7 @@ TEST_F(QuoxBarcode, ListsThePagesSettingsAndRefusesUnknownOnes) {
   ASSERT_EQ(run({"barcode", "jan13", "--list-settings"}, &err, &out), 0) << err;
   EXPECT_NE(out.find("scale\t"), std::string::npos);
   EXPECT_NE(out.find("data1\t"), std::string::npos);
-  EXPECT_NE(out.find("barOverprint_f\ton|off"), std::string::npos);
+  EXPECT_NE(out.find("barOverprint_f\toff\ton|off"), std::string::npos);
   EXPECT_NE(run({"barcode", "jan13", "490123456789", "--set", "nothing=1", "-o", (dir_ / "b.svg").string()}, &err), 0);
   EXPECT_NE(err.find("nothing"), std::string::npos);
   EXPECT_NE(run({"barcode", "book", "4-77777-123", "--addon", "12", "-o", (dir_ / "b.svg").string()}, &err), 0);
@@ -142,10 +136,17 @@ TEST_F(QuoxBarcode, ListsThePagesSettingsAndRefusesUnknownOnes) {
 
 TEST_F(QuoxBarcode, KindsWithoutAPageSaySoAndKindsListsAvailability) {
   std::string err, out;
-  EXPECT_EQ(run({"barcode", "qr", "x", "-o", (dir_ / "q.svg").string()}, &err), 3);
-  EXPECT_NE(err.find("not built yet"), std::string::npos);
   EXPECT_EQ(run({"barcode", "nosuch", "x", "-o", (dir_ / "q.svg").string()}, &err), 2);
   ASSERT_EQ(run({"kinds"}, &err, &out), 0);
+  // A kind whose page is not built yet, while there is one, says so.
+  const size_t unbuilt = out.find("not built yet");
+  if (unbuilt != std::string::npos) {
+    const size_t start = out.rfind('\n', unbuilt) + 1;
+    const std::string number = out.substr(start, out.find('\t', start) - start);
+    EXPECT_EQ(run({"barcode", number, "x", "-o", (dir_ / "q.svg").string()}, &err), 3);
+    EXPECT_NE(err.find("not built yet"), std::string::npos);
+  }
+  EXPECT_NE(out.find("23\tqr\tQRコード, GS1QRコード\tavailable"), std::string::npos) << out;
   for (const char* line : {"0\tjan13 (ean13)\t", "4\tbook\t書籍JAN, 日本図書コード\tavailable",
                            "5\tmagazine\t定期刊行物コード（雑誌）\tavailable"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;

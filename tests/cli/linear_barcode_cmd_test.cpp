@@ -43,22 +43,6 @@ const CliCase kCases[] = {
     {"postnet", "12345", nullptr, nullptr, "PostNet"},
 };
 
-// The part of a page image that holds ink, with a white border: zxing-cpp 1.4
-// stops on an assertion when it merges rows of a small symbol on a whole page.
-quox::test::GrayImage inkedPart(const quox::test::GrayImage& page, int border) {
-  int x0 = page.width, y0 = page.height, x1 = -1, y1 = -1;
-  for (int y = 0; y < page.height; ++y)
-    for (int x = 0; x < page.width; ++x)
-      if (page.at(x, y) < 128) {
-        x0 = std::min(x0, x), x1 = std::max(x1, x);
-        y0 = std::min(y0, y), y1 = std::max(y1, y);
-      }
-  if (x1 < 0) return page;
-  quox::test::GrayImage out(x1 - x0 + 1 + 2 * border, y1 - y0 + 1 + 2 * border);
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) out.pixels[size_t(y - y0 + border) * out.width + (x - x0 + border)] = page.at(x, y);
-  return out;
-}
 
 class QuoxLinearBarcode : public ::testing::TestWithParam<CliCase> {
  protected:
@@ -93,7 +77,7 @@ TEST_P(QuoxLinearBarcode, MakesTheKindFromItsPage) {
       << err;
   quox::test::GrayImage page;
   ASSERT_TRUE(quox::test::readPng(out.string(), page));
-  const quox::test::GrayImage img = inkedPart(page, 40);
+  const quox::test::GrayImage img = quox::test::inkedPart(page, 40);
   if (c.zxing) EXPECT_EQ(quox::test::textsOf(quox::test::readWithZXing(img)), std::vector<std::string>{c.zxing});
   if (c.zbar) EXPECT_EQ(quox::test::textsOf(quox::test::readWithZbar(img)), std::vector<std::string>{c.zbar});
 }

@@ -1,6 +1,7 @@
 // `quox run` starts the real plug-in with every built kind and page: a script
 // opens the JAN-13 page, types data, creates the barcode and exports a PNG that
 // both readers read; a kind without a page says so.
+#include "barcode_panel/panel_registry.h"
 #include "cli/quox_cli.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/symbol_reader.h"
@@ -27,6 +28,7 @@ class QuoxRunPlugin : public ::testing::Test {
   }
   void TearDown() override {
     ::ctrlrFactory() = ::CtrlrFactory{};
+    quox::clearBarcodePageMakers();
     unsetenv("QUOX_PLUGIN_DIR");
     std::filesystem::remove_all(dir_);
   }
@@ -63,8 +65,13 @@ TEST_F(QuoxRunPlugin, OpensTheJan13PageCreatesTheBarcodeAndExportsAPngThatScans)
 }
 
 TEST_F(QuoxRunPlugin, AKindWithoutAPageSaysSoAndTheScriptGoesOn) {
+  registerBarcodeKinds();
+  int unbuilt = -1;
+  for (int k = kBarcodeKindCount - 1; k >= 0 && unbuilt < 0; --k)
+    if (!barcodePageAvailable(static_cast<ai_int16>(k))) unbuilt = k;
+  if (unbuilt < 0) GTEST_SKIP() << "every kind has its page";
   EXPECT_EQ(run("new\n"
-                "menu BCQUOX6_Menu_23\n"
+                "menu BCQUOX6_Menu_" + std::to_string(unbuilt) + "\n"
                 "expect-alert まだ使用できません\n"),
             0);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/quox_cli.h"
+#include "tests/cli/run_quox.h"
 #include "tests/support/symbol_reader.h"
 
 namespace quox::test {
@@ -39,6 +40,31 @@ TEST(QuoxRender, DrawsAPlainSvgToPngAndPdf) {
   std::string head(4, '\0');
   f.read(head.data(), 4);
   EXPECT_EQ(head, "%PDF");
+}
+
+// The README's example label: OCR-B (a CFF face) and IPA Gothic text, bars and a circle.
+// Its PDF passes qpdf, poppler extracts both texts, and the page rendered by poppler
+// shows the digits' ink where the PNG export has it.
+TEST(QuoxRender, TheExampleLabelsPdfKeepsItsText) {
+  const std::string label = std::string(QUOX_TEST_DATA) + "/../../examples/label.svg";
+  const std::string pdf = ::testing::TempDir() + "/label.pdf";
+  ASSERT_EQ(runQuox({"render", label, "-o", pdf}), 0);
+  std::string out;
+  EXPECT_EQ(cli_testing::runShell("qpdf --check '" + pdf + "'", &out), 0) << out;
+  ASSERT_EQ(cli_testing::runShell("pdftotext '" + pdf + "' -", &out), 0) << out;
+  EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+  EXPECT_NE(out.find("商品ラベル"), std::string::npos) << out;
+  EXPECT_NE(out.find("4901234567894"), std::string::npos) << out;
+  const std::string page = ::testing::TempDir() + "/label_page";
+  ASSERT_EQ(cli_testing::runShell("pdftoppm -r 72 -png -singlefile '" + pdf + "' '" + page + "'", &out), 0) << out;
+  GrayImage img;
+  ASSERT_TRUE(readPng(page + ".png", img));
+  // The digits' line (y 36..40 mm, x 6..40 mm) has ink.
+  const double k = 72 / 25.4;
+  int dark = 0;
+  for (int y = int(36 * k); y < int(40 * k); ++y)
+    for (int x = int(6 * k); x < int(40 * k); ++x) dark += img.at(x, y) < 128;
+  EXPECT_GT(dark, 20);
 }
 
 TEST(QuoxRender, FailsWithAMessageOnBadInput) {

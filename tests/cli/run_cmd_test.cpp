@@ -75,11 +75,19 @@ TEST_F(QuoxRun, FailsWithTheLineNumberOnAnythingItCannotDo) {
   } cases[] = {{"menu サンプルパネル\n\nclick nothing\n"},
                {"menu サンプルパネル\n# two\nclick create\n"},
                {"menu サンプルパネル\nfly\nmenu x\n"},
-               {"menu no-such-item\nmenu サンプルパネル\nmenu x\n"}};
+               {"menu no-such-item\nmenu サンプルパネル\nmenu x\n"},
+               {"menu サンプルパネル\nchoose unit インチ\n"},
+               {"menu サンプルパネル\nchoose unit #1\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     EXPECT_EQ(run(c.script), 1);
   }
+}
+
+TEST_F(QuoxRun, ChoosesAnEnabledItemOfAGroupedMenu) {
+  EXPECT_EQ(run("menu サンプルパネル\nchoose unit ポイント\n"), 0);
+  const auto& log = quox::host::sample::log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "unit:ポイント"), log.end());
 }
 
 TEST_F(QuoxRun, AnswersFromTheCommandLineComeFirst) {

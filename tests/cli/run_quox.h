@@ -2,6 +2,9 @@
 // error captured.
 #pragma once
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -24,6 +27,20 @@ inline int runQuox(std::vector<std::string> args, std::string* err = nullptr, st
   if (err) *err = e.str();
   if (out) *out = o.str();
   return code;
+}
+
+// Runs a shell command (a PDF tool, say); its exit status, with what it printed on
+// standard output and error in `out`.
+inline int runShell(const std::string& command, std::string* out = nullptr) {
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  const int status = pclose(p);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace quox::cli_testing

@@ -1,6 +1,7 @@
 #include "foundation/preset_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "preset_test_support.h"
 
@@ -129,6 +130,25 @@ TEST_F(PresetFile, AppendUpdateDeleteReorderKeepOtherBlocksByteIdentical) {
   ASSERT_EQ(reorderBlockData(path().c_str(), 3, 0), kNoErr);
   EXPECT_EQ(readAll(file()), fileOf({blocks[0], blocks[1], blocks[3], blocks[4], blocks[5], blocks[2]}));
   EXPECT_FALSE(std::filesystem::exists(path() + "Tm"));
+}
+
+TEST_F(PresetFile, StoringTheSameBlockAgainLeavesTheFileAlone) {
+  const std::string original = presetFile({"u0", "u1"});
+  writeAll(file(), original);
+  const std::string same = blockAt(path(), -1);
+  const auto inode = [&] {
+    struct stat st {};
+    ::stat(path().c_str(), &st);
+    return st.st_ino;
+  };
+  const auto before = inode();
+  const ai_int16 last = -1;
+  ASSERT_EQ(updateBlockData(path().c_str(), same.c_str(), &last, 1), kNoErr);
+  EXPECT_EQ(inode(), before);  // not replaced through a temporary file
+  EXPECT_EQ(readAll(file()), original);
+  const std::string changed = block("Last Setting", {"A\t7"});
+  ASSERT_EQ(updateBlockData(path().c_str(), changed.c_str(), &last, 1), kNoErr);
+  EXPECT_EQ(blockAt(path(), -1), changed);
 }
 
 TEST_F(PresetFile, MissingBlocksAreFailuresAndChangeNothing) {

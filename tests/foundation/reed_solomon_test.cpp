@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace quox {
 namespace {
 
@@ -22,6 +25,13 @@ TEST(ReedSolomon256, DataMatrix123456Example) {
   EXPECT_EQ(rsEncode256(gf, data, 5, 1), expected);
 }
 
+// The codeword polynomial (data then check words, highest degree first) at x, mod 929.
+long long valueAt929(const std::vector<int>& codeword, long long x) {
+  long long v = 0;
+  for (int c : codeword) v = (v * x + c) % 929;
+  return v;
+}
+
 TEST(ReedSolomon929, CodewordPolynomialVanishesAtEveryRoot) {
   const std::vector<int> data{5, 453, 178, 121, 239};
   for (int k : {2, 4, 8, 16, 64}) {
@@ -33,9 +43,25 @@ TEST(ReedSolomon929, CodewordPolynomialVanishesAtEveryRoot) {
     long long root = 1;
     for (int i = 1; i <= k; ++i) {
       root = root * 3 % 929;
-      long long v = 0;
-      for (int c : all) v = (v * root + c) % 929;
-      EXPECT_EQ(v, 0) << "root 3^" << i;
+      EXPECT_EQ(valueAt929(all, root), 0) << "root 3^" << i;
+    }
+  }
+}
+
+// The remainder is summed without reduction up to a bound on the check-word count: the
+// largest PDF417 level with the largest values, and a count past the bound, still vanish.
+TEST(ReedSolomon929, LongRemaindersStayExact) {
+  for (const auto& [k, length] : {std::pair{512, 900}, std::pair{4980, 3}}) {
+    SCOPED_TRACE(k);
+    std::vector<int> all(size_t(length), 928);
+    const std::vector<int> ec = rsEncode929(all, k);
+    ASSERT_EQ(int(ec.size()), k);
+    all.insert(all.end(), ec.begin(), ec.end());
+    long long root = 1;
+    for (int i = 1; i <= k; ++i) {
+      root = root * 3 % 929;
+      if (i % 61 != 1 && i != k) continue;  // a spread of roots keeps the long case quick
+      EXPECT_EQ(valueAt929(all, root), 0) << "root 3^" << i;
     }
   }
 }

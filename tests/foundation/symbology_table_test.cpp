@@ -89,5 +89,37 @@ TEST(SymbologyTable, SettingOperationsRegistersThePresetPairUnderTheKindsFile) {
   setSymbologyOps(19, SymbologyOps{});
 }
 
+QUOX4PanelCtrlr* makeNothing(ai_int16, void**) { return nullptr; }
+void enterNothing(void*, const std::string&) {}
+
+TEST(SymbologyTable, PagesAndMergeEntriesGoIntoTheirKindsRowOnly) {
+  ASSERT_EQ(setBarcodePageMaker(23, makeNothing), kNoErr);
+  EXPECT_EQ(symbologyByPanelKind(23)->pageMaker, &makeNothing);
+  EXPECT_EQ(symbologyByPanelKind(24)->pageMaker, nullptr);
+  for (int k : {-1, 27}) EXPECT_EQ(setBarcodePageMaker(k, makeNothing), kBadParameterErr) << k;
+  clearBarcodePageMakers();
+  EXPECT_EQ(symbologyByPanelKind(23)->pageMaker, nullptr);
+
+  MergeEntry entry;
+  entry.enterData = enterNothing;
+  entry.wholeText = true;
+  ASSERT_EQ(setMergeEntry(29, entry), kNoErr);  // PDF417, panel kind 26
+  EXPECT_EQ(symbologyByPanelKind(26)->merge.enterData, &enterNothing);
+  EXPECT_TRUE(symbologyByPanelKind(26)->merge.wholeText);
+  for (int code : {4, 7, 8, 30}) EXPECT_EQ(setMergeEntry(code, entry), kBadParameterErr) << code;
+  // Operations set afterwards leave the page and the entry alone.
+  setSymbologyOps(26, SymbologyOps{});
+  EXPECT_EQ(symbologyByPanelKind(26)->merge.enterData, &enterNothing);
+  setMergeEntry(29, MergeEntry{});
+}
+
+TEST(SymbologyTable, MenuTitlesAndHelpPositionsByPanelKind) {
+  EXPECT_STREQ(menuTitleOfPanelKind(0), "JAN13 (EAN13), アドオン");
+  EXPECT_STREQ(menuTitleOfPanelKind(26), "PDF417, コンパクトPDF417");
+  EXPECT_STREQ(menuTitleOfPanelKind(27), "");
+  for (int k = 0; k < kSymbologyKindCount; ++k) EXPECT_EQ(helpIndexOfPanelKind(k), k + 1) << k;
+  EXPECT_EQ(helpIndexOfPanelKind(-1), -1);
+}
+
 }  // namespace
 }  // namespace quox

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "host/io/fonts.h"
+#include "host/model/text_layout.h"
 #include "host/sdk/AIText.h"
 #include "tests/host/doc_fixture.h"
 
@@ -199,6 +200,29 @@ TEST_F(Text, OutlinesReplaceTheTextWithCompoundPathsOfTheSameExtent) {
   AIBoolean has = false;
   sAITag->HasTag(g, "ZLM_kvrpd_Barcode", &has);
   EXPECT_TRUE(has);
+}
+
+// OCR-B has no yen sign: the layout sets it in a face fontconfig substitutes for OCR-B
+// that has it, so it takes room, draws ink and becomes an outline like its neighbours.
+TEST_F(Text, ACharacterTheFaceLacksComesFromAFallbackFace) {
+  AIFontKey ocrb = font("OCRB");
+  AIBoolean has = true;
+  sAIFont->HasGlyph(ocrb, U'\u00A5', &has);
+  ASSERT_FALSE(has) << "the installed OCR-B has a yen sign now";
+  AIArtHandle t = pointText(u"\u00A5", ocrb, 20);
+  const host::FrameLayout& layout = host::frameLayout(t);
+  ASSERT_EQ(layout.lines.size(), 1u);
+  ASSERT_EQ(layout.lines[0].glyphs.size(), 1u);
+  const host::PlacedGlyph& g = layout.lines[0].glyphs[0];
+  EXPECT_NE(g.glyph, 0u);
+  EXPECT_NE(g.font->name, "OCRB");
+  EXPECT_EQ(host::glyphIndex(g.font, U'\u00A5'), g.glyph);
+  AIRealRect b;
+  sAIArt->GetArtBounds(t, &b);
+  EXPECT_GT(b.right - b.left, 5);
+  AIArtHandle outlines = nullptr;
+  ASSERT_EQ(sAITextFrame->CreateOutline(t, &outlines), kNoErr);
+  EXPECT_EQ(children(outlines).size(), 1u);
 }
 
 TEST_F(Text, VerticalTextRunsDownInColumnsFromTheRight) {

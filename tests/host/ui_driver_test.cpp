@@ -92,6 +92,26 @@ TEST_F(SamplePanel, ChoosingByTitleOrIndexRunsTheAction) {
   EXPECT_EQ(sample::log(), (std::vector<std::string>{"align:右", "align:中央"}));
 }
 
+TEST_F(SamplePanel, SeparatorsAndDisabledItemsCannotBeChosenButEnabledOnesCan) {
+  ui::View* unit = ui::drive::find("unit");
+  struct Case {
+    const char* item;
+    const char* reason;
+  } refused[] = {{"#1", "is a separator"}, {"", "is a separator"}, {"インチ", "is disabled"}, {"#3", "is disabled"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.item);
+    ui::Outcome o = ui::drive::choose(unit, c.item);
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(o.message.find(c.reason), std::string::npos) << o.message;
+  }
+  EXPECT_TRUE(sample::log().empty()) << "a refused choice runs no action";
+  EXPECT_EQ(control<ui::PopUpButton>("unit")->indexOfSelectedItem(), 0) << "and leaves the selection";
+  ASSERT_TRUE(ui::drive::choose(unit, "ポイント"));
+  control<ui::PopUpButton>("unit")->setItemEnabled(3, true);
+  ASSERT_TRUE(ui::drive::choose(unit, "インチ"));
+  EXPECT_EQ(sample::log(), (std::vector<std::string>{"unit:ポイント", "unit:インチ"}));
+}
+
 TEST_F(SamplePanel, TableRowsReorderOnlyAtValidatedDropPositions) {
   ui::View* table = ui::drive::find("presets");
   auto* t = control<ui::TableView>("presets");
@@ -133,6 +153,30 @@ TEST(Widgets, ComboBoxIndexFollowsTheTextAndMissesGiveMinusOne) {
   EXPECT_EQ(c.indexOfSelectedItem(), -1);
   c.selectItemAtIndex(0);
   EXPECT_EQ(c.stringValue(), "Arial");
+}
+
+TEST(Widgets, ItemStatesTravelWithTheirItemsThroughInsertAndRemove) {
+  ui::PopUpButton p;
+  p.addItems({"a", "b"});
+  p.addSeparatorItem();
+  p.addItem("c");
+  p.setItemEnabled(1, false);
+  p.setItemEnabled(2, true);  // a separator stays unchoosable
+  p.insertItem("first", 0);
+  auto states = [&p] {
+    std::string s;
+    for (size_t i = 0; i < p.numberOfItems(); ++i) s += p.isSeparatorItem(i) ? '-' : p.isItemEnabled(i) ? 'E' : 'd';
+    return s;
+  };
+  EXPECT_EQ(states(), "EEd-E");
+  EXPECT_EQ(p.itemTitleAtIndex(3), "") << "separators have no title";
+  p.removeItemAtIndex(1);
+  EXPECT_EQ(states(), "Ed-E");
+  EXPECT_FALSE(p.isItemEnabled(9)) << "an index past the end";
+  p.setItemEnabled(9, true);  // ignored
+  p.removeAllItems();
+  p.addItem("x");
+  EXPECT_EQ(states(), "E");
 }
 
 TEST(Widgets, TextFieldSelectionReplacementInsertsAtTheCaret) {

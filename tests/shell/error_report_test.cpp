@@ -21,7 +21,7 @@ TEST_F(ErrorReport, EveryRowIsShownWithItsTextAndCode) {
     EXPECT_EQ(host_->alerts()[0].kind, ui::AlertKind::Error);
     EXPECT_EQ(host_->alerts()[0].text, std::string(row->message) + "\n" + zlm::status_code_text(row->code));
   }
-  EXPECT_EQ(rows, 57);  // the table and the store's legacy-text row
+  EXPECT_EQ(rows, 59);  // the table with the merge's artboard-maximum and no-record rows, and the store's legacy-text row
 }
 
 TEST_F(ErrorReport, MessagesAndCodesAsShown) {

@@ -99,7 +99,7 @@ TEST_F(Menus, StoredOrderIsUsedOnlyWhenItIsAPermutation) {
 }
 
 TEST_F(Menus, ChoosingAKindMovesItToTheTopAndTheOrderIsStored) {
-  ctrlrFactory().barcode[5] = TestPageCtrlr::make;
+  setBarcodePageMaker(5, TestPageCtrlr::make);
   ASSERT_EQ(load(), kNoErr);
   openDocument();
   ASSERT_EQ(menu(kindKey(5)), kNoErr);
@@ -119,7 +119,7 @@ TEST_F(Menus, ChoosingAKindMovesItToTheTopAndTheOrderIsStored) {
 }
 
 TEST_F(Menus, FixingTheOrderAndAnsweringNoResetsIt) {
-  ctrlrFactory().barcode[3] = TestPageCtrlr::make;
+  setBarcodePageMaker(3, TestPageCtrlr::make);
   ASSERT_EQ(load(), kNoErr);
   openDocument();
   ASSERT_EQ(menu(kindKey(3)), kNoErr);
@@ -138,7 +138,7 @@ TEST_F(Menus, FixingTheOrderAndAnsweringNoResetsIt) {
 }
 
 TEST_F(Menus, UseOrderAgainMovesTheShownKindToTheTop) {
-  ctrlrFactory().barcode[9] = TestPageCtrlr::make;
+  setBarcodePageMaker(9, TestPageCtrlr::make);
   host_->preferences().put(kMenuPrefsPrefix, kMenuOrderKey, 's', formatMenuOrder(nullptr));
   host_->preferences().put(kMenuPrefsPrefix, kMenuOrderFixedKey, 'b', "1");
   ASSERT_EQ(load(), kNoErr);
@@ -152,7 +152,7 @@ TEST_F(Menus, UseOrderAgainMovesTheShownKindToTheTop) {
 }
 
 TEST_F(Menus, CheckMarkFollowsTheShownKind) {
-  ctrlrFactory().barcode[2] = TestPageCtrlr::make;
+  setBarcodePageMaker(2, TestPageCtrlr::make);
   host_->preferences().put(kMenuPrefsPrefix, kMenuOrderFixedKey, 'b', "1");
   ASSERT_EQ(load(), kNoErr);
   openDocument();

@@ -56,7 +56,7 @@ TEST_F(BarcodePanel, SwitchingKindsStoresTheOldPagesSettings) {
 }
 
 TEST_F(BarcodePanel, AKindWithoutAPageIsReportedNotAvailable) {
-  ctrlrFactory().barcode[23] = nullptr;
+  setBarcodePageMaker(23, nullptr);
   ASSERT_EQ(menu(kindKey(23)), kNoErr);
   EXPECT_EQ(gPlugin->bcCtrlr, nullptr);
   EXPECT_EQ(barcodePanel(), nullptr);

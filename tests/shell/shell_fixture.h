@@ -26,7 +26,7 @@
 #include "shell/controllers.h"
 #include "shell/menus.h"
 #include "shell/plugin.h"
-#include "shell/plugin_entry.h"
+#include "tests/shell/shell_entry.h"
 #include "shell/ui_utils.h"
 
 namespace quox::shell::testing {
@@ -110,6 +110,7 @@ class ShellTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "home");
     ctrlrFactory() = CtrlrFactory{};
+    clearBarcodePageMakers();
     registerPresetBlockPair(gPresetFileName[0], writeTestBlock, readTestBlock);
     TestPageCtrlr::made = TestPageCtrlr::deleted = TestPageCtrlr::liveUpdates = TestPageCtrlr::refreshes = 0;
     ui::setModifierFlags(0);
@@ -122,6 +123,7 @@ class ShellTest : public ::testing::Test {
     ui::setResponder(nullptr);
     ui::setModifierFlags(0);
     ctrlrFactory() = CtrlrFactory{};
+    clearBarcodePageMakers();
     std::filesystem::remove_all(root_);
   }
   std::string resources() const {
@@ -139,7 +141,7 @@ class ShellTest : public ::testing::Test {
     host_ = std::make_unique<host::Host>(options());
     ui::setResponder(&responder_);
   }
-  ASErr load() { return host_->load(pluginEntry()); }
+  ASErr load() { return host_->load(shellOnlyEntry()); }
   void openDocument() {
     host::newDocument("test", kDocCMYKColor, 595, 842);  // the host tells the plug-in
     host_->deliverNotifications();
@@ -180,7 +182,7 @@ class ShellWithDocument : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    for (auto& entry : ctrlrFactory().barcode) entry = TestPageCtrlr::make;
+    for (int k = 0; k < kBarcodeKindCount; ++k) setBarcodePageMaker(k, TestPageCtrlr::make);
     host_->preferences().put(kMenuPrefsPrefix, kMenuOrderFixedKey, 'b', "1");
     ASSERT_EQ(load(), kNoErr);
     openDocument();

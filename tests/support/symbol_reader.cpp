@@ -156,4 +156,19 @@ bool readPng(const std::string& path, GrayImage& img) {
   return true;
 }
 
+GrayImage inkedPart(const GrayImage& page, int border) {
+  int x0 = page.width, y0 = page.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      if (page.at(x, y) < 128) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return page;
+  GrayImage out(x1 - x0 + 1 + 2 * border, y1 - y0 + 1 + 2 * border);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) out.pixels[size_t(y - y0 + border) * out.width + (x - x0 + border)] = page.at(x, y);
+  return out;
+}
+
 }  // namespace quox::test

@@ -56,6 +56,11 @@ GrayImage renderWidths(const std::vector<int>& widths, int scale = 3, int height
 GrayImage renderWidthRows(const std::vector<std::vector<int>>& rows, int scale = 3, int rowHeight = 30,
                           int quiet = 12);
 
+// The part of a page image that holds ink, with a white border (readers look at
+// the symbol, not at a whole page; zxing-cpp 1.4 stops on an assertion when it
+// merges rows of a small symbol on a whole page).
+GrayImage inkedPart(const GrayImage& page, int border);
+
 bool writePng(const GrayImage& img, const std::string& path);
 bool readPng(const std::string& path, GrayImage& img);
 

@@ -282,7 +282,13 @@ namespace {
 
 std::string pstr(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-TEST(MergeData, BookCodeDropsISBNTakesThePrefixAndDerivesThePrices) {
+// The engine's data entries are in the kind table once the engine is registered.
+class MergeData : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(registerMergeEntries(), kNoErr); }
+};
+
+TEST_F(MergeData, BookCodeDropsISBNTakesThePrefixAndDerivesThePrices) {
   _Params_BOOK_ r;
   ASSERT_TRUE(enterMergeData(5, &r, "ISBN978-4-12-345678-9&\\1500"));
   EXPECT_EQ(pstr(r.JANPrfx1), "978");
@@ -292,14 +298,14 @@ TEST(MergeData, BookCodeDropsISBNTakesThePrefixAndDerivesThePrices) {
   EXPECT_STRNE(r.dPricePartT2, "");
 }
 
-TEST(MergeData, JAN13TakesItsAddOnAfterTheAmpersand) {
+TEST_F(MergeData, JAN13TakesItsAddOnAfterTheAmpersand) {
   _Params_EANUPC_ r;
   ASSERT_TRUE(enterMergeData(0, &r, "4901234567894&12345"));
   EXPECT_EQ(pstr(r.data), "4901234567894");
   EXPECT_EQ(pstr(r.addonData), "12345");
 }
 
-TEST(MergeData, PeriodicalCodeSplitsIntoDataAddOnAndSuffix) {
+TEST_F(MergeData, PeriodicalCodeSplitsIntoDataAddOnAndSuffix) {
   _Params_MAGZ_ r;
   ASSERT_TRUE(enterMergeData(6, &r, "4910123450123&01234&EXTRA&MORE"));
   EXPECT_EQ(pstr(r.data), "4910123450123");
@@ -308,7 +314,7 @@ TEST(MergeData, PeriodicalCodeSplitsIntoDataAddOnAndSuffix) {
   EXPECT_STREQ(r.zasshiCodeSeparator2, "/");
 }
 
-TEST(MergeData, LinearDataIsCutAt255Bytes) {
+TEST_F(MergeData, LinearDataIsCutAt255Bytes) {
   _Params_CODE39_ r;
   ASSERT_TRUE(enterMergeData(10, &r, std::string(300, 'A')));
   EXPECT_EQ(r.data[0], 255);

@@ -10,6 +10,7 @@
 #include "foundation/symbology_table.h"
 #include "merge/engine/layout_run.h"
 #include "merge/engine/merge_barcode.h"
+#include "merge/engine/template_art.h"
 #include "symbologies/linear/code11_module.h"
 #include "symbologies/linear/linear_module.h"
 #include "symbologies/linear/linear_registry.h"
@@ -120,6 +121,7 @@ TEST_F(MergeBarcode, PostnetTemplateTakesEachRecordsDataAndSkipsInvalidOnes) {
 }
 
 TEST(MergeBarcodeKinds, EveryNamedKindTakesFieldData) {
+  ASSERT_EQ(registerMergeEngine(), kNoErr);
   for (int16_t code = 0; code <= 29; ++code) {
     SCOPED_TRACE(code);
     EXPECT_EQ(isMergeableBarcodeKind(code), code != 4 && code != 7 && code != 8);

@@ -32,7 +32,13 @@ struct ScriptedUser {
   static inline std::vector<std::string> alerts;
   static inline int cancelAfter = -1;
   static inline int updates = 0;
+  static inline bool yes = true;  // the answer to yes/no and OK/Cancel questions
   static void message(const char* m) { alerts.push_back(m ? m : ""); }
+  static AIBoolean yesNo(const char* m) {
+    alerts.push_back(m ? m : "");
+    return yes;
+  }
+  static AIBoolean okCancel(const char* m, AIBoolean, const char*) { return yesNo(m); }
   static void text(const char*) {}
   static void update(ai_int32, ai_int32) {}
   static AIBoolean cancel() { return cancelAfter >= 0 && ++updates > cancelAfter; }
@@ -41,6 +47,8 @@ struct ScriptedUser {
     AIUserSuite u{};
     u.MessageAlert = message;
     u.ErrorAlert = message;
+    u.YesNoAlert = yesNo;
+    u.OKAlert = okCancel;
     u.SetProgressText = text;
     u.UpdateProgress = update;
     u.Cancel = cancel;
@@ -90,6 +98,7 @@ class MergeDocTest : public DocTest {
     user_ = ScriptedUser::suite();
     sAIUser = &user_;
     ScriptedUser::alerts.clear();
+    ScriptedUser::yes = true;
     cancelAfterProgressSteps(-1);
     ASSERT_EQ(ean_upc::registerEanUpcSymbologies(), kNoErr);
     ASSERT_EQ(registerMergeEngine(), kNoErr);

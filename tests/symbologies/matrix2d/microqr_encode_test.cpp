@@ -88,6 +88,22 @@ INSTANTIATE_TEST_SUITE_P(
                               "012345678901234567890"}),
     [](const testing::TestParamInfo<RoundTrip>& i) { return std::string(i.param.name); });
 
+// Micro QR's timing runs along row 0 and column 0 from the separator to the edge,
+// dark on even positions, for every version and mask.
+TEST(MicroQRFunctionPatterns, TimingAlongTheTopRowAndLeftColumn) {
+  for (short version = 1; version <= 4; ++version)
+    for (short mask = 0; mask < 4; ++mask) {
+      SCOPED_TRACE("M" + std::to_string(version) + " mask " + std::to_string(mask));
+      qr::QRSymbol sym;
+      ASSERT_EQ(formMicroQRSymbol(bytesOf("12"), 2, opts(qr::kExecNumeric, 0, -2, mask), version, sym), kNoErr);
+      const int n = sym.grid.width();
+      for (int i = 8; i < n; ++i) {
+        EXPECT_EQ(sym.grid.get(i, 0), i % 2 == 0) << "row 0, column " << i << "\n" << sym.grid.toString();
+        EXPECT_EQ(sym.grid.get(0, i), i % 2 == 0) << "column 0, row " << i;
+      }
+    }
+}
+
 TEST(MicroQRVersionChoice, SmallestVersionThatHoldsTheData) {
   struct Case {
     std::string data;

@@ -239,6 +239,30 @@ TEST(QRMatrixPatterns, AlignmentAndVersionInformationByVersion) {
   }
 }
 
+// ISO/IEC 18004 6.3.5: the timing patterns run from the separator of one finder to the
+// other, starting and ending dark; (6, 8) and (8, 6) sit inside the reserved format area
+// yet belong to them. Checked on finished (masked) symbols, every version of both models.
+TEST(QRMatrixPatterns, TimingPatternsAlternateFromTheirFirstDarkModule) {
+  for (short model : {kModel1, kModel2}) {
+    const int maxVersion = model == kModel1 ? kMaxVersionModel1 : kMaxVersionModel2;
+    for (int v = 1; v <= maxVersion; ++v) {
+      SCOPED_TRACE("model " + std::to_string(model == kModel1 ? 1 : 2) + " version " + std::to_string(v));
+      QRSymbolOptions o;
+      o.type = model;
+      o.appliedMode = kExecNumeric;
+      QRSymbol sym;
+      ASSERT_EQ(formQRSymbol(std::vector<uint8_t>{'1', '2', '3'}, o, v, 0, 1, 0, sym), kNoErr);
+      const int n = sym.grid.width();
+      EXPECT_TRUE(sym.grid.get(8, 6)) << "(row 6, column 8)";
+      EXPECT_TRUE(sym.grid.get(6, 8)) << "(row 8, column 6)";
+      for (int i = 8; i < n - 8; ++i) {
+        EXPECT_EQ(sym.grid.get(i, 6), i % 2 == 0) << "row 6, column " << i;
+        EXPECT_EQ(sym.grid.get(6, i), i % 2 == 0) << "column 6, row " << i;
+      }
+    }
+  }
+}
+
 std::vector<bool> line(const std::string& s) {
   std::vector<bool> v;
   for (char c : s) v.push_back(c == '1');

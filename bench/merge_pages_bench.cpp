@@ -1,0 +1,194 @@
+// Merge runs of 1,000 to 10,000 records, 20 cells a page (three texts and a JAN-13 a
+// cell): pages on added artboards, a batch of one file per page, and a scattered page
+// whose objects each take their own record. Each should grow linearly with the records.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "foundation/quox_globals.h"
+#include "foundation/symbology_table.h"
+#include "host/io/document_file.h"
+#include "host/model/document.h"
+#include "host/sdk/AIDocument.h"
+#include "host/sdk/AITag.h"
+#include "host/sdk/AIText.h"
+#include "host/sdk/AIUser.h"
+#include "host/sdk/DocumentSuites.h"
+#include "merge/engine/artboard_run.h"
+#include "merge/engine/assign_tags.h"
+#include "merge/engine/batch_run.h"
+#include "merge/engine/scattered_run.h"
+#include "merge/engine/template_art.h"
+#include "symbologies/ean_upc/ean_upc_frame.h"
+#include "symbologies/ean_upc/jan13.h"
+#include "symbologies/ean_upc/register.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void noText(const char*) {}
+void noUpdate(ai_int32, ai_int32) {}
+AIBoolean noCancel() { return false; }
+AIBoolean yes(const char*) { return false; }  // the canvas question: fill what fits
+AIBoolean ok(const char*, AIBoolean, const char*) { return true; }
+void noClose() {}
+
+void setUp(QuoxGlobals& globals, AIUserSuite& user) {
+  registerDocumentSuites();
+  user.MessageAlert = noText;
+  user.ErrorAlert = noText;
+  user.SetProgressText = noText;
+  user.UpdateProgress = noUpdate;
+  user.Cancel = noCancel;
+  user.CloseProgress = noClose;
+  user.YesNoAlert = yes;
+  user.OKAlert = ok;
+  sAIUser = &user;
+  g = &globals;
+  quox::ean_upc::registerEanUpcSymbologies();
+  quox::registerMergeEngine();
+  quox::resetMergeState_Lay(globals);
+  globals.dataFileEncoding = 1;
+  globals.separator = quox::kSeparatorTab;
+}
+
+fs::path scratch() {
+  const fs::path dir = fs::temp_directory_path() / "quox_merge_pages_bench";
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string makeData(int records) {
+  const std::string path = (scratch() / "data.txt").string();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  for (int r = 1; r <= records; ++r)
+    std::fprintf(f, "Name %d\tCompany %d\tCity %d\t4912345%05d%s", r, r, r, r % 100000, r < records ? "\n" : "");
+  std::fclose(f);
+  return path;
+}
+
+AIArtHandle text(const char* s, double x, double y, const char* key, const char* tag) {
+  AIArtHandle t = nullptr;
+  sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {x, y}, &t);
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  r.InsertAfter(ai::UnicodeString::FromUTF8(s).as_UTF16());
+  sAITag->SetTag(t, key, kTagString, tag);
+  sAIArt->SetArtUserAttr(t, kArtSelected, kArtSelected);
+  return t;
+}
+
+// A 5 x 4 page of 40 x 36-point cells on a 200 x 144-point artboard.
+void makeTemplate() {
+  quox::host::closeAllDocuments();
+  quox::host::Document* d = quox::host::newDocument("bench", kDocCMYKColor, 200, 144);
+  d->filePath = (scratch() / "bench.svg").string();
+  d->format = quox::host::FileFormat::Svg;
+  text("Name", 2, 140, quox::kAssignTagKey_L, "1");
+  text("Company", 2, 134, quox::kAssignTagKey_L, "2");
+  text("City", 2, 128, quox::kAssignTagKey_L, "3");
+  quox::_Params_EANUPC_ r;
+  quox::ean_upc::setFactoryValuesEanUpc(quox::ean_upc::kJAN13Info, &r);
+  r.text_f = 0;
+  r.scale = 0.8;
+  const quox::SymbologyKind* jan = quox::symbologyByCode(0);
+  jan->ops.makeupCode(&r);
+  AIRealMatrix m;
+  m.tx = 2, m.ty = 124;
+  g->replaceBCArt = nullptr;
+  g->paramsSlots[0] = &r;
+  jan->ops.genBarcode(&r, &m, 0);
+  g->paramsSlots[0] = nullptr;
+  sAITag->SetTag(g->replaceBCArt, quox::kAssignTagKey_L, kTagString, "4");
+  sAIArt->SetArtUserAttr(g->replaceBCArt, kArtSelected, kArtSelected);
+}
+
+quox::_Params_Lay_ page() {
+  quox::_Params_Lay_ lay;
+  quox::setFactoryDefaults_Lay(lay);
+  lay.hrzUSize = 40, lay.vrtUSize = 36;
+  lay.hrzCount = 5, lay.vrtCount = 4;
+  lay.hrzSpan = 200, lay.vrtSpan = 144;
+  lay.maxPageCount = 1;
+  return lay;
+}
+
+template <class Run>
+void pages(benchmark::State& state, Run run) {
+  QuoxGlobals globals;
+  AIUserSuite user{};
+  setUp(globals, user);
+  const int records = int(state.range(0));
+  quox::setDataFilePath(globals, makeData(records));
+  quox::_Params_Lay_ lay = page();
+  for (auto _ : state) {
+    state.PauseTiming();
+    makeTemplate();
+    globals.startRecNum = 1;
+    quox::_BatchData_ data;
+    quox::getBatchInfo_Lay(&lay, &data, false);
+    state.ResumeTiming();
+    const ASErr err = run(lay, data);
+    if ((err && err != quox::kDataEndErr) || globals.startRecNum != records + 1) {
+      state.SkipWithError("the run did not place every record");
+      break;
+    }
+  }
+  state.SetComplexityN(records);
+  quox::host::closeAllDocuments();
+  fs::remove_all(scratch());
+  g = nullptr;
+}
+
+void BM_AddedArtboards(benchmark::State& state) {
+  pages(state, [](quox::_Params_Lay_& lay, quox::_BatchData_& data) {
+    data.extendMaxArtbordCount_f = 1;
+    return quox::generateObject_addingArtboard(&lay, &data, false);
+  });
+}
+BENCHMARK(BM_AddedArtboards)->RangeMultiplier(10)->Range(1000, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+void BM_BatchFilePerPage(benchmark::State& state) {
+  pages(state, [](quox::_Params_Lay_& lay, quox::_BatchData_& data) {
+    data.templatePath = (scratch() / "bench.svg").string();
+    data.outputFolder = (scratch() / "out").string();
+    fs::remove_all(data.outputFolder);
+    fs::create_directories(data.outputFolder);
+    return quox::generateObject_addingFiles(&lay, &data, nullptr);
+  });
+}
+BENCHMARK(BM_BatchFilePerPage)->RangeMultiplier(10)->Range(1000, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// One text object per record, each assigned its own record's first field.
+void BM_ScatteredPage(benchmark::State& state) {
+  QuoxGlobals globals;
+  AIUserSuite user{};
+  setUp(globals, user);
+  const int records = int(state.range(0));
+  quox::setDataFilePath(globals, makeData(records));
+  for (auto _ : state) {
+    state.PauseTiming();
+    quox::host::closeAllDocuments();
+    quox::host::newDocument("bench", kDocCMYKColor, 2000, 2000);
+    for (int r = 1; r <= records; ++r) {
+      const std::string value = std::to_string(r) + "-1";
+      text("x", 10 + (r % 50) * 39, 1990 - (r / 50) * 9.5, quox::kAssignTagKey_P, value.c_str());
+    }
+    quox::FillReport report;
+    state.ResumeTiming();
+    if (quox::generateObject_Page(&report) != kNoErr || report.filled != records) {
+      state.SkipWithError("the run did not fill every object");
+      break;
+    }
+  }
+  state.SetComplexityN(records);
+  quox::host::closeAllDocuments();
+  fs::remove_all(scratch());
+  g = nullptr;
+}
+BENCHMARK(BM_ScatteredPage)->RangeMultiplier(10)->Range(1000, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Our encoders beside zint's C API on the same data in the same run: EAN-13, Code 128,
+// QR Code (versions 6 and 40), Data Matrix and PDF417, and the EAN-13 layout into
+// geometry beside its own encoding. Names end in "/quox" or "/zint" (or "/layout");
+// bench/compare_zint.sh prints the ratios.
+//
+// Both sides use manual timing so that each pays the same clock overhead. zint is timed
+// as its own performance tests time it: ZBarcode_Encode on a freshly created symbol,
+// creation and deletion outside the timed part.
+#include <benchmark/benchmark.h>
+#include <zint.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/pstring.h"
+#include "foundation/quox_globals.h"
+#include "host/sdk/DocumentSuites.h"
+#include "symbologies/ean_upc/ean_upc_common.h"
+#include "symbologies/ean_upc/ean_upc_fields.h"
+#include "symbologies/ean_upc/ean_upc_frame.h"
+#include "symbologies/ean_upc/ean_upc_layout.h"
+#include "symbologies/ean_upc/jan13.h"
+#include "symbologies/ean_upc/register.h"
+#include "symbologies/linear/code128.h"
+#include "symbologies/matrix2d/dm_encode.h"
+#include "symbologies/matrix2d/dm_symbol.h"
+#include "symbologies/matrix2d/pdf417_encode.h"
+#include "symbologies/matrix2d/pdf417_symbol.h"
+#include "symbologies/matrix2d/qr_matrix.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char kEAN13Data[] = "490123456789";
+const char kCode128Data[] = "123456ABCD123456ABCD";  // 20 characters: set C and set B runs
+
+std::string hundredBytes() {
+  std::string s;
+  for (int i = 0; i < 100; ++i) s.push_back(char('a' + i % 26));
+  return s;
+}
+
+std::string hundredCharacters() {
+  std::string s;
+  for (int i = 0; i < 100; ++i) s += char(' ' + (i * 7) % 95);
+  return s;
+}
+
+// Times `body` alone in each iteration.
+template <class Body>
+void timed(benchmark::State& state, Body&& body) {
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    body();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+}
+
+// zint: a new symbol per iteration, only ZBarcode_Encode timed.
+void zintEncode(benchmark::State& state, int symbology, const std::string& data, int option1 = -1,
+                int option2 = 0) {
+  for (auto _ : state) {
+    zint_symbol* s = ZBarcode_Create();
+    s->symbology = symbology;
+    if (option1 >= 0) s->option_1 = option1;
+    if (option2 > 0) s->option_2 = option2;
+    const auto start = Clock::now();
+    const int err = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (err >= ZINT_ERROR) state.SkipWithError(s->errtxt);
+    ZBarcode_Delete(s);
+  }
+}
+
+// ---------------------------------------------------------------- EAN-13
+
+void EAN13_quox(benchmark::State& state) {
+  using namespace quox::ean_upc;
+  timed(state, [] {
+    EanUpcData rec{kEAN13Data, "", kAddonInvalid};
+    CheckedCode out;
+    makeupEanUpcCode(kJAN13Info, rec, out);
+    auto bars = barsEanUpc(kJAN13Info, out.composedCodeStr, kJAN13Info.factory.centerMargin);
+    benchmark::DoNotOptimize(bars.data());
+  });
+}
+void EAN13_zint(benchmark::State& state) { zintEncode(state, BARCODE_EANX, kEAN13Data); }
+BENCHMARK(EAN13_quox)->UseManualTime();
+BENCHMARK(EAN13_zint)->UseManualTime();
+
+// The layout of a made-up JAN-13 (factory settings, its texts included) into a PI: the
+// path and text records allocated, filled and released.
+void EAN13_layout(benchmark::State& state) {
+  using namespace quox::ean_upc;
+  static QuoxGlobals* globals = [] {
+    registerDocumentSuites();  // the text records live in host memory blocks
+    auto* block = new QuoxGlobals;
+    g = block;
+    registerEanUpcSymbologies();
+    return block;
+  }();
+  benchmark::DoNotOptimize(globals);
+  quox::_Params_EANUPC_ r;
+  setFactoryValuesEanUpc(kJAN13Info, &r);
+  setPStr(r.data, kEAN13Data);
+  char cd[2];
+  makeupCodeEanUpc(kJAN13Info, &r, cd);
+  const AIRealMatrix at;
+  timed(state, [&] {
+    quox::PI pi;
+    pi.pathCount = pathCountEanUpc(kJAN13Info, r);
+    pi.textCount = textCountEanUpc(kJAN13Info, r);
+    quox::setupBarcodePathInfo(&pi);
+    quox::setupTextsInfo(&pi);
+    formEanUpc(kJAN13Info, r, {composedCode(), typedData(), typedAddon(), false}, &pi, at);
+    benchmark::DoNotOptimize(pi.paths);
+    quox::releaseTextInfo(&pi);
+    quox::releaseBarcodePathInfo(&pi);
+  });
+}
+BENCHMARK(EAN13_layout)->UseManualTime();
+
+// ---------------------------------------------------------------- Code 128
+
+void Code128_quox(benchmark::State& state) {
+  const quox::Code128Options options;
+  timed(state, [&] {
+    quox::CheckResult result;
+    std::string dataOut;
+    quox::makeupCode128Data(kCode128Data, options, result, dataOut);
+    auto widths = quox::code128Widths(result.composedCodeStr);
+    benchmark::DoNotOptimize(widths.data());
+  });
+}
+void Code128_zint(benchmark::State& state) { zintEncode(state, BARCODE_CODE128, kCode128Data); }
+BENCHMARK(Code128_quox)->UseManualTime();
+BENCHMARK(Code128_zint)->UseManualTime();
+
+// ---------------------------------------------------------------- QR Code
+
+void qrEncode(benchmark::State& state, const std::string& data, short level) {
+  using namespace quox::qr;
+  QRCheckOptions o;
+  o.errorLevel = level;
+  o.execMode = kExecMixed;
+  o.linkCount = 1;
+  const auto* msg = reinterpret_cast<const uint8_t*>(data.data());
+  timed(state, [&] {
+    QRCheckResult chk;
+    if (!checkQRVersion_and_Data(msg, data.size(), o, chk)) state.SkipWithError("not encodable");
+    std::vector<QRSymbol> syms;
+    formQR(msg, data.size(), chk, {kModel2, level, chk.appliedMode, 0, -2}, syms);
+    benchmark::DoNotOptimize(syms.data());
+  });
+}
+
+// 100 bytes at level M: version 6. zint's option_1 counts levels from 1 (L).
+void QRVersion6_quox(benchmark::State& state) { qrEncode(state, hundredBytes(), 1); }
+void QRVersion6_zint(benchmark::State& state) { zintEncode(state, BARCODE_QRCODE, hundredBytes(), 2); }
+// 2,953 bytes at level L fill version 40.
+void QRVersion40_quox(benchmark::State& state) { qrEncode(state, std::string(2953, 'x'), 0); }
+void QRVersion40_zint(benchmark::State& state) { zintEncode(state, BARCODE_QRCODE, std::string(2953, 'x'), 1); }
+BENCHMARK(QRVersion6_quox)->UseManualTime();
+BENCHMARK(QRVersion6_zint)->UseManualTime();
+BENCHMARK(QRVersion40_quox)->UseManualTime();
+BENCHMARK(QRVersion40_zint)->UseManualTime();
+
+// ---------------------------------------------------------------- Data Matrix, PDF417
+
+void DataMatrix100_quox(benchmark::State& state) {
+  const std::string data = hundredCharacters();
+  const quox::DMEncodeOptions options;
+  timed(state, [&] {
+    quox::DMEncodeResult r;
+    quox::checkDataMatrixSymbolSize_and_Data(reinterpret_cast<const uint8_t*>(data.data()), data.size(), options, r);
+    quox::DMSymbol symbol;
+    quox::makeSymbol_DataMatrix(r.codewords, r.lastEncodingMode, r.appliedSymbolSize, symbol);
+    benchmark::DoNotOptimize(symbol);
+  });
+}
+void DataMatrix100_zint(benchmark::State& state) { zintEncode(state, BARCODE_DATAMATRIX, hundredCharacters()); }
+BENCHMARK(DataMatrix100_quox)->UseManualTime();
+BENCHMARK(DataMatrix100_zint)->UseManualTime();
+
+void PDF417_100_quox(benchmark::State& state) {
+  const std::string data = hundredCharacters();
+  const quox::PDF417EncodeOptions options;
+  timed(state, [&] {
+    quox::PDF417EncodeResult r;
+    quox::checkPDF417SymbolSize_and_Data(reinterpret_cast<const uint8_t*>(data.data()), data.size(), options, r);
+    std::vector<std::vector<int>> rows;
+    quox::makeRows_PDF417(r.codewords, {false, r.appliedRowCount, r.appliedColumnCount, r.appliedErrorLevel}, rows);
+    benchmark::DoNotOptimize(rows.data());
+  });
+}
+void PDF417_100_zint(benchmark::State& state) { zintEncode(state, BARCODE_PDF417, hundredCharacters()); }
+BENCHMARK(PDF417_100_quox)->UseManualTime();
+BENCHMARK(PDF417_100_zint)->UseManualTime();
+
+}  // namespace

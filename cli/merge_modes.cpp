@@ -1,0 +1,441 @@
+// The run forms of `quox merge` on the open template document.
+#include "cli/merge_modes.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "foundation/art_tags.h"
+#include "foundation/quox_globals.h"
+#include "host/sdk/AIArt.h"
+#include "host/sdk/AIDocument.h"
+#include "host/sdk/AITag.h"
+#include "host/sdk/DocumentSuites.h"
+#include "merge/engine/artboard_run.h"
+#include "merge/engine/assign_tags.h"
+#include "merge/engine/batch_names.h"
+#include "merge/engine/batch_run.h"
+#include "merge/engine/data_file.h"
+#include "merge/engine/layout_run.h"
+#include "merge/engine/outline_guide.h"
+#include "merge/engine/page_run.h"
+#include "merge/engine/record_fill.h"
+#include "merge/engine/scattered_run.h"
+#include "merge/engine/serial_mode.h"
+#include "merge/engine/template_art.h"
+#include "shell/error_report.h"
+
+namespace quox::cli {
+namespace {
+
+// The arrangement of the document's outline guide, when it has one.
+bool guideArrangement(_Params_Lay_& lay) {
+  AIMatchingArtSpec match{kGroupArt, 0, 0};
+  AIArtHandle** list = nullptr;
+  int32_t n = 0;
+  if (sAIMatchingArt->GetMatchingArt(&match, 1, &list, &n) != kNoErr) return false;
+  bool found = false;
+  for (int32_t i = 0; i < n && !found; ++i) {
+    AIBoolean has = false;
+    sAITag->HasTag((*list)[i], kOutlineGuideTag, &has);
+    found = has && getTagParams_Guide((*list)[i], &lay) == kNoErr;
+  }
+  sAIMdMemory->MdMemoryDisposeHandle(list);
+  return found;
+}
+
+// Calls fn on every top-level object of every layer.
+template <class Fn>
+void forEachTopLevel(Fn fn) {
+  int32_t layers = 0;
+  sAILayer->CountLayers(&layers);
+  for (int32_t i = 0; i < layers; ++i) {
+    AILayerHandle layer = nullptr;
+    AIArtHandle group = nullptr, art = nullptr;
+    if (sAILayer->GetNthLayer(i, &layer) || sAILayer->GetFirstArtOfLayer(layer, &group)) continue;
+    for (sAIArt->GetArtFirstChild(group, &art); art; sAIArt->GetArtSibling(art, &art)) fn(art);
+  }
+}
+
+// The union of the template objects' bounds; false when there is none.
+bool templateBounds(AIRealRect& bounds) {
+  bool any = false;
+  forEachTopLevel([&](AIArtHandle art) {
+    AIRealRect b;
+    if (sAIArt->GetArtBounds(art, &b) != kNoErr || b.right <= b.left) return;
+    if (!any) bounds = b;
+    bounds.left = std::min(bounds.left, b.left), bounds.right = std::max(bounds.right, b.right);
+    bounds.top = std::max(bounds.top, b.top), bounds.bottom = std::min(bounds.bottom, b.bottom);
+    any = true;
+  });
+  return any;
+}
+
+_Params_Lay_ arrangementFor(const MergeArgs& a, bool serial) {
+  _Params_Lay_ lay;
+  if (serial)
+    setFactoryDefaults_SBC(lay);
+  else
+    setFactoryDefaults_Lay(lay);
+  const bool guide = guideArrangement(lay);
+  AIRealRect b{0, 0, 0, 0};
+  // Without a guide or sizes, a cell is as large as the template, as the panel's
+  // object-size button sets it.
+  const bool fromBounds = !guide && templateBounds(b);
+  if (a.columns > 0) lay.hrzCount = int16_t(a.columns);
+  if (a.rows > 0) lay.vrtCount = int16_t(a.rows);
+  if (a.cellWidth > 0) lay.hrzUSize = a.cellWidth;
+  else if (fromBounds) lay.hrzUSize = b.right - b.left;
+  if (a.cellHeight > 0) lay.vrtUSize = a.cellHeight;
+  else if (fromBounds) lay.vrtUSize = b.top - b.bottom;
+  if (a.gapX != 0 || a.cellWidth > 0 || fromBounds) lay.hrzGap = a.gapX;
+  if (a.gapY != 0 || a.cellHeight > 0 || fromBounds) lay.vrtGap = a.gapY;
+  if (a.order >= 0) lay.packStyle = int16_t(a.order);
+  lay.hrzSpan = (lay.hrzUSize + lay.hrzGap) * lay.hrzCount - lay.hrzGap;
+  lay.vrtSpan = (lay.vrtUSize + lay.vrtGap) * lay.vrtCount - lay.vrtGap;
+  if (a.blocksX > 0 || a.blocksY > 0) {
+    lay.multiLayout_f = 1;
+    lay.hrzCount2 = int16_t(std::max(1, a.blocksX));
+    lay.vrtCount2 = int16_t(std::max(1, a.blocksY));
+    lay.hrzGap2 = a.blockGapX;
+    lay.vrtGap2 = a.blockGapY;
+    lay.packStyle2 = int16_t(a.blockOrder);
+    lay.hrzSpan2 = (lay.hrzSpan + lay.hrzGap2) * lay.hrzCount2 - lay.hrzGap2;
+    lay.vrtSpan2 = (lay.vrtSpan + lay.vrtGap2) * lay.vrtCount2 - lay.vrtGap2;
+  }
+  lay.skewers_f = a.skewers;
+  lay.remainAssign_f = a.keepTags;
+  return lay;
+}
+
+// Every object on the document's layers is part of the template, the guide aside.
+void selectTemplate() {
+  disposeOutlineWithTag();
+  forEachTopLevel([](AIArtHandle art) { sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected); });
+}
+
+// Objects of the document carrying the assignment key.
+int64_t countAssigned(const char* key) {
+  AIMatchingArtSpec wanted{kAnyArt, 0, 0};
+  AIArtHandle** list = nullptr;
+  int32_t n = 0;
+  if (sAIMatchingArt->GetMatchingArt(&wanted, 1, &list, &n) != kNoErr) return 0;
+  int64_t count = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    AIBoolean has = false;
+    sAITag->HasTag((*list)[i], key, &has);
+    count += has ? 1 : 0;
+  }
+  sAIMdMemory->MdMemoryDisposeHandle(list);
+  return count;
+}
+
+int16_t separatorSetting(const std::string& s) {
+  return s == "tab" ? kSeparatorTab : s == "comma" ? kSeparatorComma : kSeparatorAuto;
+}
+
+ASErr prepareData(const MergeArgs& a, const std::string& path) {
+  setDataFilePath(*g, path);
+  ai_int32 encoding = 1;
+  bool bom = false;
+  const ASErr enc = getFileEncoding(path, false, g->foundationFields.textEncoding, nullptr, encoding, bom);
+  if (enc == kDataOpenErr) return enc;
+  if (a.encoding == "utf-8") encoding = 1;
+  if (a.encoding == "shift_jis") encoding = g->foundationFields.textEncoding;
+  g->dataFileEncoding = encoding;
+  g->dataFileHasBOM_f = bom;
+  g->separatorKind = separatorSetting(a.separator);
+  int16_t kind = kSeparatorTab;
+  checkDBFileSeparator(path, g->separatorKind, bom, kind);
+  g->separator = kind;
+  g->startRecNum = a.start;
+  g->stopRecNum_f = a.stop > 0;
+  g->stopRecNum = a.stop > 0 ? a.stop : 1;
+  g->dataEnd_f = 0;
+  g->ignoreTextAdjust_f = a.noFit;
+  // Line ends after the last record make no empty records: the run stops there.
+  int64_t last = 0;
+  return readRecordCount_1toEnd(*g, true, &last);
+}
+
+int32_t artboardCount() {
+  int32_t n = 1;
+  sAIArtboard->GetCount(&n);
+  return n;
+}
+
+bool usage(MergeOutcome& out, ASErr status, const std::string& why) {
+  out.status = status;
+  out.why = why;
+  return false;
+}
+
+// Naming options into the run record; false with the reason on a bad combination.
+bool namingOptions(const MergeArgs& a, _BatchData_& data, MergeOutcome& out) {
+  if (a.nameFrom.rfind("field:", 0) == 0) {
+    data.whichSaveName = kNameFromField;
+    data.fieldNum = std::clamp<int64_t>(std::atoll(a.nameFrom.c_str() + 6), 1, kMaxFieldNum);
+    if (a.number == "before") data.wayToNum2 = kFieldNumberBefore;
+    else if (a.number == "none") data.wayToNum2 = kFieldValueAlone;
+    else return usage(out, kBadParameterErr, "--number " + a.number + " needs --name-from template");
+  } else {
+    data.whichSaveName = kNameFromTemplate;
+    if (a.number == "none") return usage(out, kBadParameterErr, "--number none needs --name-from field:N");
+    data.wayToNum = a.number == "after" ? kNumberAfter
+                    : a.number == "digits" ? kNumberInDigits
+                    : a.number == "brackets" ? kNumberInBrackets
+                                             : kNumberBefore;
+  }
+  data.startNum = a.firstNumber;
+  data.digitNum = int16_t(std::clamp(a.numberWidth, 1, 255));
+  if (!a.format.empty()) data.outputExtension = "." + a.format;
+  data.replaceExisting_f = a.overwrite;
+  return true;
+}
+
+void countPlaced(MergeOutcome& out, int64_t startRec) {
+  out.records = std::max<int64_t>(0, g->startRecNum - startRec);
+  out.nextRecord = g->startRecNum;
+}
+
+// One page (or one record) on the template artboard.
+void runOnePage(const MergeArgs& a, const _Params_Lay_& lay, MergeOutcome& out) {
+  const int64_t start = g->startRecNum;
+  out.status = generateObject_Lay(lay, a.oneRecord);
+  countPlaced(out, start);
+  out.pages = out.records > 0 ? 1 : 0;
+}
+
+void runArtboards(const MergeArgs& a, _Params_Lay_ lay, MergeOutcome& out) {
+  _BatchData_ data;
+  const int32_t before = artboardCount();
+  data.artboardCount = std::max(1, before);
+  lay.maxPageCount = int16_t(a.maxPages > 0 ? std::min(a.maxPages, 32767) : 1);
+  data.extendMaxArtbordCount_f = a.maxPages == 0;
+  const int64_t start = g->startRecNum;
+  if ((out.status = getBatchInfo_Lay(&lay, &data, false))) return;
+  out.status = generateObject_addingArtboard(&lay, &data, false);
+  countPlaced(out, start);
+  out.artboards = artboardCount() - before;
+  out.pages = out.records > 0 ? out.artboards + 1 : 0;
+}
+
+void runBatch(const MergeArgs& a, _Params_Lay_ lay, MergeOutcome& out) {
+  _BatchData_ data;
+  data.artboardCount = std::max(1, artboardCount());
+  lay.maxPageCount = int16_t(std::clamp(a.pagesPerFile, 1, 32767));
+  if (!a.printFile.empty()) {
+    data.print_f = 1;
+    data.doubleSidedPrint_f = a.doubleSided;
+  } else {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(a.batchDir, ec)) {
+      usage(out, kBadParameterErr, a.batchDir + " is not a folder");
+      return;
+    }
+    if (!namingOptions(a, data, out)) return;
+    data.outputFolder = std::filesystem::canonical(a.batchDir, ec).string();
+  }
+  const int64_t start = g->startRecNum;
+  if ((out.status = getBatchInfo_Lay(&lay, &data, true))) return;
+  BatchReport report;
+  out.status = generateObject_addingFiles(&lay, &data, &report);
+  countPlaced(out, start);
+  out.files = report.written;
+  for (const auto& f : report.failed) out.failedFiles.push_back(f.path + " (" + zlm::status_code_text(f.status) + ")");
+  out.pages = report.pages;
+  out.printJobs = report.printJobs;
+  out.writeDocument = false;
+}
+
+// A private file for the serial data when the user names none.
+std::string privateSerialFile() {
+  std::string dir = (std::filesystem::temp_directory_path() / "quox-serial.XXXXXX").string();
+  if (!::mkdtemp(dir.data())) return std::string();
+  return dir + "/" + kSerialDataFileName;
+}
+
+void runSerial(const MergeArgs& a, MergeOutcome& out) {
+  std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", kAssignTagKey_S);
+  _Params_Lay_ lay = arrangementFor(a, true);
+  selectTemplate();
+  if (a.duplicate) {
+    out.status = duplicateObject_Lay(lay);
+    return;
+  }
+  std::vector<SerialObject> objects;
+  if ((out.status = collectSerialObjects(objects))) return;
+  if (objects.empty()) {
+    usage(out, MakeFourCC("!nNo"), "the template has no object assigned as serial data (<SN>)");
+    return;
+  }
+  std::vector<std::string> codes, steps;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    std::string code = i < a.serialStarts.size() ? a.serialStarts[i] : objects[i].start;
+    const bool numeric = !code.empty() && code.find_first_not_of("0123456789") == std::string::npos;
+    if (numeric && a.digits > 0 && int(code.size()) < a.digits) code.insert(0, size_t(a.digits) - code.size(), '0');
+    codes.push_back(code);
+    std::string step = i < a.serialSteps.size() ? a.serialSteps[i] : objects[i].step;
+    steps.push_back(step.empty() ? "1" : step);
+  }
+  const std::string path = a.serialFile.empty() ? privateSerialFile() : a.serialFile;
+  out.serialFile = a.serialFile;
+  if (path.empty()) {
+    out.status = kDataOpenErr;
+    return;
+  }
+  out.status = updateSerialDataFile(codes, steps, a.count, path);
+  if (!out.status) out.status = numberSerialAssignments(objects);
+  if (!out.status) {
+    setDataFilePath(*g, path);
+    g->dataFileEncoding = 1;
+    g->dataFileHasBOM_f = 1;
+    g->separator = kSeparatorTab;
+    g->separatorKind = kSeparatorTab;
+    g->startRecNum = 1;
+    g->stopRecNum_f = 0;
+    g->dataEnd_f = 0;
+    g->ignoreTextAdjust_f = a.noFit;
+  }
+  if (out.status || (a.output.empty() && a.batchDir.empty())) {
+    out.writeDocument = false;
+    if (a.serialFile.empty()) std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    return;
+  }
+  if (a.artboards) runArtboards(a, lay, out);
+  else if (!a.batchDir.empty()) runBatch(a, lay, out);
+  else runOnePage(a, lay, out);
+  if (a.serialFile.empty()) std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+
+void addSkips(MergeOutcome& out, const FillReport& r) {
+  out.barcodesRefused += r.barcodesRefused;
+  out.imagesMissing += int64_t(r.imagesMissing.size());
+  out.records += r.filled;
+}
+
+void runScattered(MergeOutcome& out) {
+  std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", kAssignTagKey_P);
+  if (countAssigned(kAssignTagKey_P) == 0) {
+    usage(out, MakeFourCC("!nNo"), "the template has no object assigned a record and field (ZLM_kvrpd_Assign_P)");
+    return;
+  }
+  selectTemplate();
+  FillReport report;
+  out.status = generateObject_Page(&report);
+  addSkips(out, report);
+}
+
+void runFree(const MergeArgs& a, MergeOutcome& out) {
+  const size_t colon = a.freeSpec.find(':');
+  const long long rec = std::atoll(a.freeSpec.c_str());
+  const long long field = colon == std::string::npos ? 0 : std::atoll(a.freeSpec.c_str() + colon + 1);
+  if (colon == std::string::npos || rec < 1 || field < 1) {
+    usage(out, kBadParameterErr, "--free takes RECORD:FIELD, both from 1");
+    return;
+  }
+  g->oneByOneRecNum = rec;
+  g->separatorKindO = a.separator == "lines" ? int16_t(kSeparatorLine) : g->separatorKind;
+  g->rowCount = a.linesPerRecord;
+  disposeOutlineWithTag();
+  sAIMatchingArt->DeselectAll();
+  size_t found = 0;
+  forEachTopLevel([&](AIArtHandle art) {
+    ai::UnicodeString name;
+    AIBoolean isDefault = true;
+    if (sAIArt->GetArtName(art, name, &isDefault) != kNoErr || isDefault) return;
+    if (std::find(a.objects.begin(), a.objects.end(), name.as_UTF8()) == a.objects.end()) return;
+    sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected);
+    ++found;
+  });
+  if (!a.objects.empty() && found == 0) {
+    usage(out, MakeFourCC("!nNo"), "no object of the template has the name given with --object");
+    return;
+  }
+  FillReport report;
+  out.status = generateObject_One(field, &report);
+  addSkips(out, report);
+  if (!out.status && report.filled == 0) out.records = 1;
+}
+
+}  // namespace
+
+std::string checkRunForm(const MergeArgs& a) {
+  const int forms = int(a.artboards) + int(!a.batchDir.empty()) + int(!a.printFile.empty()) + int(a.scattered) +
+                    int(!a.freeSpec.empty()) + int(a.oneRecord);
+  if (forms > 1) return "choose one of --artboards, --batch, --print, --scattered, --free and --one-record";
+  if (a.serial && (a.scattered || !a.freeSpec.empty() || !a.printFile.empty()))
+    return "--serial runs on one page, added artboards or a batch";
+  if (a.serial && !a.duplicate && a.count < 1) return "--serial needs --count N (from 1)";
+  if (!a.serial && !a.duplicate && a.dataPath.empty()) return "--data is required";
+  const bool writesFiles = !a.batchDir.empty() || !a.printFile.empty();
+  if (!writesFiles && a.output.empty() && !(a.serial && !a.serialFile.empty()))
+    return "-o is required (a batch writes into its folder instead)";
+  if (a.separator == "lines" && a.freeSpec.empty()) return "--separator lines is for --free";
+  return "";
+}
+
+void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
+  gFillSkips = FillSkips{};
+  std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", kAssignTagKey_L);
+  if (a.serial || a.duplicate) {
+    runSerial(a, out);
+  } else {
+    if ((out.status = prepareData(a, a.dataPath))) return;
+    if (a.scattered) {
+      runScattered(out);
+    } else if (!a.freeSpec.empty()) {
+      runFree(a, out);
+    } else {
+      if (countAssigned(kAssignTagKey_L) == 0) {
+        usage(out, MakeFourCC("!nNo"),
+              "the template has no assigned object: mark a text, image or barcode with a ZLM_kvrpd_Assign_L tag "
+              "holding its field number (see quox merge --help)");
+        return;
+      }
+      const _Params_Lay_ lay = arrangementFor(a, false);
+      selectTemplate();
+      if (a.artboards) runArtboards(a, lay, out);
+      else if (!a.batchDir.empty() || !a.printFile.empty()) runBatch(a, lay, out);
+      else runOnePage(a, lay, out);
+    }
+  }
+  if (out.why.empty()) {
+    if (out.status == kCanvasStopErr)
+      out.why = "the canvas cannot hold every page (--fill-available fills what it holds, --max-pages limits them)";
+    else if (out.status == kMaxArtboardsErr)
+      out.why = "the host's artboard maximum was reached; the run can go on with --start " + std::to_string(g->startRecNum);
+    else if (out.status == kSkewerPagesErr)
+      out.why = "with --skewers every page must fit on the canvas and within --max-pages";
+    else if (out.status == kNoRecordLeftErr)
+      out.why = "no record is left from --start on";
+    else if (out.status == kOutputIsInputErr)
+      out.why = "a file name of the batch is the template's or the data file's; nothing was written over them";
+    else if (out.status == kBatchFilesFailedErr)
+      out.why = "some batch files could not be written";
+  }
+  out.barcodesRefused += gFillSkips.barcodesRefused;
+  out.imagesMissing += gFillSkips.imagesMissing;
+  out.dataLeft = !g->dataEnd_f && out.nextRecord > 0 && !(g->stopRecNum_f && out.nextRecord > g->stopRecNum);
+}
+
+std::string summaryLine(const MergeArgs& a, const MergeOutcome& out) {
+  std::ostringstream s;
+  s << "quox merge: " << out.records << (out.records == 1 ? " record" : " records") << " placed";
+  if (a.scattered || !a.freeSpec.empty()) s.str(""), s << "quox merge: " << out.records << " objects filled";
+  if (out.pages > 0) s << " on " << out.pages << (out.pages == 1 ? " page" : " pages");
+  if (a.artboards) s << ", " << out.artboards << " artboards added";
+  if (!a.batchDir.empty()) s << ", " << out.files.size() << (out.files.size() == 1 ? " file" : " files") << " written";
+  if (!a.printFile.empty()) s << ", " << out.printJobs << " print jobs";
+  if (!out.failedFiles.empty()) s << ", " << out.failedFiles.size() << " files not written";
+  if (out.barcodesRefused > 0) s << "; " << out.barcodesRefused << " barcodes skipped (data refused by the kind)";
+  if (out.imagesMissing > 0) s << "; " << out.imagesMissing << " images skipped (file missing)";
+  if (out.dataLeft) s << "; records from " << out.nextRecord << " on are left";
+  if (!out.serialFile.empty()) s << "; serial data in " << out.serialFile;
+  return s.str();
+}
+
+}  // namespace quox::cli

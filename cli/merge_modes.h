@@ -1,0 +1,77 @@
+// The run forms of `quox merge`: what the options ask for, and the runs themselves
+// on the open template document (called inside a host event).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/sdk/AITypes.h"
+
+namespace quox::cli {
+
+struct MergeArgs {
+  std::string templatePath, dataPath, output;
+  int columns = 0, rows = 0;  // 0: from the document's guide, else 1
+  double cellWidth = 0, cellHeight = 0, gapX = 0, gapY = 0;
+  int order = -1;
+  long long start = 1, stop = 0;
+  std::string separator = "auto";
+  std::string encoding = "auto";
+  double dpi = 300;
+  int blocksX = 0, blocksY = 0;
+  double blockGapX = 0, blockGapY = 0;
+  int blockOrder = 0;
+  bool skewers = false, keepTags = false, noFit = false, oneRecord = false;
+  bool artboards = false, fillAvailable = false;
+  int maxPages = 0;
+  std::string batchDir;
+  int pagesPerFile = 1;
+  std::string nameFrom = "template", number = "before";
+  long long firstNumber = 1;
+  int numberWidth = 1;
+  std::string format;
+  bool overwrite = false;
+  std::string printFile;
+  bool doubleSided = false;
+  bool serial = false, duplicate = false;
+  long long count = 0;
+  std::vector<std::string> serialStarts, serialSteps;
+  int digits = 0;
+  std::string serialFile;
+  bool scattered = false;
+  std::string freeSpec;
+  std::vector<std::string> objects;
+  long long linesPerRecord = 32;
+  bool quiet = false, progress = false, skipBad = false;
+};
+
+// What a run did, for the closing line.
+struct MergeOutcome {
+  ASErr status = 0;
+  std::string why;            // English line for a failure
+  int64_t records = 0;        // records placed
+  int64_t pages = 0;
+  int64_t artboards = 0;      // added artboards
+  std::vector<std::string> files;  // batch files written
+  std::vector<std::string> failedFiles;
+  int64_t printJobs = 0;
+  int64_t barcodesRefused = 0;
+  int64_t imagesMissing = 0;
+  bool dataLeft = false;      // records remain after the run
+  int64_t nextRecord = 0;
+  bool writeDocument = true;  // the document goes to -o
+  std::string serialFile;
+};
+
+// The options that choose a run form must not be mixed; "" when they are fine,
+// else the usage message.
+std::string checkRunForm(const MergeArgs& a);
+
+// The run asked for, on the current document.
+void runMergeForm(const MergeArgs& a, MergeOutcome& out);
+
+// The closing line of a run.
+std::string summaryLine(const MergeArgs& a, const MergeOutcome& out);
+
+}  // namespace quox::cli

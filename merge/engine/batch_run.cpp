@@ -1,0 +1,176 @@
+// The batch: output files written or printed one after another.
+#include "merge/engine/batch_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "host/sdk/AIDocument.h"
+#include "host/sdk/AIUser.h"
+#include "host/sdk/DocumentSuites.h"
+#include "merge/engine/batch_names.h"
+#include "merge/engine/layout_run.h"
+#include "merge/engine/outline_guide.h"
+#include "merge/engine/page_run.h"
+#include "merge/engine/template_art.h"
+
+namespace quox {
+namespace {
+
+void syncPath(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Moves the finished temporary file to its name; without `replace` an existing
+// file stays and the move fails.
+int moveIntoPlace(const std::string& from, const std::string& to, bool replace) {
+  if (replace) return std::rename(from.c_str(), to.c_str());
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // File systems without the no-replace rename: a hard link fails on an existing name too.
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+// The number of pages the set filled.
+int64_t pagesOf(const ArtboardInfo_zlm& artboard) { return int64_t(artboard.artboardIndex) + 1; }
+
+ASErr undoFile(ASErr status) {
+  sAIUndo->UndoChanges();
+  return status;
+}
+
+}  // namespace
+
+bool sameFilePath(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code e1, e2;
+  if (std::filesystem::equivalent(a, b, e1)) return true;
+  const auto ca = std::filesystem::weakly_canonical(a, e1), cb = std::filesystem::weakly_canonical(b, e2);
+  return !e1 && !e2 && ca == cb;
+}
+
+std::string tempFileBeside(const std::string& path) {
+  const std::filesystem::path target(path);
+  const std::string ext = target.extension().string();
+  std::string folder = target.parent_path().string();
+  if (folder.empty()) folder = ".";
+  std::string temp = folder + "/." + target.stem().string().substr(0, 100) + ".XXXXXX" + ext;
+  const int fd = ::mkstemps(temp.data(), int(ext.size()));
+  if (fd < 0) return std::string();
+  // The temporary file is private; the output gets the permissions a new file would.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  ::close(fd);
+  return temp;
+}
+
+ASErr writeDocumentAtomically(const std::string& path, bool replace) {
+  const std::filesystem::path target(path);
+  if (!replace && std::filesystem::exists(std::filesystem::symlink_status(target))) return kOutputExistsErr;
+  const std::string temp = tempFileBeside(path);
+  if (temp.empty()) return kCantWriteFileErr;
+  ASErr err = sAIDocument->WriteDocument(ai::FilePath(temp), nullptr, false);
+  if (!err) {
+    syncPath(temp, O_RDONLY);
+    if (moveIntoPlace(temp, path, replace) != 0) err = errno == EEXIST ? kOutputExistsErr : kCantWriteFileErr;
+  }
+  if (err) {
+    ::unlink(temp.c_str());
+    return err;
+  }
+  const std::string folder = target.parent_path().string();
+  syncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+  return kNoErr;
+}
+
+ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, BatchReport* report) {
+  if (!g || !params || !data) return kBadParameterErr;
+  BatchReport scratch;
+  BatchReport& rep = report ? *report : scratch;
+  registerMergeEngine();
+  if (!sAIUser->OKAlert(kBatchWarning, true, kBatchWarningKey)) return kStopErr;
+  if (data->whichSaveName == kNameFromField) data->outputBasePath.clear();
+  int32_t boards = 1;
+  sAIArtboard->GetCount(&boards);
+  int64_t target = data->print_f ? (data->doubleSidedPrint_f ? 2 : 1) : std::max<int64_t>(1, params->maxPageCount);
+  if (boards > 1) target = 1;
+  ArtboardSet set;
+  ArtboardPositions positions;
+  if (ASErr err = readArtboardSpace(set.templ, positions, target, true)) return err;
+  if (int64_t(positions.rects.size()) < target && sAIUser->YesNoAlert(kCanvasQuestion)) return kCanvasStopErr;
+  disposeOutlineWithTag();
+  PageRunner run;
+  if (ASErr err = run.open(*params, *data)) return err == kNothingSelectedErr ? kNoErr : err;
+  if (ASErr err = run.prepare(data->pageTotalNum)) return err;
+  AIDocumentHandle doc = nullptr;
+  if (ASErr err = sAIDocument->GetDocument(&doc)) return err;
+  set.positions = &positions;
+  ArtboardInfo_zlm artboard;
+  artboard.pageNumberBase = 1;
+  const int64_t perFile = int64_t(positions.rects.size());
+  FileNameBufferArray names;
+  for (int64_t i = 0;; ++i) {
+    // The undo of the previous file brought the guide and the assignment tags back.
+    disposeOutlineWithTag();
+    run.resetTags();
+    DataFileReader* file = nullptr;
+    if (ASErr err = run.seekPageStart(file)) return undoFile(err);
+    if (data->whichSaveName == kNameFromField)
+      getFieldFPathFromField(*file, *data, false, *g);
+    if (data->whichSaveName != kNameFromField || data->outputBasePath.empty())
+      makeAIFilePathForBatch(i == 0 || data->namePattern.empty(), *data, *file, *g);
+    set.firstNumber = perFile * i + 1;
+    set.cancelledAtPageEnd = false;
+    gDocFileNumCounter = data->startNum + i;
+    const int64_t before = run.placed();
+    ASErr status = fillArtboards(run, artboard, set);
+    if (status == kStopErr) return cancelRun_Lay();
+    if (status) return undoFile(status);
+    if (ASErr err = run.disposeTemplatesIfPlaced(before)) return undoFile(err);
+    g->startRecNum = run.nextRecord();
+    sAIMatchingArt->DeselectAll();
+    sAIDocument->RedrawDocument();
+    rep.pages += pagesOf(artboard);
+    if (data->print_f) {
+      sAIDocument->SetDocumentModified(false);
+      const ASErr printed = sAIDocument->PrintDocument(doc, data->printDialog_f ? 1 : 3);
+      undoFile(kNoErr);
+      if (printed) return printed;
+      ++rep.printJobs;
+    } else {
+      insertNumberToFileNameInSamePath(*data, gDocFileNumCounter, &names);
+      if (sameFilePath(data->outputPath, data->templatePath) || sameFilePath(data->outputPath, g->dataFilePath))
+        return undoFile(kOutputIsInputErr);
+      // Outputs go directly into the output folder, never elsewhere.
+      const bool inFolder = std::filesystem::path(data->outputPath).parent_path() == outputFolderOf(*data);
+      const ASErr written =
+          inFolder ? writeDocumentAtomically(data->outputPath, data->replaceExisting_f) : kCantWriteFileErr;
+      if (written)
+        rep.failed.push_back({data->outputPath, written});
+      else
+        rep.written.push_back(data->outputPath);
+      undoFile(kNoErr);
+    }
+    minimizeUndoBuffer_forKumihan();
+    if (set.cancelledAtPageEnd) {
+      sAIUser->MessageAlert(kRunCancelledMessage);
+      return kStopErr;
+    }
+    const ASErr end = run.endStatus();
+    if (end == kReadErr) return end;
+    if (end == kDataEndErr || run.finished()) return rep.failed.empty() ? end : kBatchFilesFailedErr;
+  }
+}
+
+}  // namespace quox

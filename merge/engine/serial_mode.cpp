@@ -1,0 +1,315 @@
+// Serial mode: preset block, step arithmetic, the serial data file and assignments.
+#include "merge/engine/serial_mode.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/art_tags.h"
+#include "foundation/host_glue.h"
+#include "foundation/preset_block.h"
+#include "foundation/preset_store.h"
+#include "host/sdk/AIPlaced.h"
+#include "host/sdk/AITag.h"
+#include "host/sdk/AIText.h"
+#include "host/sdk/DocumentSuites.h"
+#include "merge/engine/assign_tags.h"
+#include "merge/engine/run_support.h"
+
+namespace quox {
+namespace {
+
+constexpr size_t kMaxCodeBytes = 32767;
+constexpr int64_t kChunk = 100000000;  // eight decimal digits
+
+struct SbcKey {
+  const char* key;
+  ai_int16 code;
+  size_t offset;
+};
+
+#define SBC_FIELD(k, code, f) {k, code, offsetof(_Params_Lay_, f)}
+// The serial block has no keys K and Z.
+const SbcKey kSbcKeys[] = {
+    SBC_FIELD("A", kPresetDouble, hrzUSize),    SBC_FIELD("B", kPresetDouble, vrtUSize),
+    SBC_FIELD("C", kPresetDouble, hrzSpan),     SBC_FIELD("D", kPresetDouble, vrtSpan),
+    SBC_FIELD("E", kPresetDouble, hrzGap),      SBC_FIELD("F", kPresetDouble, vrtGap),
+    SBC_FIELD("G", kPresetShort, hrzCount),     SBC_FIELD("H", kPresetShort, vrtCount),
+    SBC_FIELD("I", kPresetShort, packStyle),    SBC_FIELD("J", kPresetFlag, drawOutline_f),
+    SBC_FIELD("L", kPresetLong, totalCount),    SBC_FIELD("M", kPresetShort, maxPageCount),
+    SBC_FIELD("N", kPresetFlag, fixedSpan_f),   SBC_FIELD("O", kPresetShort, modeSW),
+    SBC_FIELD("P", kPresetDouble, hrzSpan2),    SBC_FIELD("Q", kPresetDouble, vrtSpan2),
+    SBC_FIELD("R", kPresetDouble, hrzGap2),     SBC_FIELD("S", kPresetDouble, vrtGap2),
+    SBC_FIELD("T", kPresetShort, hrzCount2),    SBC_FIELD("U", kPresetShort, vrtCount2),
+    SBC_FIELD("V", kPresetShort, packStyle2),   SBC_FIELD("W", kPresetFlag, fixedSpan_f2),
+    SBC_FIELD("X", kPresetFlag, multiLayout_f), SBC_FIELD("Y", kPresetFlag, remainAssign_f),
+    SBC_FIELD("a", kPresetFlag, skewers_f),
+};
+#undef SBC_FIELD
+
+size_t fieldSize(ai_int16 code) {
+  switch (code) {
+    case kPresetDouble: return sizeof(double);
+    case kPresetLong: return sizeof(int64_t);
+    case kPresetShort: return sizeof(int16_t);
+    default: return sizeof(uint8_t);
+  }
+}
+
+// Keys from M on take these values when absent; A to L stay as they are.
+void setAbsentDefaults_SBC(_Params_Lay_& r) {
+  r.maxPageCount = 1;
+  r.fixedSpan_f = 0;
+  r.modeSW = 0;
+  r.hrzSpan2 = r.vrtSpan2 = r.hrzGap2 = r.vrtGap2 = 0;
+  r.hrzCount2 = r.vrtCount2 = 1;
+  r.packStyle2 = 0;
+  r.fixedSpan_f2 = r.multiLayout_f = 0;
+  r.remainAssign_f = 1;
+  r.skewers_f = 0;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string digitsOf(std::string_view text) {
+  std::string d;
+  if (text.size() > kMaxCodeBytes) return d;
+  for (char c : text)
+    if (isDigit(c)) d += c;
+  return d;
+}
+
+// Chunk i (from the right, eight digits each) of a digit string; 0 when empty.
+int64_t chunkValue(const std::string& d, int64_t i) {
+  const int64_t end = int64_t(d.size()) - 8 * i;
+  if (end <= 0) return 0;
+  const int64_t begin = std::max<int64_t>(0, end - 8);
+  int64_t v = 0;
+  for (int64_t k = begin; k < end; ++k) v = v * 10 + (d[size_t(k)] - '0');
+  return v;
+}
+
+std::string zeroFilled(int64_t v, size_t width) {
+  std::string s = std::to_string(v);
+  if (s.size() < width) s.insert(0, width - s.size(), '0');
+  return s;
+}
+
+// The text of a text frame as UTF-8.
+std::string frameText(AIArtHandle art) {
+  ATE::ITextRange r;
+  if (sAITextFrame->GetATETextRange(art, &r) != kNoErr) return "";
+  return r.GetContentsUTF8();
+}
+
+const char* stringTag(AIArtHandle art, const char* key) {
+  const char* v = nullptr;
+  if (sAITag->GetTag(art, key, kTagString, &v) != kNoErr) return nullptr;
+  return v;
+}
+
+bool isSerialValue(const char* value) { return value && std::strncmp(value, "<SN>", 4) == 0; }
+
+}  // namespace
+
+void setFactoryDefaults_SBC(_Params_Lay_& p) {
+  p = _Params_Lay_{};
+  std::snprintf(p.presetFileName, sizeof p.presetFileName, "%s", kSerialMatrixPresetFile);
+  p.modeSW = 0;
+  p.totalCount = 100;
+  p.remainAssign_f = 1;
+  p.maxPageCount = 1;
+}
+
+void setPresetBlockData_SBC(char* block, const _Params_Lay_* record) {
+  if (!block || !record) return;
+  setHeader_toBlockData(block, record->presetName);
+  const char* base = reinterpret_cast<const char*>(record);
+  for (const SbcKey& k : kSbcKeys) setTagValue_toBlockData(block, k.key, k.code, base + k.offset);
+}
+
+void getPresetBlockData_SBC(const char* block, _Params_Lay_* record, ai_int16 index) {
+  if (!block || !record) return;
+  _Params_Lay_ absent = *record;
+  setAbsentDefaults_SBC(absent);
+  char* base = reinterpret_cast<char*>(record);
+  const char* fallback = reinterpret_cast<const char*>(&absent);
+  for (const SbcKey& k : kSbcKeys)
+    if (!getTagValue_fromBlockData(block, k.key, k.code, base + k.offset, fieldSize(k.code)))
+      std::memcpy(base + k.offset, fallback + k.offset, fieldSize(k.code));
+  if (index == -2) {
+    record->maxPageCount = 1;
+    record->remainAssign_f = 1;
+  }
+  record->resetStartRecNum_f = 0;
+}
+
+ASErr registerSerialPresetBlock() {
+  return registerPresetBlockPair(
+      kSerialMatrixPresetFile,
+      [](char* b, const void* r) { setPresetBlockData_SBC(b, static_cast<const _Params_Lay_*>(r)); },
+      [](const char* b, void* r, ai_int16 i) { getPresetBlockData_SBC(b, static_cast<_Params_Lay_*>(r), i); });
+}
+
+ASErr setupDefaultParms_SBC(_Params_Lay_* record, QuoxGlobals& g) {
+  if (!record) return kBadParameterErr;
+  std::snprintf(record->presetFileName, sizeof record->presetFileName, "%s", kSerialMatrixPresetFile);
+  registerSerialPresetBlock();
+  if (readPresetData(record, -1) != kNoErr) {
+    setFactoryDefaults_SBC(*record);
+    if (ASErr err = newPresetFile(record)) return err;
+  }
+  g.stopRecNum_f = 0;
+  g.stopRecNum = 1;
+  g.dupTemplateForNullField_f = 0;
+  g.mergeBCParams = nullptr;
+  return kNoErr;
+}
+
+std::string storeDigWithFormat(std::string_view pattern, std::string_view digits) {
+  std::string out;
+  size_t next = digits.size();
+  for (size_t i = pattern.size(); i-- > 0;) {
+    if (isDigit(pattern[i])) {
+      if (next > 0) out += digits[--next];
+    } else {
+      out += pattern[i];
+    }
+  }
+  std::reverse(out.begin(), out.end());
+  return std::string(digits.substr(0, next)) + out;
+}
+
+int addDeltaToCodeNum(std::string& code, std::string_view delta, bool subtract_f) {
+  const std::string d = digitsOf(code), s = digitsOf(delta);
+  if (d.empty() || s.empty()) return -1;
+  const int64_t chunks = 1 + int64_t(std::max(d.size() / 8, s.size() / 8));
+  const size_t below = 8 * size_t(chunks - 1);
+  const size_t topWidth = d.size() > below ? d.size() - below : 0;
+  std::string result;
+  int64_t carry = 0;
+  for (int64_t i = 0; i < chunks; ++i) {
+    int64_t r = subtract_f ? chunkValue(d, i) + carry - chunkValue(s, i) : chunkValue(d, i) + chunkValue(s, i) + carry;
+    carry = 0;
+    if (r < 0) r = 0;
+    if (i + 1 < chunks) {
+      if (r >= kChunk) {
+        r -= kChunk;
+        carry = 1;
+      }
+      result.insert(0, zeroFilled(r, 8));
+    } else {
+      std::string top = zeroFilled(r, topWidth + 1);
+      if (top[0] == '0') top.erase(0, 1);
+      result.insert(0, top);
+    }
+  }
+  code = storeDigWithFormat(code, result);
+  return 0;
+}
+
+ASErr updateSerialDataFile(std::vector<std::string>& codes, const std::vector<std::string>& steps,
+                           int64_t recordCount, const std::string& path) {
+  const bool showProgress = int64_t(codes.size()) * recordCount >= 1001;
+  if (showProgress) progressBar(true, kProgressText, long(recordCount), 0);
+  auto endProgress = [&](ASErr status) {
+    if (showProgress) progressBar(false, nullptr, 0, -1);
+    return status;
+  };
+  ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return endProgress(kDataOpenErr);
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    return endProgress(kDataOpenErr);
+  }
+  ASErr status = std::fputs("\xEF\xBB\xBF", f) < 0 ? kReadErr : kNoErr;
+  if (!status && codes.empty()) {
+    for (int64_t k = 1; k < recordCount && !status; ++k)
+      if (std::fputc('\r', f) == EOF) status = kReadErr;
+  }
+  for (int64_t k = 1; k <= recordCount && !status && !codes.empty(); ++k) {
+    for (size_t i = 0; i < codes.size() && !status; ++i) {
+      if (i > 0 && std::fputc('\t', f) == EOF) status = kReadErr;
+      if (!status && std::fwrite(codes[i].data(), 1, codes[i].size(), f) != codes[i].size()) status = kReadErr;
+    }
+    if (status) break;
+    if (k < recordCount) {
+      if (std::fputc('\r', f) == EOF) status = kReadErr;
+      for (size_t i = 0; i < codes.size() && !status; ++i)
+        addDeltaToCodeNum(codes[i], i < steps.size() ? steps[i] : std::string_view(), false);
+    }
+    if (!status && showProgress && progressBar(false, nullptr, 1, 0) == kUserStopErr) status = kStopErr;
+  }
+  if (std::fclose(f) != 0 && !status) status = kReadErr;
+  return endProgress(status);
+}
+
+std::string numberSerialAssignValue(std::string_view value, int64_t fieldIndex) {
+  if (value.empty()) return std::string();
+  std::string token;
+  size_t suffix = value.size();
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '<') {
+      const size_t close = value.find('>', i);
+      const size_t end = close == std::string_view::npos ? value.size() : close + 1;
+      token = std::string(value.substr(i, end - i));
+      i = end - 1;
+    } else if ((value[i] >= 'A' && value[i] <= 'Z') || (value[i] >= 'a' && value[i] <= 'z')) {
+      suffix = i;
+      break;
+    }
+  }
+  return token + std::to_string(fieldIndex + 1) + std::string(value.substr(suffix));
+}
+
+ASErr collectSerialObjects(std::vector<SerialObject>& objects) {
+  objects.clear();
+  AIMatchingArtSpec wanted{kAnyArt, 0, 0};
+  AIArtHandle** list = nullptr;
+  int32_t n = 0;
+  if (ASErr err = sAIMatchingArt->GetMatchingArt(&wanted, 1, &list, &n)) return err;
+  ArtList hold;
+  hold.handle = list;
+  hold.count = n;
+  for (int32_t i = 0; i < n; ++i) {
+    AIArtHandle art = (*list)[i];
+    if (!isSerialValue(stringTag(art, kAssignTagKey_S))) continue;
+    SerialObject o;
+    o.art = art;
+    const char* step = stringTag(art, kAssignTagKey_Delta);
+    o.step = step ? step : "";
+    int16_t type = 0;
+    sAIArt->GetArtType(art, &type);
+    if (isBarcodeGroup(art)) {
+      o.kind = 1;
+    } else if (type == kTextFrameArt) {
+      o.kind = 2;
+      o.start = frameText(art);
+    } else if (type == kPlacedArt || type == kRasterArt) {
+      o.kind = 3;
+      ai::FilePath file;
+      if (sAIPlaced->GetPlacedFileSpecification(art, file) == kNoErr) o.start = file.GetFileName();
+    } else {
+      continue;
+    }
+    objects.push_back(std::move(o));
+  }
+  return kNoErr;
+}
+
+ASErr numberSerialAssignments(const std::vector<SerialObject>& objects) {
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const char* value = stringTag(objects[i].art, kAssignTagKey_S);
+    const std::string numbered = numberSerialAssignValue(value ? value : "", int64_t(i));
+    if (ASErr err = sAITag->SetTag(objects[i].art, kAssignTagKey_S, kTagString, numbered.c_str())) return err;
+  }
+  return kNoErr;
+}
+
+}  // namespace quox

@@ -1,0 +1,399 @@
+// `quox merge` in every run form, read back the way a user opens the result: the
+// written documents' artboards, names and texts, barcodes decoded with zxing-cpp and
+// zbar, batch files counted and named, and the template never changed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "host/io/document_file.h"
+#include "host/io/render.h"
+#include "host/model/document.h"
+#include "host/sdk/AIText.h"
+#include "host/sdk/DocumentSuites.h"
+#include "tests/cli/run_quox.h"
+#include "tests/support/symbol_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quox::cli_testing::runQuox;
+
+class QuoxMergeModes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("quox_mm_" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    setenv("HOME", dir_.c_str(), 1);
+    setenv("QUOX_PLUGIN_DIR", (fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
+  }
+  void TearDown() override {
+    quox::host::closeAllDocuments();
+    fs::remove_all(dir_);
+  }
+  std::string fixture(const std::string& from, const std::string& name = "") {
+    const fs::path to = dir_ / (name.empty() ? fs::path(from).filename() : fs::path(name));
+    fs::copy_file(fs::path(QUOX_TEST_DATA) / from, to, fs::copy_options::overwrite_existing);
+    return to.string();
+  }
+  std::string example(const std::string& name) {
+    const fs::path to = dir_ / name;
+    fs::copy_file(fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "examples" / name, to,
+                  fs::copy_options::overwrite_existing);
+    return to.string();
+  }
+  std::string write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    return (dir_ / name).string();
+  }
+  static std::string bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Opens a written document as the current one.
+  static quox::host::Document* open(const std::string& path) {
+    registerDocumentSuites();
+    quox::host::closeAllDocuments();
+    quox::host::Document* d = nullptr;
+    std::string message;
+    EXPECT_EQ(quox::host::openDocument(path, &d, &message), kNoErr) << message;
+    return d;
+  }
+  // The texts lying on artboard n.
+  static std::vector<std::string> textsOn(const quox::host::Document& d, size_t n) {
+    const AIRealRect r = d.artboards[n].rect;
+    std::vector<std::pair<std::pair<double, double>, std::string>> found;
+    AIMatchingArtSpec wanted{kTextFrameArt, 0, 0};
+    AIArtHandle** list = nullptr;
+    int32_t count = 0;
+    sAIMatchingArt->GetMatchingArt(&wanted, 1, &list, &count);
+    for (int32_t i = 0; i < count; ++i) {
+      AIRealRect b;
+      sAIArt->GetArtBounds((*list)[i], &b);
+      const double x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
+      if (x < r.left || x > r.right || y > r.top || y < r.bottom) continue;
+      ATE::ITextRange t;
+      sAITextFrame->GetATETextRange((*list)[i], &t);
+      found.push_back({{-b.top, b.left}, t.GetContentsUTF8()});
+    }
+    if (list) sAIMdMemory->MdMemoryDisposeHandle(list);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> texts;
+    for (auto& f : found) texts.push_back(f.second);
+    return texts;
+  }
+  // The symbols zxing-cpp and zbar read on artboard n.
+  static std::set<std::string> barcodesOn(const quox::host::Document& d, size_t n, double dpi = 400) {
+    quox::host::RenderOptions opt;
+    opt.dpi = dpi;
+    opt.area = d.artboards[n].rect;
+    quox::host::RenderedImage img;
+    std::string message;
+    EXPECT_EQ(quox::host::renderToImage(d, opt, img, &message), kNoErr) << message;
+    quox::test::GrayImage gray(img.width, img.height);
+    for (size_t i = 0; i < img.argb.size(); ++i) {
+      const uint32_t p = img.argb[i];
+      gray.pixels[i] = uint8_t((((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)) / 3);
+    }
+    std::set<std::string> texts;
+    for (const auto& r : quox::test::readSymbols(gray)) texts.insert(r.reader + ":" + r.text);
+    return texts;
+  }
+  std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+};
+
+TEST_F(QuoxMergeModes, ReadmeExampleRunsAsWritten) {
+  const std::string templ = example("merge_template.svg");
+  const std::string data = example("records.tsv");
+  const std::string before = bytes(templ);
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--columns", "3", "--rows", "4", "-o", (dir_ / "page.svg").string()},
+                    &err),
+            0)
+      << err;
+  EXPECT_NE(err.find("quox merge: 12 records placed on 1 page"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ファイルの終り"), std::string::npos) << err;  // the end of the data is no error
+  quox::host::Document* d = open((dir_ / "page.svg").string());
+  const auto texts = textsOn(*d, 0);
+  for (const char* name : {"山田 太郎", "山本 葵", "株式会社サンプル"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
+  const auto codes = barcodesOn(*d, 0, 250);
+  EXPECT_TRUE(codes.count("zxing:4901234000018")) << codes.size();
+  EXPECT_TRUE(codes.count("zbar:4901234000124"));
+  EXPECT_EQ(bytes(templ), before);
+  // The same run as a PDF, and from the Shift_JIS CSV.
+  EXPECT_EQ(runQuox({"merge", templ, "--data", example("records_sjis.csv"), "--columns", "3", "--rows", "4", "-o",
+                     (dir_ / "page.pdf").string()},
+                    &err),
+            0)
+      << err;
+  EXPECT_EQ(bytes((dir_ / "page.pdf").string()).rfind("%PDF", 0), 0u);
+}
+
+TEST_F(QuoxMergeModes, AddedArtboardsAreNamedAndFilledRecordByRecord) {
+  const std::string templ = fixture("merge/label_template.svg");
+  const std::string data = fixture("merge/labels.tsv");
+  fixture("host/red.jpg");
+  fixture("host/checker.png");
+  const std::string before = bytes(templ);
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--artboards", "-o", (dir_ / "out.svg").string()}, &err), 0) << err;
+  EXPECT_NE(err.find("9 records placed on 9 pages, 8 artboards added"), std::string::npos) << err;
+  quox::host::Document* d = open((dir_ / "out.svg").string());
+  ASSERT_EQ(d->artboards.size(), 9u);
+  EXPECT_EQ(d->artboards[0].name, "Label_山田 太郎");
+  EXPECT_EQ(d->artboards[2].name, "Label_引用 名前");  // quotes released as in every field
+  EXPECT_EQ(d->artboards[1].rect.left - d->artboards[0].rect.left, 260);  // 240-point labels, 20 apart
+  const auto first = textsOn(*d, 0);
+  EXPECT_EQ(first.front(), "山田 太郎");
+  EXPECT_NE(std::find(first.begin(), first.end(), "A"), first.end());   // the heading
+  EXPECT_NE(std::find(first.begin(), first.end(), "p1"), first.end());  // the page number
+  const auto fifth = textsOn(*d, 4);
+  EXPECT_NE(std::find(fifth.begin(), fifth.end(), "p5"), fifth.end());
+  EXPECT_EQ(std::find(fifth.begin(), fifth.end(), "Company"), fifth.end());  // an empty field leaves no text
+  EXPECT_TRUE(barcodesOn(*d, 0).count("zxing:4901234000018"));
+  EXPECT_TRUE(barcodesOn(*d, 8).count("zbar:4901234000094"));
+  EXPECT_EQ(bytes(templ), before);
+}
+
+TEST_F(QuoxMergeModes, SkewersOnArtboards) {
+  const std::string templ = fixture("merge/label_template.svg");
+  std::string rows;
+  for (int i = 1; i <= 10; ++i) rows += "n" + std::to_string(i) + "\t\t\tG\t\n";
+  const std::string data = write("ten.tsv", rows);
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--artboards", "--skewers", "--columns", "2", "--rows", "2",
+                     "--cell-width", "60", "--cell-height", "36", "-o", (dir_ / "out.svg").string()},
+                    &err),
+            0)
+      << err;
+  quox::host::Document* d = open((dir_ / "out.svg").string());
+  ASSERT_EQ(d->artboards.size(), 3u);
+  auto names = [&](size_t n) {
+    std::string s;
+    for (const std::string& t : textsOn(*d, n))
+      if (t[0] == 'n') s += t + " ";
+    return s;
+  };
+  EXPECT_EQ(names(0), "n1 n4 n7 n10 ");
+  EXPECT_EQ(names(1), "n2 n5 n8 ");
+  EXPECT_EQ(names(2), "n3 n6 n9 ");
+}
+
+TEST_F(QuoxMergeModes, BatchWritesOneFilePerThreePagesInItsFolder) {
+  const std::string templ = fixture("merge/label_template.svg", "card.svg");
+  std::string rows;
+  for (int i = 1; i <= 25; ++i) rows += "n" + std::to_string(i) + "\tc\t\tG\t\n";
+  const std::string data = write("25.tsv", rows);
+  fs::create_directories(dir_ / "out");
+  const std::string before = bytes(templ);
+  std::string err;
+  const std::vector<std::string> args{"merge",  templ, "--data", data, "--batch", (dir_ / "out").string(),
+                                      "--pages-per-file", "3", "--columns", "2", "--rows", "2",
+                                      "--cell-width", "60", "--cell-height", "36"};
+  ASSERT_EQ(runQuox(args, &err), 0) << err;
+  EXPECT_NE(err.find("3 files written"), std::string::npos) << err;
+  EXPECT_EQ(filesIn(dir_ / "out"), (std::vector<std::string>{"1_card.svg", "2_card.svg", "3_card.svg"}));
+  for (auto [file, boards] : {std::pair{"1_card.svg", 3u}, std::pair{"2_card.svg", 3u}, std::pair{"3_card.svg", 1u}})
+    EXPECT_EQ(open((dir_ / "out" / file).string())->artboards.size(), boards) << file;
+  EXPECT_EQ(open((dir_ / "out" / "2_card.svg").string())->artboards[0].name, "Label_n13");
+  EXPECT_EQ(bytes(templ), before);
+  // Existing files are refused unless --overwrite; the refused ones are listed.
+  EXPECT_EQ(runQuox(args, &err), 1);
+  EXPECT_NE(err.find("not written: " + (dir_ / "out" / "1_card.svg").string()), std::string::npos) << err;
+  auto again = args;
+  again.push_back("--overwrite");
+  EXPECT_EQ(runQuox(again, &err), 0) << err;
+  EXPECT_EQ(filesIn(dir_ / "out").size(), 3u);
+}
+
+TEST_F(QuoxMergeModes, BatchNamesFromFieldsStayInTheFolder) {
+  const std::string templ = fixture("merge/label_template.svg", "card.svg");
+  // ../x, CON, "...", a Shift_JIS name whose trail byte is a backslash, and a repeat.
+  const std::string data = write("names.csv", "../x\nCON\n...\n\x95\x5C\x8E\xA6\nCON\n");
+  fs::create_directories(dir_ / "out");
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--separator", "comma", "--encoding", "shift_jis", "--batch",
+                     (dir_ / "out").string(), "--name-from", "field:1", "--number", "none"},
+                    &err),
+            0)
+      << err;
+  EXPECT_EQ(filesIn(dir_ / "out"),
+            (std::vector<std::string>{"-x.svg", "_.svg", "_CON_.svg", "_CON_2.svg", "表示.svg"}));
+  for (const std::string& f : filesIn(dir_)) EXPECT_EQ(f.find(".svg"), f == "card.svg" ? 4u : std::string::npos) << f;
+  EXPECT_FALSE(fs::exists(dir_ / "x.svg"));
+}
+
+TEST_F(QuoxMergeModes, ABatchNameHittingTheTemplateStopsBeforeThatFile) {
+  const std::string templ = fixture("merge/label_template.svg", "card.svg");
+  const std::string data = write("names.tsv", "first\ncard\nthird\n");
+  const std::string before = bytes(templ);
+  std::string err;
+  EXPECT_EQ(runQuox({"merge", templ, "--data", data, "--batch", dir_.string(), "--name-from", "field:1", "--number",
+                     "none", "--overwrite"},
+                    &err),
+            1);
+  EXPECT_EQ(bytes(templ), before);
+  EXPECT_TRUE(fs::exists(dir_ / "first.svg"));
+  EXPECT_FALSE(fs::exists(dir_ / "third.svg"));
+}
+
+// The page count poppler reads in a PDF.
+int pdfPages(const std::string& path) {
+  std::FILE* p = ::popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
+  if (!p) return -1;
+  char line[256];
+  int pages = -1;
+  while (std::fgets(line, sizeof line, p))
+    if (std::strncmp(line, "Pages:", 6) == 0) pages = std::atoi(line + 6);
+  ::pclose(p);
+  return pages;
+}
+
+TEST_F(QuoxMergeModes, BatchPrintPutsEveryJobIntoOnePdf) {
+  const std::string templ = fixture("merge/label_template.svg");
+  const std::string data = fixture("merge/labels.tsv");
+  fixture("host/red.jpg");
+  fixture("host/checker.png");
+  const std::string pdf = (dir_ / "print.pdf").string();
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--print", pdf, "--double-sided"}, &err), 0) << err;
+  EXPECT_NE(err.find("9 records placed on 9 pages, 5 print jobs"), std::string::npos) << err;
+  EXPECT_EQ(pdfPages(pdf), 9);
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--print", pdf, "--stop", "4"}, &err), 0) << err;
+  EXPECT_EQ(pdfPages(pdf), 4);
+}
+
+TEST_F(QuoxMergeModes, SerialNumbersCountUpAndTheSerialFileKeepsItsBytes) {
+  const std::string templ = fixture("merge/serial_template.svg");
+  const std::string serial = (dir_ / "serial.txt").string();
+  std::string err;
+  // The objects in stacking order from the top: the JAN-13, then the ticket number.
+  ASSERT_EQ(runQuox({"merge", templ, "--serial", "--count", "3", "--serial-start", "490123400001", "--serial-step", "1",
+                     "--serial-start", "A-0099", "--serial-step", "A-0001", "--serial-file", serial, "--artboards",
+                     "-o", (dir_ / "out.svg").string()},
+                    &err),
+            0)
+      << err;
+  EXPECT_EQ(bytes(serial), "\xEF\xBB\xBF" "490123400001\tA-0099\r490123400002\tA-0100\r490123400003\tA-0101");
+  quox::host::Document* d = open((dir_ / "out.svg").string());
+  ASSERT_EQ(d->artboards.size(), 3u);
+  const auto third = textsOn(*d, 2);
+  EXPECT_NE(std::find(third.begin(), third.end(), "A-0101"), third.end());
+  EXPECT_TRUE(barcodesOn(*d, 1).count("zxing:4901234000025"));
+  // Without -o only the serial file is written.
+  ASSERT_EQ(runQuox({"merge", templ, "--serial", "--count", "2", "--serial-start", "99999999", "--serial-start", "A-9999",
+                     "--serial-file", serial},
+                    &err),
+            0)
+      << err;
+  EXPECT_EQ(bytes(serial), "\xEF\xBB\xBF" "99999999\tA-9999\r100000000\t1A-0000");
+}
+
+TEST_F(QuoxMergeModes, DuplicatesCopyTheTemplateIntoEveryCell) {
+  const std::string templ = fixture("merge/serial_template.svg");
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--duplicate", "--columns", "2", "--rows", "2", "--cell-width", "60", "--cell-height",
+                     "40", "-o", (dir_ / "out.svg").string()},
+                    &err),
+            0)
+      << err;
+  auto count = [](const std::string& svg) {
+    size_t n = 0;
+    for (size_t at = svg.find("A-0099"); at != std::string::npos; at = svg.find("A-0099", at + 1)) ++n;
+    return n;
+  };
+  // The template moves into the first cell: four cells hold what the template held once.
+  EXPECT_EQ(count(bytes((dir_ / "out.svg").string())), 4 * count(bytes(templ)));
+}
+
+TEST_F(QuoxMergeModes, ScatteredRecordsFillTheirObjectsInPlace) {
+  const std::string templ = fixture("merge/scattered_template.svg");
+  const std::string data = write("s.tsv", "a1\ta2\ta3\nb1\tb2\t4901234000025\nc1\tc2\tc3\n");
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--scattered", "-o", (dir_ / "out.svg").string()}, &err), 0)
+      << err;
+  quox::host::Document* d = open((dir_ / "out.svg").string());
+  const auto texts = textsOn(*d, 0);
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 3), (std::vector<std::string>{"a1", "b1", "c2"}));
+  EXPECT_TRUE(barcodesOn(*d, 0).count("zxing:4901234000025"));
+}
+
+TEST_F(QuoxMergeModes, FreeImportOfOneLinePerField) {
+  const std::string templ = fixture("merge/label_template.svg");
+  const std::string data = write("lines.txt", "l1\nl2\nl3\nl4\nl5\nl6\nl7\nl8\n");
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--free", "2:3", "--separator", "lines", "--lines-per-record", "4",
+                     "-o", (dir_ / "out.svg").string()},
+                    &err),
+            0)
+      << err;
+  EXPECT_NE(bytes((dir_ / "out.svg").string()).find("l7"), std::string::npos);
+}
+
+TEST_F(QuoxMergeModes, RefusalsNameTheirReason) {
+  const std::string templ = fixture("merge/label_template.svg");
+  const std::string data = fixture("merge/labels.tsv");
+  const std::string plain = write("plain.svg",
+                                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                                  "<text x=\"10\" y=\"20\">Hi</text></svg>");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* says;
+  } cases[] = {
+      {{"merge", plain, "--data", data, "-o", (dir_ / "o.svg").string()}, 1, "no assigned object"},
+      {{"merge", templ, "--data", data, "-o", templ}, 1, "is the template"},
+      {{"merge", templ, "--data", data, "-o", data}, 1, "is the data file"},
+      {{"merge", templ, "--data", data, "--artboards", "--scattered", "-o", (dir_ / "o.svg").string()}, 2, "choose one"},
+      {{"merge", templ, "--data", (dir_ / "none.tsv").string(), "-o", (dir_ / "o.svg").string()}, 1,
+       "ファイルが存在しないかオープンできません。"},
+      {{"merge", templ, "--data", data, "--batch", (dir_ / "missing").string()}, 2, "is not a folder"},
+  };
+  const std::string before = bytes(templ);
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(runQuox(c.args, &err), c.code) << c.says << "\n" << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+  EXPECT_EQ(bytes(templ), before);
+  EXPECT_FALSE(fs::exists(dir_ / "o.svg"));
+}
+
+TEST_F(QuoxMergeModes, DataFromStandardInput) {
+  const std::string templ = fixture("merge/label_template.svg");
+  std::istringstream in("Sato\tX\t\tG\t\n");
+  auto* old = std::cin.rdbuf(in.rdbuf());
+  std::string err;
+  const int code = runQuox({"merge", templ, "--data", "-", "-o", (dir_ / "out.svg").string()}, &err);
+  std::cin.rdbuf(old);
+  ASSERT_EQ(code, 0) << err;
+  EXPECT_NE(bytes((dir_ / "out.svg").string()).find("Sato"), std::string::npos);
+}
+
+TEST_F(QuoxMergeModes, RefusedBarcodeDataIsReportedAndFailsUnlessAccepted) {
+  const std::string templ = fixture("merge/label_template.svg");
+  const std::string data = write("bad.tsv", "A\tB\t12\tG\t\n");
+  std::string err;
+  EXPECT_EQ(runQuox({"merge", templ, "--data", data, "-o", (dir_ / "out.svg").string()}, &err), 1);
+  EXPECT_NE(err.find("1 barcodes skipped (data refused by the kind)"), std::string::npos) << err;
+  EXPECT_EQ(runQuox({"merge", templ, "--data", data, "--skip-bad", "-o", (dir_ / "out.svg").string()}, &err), 0);
+}
+
+}  // namespace
