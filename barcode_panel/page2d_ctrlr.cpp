@@ -59,28 +59,12 @@ double Page2DCtrlr::calcFontSize() {
   return fields_.font->fontSize;
 }
 
-void Page2DCtrlr::set_outlineText_f(uint8_t on) { *fields_.outlineText_f = on ? 1 : 0; }
-void Page2DCtrlr::set_frameOpaque_f(uint8_t on) { record()->frameOpaque_f = on ? 1 : 0; }
-
-ASErr Page2DCtrlr::set_frameOpacity(double* percent) {
-  *percent = std::round(quox::clampValue(*percent, 0, 100));
-  record()->frameOpacity = *percent / 100;
-  return kNoErr;
-}
-
-void Page2DCtrlr::set_symbolReverse_f(uint8_t on) { *fields_.symbolReverse_f = on ? 1 : 0; }
-
 ASErr Page2DCtrlr::set_widthAdjust(double* value) {
   return quox::page::clampInto(value, -widthAdjustLimit_, widthAdjustLimit_, *fields_.widthAdjust);
 }
 
-short Page2DCtrlr::set_font(short index) { return quox::page::storeFontIndex(*fields_.font, index); }
-void Page2DCtrlr::set_fontFace(const unsigned char* face) { quox::page::storeFontFace(*fields_.font, face); }
-void Page2DCtrlr::set_fontFormat(long format) { fields_.font->fontFormat = format; }
-
 ASErr Page2DCtrlr::set_fontSize(double* size) { return quox::page::clampInto(size, 0.1, 1296, fields_.font->fontSize); }
 
-void Page2DCtrlr::set_textAlign(short index) { *fields_.textAlign = index; }
 ASErr Page2DCtrlr::set_tracking(double* value) { return quox::page::clampInto(value, -1000, 10000, *fields_.tracking); }
 ASErr Page2DCtrlr::set_tHScale(double* value) { return quox::page::clampInto(value, 2, 10000, *fields_.tHScale); }
 

@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "barcode_panel/barcode_ctrlr.h"
+#include "barcode_panel/plain_setters.h"
 #include "host/sdk/AIUnicodeString.h"
 
-// Where a 2D record keeps the values every 2D page edits; null where a kind has
-// no such value (PDF417 has its own module width and two quiet zones).
+// Where a 2D record keeps the values every 2D page edits (the plain setters store
+// the switches, alignment and font); null where a kind has no such value (PDF417
+// has its own module width and two quiet zones).
 struct Fields2D {
   uint8_t *text_f = nullptr, *outlineText_f = nullptr, *symbolReverse_f = nullptr;
   double* widthAdjust = nullptr;
@@ -88,20 +89,13 @@ void sizeText(double widthPt, double heightPt, char* text, size_t size);
 
 }  // namespace quox::page2d
 
-class Page2DCtrlr : public BarcodeCtrlr {
+// The switches, alignment, font and frame opacity are the plain setters' own.
+class Page2DCtrlr : public PlainSetterPage {
  public:
   // The common slots on the record's fields.
   double calcFontSize() override;
-  void set_outlineText_f(uint8_t on) override;
-  void set_frameOpaque_f(uint8_t on) override;
-  ASErr set_frameOpacity(double* percent) override;
-  void set_symbolReverse_f(uint8_t on) override;
   ASErr set_widthAdjust(double* value) override;
-  short set_font(short index) override;
-  void set_fontFace(const unsigned char* pascalName) override;
-  void set_fontFormat(long format) override;
   ASErr set_fontSize(double* size) override;
-  void set_textAlign(short index) override;
   ASErr set_tracking(double* value) override;
   ASErr set_tHScale(double* value) override;
 
@@ -128,6 +122,7 @@ class Page2DCtrlr : public BarcodeCtrlr {
     if (setupRecord(kind, slot)) return;  // pageOrNothing reports the missing record
     typed = static_cast<R*>(params);
     fields_ = fields2DOf(*typed);
+    bindPlainFields(*typed);
     attachPage(std::move(page));
   }
   ASErr setOffset(const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown, double* field);

@@ -1,14 +1,16 @@
-// The plain setters shared by the EAN/UPC, book and periodical pages, and the
+// The plain setters shared by the EAN/UPC, book, periodical and 2D pages, and the
 // fixed-limit sizes of the book and periodical pages.
 #include "barcode_panel/plain_setters.h"
 
 #include "barcode_panel/limit_tables.h"
 #include "barcode_panel/page_fields.h"
 
-void PlainSetterPage::set_outlineText_f(uint8_t on) { *plain_.outlineText_f = on; }
-void PlainSetterPage::set_symbolReverse_f(uint8_t on) { *plain_.symbolReverse_f = on; }
-void PlainSetterPage::set_roundCap_f(uint8_t on) { *plain_.roundCap_f = on; }
-void PlainSetterPage::set_frameOpaque_f(uint8_t on) { *plain_.frameOpaque_f = on; }
+void PlainSetterPage::set_outlineText_f(uint8_t on) { *plain_.outlineText_f = on ? 1 : 0; }
+void PlainSetterPage::set_symbolReverse_f(uint8_t on) { *plain_.symbolReverse_f = on ? 1 : 0; }
+void PlainSetterPage::set_roundCap_f(uint8_t on) {
+  if (plain_.roundCap_f) *plain_.roundCap_f = on ? 1 : 0;
+}
+void PlainSetterPage::set_frameOpaque_f(uint8_t on) { *plain_.frameOpaque_f = on ? 1 : 0; }
 
 ASErr PlainSetterPage::set_frameOpacity(double* percent) {
   *percent = quox::clampWholePercent(*percent);

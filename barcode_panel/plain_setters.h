@@ -1,6 +1,6 @@
-// PlainSetterPage: the setters that store a page's value as it comes (switches,
-// text alignment, the main text's font, the frame's opacity), written once for the
-// EAN/UPC, book and periodical pages; FixedLimitPage adds the sizes that the book
+// PlainSetterPage: the setters that store a page's value as it comes (switches as
+// 0 or 1, text alignment, the main text's font, the frame's opacity), written once
+// for the EAN/UPC, book, periodical and 2D pages; FixedLimitPage adds the sizes that the book
 // and periodical pages clamp to the same fixed limits. Their records keep these
 // values under the same names, so the fields are found by name, as the linear
 // pages find theirs.
@@ -14,7 +14,7 @@
 struct PlainFields {
   uint8_t* outlineText_f = nullptr;
   uint8_t* symbolReverse_f = nullptr;
-  uint8_t* roundCap_f = nullptr;
+  uint8_t* roundCap_f = nullptr;  // null: the kind draws no round bar ends
   uint8_t* frameOpaque_f = nullptr;
   double* frameOpacity = nullptr;  // 0..1
   int16_t* textAlign = nullptr;
@@ -23,8 +23,9 @@ struct PlainFields {
 
 template <class R>
 PlainFields plainFieldsOf(R& r) {
-  return {&r.outlineText_f, &r.symbolReverse_f, &r.roundCap_f, &r.frameOpaque_f, &r.frameOpacity, &r.textAlign,
-          &r.font};
+  PlainFields f{&r.outlineText_f, &r.symbolReverse_f, nullptr, &r.frameOpaque_f, &r.frameOpacity, &r.textAlign, &r.font};
+  if constexpr (requires { r.roundCap_f; }) f.roundCap_f = &r.roundCap_f;
+  return f;
 }
 
 class PlainSetterPage : public BarcodeCtrlr {

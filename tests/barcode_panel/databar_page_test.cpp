@@ -53,23 +53,6 @@ class DataBarPage : public PanelTest {
     walk(page()->pageView()->view());
     return out;
   }
-  // Saves the document, quits the host and starts a new one with the document opened.
-  void freshHostLife() {
-    const std::string path = (root_ / "saved.svg").string();
-    std::string message;
-    ASSERT_EQ(host::saveDocument(*host::currentDocument(), path, &message), kNoErr) << message;
-    host_.reset();
-    host::closeAllDocuments();
-    host::HostOptions o;
-    o.homeFolder = (root_ / "home").string();
-    o.configHome = (root_ / "config").string();
-    o.pluginFolder = (std::filesystem::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").string();
-    host_ = std::make_unique<host::Host>(o);
-    ASSERT_EQ(host_->load(shell::testing::shellOnlyEntry()), kNoErr);
-    host::Document* doc = nullptr;
-    ASSERT_EQ(host::openDocument(path, &doc, &message), kNoErr) << message;
-    host_->deliverNotifications();
-  }
   AIArtHandle selectedBarcode() const {
     for (AIArtHandle a : barcodes())
       if (host::userAttributes(a) & kArtSelected) return a;

@@ -47,23 +47,6 @@ class Page2DTest : public PanelTest {
     std::ofstream(path, std::ios::binary) << bytes;
     return path.string();
   }
-  // The document saved, the host quit, a new host life with the document opened again.
-  void restartWithDocument() {
-    const std::string path = (root_ / "made.svg").string();
-    std::string message;
-    ASSERT_EQ(host::saveDocument(*host::currentDocument(), path, &message), kNoErr) << message;
-    host_.reset();
-    host::closeAllDocuments();
-    host::HostOptions o;
-    o.homeFolder = (root_ / "home").string();
-    o.configHome = (root_ / "config").string();
-    o.pluginFolder = (std::filesystem::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").string();
-    host_ = std::make_unique<host::Host>(o);
-    ASSERT_EQ(host_->load(shell::testing::shellOnlyEntry()), kNoErr);
-    host::Document* doc = nullptr;
-    ASSERT_EQ(host::openDocument(path, &doc, &message), kNoErr) << message;
-    host_->deliverNotifications();
-  }
   std::vector<test::Decoded> readMade() const {
     auto made = barcodes();
     return made.size() == 1 ? test::readArtSymbols(made[0]) : std::vector<test::Decoded>{};
@@ -105,7 +88,7 @@ TEST_P(Page2DKinds, CreateReadBackInANewHostLifeRegenerateAndLiveOff) {
   const auto first = readMade();
   EXPECT_TRUE(zxingRead(first, k.first)) << texts(first);
 
-  restartWithDocument();
+  freshHostLife("made.svg");
   openPage(k.kind);
   select({});
   type("data", k.second);  // the page's own data before the barcode is read back

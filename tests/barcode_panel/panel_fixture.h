@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/app/host.h"
+#include "host/io/document_file.h"
 #include "host/model/art_ops.h"
 #include "host/model/document.h"
 #include "host/ui/driver.h"
@@ -38,13 +39,7 @@ class PanelTest : public ::testing::Test {
     registerBarcodePanel();
     ui::setModifierFlags(0);
     host::closeAllDocuments();
-    host::HostOptions o;
-    o.homeFolder = (root_ / "home").string();
-    o.configHome = (root_ / "config").string();
-    o.pluginFolder = (fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").string();
-    host_ = std::make_unique<host::Host>(o);
-    ui::setResponder(&responder_);
-    ASSERT_EQ(host_->load(shell::testing::shellOnlyEntry()), kNoErr);
+    ASSERT_NO_FATAL_FAILURE(startHost(&responder_));
     host::newDocument("test", kDocCMYKColor, 595, 842);
     host_->deliverNotifications();
     // The test kind borrows a real kind's preset file: its own factory values, not
@@ -59,6 +54,31 @@ class PanelTest : public ::testing::Test {
     ctrlrFactory() = CtrlrFactory{};
     clearBarcodePageMakers();
     std::filesystem::remove_all(root_);
+  }
+
+  // A host on the test's folders with the shell loaded; the responder answers its
+  // dialogs (null: the default answers).
+  void startHost(ui::Responder* responder = nullptr) {
+    host::HostOptions o;
+    o.homeFolder = (root_ / "home").string();
+    o.configHome = (root_ / "config").string();
+    o.pluginFolder = (std::filesystem::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").string();
+    host_ = std::make_unique<host::Host>(o);
+    if (responder) ui::setResponder(responder);
+    ASSERT_EQ(host_->load(shell::testing::shellOnlyEntry()), kNoErr);
+  }
+  // Saves the document as fileName, quits the host and starts a new host life with
+  // the document opened again.
+  void freshHostLife(const std::string& fileName = "saved.svg") {
+    const std::string path = (root_ / fileName).string();
+    std::string message;
+    ASSERT_EQ(host::saveDocument(*host::currentDocument(), path, &message), kNoErr) << message;
+    host_.reset();
+    host::closeAllDocuments();
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    host::Document* doc = nullptr;
+    ASSERT_EQ(host::openDocument(path, &doc, &message), kNoErr) << message;
+    host_->deliverNotifications();
   }
 
   ASErr event(const std::function<ASErr()>& f) { return host_->runEvent(f); }
