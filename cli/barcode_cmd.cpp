@@ -206,6 +206,7 @@ int BarcodeRun::run() {
   if (!pageBuilt(kind)) return fail(std::string("the page of ") + BarcodeMenuItemStr[kind] + " is not built yet", 3), exit_;
   if (!a_.listSettings && a_.output.empty()) return fail("an output file is needed (-o FILE)", 2), exit_;
   host_ = std::make_unique<host::Host>();
+  if (std::string why; !host_->checkHomeFolder(&why)) return fail(why), exit_;
   ui::setResponder(&responder_);
   if (ASErr err = host_->load(shell::pluginEntry())) {
     ui::setResponder(nullptr);

@@ -9,6 +9,7 @@
 #include "foundation/art_tags.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
+#include "host/io/safe_write.h"
 #include "host/model/document.h"
 #include "host/sdk/AIArt.h"
 #include "host/sdk/AITag.h"
@@ -115,13 +116,31 @@ ASErr prepareData(const MergeArgs& a) {
   return kNoErr;
 }
 
+// Inputs are regular files, and the output is neither of them (compared as files,
+// so another name of the same file is caught too).
+int checkFiles(const MergeArgs& a) {
+  std::string why;
+  if (!host::checkInputFile(a.templatePath, &why)) return fail("cannot open " + why);
+  if (!host::checkInputFile(a.dataPath, &why)) {
+    std::cerr << zlm::error_text(kDataOpenErr) << "\n";
+    return fail("cannot read the data file " + why);
+  }
+  if (host::isSameFile(a.output, a.templatePath))
+    return fail("the output " + a.output + " is the template document: choose another file");
+  if (host::isSameFile(a.output, a.dataPath))
+    return fail("the output " + a.output + " is the data file: choose another file");
+  return 0;
+}
+
 int runMerge(const MergeArgs& a) {
+  if (int code = checkFiles(a)) return code;
   ean_upc::registerEanUpcSymbologies();
   registerLinearSymbologies();
   registerDataBarSymbologies();
   registerQRSymbologies();
   registerMergeEngine();
   auto host = std::make_unique<host::Host>();
+  if (std::string why; !host->checkHomeFolder(&why)) return fail(why);
   ui::QueuedResponder responder;
   ui::setResponder(&responder);
   int code = 0;

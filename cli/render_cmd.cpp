@@ -3,6 +3,7 @@
 
 #include "cli/command_registry.h"
 #include "host/io/document_file.h"
+#include "host/io/safe_write.h"
 
 namespace {
 
@@ -15,12 +16,16 @@ struct RenderArgs {
 int runRender(const RenderArgs& a) {
   std::unique_ptr<quox::host::Document> doc;
   std::string message;
-  if (ASErr err = quox::host::readDocumentFile(a.input, &doc, &message)) {
+  if (quox::host::isSameFile(a.input, a.output)) {
+    std::cerr << "quox render: the output " << a.output << " is the input document: choose another file\n";
+    return 1;
+  }
+  if (quox::host::readDocumentFile(a.input, &doc, &message)) {
     std::cerr << "quox render: " << message << "\n";
     return 1;
   }
   if (!message.empty()) std::cerr << "quox render: " << a.input << ": " << message << "\n";
-  if (ASErr err = quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
+  if (quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
     std::cerr << "quox render: " << message << "\n";
     return 1;
   }

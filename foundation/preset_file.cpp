@@ -1,11 +1,14 @@
 // Preset files on disk: signature, blocks, and changes through a temporary file.
 #include "foundation/preset_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "foundation/charset.h"
 #include "foundation/global_fields.h"
 #include "foundation/sjis_convert.h"
+#include "host/io/safe_write.h"
 
 namespace quox {
 
@@ -36,18 +40,27 @@ constexpr char kMarker[] = "$\t";
 
 PresetAlertProc gAlertProc = nullptr;
 
+// The whole file or nothing: a file over the limit is refused as damaged, never
+// read short (a short read would be written back cut on the next change).
 ASErr loadBytes(const char* path, std::string* bytes) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return kPresetOpenErr;
   bytes->clear();
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return kPresetOpenErr;
+  struct stat st;
+  bool bad = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxPresetFileBytes;
   char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    if (bytes->size() + n > kMaxPresetFileBytes) break;
-    bytes->append(buf, n);
+  while (!bad) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      bad = n < 0;
+      break;
+    }
+    bad = bytes->size() + size_t(n) > kMaxPresetFileBytes;
+    if (!bad) bytes->append(buf, size_t(n));
   }
-  const bool bad = std::ferror(f) || !std::feof(f);
-  std::fclose(f);
+  ::close(fd);
+  if (bad) bytes->clear();
   return bad ? kPresetFileErr : kNoErr;
 }
 
@@ -99,21 +112,57 @@ ASErr loadPresetFile(const char* path, PresetFileImage* image) {
 }
 
 ASErr writeFileAtomically(const char* path, const std::string& bytes) {
-  const std::string temp = std::string(path) + "Tm";
-  std::remove(temp.c_str());
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return kPresetOpenErr;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  struct stat old;
-  if (ok && ::stat(path, &old) == 0) ::chmod(temp.c_str(), old.st_mode & 07777);
-  if (!ok || std::rename(temp.c_str(), path) != 0) {
-    std::remove(temp.c_str());
+  host::SafeFile file(path);
+  if (!file.open(nullptr)) return kPresetOpenErr;
+  file.write(bytes);
+  return file.commit(nullptr) ? kNoErr : kPresetFileErr;
+}
+
+// The advisory lock of a preset file, held across read, change and rewrite so that
+// two processes changing the file at once never lose each other's blocks. The
+// rewrite renames a new file into place, so the lock taken on an old file is
+// dropped and taken again on the file now at the path.
+class PresetFileLock {
+ public:
+  ~PresetFileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ASErr acquire(const char* path) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      fd_ = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd_ < 0) return kPresetOpenErr;
+      int locked;
+      while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+      }
+      struct stat held, now;
+      if (locked == 0 && ::fstat(fd_, &held) == 0 && ::stat(path, &now) == 0 && held.st_dev == now.st_dev &&
+          held.st_ino == now.st_ino)
+        return kNoErr;
+      ::close(fd_);
+      fd_ = -1;
+      if (locked != 0) return kPresetFileErr;
+    }
     return kPresetFileErr;
   }
-  return kNoErr;
+
+ private:
+  int fd_ = -1;
+};
+
+constexpr ASErr kUnchanged = 1;  // a change that leaves the file as it is
+
+// Read, change and rewrite under the file's lock; `change` edits the blocks and
+// returns kNoErr, kUnchanged, or a status that leaves the file untouched.
+template <class Change>
+ASErr rewritePresetFile(const char* path, Change change) {
+  PresetFileLock lock;
+  if (ASErr st = lock.acquire(path)) return st;
+  PresetFileImage image;
+  if (ASErr st = loadPresetFile(path, &image)) return st;
+  const ASErr st = change(image);
+  if (st == kUnchanged) return kNoErr;
+  if (st) return st;
+  return writeFileAtomically(path, image.join());
 }
 
 // Whether a UTF-8 line survives the trip into the legacy encoding and back.
@@ -174,12 +223,17 @@ std::string presetJoinPath(const char* folder, const char* name) {
 }
 
 ASErr checkPresetFile(const char* path) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return kPresetOpenErr;
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return kPresetOpenErr;
+  struct stat st;
   char head[3 + kPresetSignatureLength];
-  const size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  return checkSignature(std::string(head, n));
+  ssize_t n = -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    while ((n = ::read(fd, head, sizeof head)) < 0 && errno == EINTR) {
+    }
+  ::close(fd);
+  if (n < 0) return kPresetFileErr;
+  return checkSignature(std::string(head, size_t(n)));
 }
 
 ASErr readBlockData(const char* path, char* out, size_t outSize, ai_int16 blockIndex) {
@@ -213,23 +267,22 @@ ASErr pickupPresetName(const char* path, std::string* names, ai_int16* count) {
 }
 
 ASErr appendBlockData(const char* path, const char* block) {
-  PresetFileImage image;
-  if (ASErr st = loadPresetFile(path, &image)) return st;
-  std::string text;
-  if (ASErr st = inFileEncoding(block, &text)) return st;
-  image.blocks.push_back(text);
-  return writeFileAtomically(path, image.join());
+  return rewritePresetFile(path, [&](PresetFileImage& image) {
+    std::string text;
+    if (ASErr st = inFileEncoding(block, &text)) return st;
+    image.blocks.push_back(text);
+    return kNoErr;
+  });
 }
 
 ASErr updateBlockData(const char* path, const char* block, const ai_int16* indices, int count) {
-  PresetFileImage image;
-  if (ASErr st = loadPresetFile(path, &image)) return st;
-  if (image.blocks.empty()) return kPresetNoBlockErr;
-  if (block) {
-    const int k = count > 0 ? indices[0] + 2 : -1;
-    if (k < 0 || k >= int(image.blocks.size())) return kPresetNoBlockErr;
-    if (ASErr st = inFileEncoding(block, &image.blocks[size_t(k)])) return st;
-  } else {
+  return rewritePresetFile(path, [&](PresetFileImage& image) {
+    if (image.blocks.empty()) return kPresetNoBlockErr;
+    if (block) {
+      const int k = count > 0 ? indices[0] + 2 : -1;
+      if (k < 0 || k >= int(image.blocks.size())) return kPresetNoBlockErr;
+      return inFileEncoding(block, &image.blocks[size_t(k)]);
+    }
     std::vector<bool> drop(image.blocks.size(), false);
     for (int i = 0; i < count; ++i) {
       if (indices[i] < 0) continue;  // the two fixed blocks always stay
@@ -240,20 +293,20 @@ ASErr updateBlockData(const char* path, const char* block, const ai_int16* indic
     for (size_t k = 0; k < image.blocks.size(); ++k)
       if (!drop[k]) kept.push_back(std::move(image.blocks[k]));
     image.blocks = std::move(kept);
-  }
-  return writeFileAtomically(path, image.join());
+    return kNoErr;
+  });
 }
 
 ASErr reorderBlockData(const char* path, ai_int16 to, ai_int16 from) {
-  PresetFileImage image;
-  if (ASErr st = loadPresetFile(path, &image)) return st;
-  const int users = image.userCount();
-  if (from < 0 || to < 0 || from >= users || to >= users) return kPresetNoBlockErr;
-  if (from == to) return kNoErr;
-  std::string moved = std::move(image.blocks[size_t(from) + 2]);
-  image.blocks.erase(image.blocks.begin() + from + 2);
-  image.blocks.insert(image.blocks.begin() + to + 2, std::move(moved));
-  return writeFileAtomically(path, image.join());
+  return rewritePresetFile(path, [&](PresetFileImage& image) {
+    const int users = image.userCount();
+    if (from < 0 || to < 0 || from >= users || to >= users) return kPresetNoBlockErr;
+    if (from == to) return kUnchanged;
+    std::string moved = std::move(image.blocks[size_t(from) + 2]);
+    image.blocks.erase(image.blocks.begin() + from + 2);
+    image.blocks.insert(image.blocks.begin() + to + 2, std::move(moved));
+    return kNoErr;
+  });
 }
 
 ASErr readPresetFileBytes(const char* path, std::string* bytes) { return loadBytes(path, bytes); }

@@ -6,7 +6,10 @@
 
 namespace quox::host {
 
-bool readFileBytes(const std::string& path, std::vector<unsigned char>& out, size_t maxBytes = 256u << 20);
+// The bytes of a regular file of at most maxBytes; false otherwise, with "PATH: reason"
+// in `why` (a FIFO, a device or a folder is refused before anything is read).
+bool readFileBytes(const std::string& path, std::vector<unsigned char>& out, size_t maxBytes = 256u << 20,
+                   std::string* why = nullptr);
 enum class ImageKind { Unknown, Png, Jpeg };
 ImageKind imageKind(const std::vector<unsigned char>& bytes);
 // Pixel size from the PNG header or the JPEG frame header; false for other or broken data.

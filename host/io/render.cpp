@@ -14,6 +14,7 @@
 
 #include "host/io/fonts.h"
 #include "host/io/images.h"
+#include "host/io/safe_write.h"
 #include "host/model/art_ops.h"
 #include "host/model/color.h"
 #include "host/model/geometry.h"
@@ -296,6 +297,21 @@ ASErr checkRequest(const Document& doc, const RenderOptions& opt, std::string* m
   return kNoErr;
 }
 
+// cairo's stream writer into a SafeFile: a failed write fails the whole file.
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
+  return static_cast<SafeFile*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Commits the file unless cairo failed on its own (a failed write is the file's own error).
+bool finishFile(SafeFile& file, cairo_status_t st, std::string* message) {
+  if (st != CAIRO_STATUS_SUCCESS && !file.error()) {
+    file.discard();
+    *message = "cannot write " + file.path() + ": " + cairo_status_to_string(st);
+    return false;
+  }
+  return file.commit(message);
+}
+
 }  // namespace
 
 ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage& out, std::string* message) {
@@ -336,12 +352,14 @@ ASErr renderToPng(const Document& doc, const std::string& path, const RenderOpti
   if (ASErr e = renderToImage(doc, opt, img, message)) return e;
   cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(img.argb.data()),
                                                            CAIRO_FORMAT_ARGB32, img.width, img.height, img.width * 4);
-  cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
-  cairo_surface_destroy(s);
-  if (st != CAIRO_STATUS_SUCCESS) {
-    *message = "cannot write " + path;
+  SafeFile file(path);
+  if (!file.open(message)) {
+    cairo_surface_destroy(s);
     return kCantWriteFileErr;
   }
+  cairo_status_t st = cairo_surface_write_to_png_stream(s, writeToFile, &file);
+  cairo_surface_destroy(s);
+  if (!finishFile(file, st, message)) return kCantWriteFileErr;
   return kNoErr;
 }
 
@@ -357,7 +375,10 @@ ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOpti
       *message = "a page is empty or larger than a PDF page can be";
       return kBadParameterErr;
     }
-  cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), pages[0].right - pages[0].left, pages[0].top - pages[0].bottom);
+  SafeFile file(path);
+  if (!file.open(message)) return kCantWriteFileErr;
+  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(writeToFile, &file, pages[0].right - pages[0].left,
+                                                           pages[0].top - pages[0].bottom);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     *message = "cannot write " + path;
@@ -375,11 +396,8 @@ ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOpti
   cairo_surface_finish(s);
   cairo_status_t st = cairo_surface_status(s);
   cairo_surface_destroy(s);
+  if (!finishFile(file, st, message)) return kCantWriteFileErr;
   *message = joined(notes);
-  if (st != CAIRO_STATUS_SUCCESS) {
-    *message = "cannot write " + path;
-    return kCantWriteFileErr;
-  }
   return kNoErr;
 }
 

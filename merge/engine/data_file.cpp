@@ -3,7 +3,10 @@
 
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "foundation/text_utils.h"
 
@@ -22,7 +25,13 @@ DataFileReader::~DataFileReader() {
 
 ASErr DataFileReader::open(const std::string& path) {
   if (file_) std::fclose(file_);
-  file_ = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  file_ = nullptr;
+  // Opened without waiting and kept only when it is a regular file: a FIFO would
+  // block the run and a device would never end.
+  const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) file_ = ::fdopen(fd, "rb");
+  if (fd >= 0 && !file_) ::close(fd);
   at_ = len_ = 0;
   bufStart_ = 0;
   failed_ = false;
