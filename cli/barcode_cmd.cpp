@@ -135,6 +135,8 @@ bool BarcodeRun::setControl(const std::string& assignment) {
   const size_t eq = assignment.find('=');
   if (eq == std::string::npos || eq == 0) return fail("--set wants CONTROL=VALUE, not '" + assignment + "'", 2);
   const std::string id = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+  // "nan", "inf" or "1e999" would reach the page as a number no setting can take.
+  if (isNonFiniteNumber(value)) return fail(id + ": '" + value + "' is not a finite number", 2);
   return act(id, [&](ui::View* v) {
     if (auto* b = dynamic_cast<ui::Button*>(v); b && b->kind() == ui::ButtonKind::CheckBox) {
       const bool on = value == "1" || value == "on" || value == "true" || value == "yes";
@@ -164,6 +166,11 @@ bool BarcodeRun::enterData() {
     data.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     while (!data.empty() && (data.back() == '\n' || data.back() == '\r')) data.pop_back();
   }
+  // A NUL would end the typed text there and make a barcode of less than was given.
+  if (const size_t nul = data.find('\0'); nul != std::string::npos)
+    return fail("the data holds a NUL byte (byte " + std::to_string(nul + 1) +
+                    "): it cannot be typed; write <NUL> where the kind takes control codes",
+                2);
   const char* dataId = page()->dataFieldId();
   if (!dataId) return fail("this page takes no typed data", 2);
   if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, data); })) return false;
@@ -241,12 +248,12 @@ void setupBarcode(CLI::App& app, int& exitCode) {
   auto args = std::make_shared<BarcodeArgs>();
   CLI::App* cmd = app.add_subcommand("barcode", "Make one barcode through its panel page");
   cmd->add_option("kind", args->kind, "Panel-kind number 0..26 or a name of `quox kinds`")->required();
-  cmd->add_option("data", args->data, "The data as typed into the page; - reads standard input");
+  cmd->add_option("data", args->data, "The data as typed into the page; - reads standard input. A NUL byte is refused: write <NUL> where the kind takes control codes");
   cmd->add_option("--addon", args->addon, "Add-on digits (EAN/UPC)");
   cmd->add_option("--preset", args->preset, "Load the named preset of the kind from the panel's menu");
   cmd->add_option("--set", args->settings, "CONTROL=VALUE: set a control of the page (see --list-settings)");
   cmd->add_option("-o,--output", args->output, "Output: .svg (the document), .pdf or .png");
-  cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(CLI::Range(1.0, 9600.0));
+  cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(finiteNumber() & CLI::Range(1.0, 9600.0));
   cmd->add_flag("--list-settings", args->listSettings, "List the page's controls that --set takes");
   cmd->callback([args, cmd, &exitCode] {
     args->addonGiven = cmd->count("--addon") > 0;

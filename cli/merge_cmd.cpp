@@ -41,6 +41,17 @@ struct MergeArgs {
   double dpi = 300;
 };
 
+// Cells one page may hold: far more than any sheet of labels, and a bound on the
+// memory a run takes (every cell is a copy of the template).
+constexpr int kMaxColumnsOrRows = 1000;
+constexpr int64_t kMaxCellsPerPage = 10000;
+
+int64_t cellsPerPage(const _Params_Lay_& lay) {
+  int64_t cells = int64_t(lay.hrzCount) * lay.vrtCount;
+  if (lay.multiLayout_f) cells *= int64_t(lay.hrzCount2) * lay.vrtCount2;
+  return cells;
+}
+
 int fail(const std::string& why, int code = 1) {
   std::cerr << "quox merge: " << why << "\n";
   return code;
@@ -104,6 +115,7 @@ ASErr prepareData(const MergeArgs& a) {
   if (enc == kDataOpenErr) return enc;
   g->dataFileEncoding = encoding;
   g->dataFileHasBOM_f = bom;
+  if (ASErr st = checkDataFileHasRecord(a.dataPath, bom)) return st;
   g->separatorKind = separatorSetting(a.separator);
   int16_t kind = kSeparatorTab;
   checkDBFileSeparator(a.dataPath, g->separatorKind, bom, kind);
@@ -155,14 +167,24 @@ int runMerge(const MergeArgs& a) {
     if (opened) code = fail("cannot open " + a.templatePath + (message.empty() ? "" : ": " + message));
     ASErr run = kNoErr;
     if (!code) {
+      int64_t cells = 0;
       const ASErr err = host->runEvent([&] {
         if (ASErr e = prepareData(a)) return e;
         const _Params_Lay_ lay = arrangementFor(a);
+        if ((cells = cellsPerPage(lay)) > kMaxCellsPerPage) return kNoErr;  // refused below, nothing made
         selectTemplate();
         run = generateObject_Lay(lay, false);
         return kNoErr;
       });
-      if (err || (run && run != kDataEndErr)) code = fail(zlm::error_text(err ? err : run));
+      if (err == kDataNoRecordErr)
+        code = fail("the data file " + a.dataPath + " holds no record (it is empty or has only line ends)");
+      else if (run == kDataNulErr)
+        code = fail("the data file " + a.dataPath +
+                    " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
+      else if (cells > kMaxCellsPerPage)
+        code = fail("the arrangement has " + std::to_string(cells) + " cells on a page; at most " +
+                    std::to_string(kMaxCellsPerPage) + " are made");
+      else if (err || (run && run != kDataEndErr)) code = fail(zlm::error_text(err ? err : run));
       if (!code && run == kDataEndErr) std::cerr << "quox merge: " << zlm::error_text(kDataEndErr) << "\n";
     }
     if (!code) {
@@ -186,19 +208,21 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_option("template", a->templatePath, "Template document (SVG) with assigned objects")->required();
   cmd->add_option("--data", a->dataPath, "TAB- or comma-separated data file")->required();
   cmd->add_option("-o,--output", a->output, "Output: .svg (the document), .pdf or .png")->required();
-  cmd->add_option("--columns", a->columns, "Cells per row (default: the document's guide, else 1)")
-      ->check(CLI::Range(1, 32767));
-  cmd->add_option("--rows", a->rows, "Cells per column")->check(CLI::Range(1, 32767));
-  cmd->add_option("--cell-width", a->cellWidth, "Cell width in points");
-  cmd->add_option("--cell-height", a->cellHeight, "Cell height in points");
-  cmd->add_option("--gap-x", a->gapX, "Horizontal gap between cells in points");
-  cmd->add_option("--gap-y", a->gapY, "Vertical gap between cells in points");
+  cmd->add_option("--columns", a->columns, "Cells per row, 1 to 1000 (default: the document's guide, else 1)")
+      ->check(CLI::Range(1, kMaxColumnsOrRows));
+  cmd->add_option("--rows", a->rows, "Cells per column, 1 to 1000")->check(CLI::Range(1, kMaxColumnsOrRows));
+  cmd->add_option("--cell-width", a->cellWidth, "Cell width in points")->check(finiteNumber());
+  cmd->add_option("--cell-height", a->cellHeight, "Cell height in points")->check(finiteNumber());
+  cmd->add_option("--gap-x", a->gapX, "Horizontal gap between cells in points")->check(finiteNumber());
+  cmd->add_option("--gap-y", a->gapY, "Vertical gap between cells in points")->check(finiteNumber());
   cmd->add_option("--order", a->order, "Fill order 0..3: rows, columns, rows mirrored, columns mirrored")
       ->check(CLI::Range(0, 3));
   cmd->add_option("--start", a->start, "First record (from 1)")->check(CLI::Range(1LL, 1LL << 62));
   cmd->add_option("--stop", a->stop, "Last record of the run")->check(CLI::Range(1LL, 1LL << 62));
   cmd->add_option("--separator", a->separator, "auto, tab or comma")->check(CLI::IsMember({"auto", "tab", "comma"}));
-  cmd->add_option("--dpi", a->dpi, "Resolution of PNG output")->check(CLI::Range(1.0, 9600.0));
+  cmd->add_option("--dpi", a->dpi, "Resolution of PNG output")->check(finiteNumber() & CLI::Range(1.0, 9600.0));
+  cmd->footer("A page holds at most 10000 cells (columns x rows, times the blocks of a two-level arrangement);\n"
+              "a larger arrangement, from the options or the document's guide, is refused before anything is made.");
   cmd->callback([a, &exitCode] { exitCode = runMerge(*a); });
 }
 

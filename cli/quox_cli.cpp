@@ -19,7 +19,9 @@ int run(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // Help and version end well; any other parse failure is a usage error.
+    const int code = app.exit(e);
+    return code == 0 ? 0 : 2;
   }
   return exitCode;
 }

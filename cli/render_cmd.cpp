@@ -38,7 +38,7 @@ void setup(CLI::App& app, int& exitCode) {
   CLI::App* cmd = app.add_subcommand("render", "Draw a document (SVG) to PNG or PDF, or write it as the host's SVG");
   cmd->add_option("input", args->input, "Document to draw (the host's SVG or plain SVG)")->required()->check(CLI::ExistingFile);
   cmd->add_option("-o,--output", args->output, "Output file: .png, .pdf or .svg")->required();
-  cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(CLI::Range(1.0, 9600.0));
+  cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(quox::cli::finiteNumber() & CLI::Range(1.0, 9600.0));
   cmd->callback([args, &exitCode] { exitCode = runRender(*args); });
 }
 

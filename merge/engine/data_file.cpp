@@ -147,6 +147,7 @@ void finishStoredField(std::string& text, bool cut, ai_int32 encoding) {
 ASErr readRecordFields(DataFileReader& file, char separator, ai_int32 encoding, FieldsPointer& fields,
                        bool& endFlag, int* fieldsRead) {
   fields.clearTexts();  // fields the record lacks read as empty
+  bool nul = false;
   for (int n = 1;; ++n) {
     if (fieldsRead) *fieldsRead = n;
     std::string* out = fields.isUsed(n) ? &fields.entries[size_t(n - 1)].text : nullptr;
@@ -159,15 +160,17 @@ ASErr readRecordFields(DataFileReader& file, char separator, ai_int32 encoding, 
       else if (out) cut = true;
       end = scanField(file, separator, out, kMaxFieldBytes, &cut);
     }
+    // A NUL would silently end the text there ("Al\0ice" becoming "Al").
+    if (out && out->find('\0') != std::string::npos) nul = true;
     if (out) finishStoredField(*out, cut, encoding);
     switch (end) {
       case FieldEnd::ReadError:
         return kReadErr;
       case FieldEnd::FileEnd:
         endFlag = true;
-        return kNoErr;
+        return nul ? kDataNulErr : kNoErr;
       case FieldEnd::LineEnd:
-        return kNoErr;
+        return nul ? kDataNulErr : kNoErr;
       case FieldEnd::Separator:
         break;
     }
@@ -223,6 +226,15 @@ ASErr readRecordCount_1toEnd(QuoxGlobals& g, bool ignoreLineBreakEnd_f, int64_t*
   }
   *lastRec = count;
   return kNoErr;
+}
+
+ASErr checkDataFileHasRecord(const std::string& path, bool hasBOM) {
+  DataFileReader file;
+  if (file.open(path) != kNoErr) return kDataOpenErr;
+  file.skipBOM(hasBOM);
+  for (int c; (c = file.get()) != DataFileReader::kEnd;)
+    if (!isLineEnd(c)) return kNoErr;
+  return file.failed() ? kReadErr : kDataNoRecordErr;
 }
 
 }  // namespace quox

@@ -121,4 +121,43 @@ TEST_F(QuoxFiles, AHomeThatDoesNotExistIsNamed) {
   EXPECT_FALSE(fs::exists(p("o.svg")));
 }
 
+TEST_F(QuoxFiles, NonFiniteSettingsAndNulDataAreUsageErrorsThatStoreNothing) {
+  const struct {
+    std::vector<std::string> line;
+    const char* says;
+  } cases[] = {
+      {{"barcode", "code128", "1234", "--set", "scale=nan", "-o", p("o.svg")}, "scale: 'nan' is not a finite number"},
+      {{"barcode", "code128", "1234", "--set", "leftMargin=inf", "-o", p("o.svg")}, "not a finite number"},
+      {{"barcode", "code128", "1234", "--set", "widthAdjust=1e999", "-o", p("o.svg")}, "not a finite number"},
+      {{"barcode", "code128", "1234", "--dpi", "nan", "-o", p("o.png")}, "not a finite number"},
+      {{"render", p("in.svg"), "--dpi", "nan", "-o", p("o.png")}, "not a finite number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line[3] + " " + c.line[4]);
+    std::string err;
+    EXPECT_EQ(runQuox(c.line, &err), 2);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+  EXPECT_FALSE(fs::exists(p("o.svg")));
+  EXPECT_FALSE(fs::exists(p("o.png")));
+  // Nothing stored "nan" as a setting for later runs.
+  for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+    if (e.is_regular_file()) EXPECT_EQ(slurp(e.path().string()).find("\tnan"), std::string::npos) << e.path();
+  }
+}
+
+TEST_F(QuoxFiles, ANulByteInTypedOrPipedDataIsRefused) {
+  std::string err;
+  // An argument cannot hold a NUL; standard input can.
+  std::istringstream in(std::string("12\0 34", 6));
+  auto* old = std::cin.rdbuf(in.rdbuf());
+  EXPECT_EQ(runQuox({"barcode", "code128", "-", "-o", p("o.svg")}, &err), 2);
+  std::cin.rdbuf(old);
+  EXPECT_NE(err.find("NUL byte (byte 3)"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(p("o.svg")));
+  std::ofstream(p("script.txt"), std::ios::binary) << std::string("echo a\0b\n", 9);
+  EXPECT_EQ(runQuox({"run", p("script.txt")}, &err), 2);
+  EXPECT_NE(err.find("NUL byte"), std::string::npos) << err;
+}
+
 }  // namespace
