@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "host/model/color.h"
 #include "host/model/document.h"
 
@@ -35,6 +37,16 @@ inline constexpr const char* kEscapedEncoding = "percent";
 std::string escapeBytes(std::string_view bytes);
 // False unless text is exactly what escapeBytes writes for bytes without NUL.
 bool unescapeBytes(std::string_view text, std::string& out);
+
+// A text attribute (names, story texts, file names): as it is when XML 1.0 can carry
+// it, else percent-escaped as above with NAME-encoding="percent" beside it, so that
+// control characters never make the file ill-formed. Files without the marker read
+// as they always did.
+void setTextAttribute(pugi::xml_node n, const char* name, std::string_view text);
+// False for an escaped value that is not exactly what setTextAttribute writes.
+bool getTextAttribute(pugi::xml_node n, const char* name, std::string& out);
+// The text with what XML 1.0 cannot carry left out (for what only viewers read).
+std::string xmlCharactersOnly(std::u16string_view text);
 
 std::string matrixText(const AIRealMatrix& m);
 bool parseMatrix(std::string_view text, AIRealMatrix& m);

@@ -142,7 +142,8 @@ TEST_F(QuoxFiles, NonFiniteSettingsAndNulDataAreUsageErrorsThatStoreNothing) {
   EXPECT_FALSE(fs::exists(p("o.png")));
   // Nothing stored "nan" as a setting for later runs.
   for (const auto& e : fs::recursive_directory_iterator(dir_)) {
-    if (e.is_regular_file()) EXPECT_EQ(slurp(e.path().string()).find("\tnan"), std::string::npos) << e.path();
+    if (!e.is_regular_file()) continue;
+    EXPECT_EQ(slurp(e.path().string()).find("\tnan"), std::string::npos) << e.path();
   }
 }
 

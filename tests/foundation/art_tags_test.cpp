@@ -88,7 +88,9 @@ TEST_F(ArtTags, NanAndInfinityReadAsAbsent) {
     EXPECT_EQ(getTagFixed(a, "R", &f), kNoErr);
     EXPECT_EQ(f, 7);
     AIColor c;
-    if (text[0] != '_') EXPECT_FALSE(parseTagAIColor((std::string("1,") + text + ",0,0,0").c_str(), &c));
+    if (text[0] != '_') {
+      EXPECT_FALSE(parseTagAIColor((std::string("1,") + text + ",0,0,0").c_str(), &c));
+    }
   }
 }
 
