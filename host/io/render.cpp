@@ -112,7 +112,7 @@ cairo_surface_t* decodeJpeg(const std::vector<unsigned char>& bytes) {
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
-  if (double(info.output_width) * info.output_height > kMaxPixels) {
+  if (imageTooLarge(int64_t(info.output_width), int64_t(info.output_height))) {
     jpeg_destroy_decompress(&info);
     return nullptr;
   }
@@ -148,7 +148,7 @@ struct PngReader {
 
 cairo_surface_t* decodeImage(const std::vector<unsigned char>& bytes) {
   int w = 0, h = 0;
-  if (!imagePixelSize(bytes, &w, &h) || double(w) * h > kMaxPixels) return nullptr;
+  if (!imagePixelSize(bytes, &w, &h) || imageTooLarge(w, h)) return nullptr;
   if (imageKind(bytes) == ImageKind::Jpeg) return decodeJpeg(bytes);
   PngReader r{&bytes};
   cairo_surface_t* s = cairo_image_surface_create_from_png_stream(PngReader::read, &r);
@@ -159,24 +159,55 @@ cairo_surface_t* decodeImage(const std::vector<unsigned char>& bytes) {
   return s;
 }
 
+// Decoded images of one run: each file or embedded image is read and decoded once,
+// however many times the document shows it (and on however many pages).
+class ImageCache {
+ public:
+  ImageCache() = default;
+  ImageCache(const ImageCache&) = delete;
+  ImageCache& operator=(const ImageCache&) = delete;
+  ~ImageCache() {
+    for (auto& [key, surface] : surfaces_)
+      if (surface) cairo_surface_destroy(surface);
+  }
+  // The decoded image, or null with the reason in `why` (given once per image).
+  cairo_surface_t* get(const ImageData& im, std::string* why) {
+    const bool fromFile = im.linked || im.embedded.empty();
+    const std::string key = fromFile ? "file:" + im.filePath : "data:" + std::to_string(reinterpret_cast<uintptr_t>(&im.embedded));
+    auto [it, fresh] = surfaces_.try_emplace(key, nullptr);
+    if (!fresh) return it->second;
+    std::vector<unsigned char> file;
+    if (fromFile && !readFileBytes(im.filePath, file, size_t(256) << 20, why)) {
+      *why = "linked image missing: " + *why;
+      return nullptr;
+    }
+    const std::vector<unsigned char>& bytes = fromFile ? file : im.embedded;
+    int w = 0, h = 0;
+    if (imagePixelSize(bytes, &w, &h) && imageTooLarge(w, h)) {
+      *why = "image " + im.filePath + " is " + std::to_string(w) + " x " + std::to_string(h) +
+             " pixels: at most 200 megapixels (and 20000 pixels a side) are drawn";
+      return nullptr;
+    }
+    it->second = decodeImage(bytes);
+    if (!it->second) *why = "image cannot be decoded: " + im.filePath;
+    return it->second;
+  }
+
+ private:
+  std::map<std::string, cairo_surface_t*> surfaces_;
+};
+
 struct Painter {
   cairo_t* cr;
+  ImageCache& images;
   std::vector<std::string> notes;
 
   void image(ArtObject* a) {
     const ImageData& im = *a->image;
-    std::vector<unsigned char> file;
-    const std::vector<unsigned char>* bytes = &im.embedded;
-    if (im.linked || im.embedded.empty()) {
-      if (!readFileBytes(im.filePath, file)) {
-        notes.push_back("linked image missing: " + im.filePath);
-        return;
-      }
-      bytes = &file;
-    }
-    cairo_surface_t* s = decodeImage(*bytes);
+    std::string why;
+    cairo_surface_t* s = images.get(im, &why);
     if (!s) {
-      notes.push_back("image cannot be decoded: " + im.filePath);
+      if (!why.empty()) notes.push_back(why);
       return;
     }
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
@@ -188,7 +219,6 @@ struct Painter {
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_fill(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(s);
   }
 
   void text(ArtObject* a) {
@@ -269,11 +299,11 @@ AIRealRect areaOf(const Document& doc, const RenderOptions& opt) {
 
 // Draws the area into a context whose user space is the device's.
 std::vector<std::string> draw(cairo_t* cr, const Document& doc, const RenderOptions& opt, const AIRealRect& area,
-                              double k) {
+                              double k, ImageCache& images) {
   cairo_scale(cr, k, k);
   cairo_translate(cr, -area.left, area.top);
   cairo_scale(cr, 1, -1);  // document y runs up
-  Painter p{cr, {}};
+  Painter p{cr, images, {}};
   if (opt.art) p.art(opt.art);
   else p.document(doc);
   return p.notes;
@@ -333,7 +363,8 @@ ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage
   cairo_t* cr = cairo_create(s);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  *message = joined(draw(cr, doc, opt, area, k));
+  ImageCache images;
+  *message = joined(draw(cr, doc, opt, area, k, images));
   cairo_destroy(cr);
   cairo_surface_flush(s);
   out.width = int(w);
@@ -385,10 +416,11 @@ ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOpti
     return kCantWriteFileErr;
   }
   std::vector<std::string> notes;
+  ImageCache images;
   for (const AIRealRect& r : pages) {
     cairo_pdf_surface_set_size(s, r.right - r.left, r.top - r.bottom);
     cairo_t* cr = cairo_create(s);
-    auto n = draw(cr, doc, opt, r, 1);
+    auto n = draw(cr, doc, opt, r, 1, images);
     notes.insert(notes.end(), n.begin(), n.end());
     cairo_show_page(cr);
     cairo_destroy(cr);

@@ -14,6 +14,11 @@ namespace quox::host::svg {
 
 inline constexpr const char* kNamespace = "urn:quox:host-document:1";
 
+// Characters a document's texts may hold, one text and all together: the model keeps
+// a few hundred bytes for every character of a laid-out text.
+inline constexpr size_t kMaxTextCharacters = 100'000;
+inline constexpr size_t kMaxDocumentTextCharacters = 1'000'000;
+
 // Shortest text that reads back as the same double.
 std::string num(double v);
 bool parseNumbers(std::string_view text, std::vector<double>& out);

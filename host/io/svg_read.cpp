@@ -44,6 +44,7 @@ struct NativeReader {
   std::string baseDir;
   std::map<int, std::shared_ptr<Story>> stories;
   std::map<int, std::vector<uint64_t>> storyFrames;
+  size_t textCharacters = 0;
   std::map<uint64_t, ArtObject*> framesBySerial;
   std::map<ArtObject*, int> frameStory;
 
@@ -224,6 +225,10 @@ struct NativeReader {
       std::string text;
       if (!getTextAttribute(st, "text", text)) fail("bad escaped text", st);
       s->text = utf8ToUtf16(text);
+      textCharacters += s->text.size();
+      if (s->text.size() > kMaxTextCharacters)
+        fail("a text of " + std::to_string(s->text.size()) + " characters: at most 100000 are read", st);
+      if (textCharacters > kMaxDocumentTextCharacters) fail("the texts hold more than 1000000 characters in all", st);
       std::vector<double> j;
       if (!parseNumbers(st.attribute("para").value(), j)) fail("bad paragraphs", st);
       s->justification.clear();
@@ -407,7 +412,7 @@ ASErr readDocumentFromMemory(const std::string& text, const std::string& baseDir
   auto doc = std::make_unique<Document>();
   doc->recording = false;
   if (root.child("metadata").child("q:document")) {
-    NativeReader reader{*doc, baseDir, {}, {}, {}, {}, {}};
+    NativeReader reader{*doc, baseDir, {}, {}, 0, {}, {}, {}};
     try {
       reader.read(root);
     } catch (const ReadError& e) {

@@ -526,6 +526,32 @@ TEST_F(SvgDocument, ControlCharactersInTextsSaveAsWellFormedXmlAndReadBackUnchan
   EXPECT_EQ(host::writeDocumentToString(*back), svg);
 }
 
+TEST_F(SvgDocument, ImagesAndTextsOverTheLimitsAreLeftOutWithTheLimitNamed) {
+  // A PNG whose header says 16000 x 16000: refused from the header, never decoded.
+  const std::string dir = ::testing::TempDir();
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3e\x80\0\0\x3e\x80\x08\x06\0\0\0\0\0\0\0", 33);
+  std::ofstream(dir + "/huge.png", std::ios::binary) << png;
+  const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='100' "
+                          "height='100'><image xlink:href='huge.png' width='10' height='10'/><text x='1' y='10'>" +
+                          std::string(100001, 'x') + "</text><text x='1' y='20'>kept</text></svg>";
+  std::unique_ptr<host::Document> d;
+  std::string message;
+  ASSERT_EQ(host::readDocumentFromMemory(svg, dir, &d, &message), kNoErr) << message;
+  EXPECT_NE(message.find("16000 x 16000 pixels: at most 200 megapixels"), std::string::npos) << message;
+  EXPECT_NE(message.find("a text of 100001 characters left out: at most 100000"), std::string::npos) << message;
+  size_t texts = 0;
+  for (ArtObject* a : host::matchingArt(*d, {host::MatchSpec{kTextFrameArt}})) texts += a->text->story->text == u"kept";
+  EXPECT_EQ(texts, 1u);
+  // The host's own file with such a text is refused with the limit named.
+  std::string own = host::writeDocumentToString(*d);
+  const size_t at = own.find("text=\"kept\"");
+  ASSERT_NE(at, std::string::npos);
+  own.replace(at, 11, "text=\"" + std::string(100001, 'y') + "\"");
+  std::unique_ptr<host::Document> again;
+  EXPECT_NE(host::readDocumentFromMemory(own, dir, &again, &message), kNoErr);
+  EXPECT_NE(message.find("at most 100000"), std::string::npos) << message;
+}
+
 TEST_F(SvgDocument, WhatTheReaderAcceptsSavesToTheSameBytesTwice) {
   const char* paths[] = {
       "<path d='M0 0 C1e-300 0 1e-300 0 10 10'/>",
