@@ -14,6 +14,7 @@
 #include "barcode_panel/barcode_view.h"
 #include "barcode_panel/panel_registry.h"
 #include "cli/command_registry.h"
+#include "foundation/preset_file.h"
 #include "foundation/symbology_table.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
@@ -233,7 +234,9 @@ int BarcodeRun::run() {
     if (!a_.preset.empty())
       ok = host_->chooseFlyoutItem(gPlugin->bcPanel, a_.preset) == kNoErr ||
            fail("no preset named '" + a_.preset + "' for this kind", 2);
-    if (ok && newAlerts(before)) ok = fail("the preset could not be loaded");
+    if (ok && newAlerts(before))
+      ok = fail("the preset could not be loaded" +
+                (lastPresetFileProblem().empty() ? std::string() : ": " + lastPresetFileProblem()));
     for (size_t i = 0; ok && i < a_.settings.size(); ++i) ok = setControl(a_.settings[i]);
     ok = ok && enterData() && create() && write();
   }

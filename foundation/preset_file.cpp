@@ -39,29 +39,40 @@ constexpr size_t kMaxPresetFileBytes = size_t(64) << 20;  // far above 1024 full
 constexpr char kMarker[] = "$\t";
 
 PresetAlertProc gAlertProc = nullptr;
+std::string gLastProblem;
+
+ASErr problem(const char* path, const std::string& reason, ASErr status) {
+  gLastProblem = std::string(path) + ": " + reason;
+  return status;
+}
 
 // The whole file or nothing: a file over the limit is refused as damaged, never
 // read short (a short read would be written back cut on the next change).
 ASErr loadBytes(const char* path, std::string* bytes) {
   bytes->clear();
+  gLastProblem.clear();
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kPresetOpenErr;
   struct stat st;
-  bool bad = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxPresetFileBytes;
+  const char* refused = nullptr;
+  if (::fstat(fd, &st) != 0) refused = "cannot be read";
+  else if (!S_ISREG(st.st_mode)) refused = "not a regular file";
   char buf[65536];
-  while (!bad) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      bad = n < 0;
+  while (!refused) {
+    if (uint64_t(st.st_size) > kMaxPresetFileBytes || bytes->size() > kMaxPresetFileBytes) {
+      refused = "larger than 64 MiB, taken as damaged";
       break;
     }
-    bad = bytes->size() + size_t(n) > kMaxPresetFileBytes;
-    if (!bad) bytes->append(buf, size_t(n));
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) refused = "cannot be read";
+    if (n <= 0) break;
+    bytes->append(buf, size_t(n));
   }
   ::close(fd);
-  if (bad) bytes->clear();
-  return bad ? kPresetFileErr : kNoErr;
+  if (!refused) return kNoErr;
+  bytes->clear();
+  return problem(path, refused, kPresetFileErr);
 }
 
 ASErr checkSignature(const std::string& bytes) {
@@ -210,6 +221,8 @@ ASErr inFileEncoding(const std::string& block, std::string* out) {
 
 }  // namespace
 
+const std::string& lastPresetFileProblem() { return gLastProblem; }
+
 void setPresetAlertProc(PresetAlertProc proc) { gAlertProc = proc; }
 
 void presetAlert(const char* message) {
@@ -244,7 +257,12 @@ ASErr readBlockData(const char* path, char* out, size_t outSize, ai_int16 blockI
   const int k = blockIndex + 2;
   if (k < 0 || k >= int(image.blocks.size())) return kPresetNoBlockErr;
   const std::string& block = image.blocks[size_t(k)];
-  if (block.size() >= outSize || block.find('\0') != std::string::npos) return kPresetFileErr;
+  if (block.size() >= outSize)
+    return problem(path, "block " + std::to_string(blockIndex) + " is " + std::to_string(block.size()) +
+                             " bytes, larger than a block can be (" + std::to_string(outSize - 1) + ")",
+                   kPresetFileErr);
+  if (block.find('\0') != std::string::npos)
+    return problem(path, "block " + std::to_string(blockIndex) + " holds a NUL byte", kPresetFileErr);
   std::memcpy(out, block.c_str(), block.size() + 1);
   return kNoErr;
 }

@@ -7,7 +7,8 @@
 # -DQUOX_FUZZ=ON when it holds no fuzz targets yet. Each target's corpus starts from
 # its kept inputs (fuzz/corpus/TARGET) and the fixtures of tests/data; new inputs
 # collect in WORK_DIR/TARGET (default /tmp/quox_fuzz), crashes in WORK_DIR/crashes.
-# Keep every finding as a file in fuzz/corpus/TARGET: the tests replay those folders.
+# Only folders are passed to libFuzzer (a file argument would make it run that file
+# and stop). Keep every finding as a file in fuzz/corpus/TARGET: the tests replay those folders.
 set -eu
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +27,7 @@ seeds_for() {
     svg_read_fuzz) echo "$root/tests/data/host" "$root/tests/data/host/fuzz" ;;
     merge_datafile_fuzz | merge_images_fuzz) echo "$root/tests/data/merge" ;;
     preset_file_fuzz | preset_block_fuzz) echo "$root/resources/QUOX6_Default_Settings" ;;
-    run_script_fuzz | host_input_fuzz) echo "$root/tests/data/host/sample_session.txt" ;;
+    host_input_fuzz) echo "$root/tests/data/host" ;;
     *) ;;
   esac
 }

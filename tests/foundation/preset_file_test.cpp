@@ -190,6 +190,25 @@ TEST_F(PresetFile, AFileJustOverTheSizeLimitIsRefusedNeverCut) {
   std::filesystem::remove(file());
 }
 
+TEST_F(PresetFile, ARefusedBlockNamesTheFileAndTheReason) {
+  const struct {
+    std::string extra;
+    const char* reason;
+  } cases[] = {{block("huge", {"B\t" + std::string(kPresetBlockDataSize, 'x')}), "larger than a block can be"},
+               {block(std::string("nul\0here", 8)), "holds a NUL byte"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    writeAll(file(), presetFile({}) + c.extra);
+    ASErr st;
+    blockAt(path(), 0, &st);
+    EXPECT_EQ(st, kPresetFileErr);
+    EXPECT_EQ(lastPresetFileProblem().rfind(path() + ": block 0 ", 0), 0u) << lastPresetFileProblem();
+    EXPECT_NE(lastPresetFileProblem().find(c.reason), std::string::npos) << lastPresetFileProblem();
+  }
+  blockAt(path(), -1);
+  EXPECT_EQ(lastPresetFileProblem(), "") << "a read that succeeds clears the reason";
+}
+
 TEST_F(PresetFile, AFifoOrAFolderIsNoPresetFileAndNothingWaits) {
   ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0);
   EXPECT_EQ(checkPresetFile(path().c_str()), kPresetFileErr);
