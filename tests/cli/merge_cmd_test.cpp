@@ -123,7 +123,7 @@ TEST_F(QuoxMerge, DataThatHoldsNoRecordOrANulByteIsReportedAndNothingWritten) {
       {"", "holds no record"},
       {"\xEF\xBB\xBF", "holds no record"},
       {"\n\r\n\n", "holds no record"},
-      {std::string("Al\0ice,491234567890\n", 22), "NUL byte"},
+      {std::string("Al\0ice,491234567890\n", sizeof "Al\0ice,491234567890\n" - 1), "NUL byte"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
