@@ -59,7 +59,7 @@ class Page2DTest : public PanelTest {
     o.configHome = (root_ / "config").string();
     o.pluginFolder = (std::filesystem::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").string();
     host_ = std::make_unique<host::Host>(o);
-    ASSERT_EQ(host_->load(shell::pluginEntry()), kNoErr);
+    ASSERT_EQ(host_->load(shell::testing::shellOnlyEntry()), kNoErr);
     host::Document* doc = nullptr;
     ASSERT_EQ(host::openDocument(path, &doc, &message), kNoErr) << message;
     host_->deliverNotifications();
