@@ -119,10 +119,10 @@ void selectTemplate() {
 
 // Objects of the document carrying the assignment key.
 int64_t countAssigned(const char* key) {
-  AIMatchingArtSpec spec{kAnyArt, 0, 0};
+  AIMatchingArtSpec wanted{kAnyArt, 0, 0};
   AIArtHandle** list = nullptr;
   int32_t n = 0;
-  if (sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n) != kNoErr) return 0;
+  if (sAIMatchingArt->GetMatchingArt(&wanted, 1, &list, &n) != kNoErr) return 0;
   int64_t count = 0;
   for (int32_t i = 0; i < n; ++i) {
     AIBoolean has = false;

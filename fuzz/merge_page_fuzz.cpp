@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0 || size > 4096) return 0;
   const uint8_t sel = bytes[0];
   const std::string text(reinterpret_cast<const char*>(bytes + 1), size - 1);
-  quox::LayoutSpec spec;
-  spec.textType = int16_t(sel % 3);
-  quox::parseTag_Page(text, spec);
-  if (spec.fieldNum > quox::kMaxFieldNum || (spec.recNum != -1 && spec.recNum < 1)) __builtin_trap();
+  quox::LayoutSpec assignSpec;
+  assignSpec.textType = int16_t(sel % 3);
+  quox::parseTag_Page(text, assignSpec);
+  if (assignSpec.fieldNum > quox::kMaxFieldNum || (assignSpec.recNum != -1 && assignSpec.recNum < 1)) __builtin_trap();
 
   QuoxGlobals g;
   g.dataFileEncoding = (sel & 1) ? 1 : 256;

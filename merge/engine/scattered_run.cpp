@@ -272,35 +272,35 @@ ASErr openAtLine(DataFileReader& file, const std::string& path, const QuoxGlobal
 
 }  // namespace
 
-int parseTag_Page(std::string_view value, LayoutSpec& spec) {
-  spec.recNum = -1;
-  spec.fieldNum = -1;
+int parseTag_Page(std::string_view value, LayoutSpec& assignSpec) {
+  assignSpec.recNum = -1;
+  assignSpec.fieldNum = -1;
   if (value.empty()) return 0;
   size_t letter = value.size();
   for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '*') spec.dupTemplateForNullField = 1;
+    if (value[i] == '*') assignSpec.dupTemplateForNullField = 1;
     if (isAsciiLetter(value[i])) {
       letter = i;
       break;
     }
   }
-  if (letter < value.size()) parseTextAdjustTag(value.substr(letter), spec);
+  if (letter < value.size()) parseTextAdjustTag(value.substr(letter), assignSpec);
   const std::string prefix(value.substr(0, letter));
   const size_t dash = prefix.find('-');
   if (prefix.empty() || dash == std::string::npos) return 0;
   const int64_t rec = readNumber(prefix.substr(0, dash), 1, INT32_MAX);
   const int64_t field = readNumber(prefix.substr(dash + 1), 1, kMaxFieldNum);
-  spec.recNum = int32_t(rec);
-  spec.fieldNum = int16_t(field);
+  assignSpec.recNum = int32_t(rec);
+  assignSpec.fieldNum = int16_t(field);
   return 0;
 }
 
-ASErr seekRecordField(const std::string& path, const LayoutSpec& spec, std::string& text, char separator,
+ASErr seekRecordField(const std::string& path, const LayoutSpec& assignSpec, std::string& text, char separator,
                       const QuoxGlobals& g) {
   text.clear();
   DataFileReader file;
-  if (ASErr err = openAtLine(file, path, g, spec.recNum)) return err;
-  const int field = std::clamp<int>(spec.fieldNum, 1, kMaxFieldNum);
+  if (ASErr err = openAtLine(file, path, g, assignSpec.recNum)) return err;
+  const int field = std::clamp<int>(assignSpec.fieldNum, 1, kMaxFieldNum);
   FieldsPointer fields;
   fields.setup(field);
   fields.markUsed(field);
@@ -312,11 +312,11 @@ ASErr seekRecordField(const std::string& path, const LayoutSpec& spec, std::stri
   return kNoErr;
 }
 
-ASErr seekPageField_One(const std::string& path, const LayoutSpec& spec, std::string& text, int64_t rowCount,
+ASErr seekPageField_One(const std::string& path, const LayoutSpec& assignSpec, std::string& text, int64_t rowCount,
                         const QuoxGlobals& g) {
   text.clear();
-  const int64_t rec = std::max<int64_t>(1, spec.recNum), rows = std::clamp<int64_t>(rowCount, 1, INT32_MAX);
-  const int64_t line = (rec - 1) * rows + std::max<int64_t>(1, spec.fieldNum);
+  const int64_t rec = std::max<int64_t>(1, assignSpec.recNum), rows = std::clamp<int64_t>(rowCount, 1, INT32_MAX);
+  const int64_t line = (rec - 1) * rows + std::max<int64_t>(1, assignSpec.fieldNum);
   DataFileReader file;
   if (openAtLine(file, path, g, line) != kNoErr) return kNoErr;
   bool cut = false;
@@ -388,9 +388,9 @@ namespace {
 
 // The free-import field, in the file's encoding.
 ASErr readFreeField(int64_t fieldNum, std::string& text) {
-  LayoutSpec spec;
-  spec.recNum = int32_t(std::clamp<int64_t>(g->oneByOneRecNum, 1, INT32_MAX));
-  spec.fieldNum = int16_t(std::clamp<int64_t>(fieldNum, 1, kMaxFieldNum));
+  LayoutSpec assignSpec;
+  assignSpec.recNum = int32_t(std::clamp<int64_t>(g->oneByOneRecNum, 1, INT32_MAX));
+  assignSpec.fieldNum = int16_t(std::clamp<int64_t>(fieldNum, 1, kMaxFieldNum));
   if (fieldNum < 1 || fieldNum > kMaxFieldNum || g->oneByOneRecNum < 1 || g->oneByOneRecNum > INT32_MAX) {
     text.clear();
     return kNoErr;
@@ -398,10 +398,10 @@ ASErr readFreeField(int64_t fieldNum, std::string& text) {
   // A file that cannot be read ends the import before anything changes.
   DataFileReader probe;
   if (probe.open(g->dataFilePath) != kNoErr) return kDataOpenErr;
-  if (g->separatorKindO == kSeparatorLine) return seekPageField_One(g->dataFilePath, spec, text, g->rowCount, *g);
+  if (g->separatorKindO == kSeparatorLine) return seekPageField_One(g->dataFilePath, assignSpec, text, g->rowCount, *g);
   char separator;
   getSeparatorChar(g->separator, separator);
-  const ASErr err = seekRecordField(g->dataFilePath, spec, text, separator, *g);
+  const ASErr err = seekRecordField(g->dataFilePath, assignSpec, text, separator, *g);
   return err == kDataEndErr ? kNoErr : err;
 }
 

@@ -17,18 +17,18 @@ namespace quox {
 // fieldNum, dupTemplateForNullField and the text-fit fields. A value without "-"
 // before its suffix, a number that does not read, or one outside 1..2^31-1
 // (record) or 1..32767 (field) leaves that number at -1. Always 0.
-int parseTag_Page(std::string_view value, LayoutSpec& spec);
+int parseTag_Page(std::string_view value, LayoutSpec& assignSpec);
 
 // Field fieldNum of record recNum of the TAB or comma data file (quotes released,
 // at most 132,095 bytes cut at a whole character of the file's encoding, in that
 // encoding). 0; '!oPn'; '!eOF' when the record or field is not there; -1 on a read
 // error. text is empty but on 0.
-ASErr seekRecordField(const std::string& path, const LayoutSpec& spec, std::string& text, char separator,
+ASErr seekRecordField(const std::string& path, const LayoutSpec& assignSpec, std::string& text, char separator,
                       const QuoxGlobals& g);
 
 // One field of line-per-field data: line (recNum - 1) x rowCount + fieldNum of the
 // file; empty when the file or the line is not there. Always 0.
-ASErr seekPageField_One(const std::string& path, const LayoutSpec& spec, std::string& text, int64_t rowCount,
+ASErr seekPageField_One(const std::string& path, const LayoutSpec& assignSpec, std::string& text, int64_t rowCount,
                         const QuoxGlobals& g);
 
 // What a fill left undone, entry by entry, for the user.

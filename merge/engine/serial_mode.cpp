@@ -270,10 +270,10 @@ std::string numberSerialAssignValue(std::string_view value, int64_t fieldIndex) 
 
 ASErr collectSerialObjects(std::vector<SerialObject>& objects) {
   objects.clear();
-  AIMatchingArtSpec spec{kAnyArt, 0, 0};
+  AIMatchingArtSpec wanted{kAnyArt, 0, 0};
   AIArtHandle** list = nullptr;
   int32_t n = 0;
-  if (ASErr err = sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n)) return err;
+  if (ASErr err = sAIMatchingArt->GetMatchingArt(&wanted, 1, &list, &n)) return err;
   ArtList hold;
   hold.handle = list;
   hold.count = n;

@@ -72,10 +72,10 @@ class QuoxMergeModes : public ::testing::Test {
   static std::vector<std::string> textsOn(const quox::host::Document& d, size_t n) {
     const AIRealRect r = d.artboards[n].rect;
     std::vector<std::pair<std::pair<double, double>, std::string>> found;
-    AIMatchingArtSpec spec{kTextFrameArt, 0, 0};
+    AIMatchingArtSpec wanted{kTextFrameArt, 0, 0};
     AIArtHandle** list = nullptr;
     int32_t count = 0;
-    sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &count);
+    sAIMatchingArt->GetMatchingArt(&wanted, 1, &list, &count);
     for (int32_t i = 0; i < count; ++i) {
       AIRealRect b;
       sAIArt->GetArtBounds((*list)[i], &b);

@@ -29,10 +29,10 @@ std::vector<std::vector<std::string>> textsByArtboard() {
   int32_t boards = 0;
   sAIArtboard->GetCount(&boards);
   std::vector<std::vector<std::pair<double, std::string>>> found(static_cast<size_t>(boards));
-  AIMatchingArtSpec spec{kTextFrameArt, 0, 0};
+  AIMatchingArtSpec wanted{kTextFrameArt, 0, 0};
   AIArtHandle** list = nullptr;
   int32_t n = 0;
-  sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n);
+  sAIMatchingArt->GetMatchingArt(&wanted, 1, &list, &n);
   for (int32_t i = 0; i < n; ++i) {
     AIRealPoint at;
     sAITextFrame->GetTextAnchor((*list)[i], &at);

@@ -46,10 +46,10 @@ TEST_F(ScatteredRun, FreeImportMakesANewTextWhenNothingIsSelected) {
   g->oneByOneRecNum = 2;
   EXPECT_EQ(generateObject_One(2), kNoErr);
   AIArtHandle made = nullptr;
-  AIMatchingArtSpec spec{kTextFrameArt, 0, 0};
+  AIMatchingArtSpec wanted{kTextFrameArt, 0, 0};
   AIArtHandle** list = nullptr;
   int32_t n = 0;
-  sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &n);
+  sAIMatchingArt->GetMatchingArt(&wanted, 1, &list, &n);
   ASSERT_EQ(n, 1);
   made = (*list)[0];
   sAIMdMemory->MdMemoryDisposeHandle(list);
