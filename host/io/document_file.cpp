@@ -1,9 +1,11 @@
 // Opening, saving and exporting documents.
 #include "host/io/document_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
 
 #include "host/io/images.h"
 #include "host/io/render.h"
@@ -27,23 +29,40 @@ std::string extensionOf(const std::string& path) {
 
 }  // namespace
 
-ASErr writeFileBytes(const std::string& path, const std::string& text, std::string* message) {
-  // Written beside the target and renamed, so a failed write never leaves half a file.
-  std::string tmp = path + ".part";
-  {
-    std::ofstream f(tmp, std::ios::binary);
-    if (!f || !f.write(text.data(), std::streamsize(text.size())) || !f.flush()) {
-      std::remove(tmp.c_str());
-      *message = "cannot write " + path;
-      return kCantWriteFileErr;
-    }
+ASErr writeFileWith(const std::string& path, const std::function<bool(std::FILE*)>& produce, std::string* message) {
+  // Written under a unique name beside the target, synced, then renamed over it, so a
+  // failed write never leaves half a file and the old file stays.
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string tmp = folderOf(path) + "/." + name.substr(0, 100) + ".XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) {
+    *message = "cannot write " + path;
+    return kCantWriteFileErr;
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+  // The temporary file is private; the file gets the permissions a new file would.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  std::FILE* f = ::fdopen(fd, "wb");
+  bool ok = f != nullptr;
+  if (ok) {
+    ok = produce(f) && std::fflush(f) == 0 && ::fsync(fd) == 0;
+    ok = std::fclose(f) == 0 && ok;
+  } else {
+    ::close(fd);
+  }
+  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
     std::remove(tmp.c_str());
     *message = "cannot write " + path;
     return kCantWriteFileErr;
   }
   return kNoErr;
+}
+
+ASErr writeFileBytes(const std::string& path, const std::string& text, std::string* message) {
+  return writeFileWith(
+      path, [&](std::FILE* f) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); }, message);
 }
 
 ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, std::string* message) {
@@ -66,7 +85,7 @@ ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, 
 
 ASErr writeDocumentFile(const Document& doc, const std::string& path, std::string* message) {
   message->clear();
-  return writeFileBytes(path, writeDocumentToString(doc), message);
+  return writeFileWith(path, [&](std::FILE* f) { return writeDocumentSvg(doc, f); }, message);
 }
 
 ASErr openDocument(const std::string& path, Document** out, std::string* message) {
@@ -104,6 +123,7 @@ ASErr encodeDocument(const Document& doc, const std::string& format, double dpi,
 }
 
 ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message) {
+  if (extensionOf(path) == "svg") return writeDocumentFile(doc, path, message);
   std::string bytes;
   if (ASErr err = encodeDocument(doc, extensionOf(path), dpi, bytes, message)) return err;
   const std::string notes = *message;

@@ -295,6 +295,20 @@ ASErr Document::place(ArtObject* art, int16_t paintOrder, ArtObject* prep) {
   unlink(art);
   link(art, parent, belowOf);
   if (!wasAlive) setAlive(art, true);
+  // Art made by this command and placed for the first time.
+  const bool firstPlacement = !wasAlive && art->serial >= firstSerial_ && !isFresh(art);
+  if (recording && firstPlacement && isFresh(parent)) {
+    // New art inside new art: undoing the container's placement takes it too.
+    markFresh(art, true);
+    modified = true;
+    return kNoErr;
+  }
+  if (recording) {
+    owned_.erase(art);
+    if (firstPlacement) markFresh(art, false);
+    // Records that keep new art by address need its later moves and disposal recorded.
+    for (ArtObject* kept : {parent, belowOf, oldParent, oldBelow}) keepRecorded(kept);
+  }
   record(
       [this, art, oldParent, oldBelow, wasAlive] {
         unlink(art);
@@ -348,6 +362,13 @@ ASErr Document::dispose(ArtObject* art) {
   ArtObject* oldBelow = art->below;
   unlink(art);
   setAlive(art, false);
+  if (recording && !owned_.empty() && owned_.count(art)) {  // goes with its new container
+    modified = true;
+    return kNoErr;
+  }
+  if (recording) {
+    for (ArtObject* kept : {oldParent, oldBelow}) keepRecorded(kept);
+  }
   record(
       [this, art, oldParent, oldBelow] {
         link(art, oldParent, oldBelow);
@@ -405,6 +426,32 @@ ASErr Document::duplicate(ArtObject* art, int16_t paintOrder, ArtObject* prep, A
 
 // ---------------------------------------------------------------- undo
 
+void Document::markFresh(ArtObject* art, bool owned) {
+  fresh_.insert(art);
+  if (owned) owned_.insert(art);
+  // Copied subtrees come in whole: their members go with their root.
+  for (ArtObject* c = art->firstChild; c; c = c->below) markFresh(c, true);
+}
+
+void Document::keepRecorded(const ArtObject* art) {
+  if (owned_.empty()) return;
+  for (const ArtObject* a = art; a; a = a->parent) owned_.erase(a);
+}
+
+void Document::forgetFresh() {
+  fresh_.clear();
+  owned_.clear();
+  firstSerial_ = nextSerial_;
+}
+
+void Document::record(const ArtObject* subject, std::function<void()> undoFn, std::function<void()> redoFn) {
+  if (isFresh(subject)) {
+    modified = true;
+    return;
+  }
+  record(std::move(undoFn), std::move(redoFn));
+}
+
 void Document::record(std::function<void()> undoFn, std::function<void()> redoFn) {
   modified = true;
   if (!recording) return;
@@ -433,9 +480,11 @@ static void replay(Document& d, Command& c) {
 void Document::undoCurrentChanges() {
   revert(*this, current_);
   current_.entries.clear();
+  forgetFresh();
 }
 
 void Document::commitCommand() {
+  forgetFresh();
   if (!current_.entries.empty()) {
     done_.push_back(std::move(current_));
     if (done_.size() > kUndoDepth) done_.pop_front();
@@ -446,6 +495,7 @@ void Document::commitCommand() {
 }
 
 bool Document::undo() {
+  forgetFresh();
   if (!current_.entries.empty()) {
     revert(*this, current_);
     undone_.push_back(std::move(current_));
@@ -462,6 +512,7 @@ bool Document::undo() {
 }
 
 bool Document::redo() {
+  forgetFresh();
   if (undone_.empty()) return false;
   Command c = std::move(undone_.back());
   undone_.pop_back();
