@@ -44,6 +44,10 @@ struct ArtObject {
   quox::host::Layer* layerOfGroup = nullptr;  // set on a layer's own group only
   bool alive = true;
   uint64_t serial = 0;  // creation order in the document, for stable file ids
+  // The document's command that first placed the art, and the one in which its presence
+  // follows from a new container's (undo records it needs none of: see Document::record).
+  uint32_t freshIn = 0;
+  uint32_t ownedIn = 0;
 
   // Tree links. Children run from the top of the stacking order (first) down (last).
   ArtObject* parent = nullptr;

@@ -304,7 +304,7 @@ ASErr Document::place(ArtObject* art, int16_t paintOrder, ArtObject* prep) {
     return kNoErr;
   }
   if (recording) {
-    owned_.erase(art);
+    art->ownedIn = 0;
     if (firstPlacement) markFresh(art, false);
     // Records that keep new art by address need its later moves and disposal recorded.
     for (ArtObject* kept : {parent, belowOf, oldParent, oldBelow}) keepRecorded(kept);
@@ -362,7 +362,7 @@ ASErr Document::dispose(ArtObject* art) {
   ArtObject* oldBelow = art->below;
   unlink(art);
   setAlive(art, false);
-  if (recording && !owned_.empty() && owned_.count(art)) {  // goes with its new container
+  if (recording && isOwned(art)) {  // goes with its new container
     modified = true;
     return kNoErr;
   }
@@ -427,20 +427,18 @@ ASErr Document::duplicate(ArtObject* art, int16_t paintOrder, ArtObject* prep, A
 // ---------------------------------------------------------------- undo
 
 void Document::markFresh(ArtObject* art, bool owned) {
-  fresh_.insert(art);
-  if (owned) owned_.insert(art);
+  art->freshIn = command_;
+  art->ownedIn = owned ? command_ : 0;
   // Copied subtrees come in whole: their members go with their root.
   for (ArtObject* c = art->firstChild; c; c = c->below) markFresh(c, true);
 }
 
 void Document::keepRecorded(const ArtObject* art) {
-  if (owned_.empty()) return;
-  for (const ArtObject* a = art; a; a = a->parent) owned_.erase(a);
+  for (ArtObject* a = const_cast<ArtObject*>(art); a && a->ownedIn == command_; a = a->parent) a->ownedIn = 0;
 }
 
 void Document::forgetFresh() {
-  fresh_.clear();
-  owned_.clear();
+  ++command_;
   firstSerial_ = nextSerial_;
 }
 

@@ -156,7 +156,7 @@ class Document {
     change(field, std::move(value));
   }
   // Art first placed in the tree by the current command (recording on).
-  bool isFresh(const ArtObject* art) const { return art && !fresh_.empty() && fresh_.count(art) != 0; }
+  bool isFresh(const ArtObject* art) const { return art && art->freshIn == command_; }
   // Makes later changes of the art and its containers recorded again (text threads
   // and other records that keep the art by address).
   void keepRecorded(const ArtObject* art);
@@ -177,6 +177,7 @@ class Document {
   void setAlive(ArtObject* art, bool alive);
   ArtObject* copyTree(const ArtObject* src);
   void markFresh(ArtObject* art, bool owned);
+  bool isOwned(const ArtObject* art) const { return art && art->ownedIn == command_; }
   void forgetFresh();
   friend struct ArtTreeAccess;
 
@@ -184,11 +185,11 @@ class Document {
   std::vector<std::unique_ptr<Layer>> graveyardLayers_;     // deleted layers, kept for undo
   std::vector<std::unique_ptr<SwatchRecord>> graveyardSwatches_;  // every art ever made; freed with the document
   uint64_t nextSerial_ = 1;
-  // Art placed by the current command; of it, the art whose presence follows only from
-  // a new container's placement (made inside new art, or copied with it): its own
-  // placement and disposal need no record either.
-  std::unordered_set<const ArtObject*> fresh_;
-  std::unordered_set<const ArtObject*> owned_;
+  // Numbers the commands for ArtObject::freshIn and ownedIn: art placed by the current
+  // command, and of it the art whose presence follows only from a new container's
+  // placement (made inside new art, or copied with it), whose own placement and
+  // disposal need no record either.
+  uint32_t command_ = 1;
   uint64_t firstSerial_ = 1;  // serial of the first art made by the current command
   Command current_;
   std::deque<Command> done_;

@@ -305,6 +305,23 @@ TEST_F(QuoxMergeModes, SerialNumbersCountUpAndTheSerialFileKeepsItsBytes) {
   EXPECT_EQ(bytes(serial), "\xEF\xBB\xBF" "99999999\tA-9999\r100000000\t1A-0000");
 }
 
+// Without --serial-start each <SN> object starts from what it holds: the barcode from
+// the data it was made with, the text from its text.
+TEST_F(QuoxMergeModes, SerialStartCodesDefaultToTheTemplateObjectsOwnData) {
+  const std::string templ = fixture("merge/serial_template.svg");
+  const std::string serial = (dir_ / "serial.txt").string();
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--serial", "--count", "2", "--serial-file", serial, "--artboards", "-o",
+                     (dir_ / "out.svg").string()},
+                    &err),
+            0)
+      << err;
+  EXPECT_EQ(bytes(serial), "\xEF\xBB\xBF" "490000000000\tA-0099\r490000000001\tA-0100");
+  quox::host::Document* d = open((dir_ / "out.svg").string());
+  ASSERT_EQ(d->artboards.size(), 2u);
+  EXPECT_TRUE(barcodesOn(*d, 1).count("zxing:4900000000016"));
+}
+
 TEST_F(QuoxMergeModes, DuplicatesCopyTheTemplateIntoEveryCell) {
   const std::string templ = fixture("merge/serial_template.svg");
   std::string err;
