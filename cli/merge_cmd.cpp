@@ -84,6 +84,7 @@ ASErr writeOutput(host::Document& d, const std::string& out, double dpi, std::st
   if (temp.empty()) return kCantWriteFileErr;
   const bool svg = out.size() > 4 && out.compare(out.size() - 4, 4, ".svg") == 0;
   ASErr w = svg ? host::writeDocumentFile(d, temp, &message) : host::exportDocument(d, temp, dpi, &message);
+  if (!w && gInterrupted) w = kStopErr;  // Ctrl-C while writing: no file of the run
   if (!w && std::rename(temp.c_str(), out.c_str()) != 0) w = kCantWriteFileErr;
   if (w) std::remove(temp.c_str());
   return w;
@@ -180,7 +181,8 @@ int runMerge(MergeArgs a) {
     if (!code && outcome.writeDocument && !a.output.empty()) {
       host::Document* d = host::currentDocument();
       if (ASErr w = writeOutput(*d, a.output, a.dpi, message))
-        code = fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
+        code = w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
+                             : fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
     }
     if (!code) {
       std::cerr << summaryLine(a, outcome) << "\n";
