@@ -15,8 +15,8 @@ static AIRealRect pathBounds(ArtObject* art, const AIRealMatrix* m, int32_t flag
   std::vector<AIPathSegment> segs = art->segments;
   if (m) transformSegments(segs, *m);
   AIRealRect r = segmentBounds(segs, art->closed);
-  if ((flags & kVisibleBounds) && art->style.strokePaint && art->type == kPathArt) {
-    double w = art->style.stroke.width;
+  if ((flags & kVisibleBounds) && art->style->strokePaint && art->type == kPathArt) {
+    double w = art->style->stroke.width;
     if (m) w *= std::sqrt(std::fabs(determinant(*m)));
     r = inflate(r, w / 2);
   }
@@ -32,10 +32,10 @@ AIRealRect artBounds(ArtObject* art, const AIRealMatrix* m, int32_t flags) {
     case kCompoundPathArt:
     case kPluginArt:
       for (ArtObject* c = art->firstChild; c; c = c->below) {
-        if (art->type == kCompoundPathArt && (flags & kVisibleBounds) && art->style.strokePaint) {
+        if (art->type == kCompoundPathArt && (flags & kVisibleBounds) && art->style->strokePaint) {
           // Members of a compound path are painted with the compound's style.
           AIRealRect cr = pathBounds(c, m, 0);
-          double w = art->style.stroke.width * (m ? std::sqrt(std::fabs(determinant(*m))) : 1);
+          double w = art->style->stroke.width * (m ? std::sqrt(std::fabs(determinant(*m))) : 1);
           unite(r, inflate(cr, w / 2));
         } else {
           unite(r, artBounds(c, m, flags));
@@ -84,9 +84,9 @@ void transformArt(ArtObject* art, const AIRealMatrix& m, double lineScale, int32
       break;
   }
   if ((flags & kScaleLines) && (art->type == kPathArt || art->type == kCompoundPathArt)) {
-    AIPathStyle s = art->style;
+    AIPathStyle s = *art->style;
     s.stroke.width *= lineScale;
-    doc.change(art, art->style, s);
+    doc.change(art, art->style, PathStyleRef(s));
   }
   if (art->isContainer())
     for (ArtObject* c = art->firstChild; c; c = c->below) transformArt(c, m, lineScale, flags | kTransformObjects);

@@ -11,6 +11,23 @@ ArtObject::~ArtObject() = default;
 namespace quox::host {
 
 namespace {
+// The styles made last, handed out again when an equal one is asked for.
+constexpr size_t kRecentStyles = 8;
+std::shared_ptr<const AIPathStyle> sharedStyle(const AIPathStyle& style) {
+  static auto* recent = new std::vector<std::shared_ptr<const AIPathStyle>>;  // outlives all art at exit
+  for (const auto& r : *recent)
+    if (*r == style && r->lockClip == style.lockClip && r->resolution == style.resolution) return r;
+  auto made = std::make_shared<const AIPathStyle>(style);
+  if (recent->size() == kRecentStyles) recent->erase(recent->begin());
+  recent->push_back(made);
+  return made;
+}
+}  // namespace
+
+PathStyleRef::PathStyleRef() : PathStyleRef(AIPathStyle{}) {}
+PathStyleRef::PathStyleRef(const AIPathStyle& style) : p_(sharedStyle(style)) {}
+
+namespace {
 // Process-lifetime singletons are never destroyed, so documents closed by other static
 // destructors at exit can still unregister their art.
 std::unordered_set<const ArtObject*>& registry() {

@@ -272,7 +272,7 @@ ASErr SetPathStyle(AIArtHandle art, const AIPathStyle* style) {
   if (!hasStyle(art)) return kWrongArtTypeErr;
   if (style->stroke.width < 0 || style->stroke.dash.length < 0 || style->stroke.dash.length > kMaxDashComponents)
     return kBadParameterErr;
-  art->doc->change(art, art->style, *style);
+  art->doc->change(art, art->style, PathStyleRef(*style));
   return kNoErr;
 }
 

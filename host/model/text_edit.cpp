@@ -154,14 +154,14 @@ ASErr outlineText(ArtObject* frame, ArtObject** group) {
       st.fill.color = f.fill;
       st.fill.overprint = f.fillOverprint;
       st.strokePaint = false;
-      doc.change(cp, cp->style, st);
+      doc.change(cp, cp->style, PathStyleRef(st));
       for (auto& c : contours) {
         ArtObject* p = nullptr;
         if (ASErr e = doc.newArt(kPathArt, kPlaceInsideOnBottom, cp, &p)) return e;
         transformSegments(c, gm);
         doc.change(p, p->segments, c);
         doc.change(p, p->closed, true);
-        doc.change(p, p->style, st);
+        doc.change(p, p->style, PathStyleRef(st));
       }
     }
   }
