@@ -149,6 +149,23 @@ TEST_F(QuoxMergeModes, ReadmeExampleRunsAsWritten) {
   EXPECT_EQ(bytes((dir_ / "page.pdf").string()).rfind("%PDF", 0), 0u);
 }
 
+// The README's QR example: each cell's QR Code reads its record's field 4.
+TEST_F(QuoxMergeModes, ReadmeQrExampleFillsAQrCodePerRecord) {
+  const std::string templ = example("qr_template.svg");
+  const std::string data = example("records_qr.tsv");
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--columns", "2", "--rows", "4", "-o", (dir_ / "qr.svg").string()},
+                    &err),
+            0)
+      << err;
+  EXPECT_NE(err.find("quox merge: 8 records placed on 1 page"), std::string::npos) << err;
+  quox::host::Document* d = open((dir_ / "qr.svg").string());
+  const auto codes = barcodesOn(*d, 0, 250);
+  for (int r = 1; r <= 8; ++r)
+    EXPECT_TRUE(codes.count("zxing:https://example.com/item/" + std::to_string(r))) << r;
+  EXPECT_TRUE(codes.count("zxing:4901234000018"));
+}
+
 TEST_F(QuoxMergeModes, AddedArtboardsAreNamedAndFilledRecordByRecord) {
   const std::string templ = fixture("merge/label_template.svg");
   const std::string data = fixture("merge/labels.tsv");
