@@ -257,7 +257,9 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_flag("--double-sided", a->doubleSided, "Print jobs of two pages");
   cmd->add_flag("--serial", a->serial, "Serial numbers: objects tagged <SN> count up copy after copy");
   cmd->add_option("--count", a->count, "Serial copies")->check(CLI::Range(1LL, 2147483647LL));
-  cmd->add_option("--serial-start", a->serialStarts, "Start code of the next <SN> object in stacking order (default: its own text, barcode data or image name)");
+  cmd->add_option("--serial-start", a->serialStarts,
+                  "Start code of the next <SN> object in stacking order (default: its own text, barcode data or "
+                  "image name)");
   cmd->add_option("--serial-step", a->serialSteps, "Step of the next <SN> object (its digits count)");
   cmd->add_option("--digits", a->digits, "Zero-fill a numeric start code to this width")->check(CLI::Range(1, 64));
   cmd->add_option("--serial-file", a->serialFile, "Keep the generated serial data file here");
