@@ -15,6 +15,6 @@ awk -v n="$records" 'BEGIN {
     printf "Name %d\tCompany %d\t%s%d\tG\t%s", r, r, d, (10 - s % 10) % 10, (r < n ? "\n" : "")
   }
 }' > "$work/data.tsv"
-HOME=$work XDG_CONFIG_HOME=$work/config /usr/bin/time -f "%e s wall, %M KB peak" \
+HOME=$work XDG_CONFIG_HOME=$work/config /usr/bin/time -f "%e s wall, %U s user, %S s system, %M KB peak" \
   "$quox" merge "$here/tests/data/merge/label_template.svg" --data "$work/data.tsv" --artboards \
   --columns 4 --rows 5 --cell-width 40 --cell-height 36 --quiet --skip-bad -o "$work/out.svg"

@@ -199,7 +199,8 @@ int runMerge(MergeArgs a) {
     if (!code && outcome.writeDocument && !a.output.empty()) {
       host::Document* d = host::currentDocument();
       if (ASErr w = writeOutput(*d, a.output, a.dpi, message))
-        code = fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
+        code = w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
+                             : fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
     }
     if (!code) {
       std::cerr << summaryLine(a, outcome) << "\n";
@@ -276,7 +277,9 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_flag("--double-sided", a->doubleSided, "Print jobs of two pages");
   cmd->add_flag("--serial", a->serial, "Serial numbers: objects tagged <SN> count up copy after copy");
   cmd->add_option("--count", a->count, "Serial copies")->check(CLI::Range(1LL, 2147483647LL));
-  cmd->add_option("--serial-start", a->serialStarts, "Start code of the next <SN> object in stacking order");
+  cmd->add_option("--serial-start", a->serialStarts,
+                  "Start code of the next <SN> object in stacking order (default: its own text, barcode data or "
+                  "image name)");
   cmd->add_option("--serial-step", a->serialSteps, "Step of the next <SN> object (its digits count)");
   cmd->add_option("--digits", a->digits, "Zero-fill a numeric start code to this width")->check(CLI::Range(1, 64));
   cmd->add_option("--serial-file", a->serialFile, "Keep the generated serial data file here");

@@ -49,6 +49,9 @@ struct MergeEntry {
   void (*initRecord)(void* block) = nullptr;                  // a fresh record in the block
   void (*setArt)(void* record, AIArtHandle art) = nullptr;    // the template barcode it replaces
   void (*enterData)(void* record, const std::string& text) = nullptr;
+  // The record's data as the field text enterData takes; *userCheckDigit tells whether
+  // the data already carries a check digit the user typed.
+  std::string (*readData)(const void* record, bool* userCheckDigit) = nullptr;
   bool wholeText = false;  // the 2D kinds take the whole text, not a 255-byte string
 };
 

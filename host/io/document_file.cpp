@@ -1,6 +1,9 @@
 // Opening, saving and exporting documents.
 #include "host/io/document_file.h"
 
+#include <stdio.h>
+
+#include <cstdio>
 
 #include "host/io/images.h"
 #include "host/io/render.h"
@@ -24,6 +27,30 @@ std::string extensionOf(const std::string& path) {
 }
 
 }  // namespace
+
+ASErr writeFileWith(const std::string& path, const std::function<bool(std::FILE*)>& produce, std::string* message) {
+  // The producer writes through stdio into the safe writer's temporary file, so a
+  // streamed document is written whole or not at all like every other file.
+  SafeFile out(path);
+  if (!out.open(message)) return kCantWriteFileErr;
+  cookie_io_functions_t io{};
+  io.write = [](void* file, const char* data, size_t size) -> ssize_t {
+    return static_cast<SafeFile*>(file)->write(data, size) ? ssize_t(size) : -1;
+  };
+  std::FILE* f = ::fopencookie(&out, "w", io);
+  if (!f) {
+    *message = "cannot write " + path;
+    return kCantWriteFileErr;
+  }
+  const bool produced = produce(f);
+  const bool closed = std::fclose(f) == 0;
+  if ((!produced || !closed) && out.error() == 0) {
+    out.discard();
+    *message = "cannot write " + path;
+    return kCantWriteFileErr;
+  }
+  return out.commit(message) ? kNoErr : kCantWriteFileErr;
+}
 
 ASErr writeFileBytes(const std::string& path, const std::string& text, std::string* message) {
   return writeFileSafely(path, text, message) ? kNoErr : kCantWriteFileErr;
@@ -50,7 +77,7 @@ ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, 
 
 ASErr writeDocumentFile(const Document& doc, const std::string& path, std::string* message) {
   message->clear();
-  return writeFileBytes(path, writeDocumentToString(doc), message);
+  return writeFileWith(path, [&](std::FILE* f) { return writeDocumentSvg(doc, f); }, message);
 }
 
 ASErr openDocument(const std::string& path, Document** out, std::string* message) {
@@ -88,6 +115,7 @@ ASErr encodeDocument(const Document& doc, const std::string& format, double dpi,
 }
 
 ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message) {
+  if (extensionOf(path) == "svg") return writeDocumentFile(doc, path, message);
   std::string bytes;
   if (ASErr err = encodeDocument(doc, extensionOf(path), dpi, bytes, message)) return err;
   const std::string notes = *message;

@@ -2,6 +2,8 @@
 // other editors.
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,8 @@ ASErr readDocumentFromMemory(const std::string& svg, const std::string& baseDir,
 // Writes a document as SVG.
 ASErr writeDocumentFile(const Document& doc, const std::string& path, std::string* message);
 std::string writeDocumentToString(const Document& doc);
+// Writes the SVG text straight into an open file; false when a write failed.
+bool writeDocumentSvg(const Document& doc, std::FILE* file);
 
 // Opens a file as a new current document (notifications fire).
 ASErr openDocument(const std::string& path, Document** out, std::string* message);
@@ -28,6 +32,8 @@ ASErr encodeDocument(const Document& doc, const std::string& format, double dpi,
 std::string fileFormatOf(const std::string& path);
 // Writes bytes as a file, whole or not at all.
 ASErr writeFileBytes(const std::string& path, const std::string& bytes, std::string* message);
+// Writes a file whole or not at all from what produce writes into it (false: failed).
+ASErr writeFileWith(const std::string& path, const std::function<bool(std::FILE*)>& produce, std::string* message);
 // Writes svg, pdf or png by the file's extension; the document keeps its own file.
 ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message);
 

@@ -55,9 +55,7 @@ bool unescapeBytes(std::string_view text, std::string& out) {
   return out.find('\0') == std::string::npos && escapeBytes(out) == text;
 }
 
-namespace {
 std::string encodingName(const char* name) { return std::string(name) + "-encoding"; }
-}  // namespace
 
 void setTextAttribute(pugi::xml_node n, const char* name, std::string_view text) {
   if (isXmlText(text)) {

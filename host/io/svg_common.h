@@ -48,6 +48,8 @@ bool unescapeBytes(std::string_view text, std::string& out);
 // control characters never make the file ill-formed. Files without the marker read
 // as they always did.
 void setTextAttribute(pugi::xml_node n, const char* name, std::string_view text);
+// The name of the marker attribute beside an escaped NAME.
+std::string encodingName(const char* name);
 // False for an escaped value that is not exactly what setTextAttribute writes.
 bool getTextAttribute(pugi::xml_node n, const char* name, std::string& out);
 // The text with what XML 1.0 cannot carry left out (for what only viewers read).

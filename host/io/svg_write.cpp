@@ -1,8 +1,9 @@
 // Writes a document as SVG: plain SVG a browser shows, with the host's own namespace
-// carrying what SVG lacks so that reading it back gives the same document.
+// carrying what SVG lacks so that reading it back gives the same document. The XML is
+// written as it is made, element by element, so a document of ten thousand labels
+// never stands in memory a second time as a tree or a string.
+#include <cstdio>
 #include <map>
-#include <pugixml.hpp>
-#include <sstream>
 
 #include "host/io/document_file.h"
 #include "host/io/fonts.h"
@@ -40,8 +41,144 @@ std::string svgMatrix(const AIRealMatrix& m) {
          num(-m.ty) + ")";
 }
 
+// The XML text of one document, sent to a file or a string as it grows. The layout is
+// that of an indenting writer: two spaces a level, an element without content closed
+// with " />", a text-only element on one line.
+class XmlOut {
+ public:
+  explicit XmlOut(std::FILE* file) : file_(file) { buffer_.reserve(kChunk + 4096); }
+  explicit XmlOut(std::string& into) : into_(&into) {}
+  ~XmlOut() { flush(); }
+  XmlOut(const XmlOut&) = delete;
+  XmlOut& operator=(const XmlOut&) = delete;
+
+  void declaration() { put("<?xml version=\"1.0\"?>\n"); }
+
+  void open(const char* name) {
+    endStartTag();
+    if (!open_.empty()) open_.back().hasChildren = true;
+    indent();
+    put("<");
+    put(name);
+    open_.push_back({name, false, false});
+    startTagOpen_ = true;
+  }
+
+  void attr(const char* name, std::string_view value) {
+    put(" ");
+    put(name);
+    put("=\"");
+    escape(value, true);
+    put("\"");
+  }
+  void attr(const char* name, const std::string& value) { attr(name, std::string_view(value)); }
+  void attr(const char* name, const char* value) { attr(name, std::string_view(value)); }
+  void attr(const char* name, long long value) { attr(name, std::to_string(value)); }
+  void attr(const char* name, int value) { attr(name, (long long)value); }
+  void attr(const char* name, unsigned value) { attr(name, (long long)value); }
+
+  // The whole content of the open element.
+  void text(std::string_view value) {
+    put(">");
+    escape(value, false);
+    startTagOpen_ = false;
+    open_.back().hasText = true;
+  }
+
+  void close() {
+    const Open e = open_.back();
+    open_.pop_back();
+    if (e.hasText) {
+      put("</");
+      put(e.name);
+      put(">\n");
+    } else if (startTagOpen_) {
+      put(" />\n");
+    } else {
+      indent();
+      put("</");
+      put(e.name);
+      put(">\n");
+    }
+    startTagOpen_ = false;
+  }
+
+  // False when a write to the file failed.
+  bool flush() {
+    if (file_ && !buffer_.empty()) {
+      if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+      buffer_.clear();
+    }
+    return !failed_;
+  }
+
+ private:
+  static constexpr size_t kChunk = 1 << 16;
+  struct Open {
+    const char* name;
+    bool hasChildren;
+    bool hasText;
+  };
+
+  void put(std::string_view s) {
+    std::string& out = into_ ? *into_ : buffer_;
+    out.append(s);
+    if (!into_ && buffer_.size() >= kChunk) flush();
+  }
+  void put(char c) { put(std::string_view(&c, 1)); }
+
+  void endStartTag() {
+    if (!startTagOpen_) return;
+    put(">\n");
+    startTagOpen_ = false;
+  }
+
+  void indent() {
+    static const std::string spaces(256, ' ');
+    size_t n = open_.size() * 2;
+    while (n > 0) {
+      const size_t k = std::min(n, spaces.size());
+      put(std::string_view(spaces.data(), k));
+      n -= k;
+    }
+  }
+
+  // Attribute values escape quotes and every control character; text keeps tabs and
+  // line breaks and escapes ">".
+  void escape(std::string_view s, bool attribute) {
+    size_t run = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(s[i]);
+      const char* entity = nullptr;
+      char numeric[6];
+      if (c == '&') entity = "&amp;";
+      else if (c == '<') entity = "&lt;";
+      else if (c == '>' && !attribute) entity = "&gt;";
+      else if (c == '"' && attribute) entity = "&quot;";
+      else if (c < 32 && (attribute || (c != '\t' && c != '\n' && c != '\r'))) {
+        numeric[0] = '&', numeric[1] = '#', numeric[2] = char('0' + c / 10), numeric[3] = char('0' + c % 10);
+        numeric[4] = ';', numeric[5] = 0;
+        entity = numeric;
+      }
+      if (!entity) continue;
+      put(s.substr(run, i - run));
+      put(std::string_view(entity));
+      run = i + 1;
+    }
+    put(s.substr(run));
+  }
+
+  std::FILE* file_ = nullptr;
+  std::string* into_ = nullptr;
+  std::string buffer_;
+  std::vector<Open> open_;
+  bool startTagOpen_ = false;
+  bool failed_ = false;
+};
+
 struct Writer {
   const Document& doc;
+  XmlOut& x;
   std::map<const Story*, int> storyIds;
   std::map<const ArtObject*, int> frameIds;  // text frames numbered in file order
 
@@ -50,314 +187,342 @@ struct Writer {
     forEachChildBottomUp(a, [&](ArtObject* c) { numberFrames(c); });
   }
 
-  void style(pugi::xml_node n, const AIPathStyle& s) {
-    n.append_attribute("fill") = s.fillPaint ? cssColor(s.fill.color).c_str() : "none";
-    n.append_attribute("stroke") = s.strokePaint ? cssColor(s.stroke.color).c_str() : "none";
-    if (s.strokePaint) {
-      n.append_attribute("stroke-width") = num(s.stroke.width).c_str();
-      n.append_attribute("stroke-linecap") = capName(s.stroke.cap);
-      n.append_attribute("stroke-linejoin") = joinName(s.stroke.join);
-      n.append_attribute("stroke-miterlimit") = num(s.stroke.miterLimit).c_str();
+  // A text attribute in the form setTextAttribute gives (escaped with its marker when
+  // XML 1.0 cannot carry it).
+  void textAttr(const char* name, std::string_view text) {
+    if (isXmlText(text)) {
+      x.attr(name, text);
+      return;
     }
-    if (s.evenodd) n.append_attribute("fill-rule") = "evenodd";
-    n.append_attribute("q:paint") = (std::string(s.fillPaint ? "1" : "0") + (s.strokePaint ? " 1" : " 0")).c_str();
-    n.append_attribute("q:fill") = colorText(s.fill.color).c_str();
-    n.append_attribute("q:stroke") = colorText(s.stroke.color).c_str();
-    n.append_attribute("q:line") = (num(s.stroke.width) + " " + std::to_string(int(s.stroke.cap)) + " " +
-                                    std::to_string(int(s.stroke.join)) + " " + num(s.stroke.miterLimit))
-                                       .c_str();
-    std::string dash = num(s.stroke.dash.offset);
-    for (int i = 0; i < s.stroke.dash.length && i < kMaxDashComponents; ++i) dash += " " + num(s.stroke.dash.array[i]);
-    n.append_attribute("q:dash") = dash.c_str();
-    n.append_attribute("q:flags") = (std::to_string(s.fill.overprint) + " " + std::to_string(s.stroke.overprint) + " " +
-                                     std::to_string(s.evenodd) + " " + std::to_string(s.clip) + " " +
-                                     std::to_string(s.lockClip) + " " + num(s.resolution))
-                                        .c_str();
+    x.attr(name, escapeBytes(text));
+    x.attr(encodingName(name).c_str(), kEscapedEncoding);
   }
 
-  void common(pugi::xml_node n, ArtObject* a) {
-    if (!a->name.empty()) setTextAttribute(n, "q:name", a->name);
-    if (a->attrs) n.append_attribute("q:attrs") = a->attrs;
-    if (a->attrs & kArtHidden) n.append_attribute("display") = "none";
-    if (a->opacity != 1) {
-      n.append_attribute("opacity") = num(a->opacity).c_str();
-      n.append_attribute("q:opacity") = num(a->opacity).c_str();
+  void style(const AIPathStyle& s) {
+    x.attr("fill", s.fillPaint ? cssColor(s.fill.color) : "none");
+    x.attr("stroke", s.strokePaint ? cssColor(s.stroke.color) : "none");
+    if (s.strokePaint) {
+      x.attr("stroke-width", num(s.stroke.width));
+      x.attr("stroke-linecap", capName(s.stroke.cap));
+      x.attr("stroke-linejoin", joinName(s.stroke.join));
+      x.attr("stroke-miterlimit", num(s.stroke.miterLimit));
     }
-    if (a->blend != AIBlendingMode::kAINormalBlendingMode) n.append_attribute("q:blend") = int(a->blend);
+    if (s.evenodd) x.attr("fill-rule", "evenodd");
+    x.attr("q:paint", std::string(s.fillPaint ? "1" : "0") + (s.strokePaint ? " 1" : " 0"));
+    x.attr("q:fill", colorText(s.fill.color));
+    x.attr("q:stroke", colorText(s.stroke.color));
+    x.attr("q:line", num(s.stroke.width) + " " + std::to_string(int(s.stroke.cap)) + " " +
+                         std::to_string(int(s.stroke.join)) + " " + num(s.stroke.miterLimit));
+    std::string dash = num(s.stroke.dash.offset);
+    for (int i = 0; i < s.stroke.dash.length && i < kMaxDashComponents; ++i) dash += " " + num(s.stroke.dash.array[i]);
+    x.attr("q:dash", dash);
+    x.attr("q:flags", std::to_string(s.fill.overprint) + " " + std::to_string(s.stroke.overprint) + " " +
+                          std::to_string(s.evenodd) + " " + std::to_string(s.clip) + " " +
+                          std::to_string(s.lockClip) + " " + num(s.resolution));
+  }
+
+  // The attributes every object has, then its tags and mask as child elements: the
+  // element's own attributes are written before.
+  void common(ArtObject* a) {
+    if (!a->name.empty()) textAttr("q:name", a->name);
+    if (a->attrs) x.attr("q:attrs", a->attrs);
+    if (a->attrs & kArtHidden) x.attr("display", "none");
+    if (a->opacity != 1) {
+      x.attr("opacity", num(a->opacity));
+      x.attr("q:opacity", num(a->opacity));
+    }
+    if (a->blend != AIBlendingMode::kAINormalBlendingMode) x.attr("q:blend", int(a->blend));
     for (auto& t : a->tags) {
-      pugi::xml_node tn = n.append_child("q:tag");
-      tn.append_attribute("name") = t->name.c_str();
+      x.open("q:tag");
+      x.attr("name", t->name);
       switch (t->kind) {
         case TagKind::String:
-          tn.append_attribute("type") = "string";
+          x.attr("type", "string");
           if (isXmlText(t->s)) {
-            tn.append_attribute("value") = t->s.c_str();
+            x.attr("value", t->s);
           } else {
-            tn.append_attribute("encoding") = kEscapedEncoding;
-            tn.append_attribute("value") = escapeBytes(t->s).c_str();
+            x.attr("encoding", kEscapedEncoding);
+            x.attr("value", escapeBytes(t->s));
           }
           break;
         case TagKind::Integer:
-          tn.append_attribute("type") = "integer";
-          tn.append_attribute("value") = t->i;
+          x.attr("type", "integer");
+          x.attr("value", t->i);
           break;
         case TagKind::Real:
-          tn.append_attribute("type") = "real";
-          tn.append_attribute("value") = num(t->r).c_str();
+          x.attr("type", "real");
+          x.attr("value", num(t->r));
           break;
         case TagKind::Boolean:
-          tn.append_attribute("type") = "boolean";
-          tn.append_attribute("value") = t->b ? "1" : "0";
+          x.attr("type", "boolean");
+          x.attr("value", t->b ? "1" : "0");
           break;
       }
+      x.close();
     }
     if (a->opacityMask) {
-      pugi::xml_node m = n.append_child("q:mask");
-      art(m, a->opacityMask);
+      x.open("q:mask");
+      art(a->opacityMask);
+      x.close();
     }
   }
 
-  void pathAttrs(pugi::xml_node n, ArtObject* a) {
-    n.append_attribute("q:d") = segmentsText(a->segments).c_str();
-    if (a->closed) n.append_attribute("q:closed") = 1;
-    if (a->guide) n.append_attribute("q:guide") = 1;
-    if (a->centerPointVisible) n.append_attribute("q:center-point") = 1;
+  void pathAttrs(ArtObject* a) {
+    x.attr("q:d", segmentsText(a->segments));
+    if (a->closed) x.attr("q:closed", 1);
+    if (a->guide) x.attr("q:guide", 1);
+    if (a->centerPointVisible) x.attr("q:center-point", 1);
   }
 
-  void art(pugi::xml_node parent, ArtObject* a) {
+  void art(ArtObject* a) {
     switch (a->type) {
       case kPathArt: {
-        pugi::xml_node n = parent.append_child("path");
-        n.append_attribute("d") = pathData(a->segments, a->closed).c_str();
-        pathAttrs(n, a);
-        style(n, a->style);
-        common(n, a);
+        x.open("path");
+        x.attr("d", pathData(a->segments, a->closed));
+        pathAttrs(a);
+        style(a->style);
+        common(a);
+        x.close();
         break;
       }
       case kCompoundPathArt: {
-        pugi::xml_node n = parent.append_child("path");
+        x.open("path");
         std::string d;
         forEachChildBottomUp(a, [&](ArtObject* c) { d += pathData(c->segments, c->closed); });
-        n.append_attribute("d") = d.c_str();
-        n.append_attribute("q:type") = "compound";
-        style(n, a->style);
-        common(n, a);
+        x.attr("d", d);
+        x.attr("q:type", "compound");
+        style(a->style);
+        common(a);
         forEachChildBottomUp(a, [&](ArtObject* c) {
-          pugi::xml_node m = n.append_child("q:member");
-          pathAttrs(m, c);
-          style(m, c->style);
-          common(m, c);
+          x.open("q:member");
+          pathAttrs(c);
+          style(c->style);
+          common(c);
+          x.close();
         });
+        x.close();
         break;
       }
       case kGroupArt:
       case kPluginArt: {
-        pugi::xml_node n = parent.append_child("g");
-        n.append_attribute("q:type") = a->type == kGroupArt ? "group" : "plugin";
-        common(n, a);
-        forEachChildBottomUp(a, [&](ArtObject* c) { art(n, c); });
+        x.open("g");
+        x.attr("q:type", a->type == kGroupArt ? "group" : "plugin");
+        common(a);
+        forEachChildBottomUp(a, [&](ArtObject* c) { art(c); });
+        x.close();
         break;
       }
       case kTextFrameArt:
-        text(parent, a);
+        text(a);
         break;
       case kPlacedArt:
       case kRasterArt:
-        image(parent, a);
+        image(a);
         break;
       default:
         break;
     }
   }
 
-  void text(pugi::xml_node parent, ArtObject* a) {
+  void text(ArtObject* a) {
     TextFrameData& t = *a->text;
     Story& s = *t.story;
-    pugi::xml_node n = parent.append_child("text");
-    n.append_attribute("q:type") = "text";
-    n.append_attribute("q:kind") = int(t.kind);
-    n.append_attribute("q:orient") = int(t.orientation);
-    n.append_attribute("q:matrix") = matrixText(t.matrix).c_str();
+    x.open("text");
+    x.attr("q:type", "text");
+    x.attr("q:kind", int(t.kind));
+    x.attr("q:orient", int(t.orientation));
+    x.attr("q:matrix", matrixText(t.matrix));
     if (t.kind != TextFrameKind::Point) {
-      n.append_attribute("q:path") = segmentsText(t.path).c_str();
-      n.append_attribute("q:pathClosed") = t.pathClosed ? 1 : 0;
+      x.attr("q:path", segmentsText(t.path));
+      x.attr("q:pathClosed", t.pathClosed ? 1 : 0);
     }
     auto [it, fresh] = storyIds.try_emplace(&s, int(storyIds.size()));
-    n.append_attribute("q:story") = it->second;
-    n.append_attribute("transform") = svgMatrix(t.matrix).c_str();
-    n.append_attribute("xml:space") = "preserve";
-    common(n, a);
+    x.attr("q:story", it->second);
+    x.attr("transform", svgMatrix(t.matrix));
+    x.attr("xml:space", "preserve");
+    x.attr("q:serial", frameIds[a]);
+    common(a);
     if (fresh) {  // the story is written once, with its first frame in the file
-      pugi::xml_node st = n.append_child("q:story");
-      setTextAttribute(st, "text", utf16ToUtf8(s.text));
+      x.open("q:story");
+      textAttr("text", utf16ToUtf8(s.text));
       std::string j;
       for (int16_t v : s.justification) j += std::to_string(v) + " ";
-      st.append_attribute("para") = j.c_str();
-      for (const CharRun& r : s.runs) {
-        pugi::xml_node rn = st.append_child("q:run");
-        const CharFeatures& f = r.features;
-        rn.append_attribute("len") = unsigned(r.length);
-        rn.append_attribute("font") = f.font ? f.font->name.c_str() : "";
-        rn.append_attribute("size") = num(f.size).c_str();
-        rn.append_attribute("tracking") = f.tracking;
-        rn.append_attribute("scale") = (num(f.hScale) + " " + num(f.vScale)).c_str();
-        rn.append_attribute("leading") = f.autoLeading ? "auto" : num(f.leading).c_str();
-        rn.append_attribute("fill") = f.fillPaint ? colorText(f.fill).c_str() : "";
-        rn.append_attribute("overprint") = f.fillOverprint ? 1 : 0;
-      }
+      x.attr("para", j);
       // Frames are listed in thread order with the first one.
       std::string frames;
       for (ArtObject* f : s.frames)
         if (f->alive && frameIds.count(f)) frames += std::to_string(frameIds[f]) + " ";
-      st.append_attribute("frames") = frames.c_str();
+      x.attr("frames", frames);
+      for (const CharRun& r : s.runs) {
+        const CharFeatures& f = r.features;
+        x.open("q:run");
+        x.attr("len", unsigned(r.length));
+        x.attr("font", f.font ? f.font->name : std::string());
+        x.attr("size", num(f.size));
+        x.attr("tracking", f.tracking);
+        x.attr("scale", num(f.hScale) + " " + num(f.vScale));
+        x.attr("leading", f.autoLeading ? std::string("auto") : num(f.leading));
+        x.attr("fill", f.fillPaint ? colorText(f.fill) : std::string());
+        x.attr("overprint", f.fillOverprint ? 1 : 0);
+        x.close();
+      }
+      x.close();
     }
-    n.append_attribute("q:serial") = frameIds[a];
     // What a viewer shows: the laid-out lines.
     for (const LaidLine& line : frameLayout(a).lines) {
       if (line.glyphs.empty()) continue;
       const CharFeatures& f = *line.glyphs.front().features;
-      pugi::xml_node ts = n.append_child("tspan");
       std::string xs, ys;
       for (const PlacedGlyph& g : line.glyphs) {
         xs += num(g.origin.h) + " ";
         ys += num(-g.origin.v) + " ";
       }
-      ts.append_attribute("x") = xs.c_str();
-      ts.append_attribute("y") = ys.c_str();
+      x.open("tspan");
+      x.attr("x", xs);
+      x.attr("y", ys);
       const FontRecord* font = f.font ? f.font : defaultFont();
-      if (font) ts.append_attribute("font-family") = font->family.c_str();
-      ts.append_attribute("font-size") = num(f.size).c_str();
-      ts.append_attribute("fill") = f.fillPaint ? cssColor(f.fill).c_str() : "none";
+      if (font) x.attr("font-family", font->family);
+      x.attr("font-size", num(f.size));
+      x.attr("fill", f.fillPaint ? cssColor(f.fill) : "none");
       std::u16string shown;
       for (const PlacedGlyph& g : line.glyphs) {
         size_t i = g.charIndex;
         nextCodePoint(s.text, i);
         shown += s.text.substr(g.charIndex, i - g.charIndex);
       }
-      ts.text() = xmlCharactersOnly(shown).c_str();
+      x.text(xmlCharactersOnly(shown));
+      x.close();
     }
+    x.close();
   }
 
-  void image(pugi::xml_node parent, ArtObject* a) {
-    pugi::xml_node n = parent.append_child("image");
+  void image(ArtObject* a) {
+    x.open("image");
     const ImageData& im = *a->image;
-    n.append_attribute("q:type") = a->type == kPlacedArt ? "placed" : "raster";
-    n.append_attribute("q:matrix") = matrixText(im.matrix).c_str();
-    setTextAttribute(n, "q:file", im.filePath);
-    n.append_attribute("q:linked") = im.linked ? 1 : 0;
-    n.append_attribute("q:pixels") = (std::to_string(im.pixelWidth) + " " + std::to_string(im.pixelHeight)).c_str();
-    n.append_attribute("width") = 1;
-    n.append_attribute("height") = 1;
-    n.append_attribute("preserveAspectRatio") = "none";
+    x.attr("q:type", a->type == kPlacedArt ? "placed" : "raster");
+    x.attr("q:matrix", matrixText(im.matrix));
+    textAttr("q:file", im.filePath);
+    x.attr("q:linked", im.linked ? 1 : 0);
+    x.attr("q:pixels", std::to_string(im.pixelWidth) + " " + std::to_string(im.pixelHeight));
+    x.attr("width", 1);
+    x.attr("height", 1);
+    x.attr("preserveAspectRatio", "none");
     const AIRealMatrix& m = im.matrix;
-    n.append_attribute("transform") = ("matrix(" + num(m.a) + " " + num(-m.b) + " " + num(-m.c) + " " + num(m.d) +
-                                       " " + num(m.c + m.tx) + " " + num(-(m.d + m.ty)) + ")")
-                                          .c_str();
+    x.attr("transform", "matrix(" + num(m.a) + " " + num(-m.b) + " " + num(-m.c) + " " + num(m.d) + " " +
+                            num(m.c + m.tx) + " " + num(-(m.d + m.ty)) + ")");
     if (im.linked || im.embedded.empty()) {
-      // Only viewers read the reference (the file name is q:file); a URI takes %XX.
-      n.append_attribute("xlink:href") = (isXmlText(im.filePath) ? im.filePath : escapeBytes(im.filePath)).c_str();
+      x.attr("xlink:href", im.filePath);
     } else {
       const char* mime = imageKind(im.embedded) == ImageKind::Jpeg ? "image/jpeg" : "image/png";
-      n.append_attribute("xlink:href") = (std::string("data:") + mime + ";base64," + base64Encode(im.embedded)).c_str();
+      x.attr("xlink:href", std::string("data:") + mime + ";base64," + base64Encode(im.embedded));
     }
-    common(n, a);
+    common(a);
+    x.close();
   }
 
-  void metadata(pugi::xml_node root) {
-    pugi::xml_node md = root.append_child("metadata");
-    pugi::xml_node d = md.append_child("q:document");
-    setTextAttribute(d, "title", doc.title);
-    d.append_attribute("colorModel") = doc.colorModel;
-    d.append_attribute("rulerUnits") = doc.rulerUnits;
-    d.append_attribute("bleed") = (num(doc.bleed.left) + " " + num(doc.bleed.top) + " " + num(doc.bleed.right) + " " +
-                                   num(doc.bleed.bottom))
-                                      .c_str();
-    d.append_attribute("canvas") = (num(doc.canvas.left) + " " + num(doc.canvas.top) + " " + num(doc.canvas.right) +
-                                    " " + num(doc.canvas.bottom))
-                                       .c_str();
-    const AIRealRect& v = doc.view.bounds;
-    d.append_attribute("view") = (num(v.left) + " " + num(v.top) + " " + num(v.right) + " " + num(v.bottom) + " " +
-                                  num(doc.view.zoom))
-                                     .c_str();
-    const AIRealRect& p = doc.pageTiling;
-    d.append_attribute("pageTiling") =
-        (num(p.left) + " " + num(p.top) + " " + num(p.right) + " " + num(p.bottom)).c_str();
-    d.append_attribute("activeArtboard") = doc.activeArtboard;
-    d.append_attribute("alignToPixelGrid") = doc.alignToPixelGrid ? 1 : 0;
-    pugi::xml_node cs = d.append_child("q:currentStyle");
-    style(cs, doc.currentStyle);
+  static std::string rectText(const AIRealRect& r) {
+    return num(r.left) + " " + num(r.top) + " " + num(r.right) + " " + num(r.bottom);
+  }
+
+  void metadata() {
+    x.open("metadata");
+    x.open("q:document");
+    textAttr("title", doc.title);
+    x.attr("colorModel", int(doc.colorModel));
+    x.attr("rulerUnits", int(doc.rulerUnits));
+    x.attr("bleed", rectText(doc.bleed));
+    x.attr("canvas", rectText(doc.canvas));
+    x.attr("view", rectText(doc.view.bounds) + " " + num(doc.view.zoom));
+    x.attr("pageTiling", rectText(doc.pageTiling));
+    x.attr("activeArtboard", doc.activeArtboard);
+    x.attr("alignToPixelGrid", doc.alignToPixelGrid ? 1 : 0);
+    x.open("q:currentStyle");
+    style(doc.currentStyle);
+    x.close();
+    x.close();
     for (const Artboard& ab : doc.artboards) {
-      pugi::xml_node n = md.append_child("q:artboard");
-      n.append_attribute("rect") = (num(ab.rect.left) + " " + num(ab.rect.top) + " " + num(ab.rect.right) + " " +
-                                    num(ab.rect.bottom))
-                                       .c_str();
-      setTextAttribute(n, "name", ab.name);
+      x.open("q:artboard");
+      x.attr("rect", rectText(ab.rect));
+      textAttr("name", ab.name);
+      x.close();
     }
     for (auto& c : doc.customColors) {
       if (!c->name.empty() && c->name[0] == '\x01') continue;  // undone
-      pugi::xml_node n = md.append_child("q:customColor");
-      n.append_attribute("name") = c->name.c_str();
-      n.append_attribute("kind") = int(c->def.kind);
-      n.append_attribute("values") =
-          (num(c->def.v[0]) + " " + num(c->def.v[1]) + " " + num(c->def.v[2]) + " " + num(c->def.v[3])).c_str();
-      n.append_attribute("spot") = c->def.spot ? 1 : 0;
+      x.open("q:customColor");
+      x.attr("name", c->name);
+      x.attr("kind", int(c->def.kind));
+      x.attr("values", num(c->def.v[0]) + " " + num(c->def.v[1]) + " " + num(c->def.v[2]) + " " + num(c->def.v[3]));
+      x.attr("spot", c->def.spot ? 1 : 0);
+      x.close();
     }
     for (auto& p2 : doc.patterns) {
-      pugi::xml_node n = md.append_child("q:pattern");
-      n.append_attribute("name") = p2->name.c_str();
-      n.append_attribute("color") = colorText(p2->representative).c_str();
+      x.open("q:pattern");
+      x.attr("name", p2->name);
+      x.attr("color", colorText(p2->representative));
+      x.close();
     }
-    for (auto& g : doc.gradients) {
-      pugi::xml_node n = md.append_child("q:gradient");
-      n.append_attribute("name") = g->name.c_str();
-      for (const AIGradientStop& s : g->stops) {
-        pugi::xml_node sn = n.append_child("q:stop");
-        sn.append_attribute("ramp") = num(s.rampPoint).c_str();
-        sn.append_attribute("color") = colorText(s.color).c_str();
+    for (auto& gr : doc.gradients) {
+      x.open("q:gradient");
+      x.attr("name", gr->name);
+      for (const AIGradientStop& st : gr->stops) {
+        x.open("q:stop");
+        x.attr("ramp", num(st.rampPoint));
+        x.attr("color", colorText(st.color));
+        x.close();
       }
+      x.close();
     }
-    for (auto& s : doc.swatches) {
-      pugi::xml_node n = md.append_child("q:swatch");
-      n.append_attribute("name") = s->name.c_str();
-      n.append_attribute("color") = colorText(s->color).c_str();
+    for (auto& sw : doc.swatches) {
+      x.open("q:swatch");
+      x.attr("name", sw->name);
+      x.attr("color", colorText(sw->color));
+      x.close();
     }
+    x.close();
   }
 
-  void write(pugi::xml_document& x) {
-    pugi::xml_node root = x.append_child("svg");
-    root.append_attribute("xmlns") = "http://www.w3.org/2000/svg";
-    root.append_attribute("xmlns:xlink") = "http://www.w3.org/1999/xlink";
-    root.append_attribute("xmlns:q") = kNamespace;
+  void write() {
+    x.declaration();
+    x.open("svg");
+    x.attr("xmlns", "http://www.w3.org/2000/svg");
+    x.attr("xmlns:xlink", "http://www.w3.org/1999/xlink");
+    x.attr("xmlns:q", kNamespace);
     AIRealRect page = doc.artboards.empty() ? AIRealRect{0, 792, 612, 0} : doc.artboards.front().rect;
     double w = page.right - page.left, h = page.top - page.bottom;
-    root.append_attribute("width") = (num(w) + "pt").c_str();
-    root.append_attribute("height") = (num(h) + "pt").c_str();
-    root.append_attribute("viewBox") = (num(page.left) + " " + num(-page.top) + " " + num(w) + " " + num(h)).c_str();
-    metadata(root);
+    x.attr("width", num(w) + "pt");
+    x.attr("height", num(h) + "pt");
+    x.attr("viewBox", num(page.left) + " " + num(-page.top) + " " + num(w) + " " + num(h));
+    metadata();
     for (auto it = doc.layers.rbegin(); it != doc.layers.rend(); ++it) numberFrames((*it)->group);
     for (auto it = doc.layers.rbegin(); it != doc.layers.rend(); ++it) {
       const Layer& l = **it;
-      pugi::xml_node g = root.append_child("g");
-      setTextAttribute(g, "q:layer", l.title);
-      g.append_attribute("q:visible") = l.visible ? 1 : 0;
-      g.append_attribute("q:editable") = l.editable ? 1 : 0;
-      if (&l == doc.currentLayer) g.append_attribute("q:current") = 1;
-      if (!l.visible) g.append_attribute("display") = "none";
-      common(g, l.group);
-      forEachChildBottomUp(l.group, [&](ArtObject* c) { art(g, c); });
+      x.open("g");
+      textAttr("q:layer", l.title);
+      x.attr("q:visible", l.visible ? 1 : 0);
+      x.attr("q:editable", l.editable ? 1 : 0);
+      if (&l == doc.currentLayer) x.attr("q:current", 1);
+      if (!l.visible) x.attr("display", "none");
+      common(l.group);
+      forEachChildBottomUp(l.group, [&](ArtObject* c) { art(c); });
+      x.close();
     }
+    x.close();
   }
 };
 
 }  // namespace
 
 std::string writeDocumentToString(const Document& doc) {
-  pugi::xml_document x;
-  Writer w{doc, {}, {}};
-  w.write(x);
-  std::ostringstream os;
-  x.save(os, "  ", pugi::format_default | pugi::format_no_escapes * 0, pugi::encoding_utf8);
-  return os.str();
+  std::string text;
+  XmlOut out(text);
+  Writer{doc, out, {}, {}}.write();
+  return text;
+}
+
+bool writeDocumentSvg(const Document& doc, std::FILE* file) {
+  XmlOut out(file);
+  Writer{doc, out, {}, {}}.write();
+  return out.flush();
 }
 
 }  // namespace quox::host

@@ -11,6 +11,22 @@ namespace quox::host {
 
 struct TextFrameData;
 
+// A path style, shared by the art that has the same one: a style is some 400 bytes,
+// most art never changes it, and a barcode's bars all have one style. Read through
+// -> or as a const reference; a change gives the art a style of its own.
+class PathStyleRef {
+ public:
+  PathStyleRef();  // the default style
+  PathStyleRef(const AIPathStyle& style);  // NOLINT: a style is assigned as it is
+  const AIPathStyle& operator*() const { return *p_; }
+  const AIPathStyle* operator->() const { return p_.get(); }
+  operator const AIPathStyle&() const { return *p_; }  // NOLINT
+  friend bool operator==(const PathStyleRef& a, const PathStyleRef& b) { return a.p_ == b.p_ || *a.p_ == *b.p_; }
+
+ private:
+  std::shared_ptr<const AIPathStyle> p_;
+};
+
 enum class TagKind { String, Integer, Real, Boolean };
 
 struct Tag {
@@ -44,6 +60,10 @@ struct ArtObject {
   quox::host::Layer* layerOfGroup = nullptr;  // set on a layer's own group only
   bool alive = true;
   uint64_t serial = 0;  // creation order in the document, for stable file ids
+  // The document's command that first placed the art, and the one in which its presence
+  // follows from a new container's (undo records it needs none of: see Document::record).
+  uint32_t freshIn = 0;
+  uint32_t ownedIn = 0;
 
   // Tree links. Children run from the top of the stacking order (first) down (last).
   ArtObject* parent = nullptr;
@@ -63,7 +83,7 @@ struct ArtObject {
   bool closed = false;
   bool guide = false;
   bool centerPointVisible = false;  // the path's centre point is shown
-  AIPathStyle style;
+  quox::host::PathStyleRef style;
 
   std::vector<std::unique_ptr<quox::host::Tag>> tags;
   std::unique_ptr<quox::host::TextFrameData> text;

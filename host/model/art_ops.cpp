@@ -15,8 +15,8 @@ static AIRealRect pathBounds(ArtObject* art, const AIRealMatrix* m, int32_t flag
   std::vector<AIPathSegment> segs = art->segments;
   if (m) transformSegments(segs, *m);
   AIRealRect r = segmentBounds(segs, art->closed);
-  if ((flags & kVisibleBounds) && art->style.strokePaint && art->type == kPathArt) {
-    double w = art->style.stroke.width;
+  if ((flags & kVisibleBounds) && art->style->strokePaint && art->type == kPathArt) {
+    double w = art->style->stroke.width;
     if (m) w *= std::sqrt(std::fabs(determinant(*m)));
     r = inflate(r, w / 2);
   }
@@ -32,10 +32,10 @@ AIRealRect artBounds(ArtObject* art, const AIRealMatrix* m, int32_t flags) {
     case kCompoundPathArt:
     case kPluginArt:
       for (ArtObject* c = art->firstChild; c; c = c->below) {
-        if (art->type == kCompoundPathArt && (flags & kVisibleBounds) && art->style.strokePaint) {
+        if (art->type == kCompoundPathArt && (flags & kVisibleBounds) && art->style->strokePaint) {
           // Members of a compound path are painted with the compound's style.
           AIRealRect cr = pathBounds(c, m, 0);
-          double w = art->style.stroke.width * (m ? std::sqrt(std::fabs(determinant(*m))) : 1);
+          double w = art->style->stroke.width * (m ? std::sqrt(std::fabs(determinant(*m))) : 1);
           unite(r, inflate(cr, w / 2));
         } else {
           unite(r, artBounds(c, m, flags));
@@ -66,27 +66,27 @@ void transformArt(ArtObject* art, const AIRealMatrix& m, double lineScale, int32
       if (flags & kTransformObjects) {
         std::vector<AIPathSegment> segs = art->segments;
         transformSegments(segs, m);
-        doc.change(art->segments, segs);
+        doc.change(art, art->segments, segs);
       }
       break;
     }
     case kTextFrameArt:
       if (flags & kTransformObjects) {
-        doc.change(art->text->matrix, concat(art->text->matrix, m));
+        doc.change(art, art->text->matrix, concat(art->text->matrix, m));
         touchStory(*art->text->story);
       }
       break;
     case kPlacedArt:
     case kRasterArt:
-      if ((flags & kTransformObjects) && art->image) doc.change(art->image->matrix, concat(art->image->matrix, m));
+      if ((flags & kTransformObjects) && art->image) doc.change(art, art->image->matrix, concat(art->image->matrix, m));
       break;
     default:
       break;
   }
   if ((flags & kScaleLines) && (art->type == kPathArt || art->type == kCompoundPathArt)) {
-    AIPathStyle s = art->style;
+    AIPathStyle s = *art->style;
     s.stroke.width *= lineScale;
-    doc.change(art->style, s);
+    doc.change(art, art->style, PathStyleRef(s));
   }
   if (art->isContainer())
     for (ArtObject* c = art->firstChild; c; c = c->below) transformArt(c, m, lineScale, flags | kTransformObjects);
@@ -108,7 +108,7 @@ void selectionOf(ArtObject* art, bool& any, bool& all) {
 
 void setSelected(Document& doc, ArtObject* art, bool on) {
   int32_t want = on ? (art->attrs | kArtSelected) : (art->attrs & ~kArtSelected);
-  if (want != art->attrs) doc.change(art->attrs, want);
+  if (want != art->attrs) doc.change(art, art->attrs, want);
   if (art->isContainer() && art->type != kPluginArt)
     for (ArtObject* c = art->firstChild; c; c = c->below) setSelected(doc, c, on);
 }
@@ -129,7 +129,7 @@ void setUserAttributes(ArtObject* art, int32_t which, int32_t value) {
   int32_t other = which & (kArtLocked | kArtHidden);
   if (other) {
     int32_t want = (art->attrs & ~other) | (value & other);
-    if (want != art->attrs) doc.change(art->attrs, want);
+    if (want != art->attrs) doc.change(art, art->attrs, want);
   }
 }
 

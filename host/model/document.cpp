@@ -11,6 +11,23 @@ ArtObject::~ArtObject() = default;
 namespace quox::host {
 
 namespace {
+// The styles made last, handed out again when an equal one is asked for.
+constexpr size_t kRecentStyles = 8;
+std::shared_ptr<const AIPathStyle> sharedStyle(const AIPathStyle& style) {
+  static auto* recent = new std::vector<std::shared_ptr<const AIPathStyle>>;  // outlives all art at exit
+  for (const auto& r : *recent)
+    if (*r == style && r->lockClip == style.lockClip && r->resolution == style.resolution) return r;
+  auto made = std::make_shared<const AIPathStyle>(style);
+  if (recent->size() == kRecentStyles) recent->erase(recent->begin());
+  recent->push_back(made);
+  return made;
+}
+}  // namespace
+
+PathStyleRef::PathStyleRef() : PathStyleRef(AIPathStyle{}) {}
+PathStyleRef::PathStyleRef(const AIPathStyle& style) : p_(sharedStyle(style)) {}
+
+namespace {
 // Process-lifetime singletons are never destroyed, so documents closed by other static
 // destructors at exit can still unregister their art.
 std::unordered_set<const ArtObject*>& registry() {
@@ -295,6 +312,20 @@ ASErr Document::place(ArtObject* art, int16_t paintOrder, ArtObject* prep) {
   unlink(art);
   link(art, parent, belowOf);
   if (!wasAlive) setAlive(art, true);
+  // Art made by this command and placed for the first time.
+  const bool firstPlacement = !wasAlive && art->serial >= firstSerial_ && !isFresh(art);
+  if (recording && firstPlacement && isFresh(parent)) {
+    // New art inside new art: undoing the container's placement takes it too.
+    markFresh(art, true);
+    modified = true;
+    return kNoErr;
+  }
+  if (recording) {
+    art->ownedIn = 0;
+    if (firstPlacement) markFresh(art, false);
+    // Records that keep new art by address need its later moves and disposal recorded.
+    for (ArtObject* kept : {parent, belowOf, oldParent, oldBelow}) keepRecorded(kept);
+  }
   record(
       [this, art, oldParent, oldBelow, wasAlive] {
         unlink(art);
@@ -348,6 +379,13 @@ ASErr Document::dispose(ArtObject* art) {
   ArtObject* oldBelow = art->below;
   unlink(art);
   setAlive(art, false);
+  if (recording && isOwned(art)) {  // goes with its new container
+    modified = true;
+    return kNoErr;
+  }
+  if (recording) {
+    for (ArtObject* kept : {oldParent, oldBelow}) keepRecorded(kept);
+  }
   record(
       [this, art, oldParent, oldBelow] {
         link(art, oldParent, oldBelow);
@@ -405,6 +443,30 @@ ASErr Document::duplicate(ArtObject* art, int16_t paintOrder, ArtObject* prep, A
 
 // ---------------------------------------------------------------- undo
 
+void Document::markFresh(ArtObject* art, bool owned) {
+  art->freshIn = command_;
+  art->ownedIn = owned ? command_ : 0;
+  // Copied subtrees come in whole: their members go with their root.
+  for (ArtObject* c = art->firstChild; c; c = c->below) markFresh(c, true);
+}
+
+void Document::keepRecorded(const ArtObject* art) {
+  for (ArtObject* a = const_cast<ArtObject*>(art); a && a->ownedIn == command_; a = a->parent) a->ownedIn = 0;
+}
+
+void Document::forgetFresh() {
+  ++command_;
+  firstSerial_ = nextSerial_;
+}
+
+void Document::record(const ArtObject* subject, std::function<void()> undoFn, std::function<void()> redoFn) {
+  if (isFresh(subject)) {
+    modified = true;
+    return;
+  }
+  record(std::move(undoFn), std::move(redoFn));
+}
+
 void Document::record(std::function<void()> undoFn, std::function<void()> redoFn) {
   modified = true;
   if (!recording) return;
@@ -433,9 +495,11 @@ static void replay(Document& d, Command& c) {
 void Document::undoCurrentChanges() {
   revert(*this, current_);
   current_.entries.clear();
+  forgetFresh();
 }
 
 void Document::commitCommand() {
+  forgetFresh();
   if (!current_.entries.empty()) {
     done_.push_back(std::move(current_));
     if (done_.size() > kUndoDepth) done_.pop_front();
@@ -446,6 +510,7 @@ void Document::commitCommand() {
 }
 
 bool Document::undo() {
+  forgetFresh();
   if (!current_.entries.empty()) {
     revert(*this, current_);
     undone_.push_back(std::move(current_));
@@ -462,6 +527,7 @@ bool Document::undo() {
 }
 
 bool Document::redo() {
+  forgetFresh();
   if (undone_.empty()) return false;
   Command c = std::move(undone_.back());
   undone_.pop_back();

@@ -142,6 +142,24 @@ class Document {
     T* p = &field;
     record([p, old] { *p = old; }, [p, value] { *p = value; });
   }
+  // A change of art: art placed by the current command needs no record of its own, as
+  // undoing its placement takes it away whatever it holds, and redoing it brings it
+  // back as it is now, at the end of the command.
+  void record(const ArtObject* subject, std::function<void()> undo, std::function<void()> redo);
+  template <class T>
+  void change(const ArtObject* subject, T& field, T value) {
+    if (isFresh(subject)) {
+      field = std::move(value);
+      modified = true;
+      return;
+    }
+    change(field, std::move(value));
+  }
+  // Art first placed in the tree by the current command (recording on).
+  bool isFresh(const ArtObject* art) const { return art && art->freshIn == command_; }
+  // Makes later changes of the art and its containers recorded again (text threads
+  // and other records that keep the art by address).
+  void keepRecorded(const ArtObject* art);
   void setUndoText(std::string undo, std::string redo);
   const Command& currentCommand() const { return current_; }
   // Reverts the current command's changes; a second call finds nothing to revert.
@@ -158,12 +176,21 @@ class Document {
   void unlink(ArtObject* art);
   void setAlive(ArtObject* art, bool alive);
   ArtObject* copyTree(const ArtObject* src);
+  void markFresh(ArtObject* art, bool owned);
+  bool isOwned(const ArtObject* art) const { return art && art->ownedIn == command_; }
+  void forgetFresh();
   friend struct ArtTreeAccess;
 
   std::vector<std::unique_ptr<ArtObject>> arts_;
   std::vector<std::unique_ptr<Layer>> graveyardLayers_;     // deleted layers, kept for undo
   std::vector<std::unique_ptr<SwatchRecord>> graveyardSwatches_;  // every art ever made; freed with the document
   uint64_t nextSerial_ = 1;
+  // Numbers the commands for ArtObject::freshIn and ownedIn: art placed by the current
+  // command, and of it the art whose presence follows only from a new container's
+  // placement (made inside new art, or copied with it), whose own placement and
+  // disposal need no record either.
+  uint32_t command_ = 1;
+  uint64_t firstSerial_ = 1;  // serial of the first art made by the current command
   Command current_;
   std::deque<Command> done_;
   std::deque<Command> undone_;

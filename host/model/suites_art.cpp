@@ -135,7 +135,7 @@ ASErr GetArtName(AIArtHandle art, ai::UnicodeString& name, AIBoolean* isDefault)
 
 ASErr SetArtName(AIArtHandle art, const ai::UnicodeString& name) {
   CHECK_ART(art);
-  art->doc->change(art->name, name.as_UTF8());
+  art->doc->change(art, art->name, name.as_UTF8());
   return kNoErr;
 }
 
@@ -187,7 +187,7 @@ ASErr SetPathSegmentCount(AIArtHandle path, int16_t count) {
   std::vector<AIPathSegment> segs = path->segments;
   AIPathSegment fill = segs.empty() ? AIPathSegment{} : segs.back();
   segs.resize(size_t(count), fill);
-  path->doc->change(path->segments, segs);
+  path->doc->change(path, path->segments, segs);
   return kNoErr;
 }
 
@@ -203,7 +203,7 @@ ASErr SetPathSegments(AIArtHandle path, int16_t first, int16_t count, const AIPa
   if (first < 0 || count < 0 || size_t(first) + size_t(count) > path->segments.size()) return kBadParameterErr;
   std::vector<AIPathSegment> v = path->segments;
   std::copy_n(segs, count, v.begin() + first);
-  path->doc->change(path->segments, v);
+  path->doc->change(path, path->segments, v);
   return kNoErr;
 }
 
@@ -215,7 +215,7 @@ ASErr GetPathClosed(AIArtHandle path, AIBoolean* closed) {
 
 ASErr SetPathClosed(AIArtHandle path, AIBoolean closed) {
   if (ASErr e = requirePath(path)) return e;
-  path->doc->change(path->closed, bool(closed));
+  path->doc->change(path, path->closed, bool(closed));
   return kNoErr;
 }
 
@@ -227,7 +227,7 @@ ASErr GetPathGuide(AIArtHandle path, AIBoolean* guide) {
 
 ASErr SetPathGuide(AIArtHandle path, AIBoolean guide) {
   if (ASErr e = requirePath(path)) return e;
-  path->doc->change(path->guide, bool(guide));
+  path->doc->change(path, path->guide, bool(guide));
   return kNoErr;
 }
 
@@ -239,7 +239,7 @@ ASErr GetCenterPointVisible(AIArtHandle path, AIBoolean* visible) {
 
 ASErr SetCenterPointVisible(AIArtHandle path, AIBoolean visible) {
   if (ASErr e = requirePath(path)) return e;
-  path->doc->change(path->centerPointVisible, bool(visible));
+  path->doc->change(path, path->centerPointVisible, bool(visible));
   return kNoErr;
 }
 
@@ -272,7 +272,7 @@ ASErr SetPathStyle(AIArtHandle art, const AIPathStyle* style) {
   if (!hasStyle(art)) return kWrongArtTypeErr;
   if (style->stroke.width < 0 || style->stroke.dash.length < 0 || style->stroke.dash.length > kMaxDashComponents)
     return kBadParameterErr;
-  art->doc->change(art->style, *style);
+  art->doc->change(art, art->style, PathStyleRef(*style));
   return kNoErr;
 }
 
@@ -304,7 +304,7 @@ AIReal GetOpacity(AIArtHandle art) { return checkArt(art) ? 1.0 : art->opacity; 
 ASErr SetOpacity(AIArtHandle art, AIReal opacity) {
   CHECK_ART(art);
   if (!(opacity >= 0 && opacity <= 1)) return kBadParameterErr;
-  art->doc->change(art->opacity, double(opacity));
+  art->doc->change(art, art->opacity, double(opacity));
   return kNoErr;
 }
 
@@ -314,15 +314,15 @@ AIBlendingMode GetBlendingMode(AIArtHandle art) {
 
 ASErr SetBlendingMode(AIArtHandle art, AIBlendingMode mode) {
   CHECK_ART(art);
-  art->doc->change(art->blend, mode);
+  art->doc->change(art, art->blend, mode);
   return kNoErr;
 }
 
 ASErr CopyBlendStyle(AIArtHandle source, AIArtHandle target) {
   CHECK_ART(source);
   CHECK_ART(target);
-  target->doc->change(target->opacity, source->opacity);
-  target->doc->change(target->blend, source->blend);
+  target->doc->change(target, target->opacity, source->opacity);
+  target->doc->change(target, target->blend, source->blend);
   return kNoErr;
 }
 
@@ -336,7 +336,7 @@ ASErr SetOpacityMask(AIArtHandle art, AIArtHandle maskArt) {
   CHECK_ART(art);
   if (maskArt) CHECK_ART(maskArt);
   ArtObject* copy = maskArt ? art->doc->cloneDetached(maskArt) : nullptr;
-  art->doc->change(art->opacityMask, copy);
+  art->doc->change(art, art->opacityMask, copy);
   return kNoErr;
 }
 
@@ -344,7 +344,7 @@ ASErr CopyOpacityMask(AIArtHandle source, AIArtHandle target) {
   CHECK_ART(source);
   CHECK_ART(target);
   ArtObject* copy = source->opacityMask ? target->doc->cloneDetached(source->opacityMask) : nullptr;
-  target->doc->change(target->opacityMask, copy);
+  target->doc->change(target, target->opacityMask, copy);
   return kNoErr;
 }
 

@@ -59,7 +59,7 @@ ASErr ExecPlaceRequest(AIPlaceRequestData& req) {
   im.pixelHeight = ph;
   im.matrix = unitMatrix(pixel, pw, ph);
   if (!target->image) target->image = std::make_unique<ImageData>();
-  d->change(*target->image, im);
+  d->change(target, *target->image, im);
   if (old && target != old && req.m_lPlaceMode == kForceReplace) {
     if (ASErr e = d->dispose(old)) return e;
   }
@@ -83,7 +83,7 @@ ASErr setMatrix(AIArtHandle art, const AIRealMatrix* m) {
   if (!m || std::fabs(determinant(*m)) < 1e-12) return kBadParameterErr;
   ImageData im = *art->image;
   im.matrix = unitMatrix(*m, im.pixelWidth, im.pixelHeight);
-  art->doc->change(*art->image, im);
+  art->doc->change(art, *art->image, im);
   return kNoErr;
 }
 

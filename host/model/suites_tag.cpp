@@ -53,12 +53,12 @@ ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* va
   }
   Document* d = art->doc;
   if (Tag* existing = findTag(art, name)) {
-    d->change(*existing, t);
+    d->change(art, *existing, t);
     return kNoErr;
   }
   art->tags.push_back(std::make_unique<Tag>(t));
   d->record(
-      [art] { art->tags.pop_back(); },
+      art, [art] { art->tags.pop_back(); },
       [art, t] { art->tags.push_back(std::make_unique<Tag>(t)); });
   return kNoErr;
 }
@@ -110,7 +110,7 @@ ASErr DeleteTag(AIArtHandle art, const char* name) {
     Tag old = *art->tags[i];
     art->tags.erase(art->tags.begin() + long(i));
     art->doc->record(
-        [art, old, i] { art->tags.insert(art->tags.begin() + long(i), std::make_unique<Tag>(old)); },
+        art, [art, old, i] { art->tags.insert(art->tags.begin() + long(i), std::make_unique<Tag>(old)); },
         [art, i] { art->tags.erase(art->tags.begin() + long(i)); });
     return kNoErr;
   }

@@ -34,6 +34,12 @@ void editStory(Document& doc, Story& story, const std::function<void(Story&)>& e
   Story* p = &story;
   // The story lives as long as one of its frames, which the document keeps.
   std::shared_ptr<Story> keep = story.frames.empty() ? nullptr : story.frames.front()->text->story;
+  // A story of new frames only goes with them: undoing their placement takes it away.
+  if (std::all_of(story.frames.begin(), story.frames.end(), [&](const ArtObject* f) { return doc.isFresh(f); }) &&
+      !story.frames.empty()) {
+    doc.modified = true;
+    return;
+  }
   doc.record([p, keep, before] { restore(*p, before); }, [p, keep, after] { restore(*p, after); });
 }
 
@@ -109,6 +115,7 @@ void threadFrames(Document& doc, ArtObject* frame, ArtObject* next) {
     a->frames.push_back(f);
   }
   touchStory(*a);
+  for (ArtObject* f : a->frames) doc.keepRecorded(f);
   Content newA = contentOf(*a);
   std::vector<ArtObject*> newFramesA = a->frames;
   doc.record(
@@ -147,14 +154,14 @@ ASErr outlineText(ArtObject* frame, ArtObject** group) {
       st.fill.color = f.fill;
       st.fill.overprint = f.fillOverprint;
       st.strokePaint = false;
-      doc.change(cp->style, st);
+      doc.change(cp, cp->style, PathStyleRef(st));
       for (auto& c : contours) {
         ArtObject* p = nullptr;
         if (ASErr e = doc.newArt(kPathArt, kPlaceInsideOnBottom, cp, &p)) return e;
         transformSegments(c, gm);
-        doc.change(p->segments, c);
-        doc.change(p->closed, true);
-        doc.change(p->style, st);
+        doc.change(p, p->segments, c);
+        doc.change(p, p->closed, true);
+        doc.change(p, p->style, PathStyleRef(st));
       }
     }
   }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
+#include <unordered_map>
 
 #include "host/io/fonts.h"
 #include "host/model/art.h"
@@ -18,11 +20,38 @@ namespace {
 struct Cache {
   uint64_t revision = ~0ull;
   size_t alive = 0;
+  uint64_t made = 0;  // when the entry was made, in cache entries
   std::vector<FrameLayout> frames;
 };
-std::map<const Story*, Cache>& caches() {
-  static auto* c = new std::map<const Story*, Cache>;  // outlives every story, also at exit
+// Layouts of the stories laid out last. A document of ten thousand labels has over a
+// hundred thousand stories; their layouts all kept would outweigh the document itself.
+// A caller holds a layout only while it reads it, far less than this many layouts.
+constexpr size_t kCachedStories = 4096;
+struct Caches {
+  std::unordered_map<const Story*, Cache> byStory;
+  std::deque<std::pair<const Story*, uint64_t>> order;  // entries by age
+  uint64_t made = 0;
+};
+Caches& caches() {
+  static auto* c = new Caches;  // outlives every story, also at exit
   return *c;
+}
+
+// The story's entry; a new one makes room by dropping the oldest.
+Cache& cacheOf(const Story& story) {
+  Caches& all = caches();
+  auto [it, fresh] = all.byStory.try_emplace(&story);
+  if (!fresh) return it->second;
+  it->second.made = ++all.made;
+  all.order.emplace_back(&story, it->second.made);
+  while (all.order.size() > kCachedStories) {
+    const auto [old, made] = all.order.front();
+    all.order.pop_front();
+    auto o = all.byStory.find(old);
+    // An entry forgotten since, or made again for a new story at the same address, stays.
+    if (o != all.byStory.end() && o->second.made == made && old != &story) all.byStory.erase(o);
+  }
+  return it->second;
 }
 
 const FontRecord* fontOf(const CharFeatures& f) { return f.font ? f.font : defaultFont(); }
@@ -268,7 +297,7 @@ void touchStory(Story& story) { ++story.revision; }
 static bool vertical(const ArtObject* frame) { return frame->text->orientation == TextOrientation::Vertical; }
 
 const std::vector<FrameLayout>& storyLayout(Story& story) {
-  Cache& c = caches()[&story];
+  Cache& c = cacheOf(story);
   size_t alive = size_t(std::count_if(story.frames.begin(), story.frames.end(), [](ArtObject* f) { return f->alive; }));
   if (c.revision == story.revision && c.frames.size() == story.frames.size() && c.alive == alive) return c.frames;
   c.frames.clear();
@@ -326,7 +355,7 @@ bool storyOverflows(Story& story) {
   return !all.empty() && all.back().end < story.text.size();
 }
 
-void forgetStoryLayout(const Story* story) { caches().erase(story); }
+void forgetStoryLayout(const Story* story) { caches().byStory.erase(story); }
 
 AIRealRect textFrameBounds(ArtObject* frame, const AIRealMatrix* m, bool) {
   AIRealMatrix fm = frame->text->matrix;

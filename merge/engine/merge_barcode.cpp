@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/art_tags.h"
 #include "foundation/charset.h"
 #include "foundation/placement.h"
 #include "foundation/pstring.h"
@@ -126,9 +127,98 @@ void enterDataMatrix(void* r, const std::string& text) {
 }
 void enterPDF417(void* r, const std::string& text) { setCStr(static_cast<_Params_PDF417_*>(r)->data, text); }
 
+// ---- reading a record's data back as field text (the serial mode's start codes)
+
+std::string pascalText(const unsigned char* field) { return std::string(reinterpret_cast<const char*>(field + 1), field[0]); }
+
+// Two texts joined by "&"; an "&" of the first is doubled so that splitAtAmpersand
+// gives the two back.
+std::string joinAtAmpersand(const std::string& first, const std::string& second) {
+  std::string joined;
+  for (char c : first) joined += c == '&' ? std::string("&&") : std::string(1, c);
+  return second.empty() ? joined : joined + "&" + second;
+}
+
+// Whether the kind's own test finds the check digit in the data (EAN/UPC, ITF).
+template <int Code>
+bool dataHasCheckDigit(const unsigned char* data) {
+  const SymbologyKind* kind = symbologyByCode(Code);
+  return kind && kind->ops.includeCheckDigit && kind->ops.includeCheckDigit(data);
+}
+
+template <int Code>
+std::string readEanUpc(const void* r, bool* cd) {
+  auto* rec = static_cast<const _Params_EANUPC_*>(r);
+  *cd = dataHasCheckDigit<Code>(rec->data);
+  return joinAtAmpersand(pascalText(rec->data), pascalText(rec->addonData));
+}
+
+std::string readBook(const void* r, bool* cd) {
+  auto* rec = static_cast<const _Params_BOOK_*>(r);
+  *cd = false;
+  return joinAtAmpersand(pascalText(rec->JANPrfx1) + pascalText(rec->ISBNCode), pascalText(rec->CPCode));
+}
+
+std::string readMagazine(const void* r, bool* cd) {
+  auto* rec = static_cast<const _Params_MAGZ_*>(r);
+  *cd = false;
+  return joinAtAmpersand(pascalText(rec->data), pascalText(rec->addonData));
+}
+
+// Plain data; UserCD: the data carries its check digit by nature (GS1-128).
+template <class R, bool UserCD = false>
+std::string readPlain(const void* r, bool* cd) {
+  *cd = UserCD;
+  return pascalText(static_cast<const R*>(r)->data);
+}
+
+// Kinds whose check-digit option 1 means "the data holds the check digit".
 template <class R>
-constexpr MergeEntry entryOf(void (*enterData)(void*, const std::string&), bool wholeText = false) {
-  return {initRecord<R>, setArtOf<R>, enterData, wholeText};
+std::string readWithCDOption(const void* r, bool* cd) {
+  *cd = static_cast<const R*>(r)->CDOption == 1;
+  return pascalText(static_cast<const R*>(r)->data);
+}
+
+std::string readITF(const void* r, bool* cd) {
+  auto* rec = static_cast<const _Params_ITF_*>(r);
+  *cd = dataHasCheckDigit<13>(rec->data);
+  return pascalText(rec->data);
+}
+
+// DataBar: the composite part joins the data from the first composite version of the type.
+template <int FirstCompositeVersion, bool CDFlag>
+std::string readDataBar(const void* r, bool* cd) {
+  auto* rec = static_cast<const _Params_RSS_*>(r);
+  *cd = CDFlag ? rec->checkDigitInData_f != 0 : true;
+  const std::string composite = rec->version >= FirstCompositeVersion ? pascalText(rec->_2D_data) : std::string();
+  return joinAtAmpersand(pascalText(rec->data), composite);
+}
+
+std::string readQR(const void* r, bool* cd) {
+  auto* rec = static_cast<const _Params_QR_*>(r);
+  *cd = rec->GS1QR_f != 0;
+  return asUTF8(rec->data);
+}
+std::string readMicroQR(const void* r, bool* cd) {
+  *cd = false;
+  return asUTF8(static_cast<const _Params_MicroQR_*>(r)->data);
+}
+std::string readDataMatrix(const void* r, bool* cd) {
+  auto* rec = static_cast<const _Params_DataMatrix_*>(r);
+  *cd = rec->GS1DataMatrix_f != 0;
+  return asUTF8(rec->data);
+}
+std::string readPDF417(const void* r, bool* cd) {
+  *cd = false;
+  return static_cast<const _Params_PDF417_*>(r)->data;
+}
+
+using DataReader = std::string (*)(const void*, bool*);
+
+template <class R>
+constexpr MergeEntry entryOf(void (*enterData)(void*, const std::string&), DataReader readData,
+                             bool wholeText = false) {
+  return {initRecord<R>, setArtOf<R>, enterData, readData, wholeText};
 }
 
 // The kind's merge entry in the table; null when the merge cannot fill the kind.
@@ -171,33 +261,33 @@ ASErr registerMergeEntries() {
     int16_t code;
     MergeEntry entry;
   } entries[] = {
-      {0, entryOf<_Params_EANUPC_>(enterEanUpc)},
-      {1, entryOf<_Params_EANUPC_>(enterEanUpc)},
-      {2, entryOf<_Params_EANUPC_>(enterEanUpc)},
-      {3, entryOf<_Params_EANUPC_>(enterEanUpc)},
-      {5, entryOf<_Params_BOOK_>(enterBook)},
-      {6, entryOf<_Params_MAGZ_>(enterMagazine)},
-      {9, entryOf<_Params_NW7_>(enterPlain<_Params_NW7_>)},
-      {10, entryOf<_Params_CODE39_>(enterPlain<_Params_CODE39_>)},
-      {11, entryOf<_Params_CODE128_>(enterPlain<_Params_CODE128_>)},
-      {12, entryOf<_Params_CODE128_>(enterPlain<_Params_CODE128_>)},
-      {13, entryOf<_Params_ITF_>(enterPlain<_Params_ITF_>)},
-      {14, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>)},
-      {15, entryOf<_Params_POST_>(enterPlain<_Params_POST_>)},
-      {16, entryOf<_Params_QR_>(enterQR, true)},
-      {17, entryOf<_Params_MicroQR_>(enterMicroQR, true)},
-      {18, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>)},
-      {19, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>)},
-      {20, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>)},
-      {21, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>)},
-      {22, entryOf<_Params_CODE11_>(enterPlain<_Params_CODE11_>)},
-      {23, entryOf<_Params_CODE93_>(enterPlain<_Params_CODE93_>)},
-      {24, entryOf<_Params_PostNet_>(enterPlain<_Params_PostNet_>)},
-      {25, entryOf<_Params_RSS_>(enterDataBar)},
-      {26, entryOf<_Params_RSS_>(enterDataBar)},
-      {27, entryOf<_Params_RSS_>(enterDataBar)},
-      {28, entryOf<_Params_DataMatrix_>(enterDataMatrix, true)},
-      {29, entryOf<_Params_PDF417_>(enterPDF417, true)},
+      {0, entryOf<_Params_EANUPC_>(enterEanUpc, readEanUpc<0>)},
+      {1, entryOf<_Params_EANUPC_>(enterEanUpc, readEanUpc<1>)},
+      {2, entryOf<_Params_EANUPC_>(enterEanUpc, readEanUpc<2>)},
+      {3, entryOf<_Params_EANUPC_>(enterEanUpc, readEanUpc<3>)},
+      {5, entryOf<_Params_BOOK_>(enterBook, readBook)},
+      {6, entryOf<_Params_MAGZ_>(enterMagazine, readMagazine)},
+      {9, entryOf<_Params_NW7_>(enterPlain<_Params_NW7_>, readWithCDOption<_Params_NW7_>)},
+      {10, entryOf<_Params_CODE39_>(enterPlain<_Params_CODE39_>, readWithCDOption<_Params_CODE39_>)},
+      {11, entryOf<_Params_CODE128_>(enterPlain<_Params_CODE128_>, readPlain<_Params_CODE128_>)},
+      {12, entryOf<_Params_CODE128_>(enterPlain<_Params_CODE128_>, readPlain<_Params_CODE128_, true>)},
+      {13, entryOf<_Params_ITF_>(enterPlain<_Params_ITF_>, readITF)},
+      {14, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
+      {15, entryOf<_Params_POST_>(enterPlain<_Params_POST_>, readPlain<_Params_POST_>)},
+      {16, entryOf<_Params_QR_>(enterQR, readQR, true)},
+      {17, entryOf<_Params_MicroQR_>(enterMicroQR, readMicroQR, true)},
+      {18, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
+      {19, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
+      {20, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
+      {21, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
+      {22, entryOf<_Params_CODE11_>(enterPlain<_Params_CODE11_>, readWithCDOption<_Params_CODE11_>)},
+      {23, entryOf<_Params_CODE93_>(enterPlain<_Params_CODE93_>, readPlain<_Params_CODE93_>)},
+      {24, entryOf<_Params_PostNet_>(enterPlain<_Params_PostNet_>, readPlain<_Params_PostNet_>)},
+      {25, entryOf<_Params_RSS_>(enterDataBar, readDataBar<5, false>)},
+      {26, entryOf<_Params_RSS_>(enterDataBar, readDataBar<2, false>)},
+      {27, entryOf<_Params_RSS_>(enterDataBar, readDataBar<3, true>)},
+      {28, entryOf<_Params_DataMatrix_>(enterDataMatrix, readDataMatrix, true)},
+      {29, entryOf<_Params_PDF417_>(enterPDF417, readPDF417, true)},
   };
   ASErr first = kNoErr;
   for (const auto& e : entries)
@@ -223,6 +313,22 @@ ASErr getBarcodeParamsFromTag_Lay(AIArtHandle art, int16_t code, void** block, b
   entry->initRecord(*block);
   if (g) g->mergeBCParams = *block;
   return kind->ops.getTagParams(art, *block, dataOnly);
+}
+
+ASErr getBarcodeDataFromTag(AIArtHandle art, std::string& data, bool* userCheckDigit) {
+  data.clear();
+  if (userCheckDigit) *userCheckDigit = false;
+  int16_t code = -1;
+  if (ASErr err = getBarcodeKind(art, &code)) return err;
+  const MergeEntry* entry = mergeEntry(code);
+  if (!entry || !entry->readData) return kNoErr;
+  ParamsBlock params;
+  if (ASErr err = getBarcodeParamsFromTag_Lay(art, code, &params.block, true)) return err;
+  if (!params.block) return kNoErr;
+  bool cd = false;
+  data = entry->readData(params.block, &cd);
+  if (userCheckDigit) *userCheckDigit = cd;
+  return kNoErr;
 }
 
 ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string* fieldText, double x, double y,

@@ -21,6 +21,11 @@ ASErr registerMergeEntries();
 // Whether the engine knows how field text enters the kind's record.
 bool isMergeableBarcodeKind(int16_t code);
 
+// The data a barcode group was made with, read from its tags as field text (two
+// texts joined by "&" as enterMergeData takes them); empty for kinds the merge does
+// not know. *userCheckDigit (when given): the data carries a check digit the user typed.
+ASErr getBarcodeDataFromTag(AIArtHandle art, std::string& data, bool* userCheckDigit = nullptr);
+
 // Puts field text into a record of the kind as its data (linear kinds take at most
 // 255 bytes); false for kinds the engine cannot fill.
 bool enterMergeData(int16_t code, void* record, const std::string& text);

@@ -18,6 +18,7 @@
 #include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
 #include "merge/engine/assign_tags.h"
+#include "merge/engine/merge_barcode.h"
 #include "merge/engine/run_support.h"
 
 namespace quox {
@@ -288,6 +289,7 @@ ASErr collectSerialObjects(std::vector<SerialObject>& objects) {
     sAIArt->GetArtType(art, &type);
     if (isBarcodeGroup(art)) {
       o.kind = 1;
+      if (ASErr err = getBarcodeDataFromTag(art, o.start, &o.userCheckDigit)) return err;
     } else if (type == kTextFrameArt) {
       o.kind = 2;
       o.start = frameText(art);

@@ -57,6 +57,7 @@ struct SerialObject {
   int16_t kind = 0;
   std::string start;
   std::string step;
+  bool userCheckDigit = false;  // a barcode whose data carries a check digit the user typed
 };
 
 // The objects of the document that carry a serial assignment ("<SN>") in stacking

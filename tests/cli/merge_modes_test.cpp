@@ -2,7 +2,10 @@
 // written documents' artboards, names and texts, barcodes decoded with zxing-cpp and
 // zbar, batch files counted and named, and the template never changed.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include "host/model/document.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
+#include "cli/quox_cli.h"
 #include "tests/cli/run_quox.h"
 #include "tests/support/symbol_reader.h"
 
@@ -143,6 +147,23 @@ TEST_F(QuoxMergeModes, ReadmeExampleRunsAsWritten) {
             0)
       << err;
   EXPECT_EQ(bytes((dir_ / "page.pdf").string()).rfind("%PDF", 0), 0u);
+}
+
+// The README's QR example: each cell's QR Code reads its record's field 4.
+TEST_F(QuoxMergeModes, ReadmeQrExampleFillsAQrCodePerRecord) {
+  const std::string templ = example("qr_template.svg");
+  const std::string data = example("records_qr.tsv");
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--columns", "2", "--rows", "4", "-o", (dir_ / "qr.svg").string()},
+                    &err),
+            0)
+      << err;
+  EXPECT_NE(err.find("quox merge: 8 records placed on 1 page"), std::string::npos) << err;
+  quox::host::Document* d = open((dir_ / "qr.svg").string());
+  const auto codes = barcodesOn(*d, 0, 250);
+  for (int r = 1; r <= 8; ++r)
+    EXPECT_TRUE(codes.count("zxing:https://example.com/item/" + std::to_string(r))) << r;
+  EXPECT_TRUE(codes.count("zxing:4901234000018"));
 }
 
 TEST_F(QuoxMergeModes, AddedArtboardsAreNamedAndFilledRecordByRecord) {
@@ -303,6 +324,92 @@ TEST_F(QuoxMergeModes, SerialNumbersCountUpAndTheSerialFileKeepsItsBytes) {
             0)
       << err;
   EXPECT_EQ(bytes(serial), "\xEF\xBB\xBF" "99999999\tA-9999\r100000000\t1A-0000");
+}
+
+// Without --serial-start each <SN> object starts from what it holds: the barcode from
+// the data it was made with, the text from its text.
+TEST_F(QuoxMergeModes, SerialStartCodesDefaultToTheTemplateObjectsOwnData) {
+  const std::string templ = fixture("merge/serial_template.svg");
+  const std::string serial = (dir_ / "serial.txt").string();
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--serial", "--count", "2", "--serial-file", serial, "--artboards", "-o",
+                     (dir_ / "out.svg").string()},
+                    &err),
+            0)
+      << err;
+  EXPECT_EQ(bytes(serial), "\xEF\xBB\xBF" "490000000000\tA-0099\r490000000001\tA-0100");
+  quox::host::Document* d = open((dir_ / "out.svg").string());
+  ASSERT_EQ(d->artboards.size(), 2u);
+  EXPECT_TRUE(barcodesOn(*d, 1).count("zxing:4900000000016"));
+}
+
+// Ctrl-C part-way through a long run: exit 130 and no partial output; a batch keeps
+// the files it finished, whole, and leaves no temporary file.
+TEST_F(QuoxMergeModes, CtrlCStopsALongRunWithoutPartialFiles) {
+  const std::string templ = fixture("merge/label_template.svg");
+  std::string records;
+  for (int r = 1; r <= 3000; ++r) records += "Name " + std::to_string(r) + "\tCompany\t4901234567894\tG\t\n";
+  const std::string data = write("many.tsv", records);
+  const std::vector<std::string> common = {"merge", templ, "--data", data, "--columns", "4", "--rows", "5",
+                                           "--cell-width", "40", "--cell-height", "36", "--progress", "--skip-bad"};
+  const fs::path batch = dir_ / "batch";
+  fs::create_directories(batch);
+  const struct {
+    const char* name;
+    std::vector<std::string> form;
+  } runs[] = {
+      {"artboards", {"--artboards", "-o", (dir_ / "out.svg").string()}},
+      {"one page", {"-o", (dir_ / "out.svg").string()}},
+      {"batch", {"--batch", batch.string()}},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    std::vector<std::string> args = common;
+    args.insert(args.end(), run.form.begin(), run.form.end());
+    args.insert(args.begin(), "quox");
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {  // the command in a process of its own, its errors into the pipe
+      ::dup2(pipeFds[1], 2);
+      ::close(pipeFds[0]);
+      ::close(pipeFds[1]);
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      ::_exit(quox::cli::run(int(argv.size()), argv.data()));
+    }
+    ::close(pipeFds[1]);
+    std::string err;
+    bool interrupted = false;
+    char buf[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) {
+      err.append(buf, size_t(n));
+      if (!interrupted && err.find(" 10%\n") != std::string::npos) {  // a tenth done
+        ::kill(child, SIGINT);
+        interrupted = true;
+      }
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(interrupted) << err;
+    ASSERT_TRUE(WIFEXITED(status)) << err;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << err;
+    EXPECT_NE(err.find("interrupted"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.svg"));
+    for (const fs::path& folder : {dir_, batch})
+      for (const std::string& name : filesIn(folder)) EXPECT_NE(name[0], '.') << "a temporary file stayed: " << name;
+  }
+  // The batch's finished files are whole documents.
+  const std::vector<std::string> kept = filesIn(batch);
+  EXPECT_FALSE(kept.empty());
+  for (const std::string& name : kept) {
+    const std::string svg = bytes((batch / name).string());
+    EXPECT_GE(svg.size(), 7u);
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n") << name;
+  }
 }
 
 TEST_F(QuoxMergeModes, DuplicatesCopyTheTemplateIntoEveryCell) {

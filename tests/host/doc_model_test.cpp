@@ -332,6 +332,61 @@ TEST_F(Undo, UndoAndRedoWholeCommands) {
   EXPECT_EQ(b.left, 100);
 }
 
+// Art made by the running command keeps no records of its own (a data-merge run makes
+// tens of thousands), yet undo takes the whole command away, redo brings back its end
+// state, and the user's previous command stays undoable.
+TEST_F(Undo, ArtMadeByTheCommandNeedsNoRecordsYetUndoAndRedoRestoreEveryState) {
+  AIArtHandle keep = rect(0, 10, 10, 0);
+  doc->commitCommand();
+  sAITag->SetTag(keep, "t", kTagString, "old");  // the user's previous edit
+  doc->commitCommand();
+  const std::string before = host::writeDocumentToString(*doc);
+
+  AIArtHandle g = group();
+  AIArtHandle inner = rect(20, 40, 40, 20, g, kPlaceInsideOnTop);
+  const size_t placed = doc->currentCommand().entries.size();
+  AIRealMatrix m{1, 0, 0, 1, 1, 1};
+  for (int i = 0; i < 50; ++i) {  // changes of new art: no records
+    sAITag->SetTag(inner, ("n" + std::to_string(i)).c_str(), kTagString, "v");
+    sAITransformArt->TransformArt(g, &m, 1, kTransformObjects);
+  }
+  EXPECT_EQ(doc->currentCommand().entries.size(), placed);
+  AIArtHandle copy = nullptr;
+  ASSERT_EQ(sAIArt->DuplicateArt(g, kPlaceBelow, g, &copy), kNoErr);
+  AIArtHandle copied = children(copy).front();
+  ASSERT_EQ(sAIArt->DisposeArt(copied), kNoErr);        // goes with its new group
+  ASSERT_EQ(sAIArt->ReorderArt(keep, kPlaceInsideOnBottom, g), kNoErr);  // old art into new art
+  sAITag->SetTag(keep, "t", kTagString, "new");
+  AIArtHandle gone = rect(0, 5, 5, 0);
+  ASSERT_EQ(sAIArt->DisposeArt(gone), kNoErr);
+  ASSERT_EQ(sAIArt->DisposeArt(inner), kNoErr);  // new art beside old art in a new group
+  const std::string after = host::writeDocumentToString(*doc);
+
+  sAIUndo->UndoChanges();
+  EXPECT_EQ(host::writeDocumentToString(*doc), before);
+  for (AIArtHandle a : {g, inner, copy, copied, gone}) EXPECT_FALSE(sAIArt->ValidArt(a, true));
+  EXPECT_EQ(stringTags(keep)["t"], "old");
+  sAIUndo->Redo();
+  EXPECT_EQ(host::writeDocumentToString(*doc), before) << "an undone current command is not redone";
+
+  // Done again and committed: undo and redo of the whole command.
+  g = group();
+  inner = rect(20, 40, 40, 20, g, kPlaceInsideOnTop);
+  sAITag->SetTag(inner, "n", kTagString, "v");
+  ASSERT_EQ(sAIArt->ReorderArt(keep, kPlaceInsideOnBottom, g), kNoErr);
+  ASSERT_EQ(sAIArt->DisposeArt(inner), kNoErr);
+  const std::string done = host::writeDocumentToString(*doc);
+  doc->commitCommand();
+  sAIUndo->Undo();
+  EXPECT_EQ(host::writeDocumentToString(*doc), before);
+  sAIUndo->Redo();
+  EXPECT_EQ(host::writeDocumentToString(*doc), done);
+  sAIUndo->Undo();
+  sAIUndo->Undo();  // the user's edit
+  EXPECT_TRUE(stringTags(keep).empty());
+  EXPECT_NE(after, before);
+}
+
 using Documents = DocTest;
 
 TEST_F(Documents, ArtboardsAddUpToTheMaximumAndNoFurther) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "merge/engine/layout_run.h"
 #include "merge/engine/merge_barcode.h"
 #include "merge/engine/template_art.h"
+#include "symbologies/ean_upc/register.h"
 #include "symbologies/linear/code11_module.h"
 #include "symbologies/linear/linear_module.h"
 #include "symbologies/linear/linear_registry.h"
@@ -125,6 +127,43 @@ TEST(MergeBarcodeKinds, EveryNamedKindTakesFieldData) {
   for (int16_t code = 0; code <= 29; ++code) {
     SCOPED_TRACE(code);
     EXPECT_EQ(isMergeableBarcodeKind(code), code != 4 && code != 7 && code != 8);
+  }
+}
+
+// A record's data read back as field text gives what was entered (the serial mode's
+// start codes), with the note of a check digit the user typed.
+TEST(MergeBarcodeKinds, DataReadBackIsTheFieldTextEntered) {
+  ASSERT_EQ(ean_upc::registerEanUpcSymbologies(), kNoErr);  // the EAN/UPC check-digit tests
+  ASSERT_EQ(registerMergeEngine(), kNoErr);
+  const struct {
+    int16_t code;
+    std::string entered, read;
+    bool userCheckDigit;
+  } cases[] = {
+      {0, "490000000000", "490000000000", false},
+      {0, "4900000000009", "4900000000009", true},  // JAN-13 with its check digit
+      {0, "490000000000&12", "490000000000&12", false},
+      {2, "01234567890", "01234567890", false},
+      {6, "491234567890&12", "491234567890&12", false},
+      {10, "ABC-1", "ABC-1", false},
+      {11, "A&B", "A&B", false},               // one text: nothing to split
+      {12, "(01)04912345678904", "(01)04912345678904", true},
+      {16, "Hello&World", "Hello&World", false},
+      {25, "12&&3&X", "12&&3", true},          // the composite only with a composite version
+      {28, "ABC", "ABC", false},
+      {29, "PDF & text", "PDF & text", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " " + c.entered);
+    const SymbologyKind* kind = symbologyByCode(c.code);
+    ASSERT_NE(kind, nullptr);
+    ASSERT_NE(kind->merge.readData, nullptr);
+    std::vector<std::max_align_t> block((size_t(1) << 20) / sizeof(std::max_align_t));  // any kind's record
+    kind->merge.initRecord(block.data());
+    ASSERT_TRUE(enterMergeData(c.code, block.data(), c.entered));
+    bool cd = !c.userCheckDigit;
+    EXPECT_EQ(kind->merge.readData(block.data(), &cd), c.read);
+    EXPECT_EQ(cd, c.userCheckDigit);
   }
 }
 
