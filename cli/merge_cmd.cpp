@@ -26,6 +26,7 @@
 #include "host/io/render.h"
 #include "host/io/safe_write.h"
 #include "host/model/document.h"
+#include "host/sdk/AITextLimits.h"
 #include "host/sdk/DocumentSuites.h"
 #include "host/ui/driver.h"
 #include "merge/engine/template_art.h"
@@ -181,8 +182,13 @@ int runMerge(MergeArgs a) {
       } else if (run == kDataNulErr) {
         code = fail("the data file " + a.dataPath +
                     " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
-      } else if (run == kTooManyCellsErr) {
+      } else if (run == kTooManyCellsErr || run == kDataMixedEncodingErr) {
         code = fail(outcome.why);
+      } else if (run == kCantWriteFileErr && !a.printFile.empty()) {
+        code = fail("writing " + a.printFile + " failed: the print jobs could not be written (is the disk full?)");
+      } else if (run == kTextTooLongErr) {
+        code = fail("a text of the run would hold more than " + std::to_string(kMaxStoryCharacters) +
+                    " characters, the most a text holds");
       } else if (run && run != kDataEndErr) {
         code = fail(zlm::error_text(run) + (outcome.why.empty() ? "" : "\n" + outcome.why),
                     run == kBadParameterErr ? 2 : 1);
@@ -192,8 +198,9 @@ int runMerge(MergeArgs a) {
     if (!a.printFile.empty()) {
       host::setPrintFile(nullptr);
       const ASErr closed = jobs.close(&message);
-      if (!code && outcome.printJobs > 0 && !closed && std::rename(jobsTemp.c_str(), a.printFile.c_str()) != 0)
-        code = fail("writing " + a.printFile + " failed");
+      // A job file that could not be finished is a failure too, not a run without output.
+      if (!code && outcome.printJobs > 0 && (closed || std::rename(jobsTemp.c_str(), a.printFile.c_str()) != 0))
+        code = fail("writing " + a.printFile + " failed" + (closed && !message.empty() ? ": " + message : ""));
       if (!jobsTemp.empty()) std::remove(jobsTemp.c_str());
     }
     if (!code && outcome.writeDocument && !a.output.empty()) {
@@ -204,6 +211,7 @@ int runMerge(MergeArgs a) {
     }
     if (!code) {
       std::cerr << summaryLine(a, outcome) << "\n";
+      for (const std::string& note : outcome.imageNotes) std::cerr << "quox merge: " << note << "\n";
       const bool skipped = outcome.barcodesRefused > 0 || outcome.imagesMissing > 0;
       if (skipped && !a.skipBad) code = fail("records were skipped (--skip-bad accepts that)");
     }

@@ -19,6 +19,7 @@
 #include "merge/engine/batch_names.h"
 #include "merge/engine/batch_run.h"
 #include "merge/engine/data_file.h"
+#include "merge/engine/data_paths.h"
 #include "merge/engine/layout_run.h"
 #include "merge/engine/outline_guide.h"
 #include "merge/engine/page_run.h"
@@ -137,7 +138,9 @@ int16_t separatorSetting(const std::string& s) {
   return s == "tab" ? kSeparatorTab : s == "comma" ? kSeparatorComma : kSeparatorAuto;
 }
 
-ASErr prepareData(const MergeArgs& a, const std::string& path) {
+// The data file's encoding, separator and record range on the global block; `why`
+// names the record where a file mixing encodings changes.
+ASErr prepareData(const MergeArgs& a, const std::string& path, std::string& why) {
   setDataFilePath(*g, path);
   ai_int32 encoding = 1;
   bool bom = false;
@@ -148,6 +151,12 @@ ASErr prepareData(const MergeArgs& a, const std::string& path) {
   g->dataFileEncoding = encoding;
   g->dataFileHasBOM_f = bom;
   if (ASErr st = checkDataFileHasRecord(path, bom)) return st;
+  int64_t record = 0;
+  if (checkDataFileEncodingMix(path, bom, record) == kDataMixedEncodingErr) {
+    why = "the data file " + a.dataPath + " changes its encoding at record " + std::to_string(record) +
+          ": some records are UTF-8 and others are not; save the whole file in one encoding";
+    return kDataMixedEncodingErr;
+  }
   g->separatorKind = separatorSetting(a.separator);
   int16_t kind = kSeparatorTab;
   checkDBFileSeparator(path, g->separatorKind, bom, kind);
@@ -327,6 +336,8 @@ void runSerial(const MergeArgs& a, MergeOutcome& out) {
 void addSkips(MergeOutcome& out, const FillReport& r) {
   out.barcodesRefused += r.barcodesRefused;
   out.imagesMissing += int64_t(r.imagesMissing.size());
+  for (const std::string& name : r.imagesMissing)
+    out.imageNotes.push_back("image " + name + " " + imageFileProblem(name, g->dataFilePath));
   out.records += r.filled;
 }
 
@@ -397,7 +408,7 @@ void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
   if (a.serial || a.duplicate) {
     runSerial(a, out);
   } else {
-    if ((out.status = prepareData(a, a.dataPath))) return;
+    if ((out.status = prepareData(a, a.dataPath, out.why))) return;
     if (a.scattered) {
       runScattered(out);
     } else if (!a.freeSpec.empty()) {
@@ -433,6 +444,12 @@ void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
   }
   out.barcodesRefused += gFillSkips.barcodesRefused;
   out.imagesMissing += gFillSkips.imagesMissing;
+  for (const FillSkips::MissingImage& m : gFillSkips.images)
+    out.imageNotes.push_back((m.record > 0 ? "record " + std::to_string(m.record) + ": " : std::string()) + "image " +
+                             m.name + " " + m.reason);
+  if (gFillSkips.imagesMissing > int64_t(gFillSkips.images.size()))
+    out.imageNotes.push_back("and " + std::to_string(gFillSkips.imagesMissing - int64_t(gFillSkips.images.size())) +
+                             " more images skipped");
   out.dataLeft = !g->dataEnd_f && out.nextRecord > 0 && !(g->stopRecNum_f && out.nextRecord > g->stopRecNum);
 }
 

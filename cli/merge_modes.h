@@ -65,6 +65,7 @@ struct MergeOutcome {
   int64_t printJobs = 0;
   int64_t barcodesRefused = 0;
   int64_t imagesMissing = 0;
+  std::vector<std::string> imageNotes;  // one line for each image skipped, as far as kept
   bool dataLeft = false;      // records remain after the run
   int64_t nextRecord = 0;
   bool writeDocument = true;  // the document goes to -o

@@ -4,7 +4,8 @@
 #   fuzz/run_all.sh [SECONDS_PER_TARGET] [BUILD_DIR] [WORK_DIR]
 #
 # BUILD_DIR (default build/fuzz) is configured and built here with clang and
-# -DQUOX_FUZZ=ON when it holds no fuzz targets yet. Each target's corpus starts from
+# -DQUOX_FUZZ=ON when it holds no fuzz targets yet, with QUOX_FUZZ_JOBS compile jobs
+# (2 unless set: the machine is shared). Each target's corpus starts from
 # its kept inputs (fuzz/corpus/TARGET) and the fixtures of tests/data; new inputs
 # collect in WORK_DIR/TARGET (default /tmp/quox_fuzz), crashes in WORK_DIR/crashes.
 # Only folders are passed to libFuzzer (a file argument would make it run that file
@@ -18,7 +19,7 @@ work=${3:-/tmp/quox_fuzz}
 if [ ! -x "$build/fuzz/svg_read_fuzz" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUOX_FUZZ=ON \
     -DQUOX_TESTS=OFF -DQUOX_BENCH=OFF >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target $(cd "$root/fuzz" && ls *_fuzz.cpp | sed 's/\.cpp$//')
+  cmake --build "$build" -j"${QUOX_FUZZ_JOBS:-2}" --target $(cd "$root/fuzz" && ls *_fuzz.cpp | sed 's/\.cpp$//')
 fi
 
 # Seeds from the test fixtures, by what each target reads.

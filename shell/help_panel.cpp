@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "foundation/global_fields.h"
+#include "host/io/safe_write.h"
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIFolders.h"
 #include "host/sdk/AIPanel.h"
@@ -154,12 +155,9 @@ void BarcodeQUOX5_HelpViewController::createBatchViewHtmlFile() {
 }
 
 bool BarcodeQUOX5_HelpViewController::writeBatchViewHtml(const std::string& buffer, const std::string& filePath) {
-  // Truncating replaces the whole file, so a shorter page leaves nothing of a longer one.
-  std::ofstream out(filePath, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  out.close();
-  return static_cast<bool>(out);
+  // The whole page replaces the old one or nothing does (a full disk keeps the old page).
+  std::string message;
+  return quox::host::writeFileSafely(filePath, buffer, &message);
 }
 
 void BarcodeQUOX5_HelpViewController::killFocus() {

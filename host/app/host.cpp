@@ -10,6 +10,7 @@
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIPreference.h"
 #include "host/sdk/AIRuntime.h"
+#include "host/sdk/AITextLimits.h"
 #include "host/sdk/AIURL.h"
 #include "host/sdk/AIUser.h"
 
@@ -82,7 +83,10 @@ std::string statusText(ASErr err) {
   if (err >= -65536 && err <= 65535) return std::to_string(err);
   std::string s = "'";
   for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((static_cast<uint32_t>(err) >> shift) & 0xFF);
-  return s + "'";
+  s += "'";
+  // Limits the user can meet are named with the code.
+  if (err == kTextTooLongErr) s += ": a text holds at most " + std::to_string(kMaxStoryCharacters) + " characters";
+  return s;
 }
 
 void registerPlugin(const PluginEntry& entry) { registry()[entry.name] = entry; }

@@ -9,6 +9,7 @@
 
 #include "host/model/color.h"
 #include "host/model/document.h"
+#include "host/sdk/AITextLimits.h"
 
 namespace quox::host::svg {
 
@@ -16,7 +17,7 @@ inline constexpr const char* kNamespace = "urn:quox:host-document:1";
 
 // Characters a document's texts may hold, one text and all together: the model keeps
 // a few hundred bytes for every character of a laid-out text.
-inline constexpr size_t kMaxTextCharacters = 100'000;
+inline constexpr size_t kMaxTextCharacters = kMaxStoryCharacters;
 inline constexpr size_t kMaxDocumentTextCharacters = 1'000'000;
 
 // Shortest text that reads back as the same double.

@@ -8,6 +8,7 @@
 #include "host/model/text_edit.h"
 #include "host/model/text_layout.h"
 #include "host/sdk/AIText.h"
+#include "host/sdk/AITextLimits.h"
 
 using namespace quox::host;
 
@@ -106,6 +107,9 @@ ASErr ThreadTextFrames(AIArtHandle frame, AIArtHandle next) {
   if (ASErr e = requireText(next)) return e;
   if (frame->text->kind == TextFrameKind::Point || next->text->kind == TextFrameKind::Point) return kWrongArtTypeErr;
   if (frame->doc != next->doc) return kBadParameterErr;
+  const Story& a = *frame->text->story;
+  const Story& b = *next->text->story;
+  if (&a != &b && a.text.size() + b.text.size() > kMaxStoryCharacters) return kTextTooLongErr;
   threadFrames(*frame->doc, frame, next);
   return kNoErr;
 }
@@ -306,11 +310,17 @@ std::u16string ITextRange::GetContents() const {
 
 std::string ITextRange::GetContentsUTF8() const { return ai::UnicodeString(GetContents()).as_UTF8(); }
 
+// Whether replacing `removed` units of the story by `added` keeps it within the limit.
+static bool storyFits(const Story& s, size_t removed, size_t added) {
+  return added <= kMaxStoryCharacters && s.text.size() - removed <= kMaxStoryCharacters - added;
+}
+
 ASErr ITextRange::Replace(const std::u16string& text) {
   Story* s = storyOf(frame_);
   if (!s) return kBadArtErr;
   clampRange(*s, start_, end_);
   size_t a = size_t(start_), b = size_t(end_);
+  if (!storyFits(*s, b - a, text.size())) return kTextTooLongErr;
   editStory(*frame_->doc, *s, [&](Story& st) { replaceRange(st, a, b, text); });
   end_ = start_ + int32_t(text.size());
   return kNoErr;
@@ -323,6 +333,7 @@ ASErr ITextRange::InsertAfter(const std::u16string& text) {
   if (!s) return kBadArtErr;
   clampRange(*s, start_, end_);
   size_t at = size_t(end_);
+  if (!storyFits(*s, 0, text.size())) return kTextTooLongErr;
   editStory(*frame_->doc, *s, [&](Story& st) { replaceRange(st, at, at, text); });
   end_ += int32_t(text.size());
   return kNoErr;
@@ -333,6 +344,7 @@ ASErr ITextRange::InsertBefore(const std::u16string& text) {
   if (!s) return kBadArtErr;
   clampRange(*s, start_, end_);
   size_t at = size_t(start_);
+  if (!storyFits(*s, 0, text.size())) return kTextTooLongErr;
   editStory(*frame_->doc, *s, [&](Story& st) { replaceRange(st, at, at, text); });
   end_ += int32_t(text.size());
   return kNoErr;

@@ -18,6 +18,8 @@ namespace quox {
 constexpr ASErr kDataNulErr = MakeFourCC("!nuL");
 // The data file holds no record: empty, a byte-order mark alone, or line ends alone.
 constexpr ASErr kDataNoRecordErr = MakeFourCC("!nRc");
+// The data file changes its encoding part-way: some records are UTF-8, others are not.
+constexpr ASErr kDataMixedEncodingErr = MakeFourCC("!mEn");
 
 // A data file read one byte at a time through its own buffer; positions are cheap
 // to take and to return to, so look-ahead and record restarts cost no system call.
@@ -136,6 +138,12 @@ using YesNoQuestion = std::function<bool(const char* message)>;
 // written. 0, '!eOF' (the whole file was scanned; a success), '!oPn' or -1.
 ASErr getFileEncoding(const std::string& path, bool shiftHeld, ai_int32 textEncoding,
                       const YesNoQuestion& ask, ai_int32& encoding, bool& hasBOM);
+
+// Whether the records (lines, after the byte-order mark) keep one encoding: a file
+// holding both a line that is clearly UTF-8 and a line that is not UTF-8 would
+// merge one part as garbage whichever encoding is chosen. 0, or
+// kDataMixedEncodingErr with `record` the first line that shows the mix; '!oPn', -1.
+ASErr checkDataFileEncodingMix(const std::string& path, bool hasBOM, int64_t& record);
 
 // The separator kind of the file for a mode's setting (0 automatic, 1 TAB, 2 comma):
 // a set choice stands; otherwise the first TAB or comma outside double quotes

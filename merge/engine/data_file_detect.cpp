@@ -83,6 +83,66 @@ bool readsAsShiftJIS(DataFileReader& file) {
   return !second && !kana;
 }
 
+// How one line reads: ASCII or ambiguous (neutral), clearly UTF-8 (well-formed with
+// a three- or four-byte sequence, which Shift_JIS text hardly ever forms across a
+// whole line), or not UTF-8 at all. Two-byte sequences prove nothing: pairs of
+// half-width katakana in Shift_JIS are well-formed UTF-8.
+enum class LineKind { Neutral, ClearlyUTF8, NotUTF8 };
+
+// The byte range allowed after a lead byte (RFC 3629: no overlong forms, no
+// surrogates, nothing above U+10FFFF); false for a byte that cannot lead.
+bool strictLead(int b, int& following, int& lo, int& hi) {
+  lo = 0x80, hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) return following = 1, true;
+  if (b >= 0xE0 && b <= 0xEF) {
+    following = 2;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+    return true;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    following = 3;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+    return true;
+  }
+  return false;
+}
+
+// Reads one line (its end included) and says how it reads; false at the end of the file.
+bool readLineKind(DataFileReader& file, LineKind& kind) {
+  bool wellFormed = true, long3 = false, any = false;
+  for (int c; (c = file.get()) != DataFileReader::kEnd;) {
+    any = true;
+    if (c == '\n' || c == '\r') {
+      finishLineEnd(file, c);
+      break;
+    }
+    if (c < 0x80) continue;
+    int following = 0, lo = 0, hi = 0;
+    if (!strictLead(c, following, lo, hi)) {
+      wellFormed = false;
+      continue;
+    }
+    for (int i = 0; i < following; ++i) {
+      const int n = file.get();
+      if (n == DataFileReader::kEnd) {
+        wellFormed = false;
+        break;
+      }
+      if (n < lo || n > hi) {
+        wellFormed = false;
+        file.unget();  // the byte may end the line or lead the next sequence
+        break;
+      }
+      lo = 0x80, hi = 0xBF;
+    }
+    if (wellFormed && following >= 2) long3 = true;
+  }
+  kind = !wellFormed ? LineKind::NotUTF8 : long3 ? LineKind::ClearlyUTF8 : LineKind::Neutral;
+  return any;
+}
+
 }  // namespace
 
 ASErr getFileEncoding(const std::string& path, bool shiftHeld, ai_int32 textEncoding,
@@ -101,6 +161,24 @@ ASErr getFileEncoding(const std::string& path, bool shiftHeld, ai_int32 textEnco
   }
   encoding = e;
   return status;
+}
+
+ASErr checkDataFileEncodingMix(const std::string& path, bool hasBOM, int64_t& record) {
+  record = 0;
+  DataFileReader file;
+  if (file.open(path) != kNoErr) return kDataOpenErr;
+  file.skipBOM(hasBOM);
+  int64_t firstUTF8 = 0, firstOther = 0;
+  LineKind kind = LineKind::Neutral;
+  for (int64_t line = 1; readLineKind(file, kind); ++line) {
+    if (kind == LineKind::ClearlyUTF8 && firstUTF8 == 0) firstUTF8 = line;
+    if (kind == LineKind::NotUTF8 && firstOther == 0) firstOther = line;
+    if (firstUTF8 && firstOther) {
+      record = line;
+      return kDataMixedEncodingErr;
+    }
+  }
+  return file.failed() ? kReadErr : kNoErr;
 }
 
 ASErr checkDBFileSeparator(const std::string& path, int16_t setting, bool hasBOM, int16_t& kind) {

@@ -1,6 +1,7 @@
 // Path operations on the data file and on image file names from its fields.
 #include "merge/engine/data_paths.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -48,6 +49,20 @@ ASErr getFilePathAndFileSpec(const std::string& name, const std::string& refPath
 bool isPlaceableImageFile(const std::string& path) {
   std::error_code ec;
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::string imageFileProblem(const std::string& fieldText, const std::string& dataFilePath) {
+  std::string path;
+  getFilePathAndFileSpec(fieldText, dataFilePath, path);
+  // A relative path that does not resolve is looked at as written beside the data file.
+  if (path == "~") path = removeComponent(dataFilePath, true) + fieldText;
+  std::error_code ec;
+  const auto st = std::filesystem::status(path, ec);
+  if (ec.value() == ELOOP) return "is a symbolic link loop";
+  if (ec || st.type() == std::filesystem::file_type::not_found) return "does not exist";
+  if (st.type() == std::filesystem::file_type::directory) return "is a folder";
+  if (st.type() != std::filesystem::file_type::regular) return "is not a regular file";
+  return "is not an image the host can place";
 }
 
 }  // namespace quox

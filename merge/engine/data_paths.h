@@ -25,5 +25,9 @@ ASErr getFilePathAndFileSpec(const std::string& name, const std::string& refPath
 // Only regular files (or links to them) are placed as images: no folders, devices
 // or FIFOs, which would block or fail inside the host's import.
 bool isPlaceableImageFile(const std::string& path);
+// Why the image file a field names cannot be placed, for the user: "does not exist",
+// "is a folder", "is a symbolic link loop", "is not a regular file", or, for a regular
+// file the host refused, "is not an image the host can place".
+std::string imageFileProblem(const std::string& fieldText, const std::string& dataFilePath);
 
 }  // namespace quox

@@ -75,6 +75,7 @@ ASErr fillPage(DataFileReader& file, RecordStep& step, const ArrangementGeometry
   for (int64_t k = 0; k < total && !s.endFlag; ++k) {
     const CellOffset cell = cellOffset_Lay(geo, s.placed);
     bool pageBreak = false;
+    step.record = s.recNum;
     if (ASErr err = importData(file, step, cell.x, cell.y, s.placed, s.endFlag, pageBreak, false)) return err;
     ++s.steps;
     if (pageBreak) break;
@@ -162,6 +163,7 @@ ASErr importData(DataFileReader& file, RecordStep& step, double x, double y, int
   c.x = x, c.y = y;
   c.cellIndex = cellIndex;
   c.wholeArtboard = wholeArtboard;
+  c.record = step.record;
   ASErr result = kNoErr;
   for (int32_t i = 1; i < step.count && !result; ++i) {
     const uint32_t state = step.info[i].layoutSpec.artState;

@@ -30,6 +30,7 @@ struct RecordStep {
   ArtboardInfo_zlm* artboard = nullptr;
   int64_t pageNumber = -1;
   int64_t* firstPageNumber = nullptr;
+  int64_t record = 0;  // the record the next import reads (from 1), for what it reports
 };
 ASErr importData(DataFileReader& file, RecordStep& step, double x, double y, int64_t cellIndex, bool& endFlag,
                  bool& pageBreak, bool wholeArtboard);

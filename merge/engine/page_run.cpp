@@ -111,6 +111,7 @@ ASErr PageRunner::fillPlainPage(RecordStep& step, bool firstOfSet) {
   for (int64_t k = 0; k < cellsPerPage_ && !end_; ++k) {
     const CellOffset cell = cellOffset_Lay(geo_, k);
     bool pageBreak = false;
+    step.record = recNum_;
     if (ASErr err = importData(file_, step, cell.x, cell.y, k, end_, pageBreak, !firstOfSet && k == 0)) return err;
     if (pageBreak) break;
     stop_ = g->stopRecNum_f && recNum_ >= g->stopRecNum;
@@ -130,6 +131,7 @@ ASErr PageRunner::fillSkewerPage(RecordStep& step, bool firstOfSet) {
       if (ASErr err = positions_.seekUnit(file_, unit, record)) return err;
     const CellOffset cell = cellOffset_Lay(geo_, k);
     bool pageBreak = false, ended = false;  // later units may still hold records after the file's end
+    step.record = record;
     if (ASErr err = importData(file_, step, cell.x, cell.y, k, ended, pageBreak, !firstOfSet && k == 0)) return err;
     const bool unitEnd = (k + 1) % plan_.cellsPerUnit == 0 || record == plan_.records;
     positions_.recordRead(file_, unit, record, unitEnd);

@@ -9,6 +9,7 @@
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
+#include "merge/engine/data_paths.h"
 #include "merge/engine/merge_barcode.h"
 #include "merge/engine/replace_art.h"
 #include "merge/engine/template_art.h"
@@ -121,7 +122,7 @@ ASErr fillImage(FillContext& c, AIArtHandle templ, const ArtInfo& e, const Place
   // A file that is missing or that the host refuses leaves this cell without the image.
   if (replace(target, &f.text, c.dataFilePath, dx, dy, nullptr) != kNoErr) {
     disposeIfValid(target);
-    ++gFillSkips.imagesMissing;
+    gFillSkips.imageMissing(c.record, f.text, c.dataFilePath);
   }
   return kNoErr;
 }
@@ -179,7 +180,7 @@ ASErr fillText(FillContext& c, AIArtHandle templ, const ArtInfo& e, const Placem
         kNoErr)
       disposeIfValid(target);
     else
-      ++gFillSkips.imagesMissing;
+      gFillSkips.imageMissing(c.record, f.text, c.dataFilePath);
     return kNoErr;
   }
   return replaceText(target, f.text, 0, 0, &e.layoutSpec.opt);
@@ -213,6 +214,11 @@ ASErr fillBarcode(FillContext& c, AIArtHandle group, const ArtInfo& e, const Pla
 }  // namespace
 
 FillSkips gFillSkips;
+
+void FillSkips::imageMissing(int64_t record, const std::string& name, const std::string& dataFilePath) {
+  ++imagesMissing;
+  if (images.size() < kMaxImageNotes) images.push_back({record, name, imageFileProblem(name, dataFilePath)});
+}
 
 std::string pageNumberText(const std::string& templateText, int64_t pageNumber, int64_t& firstPageNumber) {
   const size_t a = templateText.find_first_of("0123456789");

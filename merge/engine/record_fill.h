@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/sdk/AIArt.h"
 #include "merge/engine/artboard_names.h"
@@ -28,6 +29,7 @@ struct FillContext {
   double x = 0, y = 0;  // the cell, x right and y down
   int64_t cellIndex = 0;
   bool wholeArtboard = false;
+  int64_t record = 0;  // the data record being filled (from 1; 0 when not known)
 };
 
 // What the fills of a run could not make, counted for the user's summary: data a
@@ -35,6 +37,16 @@ struct FillContext {
 struct FillSkips {
   int64_t barcodesRefused = 0;
   int64_t imagesMissing = 0;
+  // Each missing image with its record, the name its field gave and why (the first
+  // kMaxImageNotes of a run; the count above has them all).
+  struct MissingImage {
+    int64_t record = 0;
+    std::string name;
+    std::string reason;
+  };
+  static constexpr size_t kMaxImageNotes = 1000;
+  std::vector<MissingImage> images;
+  void imageMissing(int64_t record, const std::string& name, const std::string& dataFilePath);
 };
 extern FillSkips gFillSkips;
 

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "host/sdk/AIArt.h"
+#include "host/sdk/AITextLimits.h"
 #include "merge/engine/engine_records.h"
 
 namespace quox {
 
-// Texts a text frame receives: at most this many UTF-16 units.
-constexpr size_t kMaxInsertUnits = 131072;
+// Texts a text frame receives: at most this many UTF-16 units, what a story holds.
+constexpr size_t kMaxInsertUnits = kMaxStoryCharacters;
 // The longest text the reverse conversion produces.
 constexpr size_t kMaxDescriptorText = 132090;
 constexpr ASErr kLinkInfoMissingErr = MakeFourCC("LiNF");

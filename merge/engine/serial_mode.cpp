@@ -2,6 +2,7 @@
 #include "merge/engine/serial_mode.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
 #include "merge/engine/assign_tags.h"
+#include "merge/engine/batch_run.h"
 #include "merge/engine/merge_barcode.h"
 #include "merge/engine/run_support.h"
 
@@ -221,14 +223,18 @@ ASErr updateSerialDataFile(std::vector<std::string>& codes, const std::vector<st
     if (showProgress) progressBar(false, nullptr, 0, -1);
     return status;
   };
-  ::unlink(path.c_str());
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return endProgress(kDataOpenErr);
-  std::FILE* f = ::fdopen(fd, "wb");
+  // Written under a unique temporary name beside the file and renamed over it once
+  // whole, so a failed write leaves the previous serial file as it was.
+  const std::string temp = tempFileBeside(path);
+  if (temp.empty()) return endProgress(kDataOpenErr);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (!f) {
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
     return endProgress(kDataOpenErr);
   }
+  ::fchmod(fd, 0600);
   ASErr status = std::fputs("\xEF\xBB\xBF", f) < 0 ? kReadErr : kNoErr;
   if (!status && codes.empty()) {
     for (int64_t k = 1; k < recordCount && !status; ++k)
@@ -247,7 +253,10 @@ ASErr updateSerialDataFile(std::vector<std::string>& codes, const std::vector<st
     }
     if (!status && showProgress && progressBar(false, nullptr, 1, 0) == kUserStopErr) status = kStopErr;
   }
+  if (!status && (std::fflush(f) != 0 || ::fsync(fd) != 0)) status = kReadErr;
   if (std::fclose(f) != 0 && !status) status = kReadErr;
+  if (!status && std::rename(temp.c_str(), path.c_str()) != 0) status = kReadErr;
+  if (status) ::unlink(temp.c_str());
   return endProgress(status);
 }
 

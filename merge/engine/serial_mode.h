@@ -39,9 +39,10 @@ std::string storeDigWithFormat(std::string_view pattern, std::string_view digits
 
 // Writes the serial data file: UTF-8 with the byte-order mark, one record per copy
 // separated by CR, the fields (the codes, advanced by their steps from record to
-// record) separated by TAB. The file is made fresh (an existing name is removed
-// first, never followed as a link) and private to the user. `codes` end as the
-// last record's. 0, '!oPn', -1 (write error) or 'STOP'.
+// record) separated by TAB. The file is made fresh under a unique temporary name
+// beside it, synced and renamed over the name (a link there is replaced, not
+// followed), private to the user; on any error the previous file stays whole.
+// `codes` end as the last record's. 0, '!oPn', -1 (write error) or 'STOP'.
 ASErr updateSerialDataFile(std::vector<std::string>& codes, const std::vector<std::string>& steps,
                            int64_t recordCount, const std::string& path);
 

@@ -114,7 +114,7 @@ TEST_F(QuoxMerge, MissingDataFileExitsNonZeroWithTheSystemsMessage) {
   EXPECT_NE(err.find("ファイルが存在しないかオープンできません。"), std::string::npos) << err;
 }
 
-TEST_F(QuoxMerge, DataThatHoldsNoRecordOrANulByteIsReportedAndNothingWritten) {
+TEST_F(QuoxMerge, DataThatCannotBeMergedIsReportedAndNothingWritten) {
   const std::string templ = writeTemplate();
   const struct {
     std::string bytes;
@@ -124,6 +124,7 @@ TEST_F(QuoxMerge, DataThatHoldsNoRecordOrANulByteIsReportedAndNothingWritten) {
       {"\xEF\xBB\xBF", "holds no record"},
       {"\n\r\n\n", "holds no record"},
       {std::string("Al\0ice,491234567890\n", sizeof "Al\0ice,491234567890\n" - 1), "NUL byte"},
+      {"名前,491234567890\nB\xE9" "b,491234567891\n", "changes its encoding at record 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
@@ -135,6 +136,35 @@ TEST_F(QuoxMerge, DataThatHoldsNoRecordOrANulByteIsReportedAndNothingWritten) {
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_NE(err.find(data.string()), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+TEST_F(QuoxMerge, ImagesThatCannotBePlacedAreReportedByRecord) {
+  const std::filesystem::path data(QUOX_TEST_DATA);
+  std::filesystem::copy_file(data / "host" / "red.jpg", dir_ / "red.jpg");
+  std::filesystem::create_directory(dir_ / "afolder");
+  std::filesystem::create_symlink("loop2", dir_ / "loop1");
+  std::filesystem::create_symlink("loop1", dir_ / "loop2");
+  const auto tsv = dir_ / "data.tsv";
+  std::ofstream(tsv) << "A\tB\t4901234000018\tH\tred.jpg\n"
+                        "C\tD\t4901234000025\tH\tafolder\n"
+                        "E\tF\t4901234000032\tH\tnothere.png\n"
+                        "G\tH\t4901234000049\tH\tloop1\n";
+  const std::vector<std::string> args = {"merge", (data / "merge" / "label_template.svg").string(), "--data",
+                                         tsv.string(), "--columns", "2", "--rows", "2", "--cell-width", "240",
+                                         "--cell-height", "150", "-o", (dir_ / "out.svg").string()};
+  for (bool skipBad : {false, true}) {
+    SCOPED_TRACE(skipBad);
+    std::vector<std::string> a = args;
+    if (skipBad) a.push_back("--skip-bad");
+    std::string err;
+    EXPECT_EQ(run(a, &err), skipBad ? 0 : 1) << err;
+    EXPECT_NE(err.find("4 records placed on 1 page; 3 images skipped"), std::string::npos) << err;
+    for (const char* line : {"quox merge: record 2: image afolder is a folder\n",
+                             "quox merge: record 3: image nothere.png does not exist\n",
+                             "quox merge: record 4: image loop1 is a symbolic link loop\n"})
+      EXPECT_NE(err.find(line), std::string::npos) << line << err;
+    EXPECT_EQ(err.find("record 1:"), std::string::npos) << err;
   }
 }
 

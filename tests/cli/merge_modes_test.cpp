@@ -22,6 +22,7 @@
 #include "host/sdk/DocumentSuites.h"
 #include "cli/quox_cli.h"
 #include "tests/cli/run_quox.h"
+#include "tests/support/file_limits.h"
 #include "tests/support/symbol_reader.h"
 
 namespace {
@@ -298,6 +299,25 @@ TEST_F(QuoxMergeModes, BatchPrintPutsEveryJobIntoOnePdf) {
   EXPECT_EQ(pdfPages(pdf), 9);
   ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--print", pdf, "--stop", "4"}, &err), 0) << err;
   EXPECT_EQ(pdfPages(pdf), 4);
+}
+
+TEST_F(QuoxMergeModes, APrintFileThatCannotBeFinishedFailsAndKeepsTheOldOne) {
+  const std::string templ = fixture("merge/label_template.svg");
+  const std::string data = fixture("merge/labels.tsv");
+  fixture("host/red.jpg");
+  fixture("host/checker.png");
+  const std::string pdf = (dir_ / "print.pdf").string();
+  std::ofstream(pdf) << "old";
+  const int code = quox::testing_support::runWithFileSizeLimit(2000, [&] {
+    std::string err;
+    const int exit = runQuox({"merge", templ, "--data", data, "--print", pdf}, &err);
+    return exit == 1 && err.find("writing " + pdf + " failed") != std::string::npos ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  std::ifstream in(pdf);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+  for (const std::string& name : quox::testing_support::folderNames(dir_.string()))
+    EXPECT_EQ(name.find(".print"), std::string::npos) << name;
 }
 
 TEST_F(QuoxMergeModes, SerialNumbersCountUpAndTheSerialFileKeepsItsBytes) {

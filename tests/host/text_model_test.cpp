@@ -4,6 +4,7 @@
 #include "host/io/fonts.h"
 #include "host/model/text_layout.h"
 #include "host/sdk/AIText.h"
+#include "host/sdk/AITextLimits.h"
 #include "tests/host/doc_fixture.h"
 
 namespace quox::test {
@@ -176,6 +177,33 @@ TEST_F(Text, EditsKeepFeaturesAndUndo) {
   sAITextFrame->GetATETextRange(t, &all);
   EXPECT_EQ(all.GetContentsUTF8(), "ABC");
   EXPECT_EQ(all.GetTextRuns().size(), 1u);
+}
+
+TEST_F(Text, AStoryIsBoundedAndAnEditPastTheBoundIsRefusedWhole) {
+  AIArtHandle t = pointText(u"ABC", font("OCRB"), 10);
+  ATE::ITextRange all;
+  sAITextFrame->GetATETextRange(t, &all);
+  const std::u16string big(kMaxStoryCharacters - 3, u'x');
+  // Up to the bound every edit is taken; one unit past it, none is and nothing changes.
+  EXPECT_EQ(ATE::ITextRange(t, 3, 3).InsertAfter(big), kNoErr);
+  for (ASErr got : {ATE::ITextRange(t, 0, 0).InsertAfter(u"y"), ATE::ITextRange(t, 0, 0).InsertBefore(u"y"),
+                    ATE::ITextRange(t, 0, 1).Replace(u"yy"), ATE::ITextRange(t, 0, 0).Replace(std::u16string(5000000, u'z'))})
+    EXPECT_EQ(got, kTextTooLongErr);
+  sAITextFrame->GetATETextRange(t, &all);
+  EXPECT_EQ(size_t(all.GetSize()), kMaxStoryCharacters);
+  EXPECT_EQ(all.GetContents().substr(0, 4), u"ABCx");
+  EXPECT_EQ(ATE::ITextRange(t, 0, 1).Replace(u"Z"), kNoErr);
+  // Two area texts threaded would make one story over the bound.
+  AIArtHandle a = nullptr, b = nullptr;
+  ASSERT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, rect(0, 100, 60, 70), &a),
+            kNoErr);
+  ASSERT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, rect(0, 60, 60, 0), &b),
+            kNoErr);
+  const std::u16string half(kMaxStoryCharacters / 2 + 1, u'h');
+  EXPECT_EQ(ATE::ITextFrame(a).GetTextRange().InsertAfter(half), kNoErr);
+  EXPECT_EQ(ATE::ITextFrame(b).GetTextRange().InsertAfter(half), kNoErr);
+  EXPECT_EQ(sAITextFrame->ThreadTextFrames(a, b), kTextTooLongErr);
+  EXPECT_TRUE(ATE::ITextFrame(a).GetNext().IsNull());
 }
 
 TEST_F(Text, OutlinesReplaceTheTextWithCompoundPathsOfTheSameExtent) {

@@ -1,6 +1,8 @@
 // Encoding and separator detection on real files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "merge/engine/data_file.h"
 #include "merge_test_util.h"
 
@@ -63,6 +65,55 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingCase{"utf8_latin.txt", true, Answer::None, 1, false, kEnd},
                       EncodingCase{"no_such_file.txt", false, Answer::None, 1, false, kDataOpenErr},
                       EncodingCase{"no_such_file.txt", true, Answer::None, 256, false, kDataOpenErr}));
+
+TEST(EncodingMix, TheRecordWhereTheEncodingChangesIsNamed) {
+  const struct {
+    std::string bytes;
+    bool bom;
+    ASErr status;
+    int64_t record;
+  } cases[] = {
+      // UTF-8, then Latin-1 (or Shift_JIS), and the reverse.
+      {"名前\tA\nB\xE9\tC\n", false, kDataMixedEncodingErr, 2},
+      {"\x82\xA0\x82\xA2\n名前\n", false, kDataMixedEncodingErr, 2},
+      {"code\n名前\nascii\nB\xE9\n", false, kDataMixedEncodingErr, 4},
+      {"\xEF\xBB\xBF名\n\x82\xA0\n", true, kDataMixedEncodingErr, 2},
+      // CR, LF and CR LF each end one record.
+      {"名\r\nx\rB\xE9\n", false, kDataMixedEncodingErr, 3},
+      // A sequence cut by the line end is not UTF-8.
+      {"\xE5\x90\n名\n", false, kDataMixedEncodingErr, 2},
+      // One encoding throughout.
+      {"名前\tA\n住所\n\ncode\n", false, kNoErr, 0},
+      {"\x8E\x52\x93\x63\n\x8D\xB2\x93\xA1\n", false, kNoErr, 0},
+      // Half-width katakana pairs in Shift_JIS are also two-byte UTF-8: no proof of a mix.
+      {"\xC3\xBD\t1\n\x8A\xBF\x8E\x9A\n", false, kNoErr, 0},
+      // Overlong and surrogate forms are not UTF-8, so they show no UTF-8 record.
+      {"\xE0\x81\x81\n\x82\xA0\n", false, kNoErr, 0},
+      {"\xED\xA0\x80\n\x82\xA0\n", false, kNoErr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    TempDataFile f(c.bytes);
+    int64_t record = -1;
+    EXPECT_EQ(checkDataFileEncodingMix(f.path(), c.bom, record), c.status);
+    EXPECT_EQ(record, c.record);
+  }
+}
+
+TEST(EncodingMix, NoFixtureOfOneEncodingIsTakenForAMix) {
+  for (const auto& entry : std::filesystem::directory_iterator(mergeFixture(""))) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".txt" && ext != ".csv" && ext != ".tsv") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ai_int32 encoding = 1;
+    bool bom = false;
+    getFileEncoding(entry.path().string(), false, 256, nullptr, encoding, bom);
+    int64_t record = -1;
+    EXPECT_EQ(checkDataFileEncodingMix(entry.path().string(), bom, record), kNoErr);
+  }
+  int64_t record = -1;
+  EXPECT_EQ(checkDataFileEncodingMix("/nonexistent/x.csv", false, record), kDataOpenErr);
+}
 
 struct SeparatorCase {
   std::string bytes;

@@ -9,6 +9,7 @@
 
 #include "foundation/preset_block.h"
 #include "merge/engine/serial_mode.h"
+#include "tests/support/file_limits.h"
 #include "tests/merge/engine/merge_test_util.h"
 
 namespace quox::test {
@@ -97,6 +98,19 @@ TEST_F(SerialFile, IsMadeFreshNeverThroughALink) {
   std::ifstream in(victim);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
   EXPECT_EQ(bytes(), "\xEF\xBB\xBF" "1\r2");
+}
+
+TEST_F(SerialFile, AFullDiskKeepsThePreviousFileWhole) {
+  std::vector<std::string> codes{"A-0001"}, steps{"A-0001"};
+  ASSERT_EQ(updateSerialDataFile(codes, steps, 2, path()), kNoErr);
+  const std::string before = bytes();
+  const int status = testing_support::runWithFileSizeLimit(64, [&] {
+    std::vector<std::string> many{"A-0001"}, step{"A-0001"};
+    return updateSerialDataFile(many, step, 1000, path()) == kReadErr ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(bytes(), before);
+  EXPECT_EQ(testing_support::folderNames(dir_.dir()), (std::vector<std::string>{kSerialDataFileName, "data.txt"}));
 }
 
 TEST_F(SerialFile, AFolderThatCannotTakeTheFileIsReported) {
