@@ -20,10 +20,15 @@ enum ExitCode : int {
 // exit code in `exitCode` (0 on success; non-zero with the message on stderr).
 using CommandSetup = void (*)(CLI::App& app, int& exitCode);
 
-std::vector<CommandSetup>& registeredCommands();
+struct RegisteredCommand {
+  const char* name;  // the subcommand's name, as typed after `quox`
+  CommandSetup setup;
+};
+
+std::vector<RegisteredCommand>& registeredCommands();
 
 struct CommandRegistrar {
-  explicit CommandRegistrar(CommandSetup setup) { registeredCommands().push_back(setup); }
+  CommandRegistrar(const char* name, CommandSetup setup) { registeredCommands().push_back({name, setup}); }
 };
 
 }  // namespace quox::cli
