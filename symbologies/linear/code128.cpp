@@ -29,7 +29,7 @@ constexpr const char* CODE128_CodeTable[107] = {
     "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
 
 // Sets in which the composition may place a byte (code128SetTable).
-unsigned code128Set(unsigned char b) {
+constexpr unsigned setsOf(unsigned char b) {
   if (b < 32) return kSetA;
   if (b >= '0' && b <= '9') return kSetA | kSetB | kSetC;
   if (b < 96) return kSetA | kSetB;
@@ -43,6 +43,16 @@ unsigned code128Set(unsigned char b) {
     case 255: return kSetB;
     default: return 0;
   }
+}
+
+// The composition asks this of each byte several times: looked up, not worked out.
+unsigned code128Set(unsigned char b) {
+  static constexpr auto kSets = [] {
+    std::array<uint8_t, 256> t{};
+    for (unsigned v = 0; v < 256; ++v) t[v] = static_cast<uint8_t>(setsOf(static_cast<unsigned char>(v)));
+    return t;
+  }();
+  return kSets[b];
 }
 
 // Value of a byte in set A or B, -1 where the set does not hold it (CODE128_ConvertTable).
