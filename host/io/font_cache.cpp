@@ -1,9 +1,10 @@
 // The font list from fontconfig, and its cache file validated by what it was built from.
 #include "host/io/font_cache.h"
 
+#include "host/io/safe_write.h"
+
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -231,14 +232,8 @@ bool writeFontListCache(const std::string& path, const std::vector<FontRecord>& 
     ::mkdir(dir.substr(0, pos).c_str(), 0700);
     if (pos == std::string::npos) break;
   }
-  std::string tmp = path + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fdatasync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  std::string message;
+  return writeFileSafely(path, bytes, &message);
 }
 
 }  // namespace quox::host
