@@ -5,7 +5,10 @@
 //
 // Both sides use manual timing so that each pays the same clock overhead. zint is timed
 // as its own performance tests time it: ZBarcode_Encode on a freshly created symbol,
-// creation and deletion outside the timed part.
+// creation and deletion outside the timed part. The short stages (EAN-13, Code 128, the
+// layout) are timed in batches of kBatch runs between two clock reads, and reported per
+// run: one clock read costs about as much as an EAN-13, and on a busy machine far more,
+// which otherwise pulls both sides' times together.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
@@ -49,29 +52,39 @@ std::string hundredCharacters() {
   return s;
 }
 
-// Times `body` alone in each iteration.
+// Runs per clock reading of the short stages: few enough that the batch of zint symbols
+// made beforehand (some 30 KB each) stays in the cache as one fresh symbol would.
+constexpr int kBatch = 8;
+
+// Times `body` alone: `batch` runs per iteration, the time reported per run.
 template <class Body>
-void timed(benchmark::State& state, Body&& body) {
+void timed(benchmark::State& state, Body&& body, int batch = 1) {
   for (auto _ : state) {
     const auto start = Clock::now();
-    body();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    for (int i = 0; i < batch; ++i) body();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count() / batch);
   }
 }
 
-// zint: a new symbol per iteration, only ZBarcode_Encode timed.
+// zint: a new symbol per run, only ZBarcode_Encode timed (`batch` symbols made before
+// the clock starts, deleted after it stops).
 void zintEncode(benchmark::State& state, int symbology, const std::string& data, int option1 = -1,
-                int option2 = 0) {
+                int option2 = 0, int batch = 1) {
+  std::vector<zint_symbol*> symbols(size_t(batch), nullptr);
   for (auto _ : state) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = symbology;
-    if (option1 >= 0) s->option_1 = option1;
-    if (option2 > 0) s->option_2 = option2;
+    for (zint_symbol*& s : symbols) {
+      s = ZBarcode_Create();
+      s->symbology = symbology;
+      if (option1 >= 0) s->option_1 = option1;
+      if (option2 > 0) s->option_2 = option2;
+    }
+    int err = 0;
     const auto start = Clock::now();
-    const int err = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (err >= ZINT_ERROR) state.SkipWithError(s->errtxt);
-    ZBarcode_Delete(s);
+    for (zint_symbol* s : symbols)
+      err |= ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count() / batch);
+    if (err >= ZINT_ERROR) state.SkipWithError(symbols.back()->errtxt);
+    for (zint_symbol* s : symbols) ZBarcode_Delete(s);
   }
 }
 
@@ -85,9 +98,9 @@ void EAN13_quox(benchmark::State& state) {
     makeupEanUpcCode(kJAN13Info, rec, out);
     auto bars = barsEanUpc(kJAN13Info, out.composedCodeStr, kJAN13Info.factory.centerMargin);
     benchmark::DoNotOptimize(bars.data());
-  });
+  }, kBatch);
 }
-void EAN13_zint(benchmark::State& state) { zintEncode(state, BARCODE_EANX, kEAN13Data); }
+void EAN13_zint(benchmark::State& state) { zintEncode(state, BARCODE_EANX, kEAN13Data, -1, 0, kBatch); }
 BENCHMARK(EAN13_quox)->UseManualTime();
 BENCHMARK(EAN13_zint)->UseManualTime();
 
@@ -119,7 +132,7 @@ void EAN13_layout(benchmark::State& state) {
     benchmark::DoNotOptimize(pi.paths);
     quox::releaseTextInfo(&pi);
     quox::releaseBarcodePathInfo(&pi);
-  });
+  }, kBatch);
 }
 BENCHMARK(EAN13_layout)->UseManualTime();
 
@@ -133,9 +146,9 @@ void Code128_quox(benchmark::State& state) {
     quox::makeupCode128Data(kCode128Data, options, result, dataOut);
     auto widths = quox::code128Widths(result.composedCodeStr);
     benchmark::DoNotOptimize(widths.data());
-  });
+  }, kBatch);
 }
-void Code128_zint(benchmark::State& state) { zintEncode(state, BARCODE_CODE128, kCode128Data); }
+void Code128_zint(benchmark::State& state) { zintEncode(state, BARCODE_CODE128, kCode128Data, -1, 0, kBatch); }
 BENCHMARK(Code128_quox)->UseManualTime();
 BENCHMARK(Code128_zint)->UseManualTime();
 

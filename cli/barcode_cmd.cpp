@@ -715,8 +715,8 @@ void setupKinds(CLI::App& app, int& exitCode) {
   });
 }
 
-CommandRegistrar regBarcode(&setupBarcode);
-CommandRegistrar regKinds(&setupKinds);
+CommandRegistrar regBarcode("barcode", &setupBarcode);
+CommandRegistrar regKinds("kinds", &setupKinds);
 
 }  // namespace
 }  // namespace quox::cli

@@ -22,7 +22,12 @@ enum ExitCode : int {
 // exit code in `exitCode` (0 on success; non-zero with the message on stderr).
 using CommandSetup = void (*)(CLI::App& app, int& exitCode);
 
-std::vector<CommandSetup>& registeredCommands();
+struct RegisteredCommand {
+  const char* name;  // the subcommand's name, as typed after `quox`
+  CommandSetup setup;
+};
+
+std::vector<RegisteredCommand>& registeredCommands();
 
 // Whether a text reads as a number that is NaN or infinite ("nan", "inf", "1e999").
 inline bool isNonFiniteNumber(const std::string& text) {
@@ -42,7 +47,7 @@ inline CLI::Validator finiteNumber() {
 }
 
 struct CommandRegistrar {
-  explicit CommandRegistrar(CommandSetup setup) { registeredCommands().push_back(setup); }
+  CommandRegistrar(const char* name, CommandSetup setup) { registeredCommands().push_back({name, setup}); }
 };
 
 }  // namespace quox::cli

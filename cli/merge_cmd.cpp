@@ -303,7 +303,7 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->callback([a, &exitCode] { exitCode = runMerge(*a); });
 }
 
-CommandRegistrar reg(&setupMerge);
+CommandRegistrar reg("merge", &setupMerge);
 
 }  // namespace
 }  // namespace quox::cli

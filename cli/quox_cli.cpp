@@ -3,12 +3,28 @@
 
 #include "cli/command_registry.h"
 
+#include <string_view>
+
 namespace quox::cli {
 
-std::vector<CommandSetup>& registeredCommands() {
-  static std::vector<CommandSetup> commands;
+std::vector<RegisteredCommand>& registeredCommands() {
+  static std::vector<RegisteredCommand> commands;
   return commands;
 }
+
+namespace {
+
+// The subcommand the command line names first, or null. Setting up every subcommand's
+// options takes longer than making a barcode, so a run sets up only the one it names;
+// help, the version and wrong commands see them all.
+const RegisteredCommand* namedCommand(int argc, char** argv) {
+  if (argc < 2) return nullptr;
+  for (const RegisteredCommand& c : registeredCommands())
+    if (std::string_view(argv[1]) == c.name) return &c;
+  return nullptr;
+}
+
+}  // namespace
 
 int run(int argc, char** argv) {
   CLI::App app{"QUOX6: barcodes and data merge, run in a headless host"};
@@ -18,7 +34,10 @@ int run(int argc, char** argv) {
       "Exit codes: 0 done; 1 data refused or a file not read or written; 2 usage (a wrong command line);\n"
       "3 the kind's page is not built yet.");
   int exitCode = kExitDone;
-  for (CommandSetup setup : registeredCommands()) setup(app, exitCode);
+  if (const RegisteredCommand* named = namedCommand(argc, argv))
+    named->setup(app, exitCode);
+  else
+    for (const RegisteredCommand& c : registeredCommands()) c.setup(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

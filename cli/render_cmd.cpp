@@ -42,6 +42,6 @@ void setup(CLI::App& app, int& exitCode) {
   cmd->callback([args, &exitCode] { exitCode = runRender(*args); });
 }
 
-quox::cli::CommandRegistrar reg(&setup);
+quox::cli::CommandRegistrar reg("render", &setup);
 
 }  // namespace

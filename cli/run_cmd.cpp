@@ -167,7 +167,7 @@ void setup(CLI::App& app, int& exitCode) {
   cmd->callback([options, &exitCode] { exitCode = runScript(*options); });
 }
 
-CommandRegistrar reg(&setup);
+CommandRegistrar reg("run", &setup);
 
 }  // namespace
 }  // namespace quox::cli

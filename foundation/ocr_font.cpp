@@ -2,6 +2,7 @@
 // display names and metrics, over the host's font suite.
 #include "foundation/ocr_font.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -169,19 +170,64 @@ ASErr setJapaneseDefaultFont(_OCRFontInfo_* font, double height, bool indexOnly)
   return chooseFont(font, hostDefault, false, height, indexOnly);
 }
 
+namespace {
+
+// A face found earlier at a list position, and the font there then. Every barcode's
+// texts ask for their face's position; a walk over the list asks the host three things
+// per font, so the last few answers are kept and checked with one look at the position.
+struct FoundFace {
+  std::string face;
+  int64_t format = -1;
+  int32_t count = 0;
+  int16_t position = -1;
+  AIFontKey key = nullptr;
+};
+
+// Still right when the list is as long as it was and the font at the position is the
+// same font, with the face's name and a matching format.
+bool stillAt(const FoundFace& f, const std::string& face, int64_t format) {
+  if (f.position < 0 || f.face != face || f.format != format) return false;
+  int32_t count = 0;
+  AIFontKey key = nullptr;
+  char name[256] = {};
+  AIFontInfo info;
+  return !sAIFont->CountFonts(&count) && count == f.count && !sAIFont->IndexFontList(f.position, &key) &&
+         key == f.key && !sAIFont->GetFontName(key, name, sizeof name) && face == name &&
+         !sAIFont->GetFontInfo(key, &info) && formatMatches(format, info);
+}
+
+}  // namespace
+
 bool setupAIFontListIndexFromTheFace(_OCRFontInfo_* font) {
   const std::string face = faceText(font->fontFace);
   if (face.empty()) return false;
-  int16_t found = -1;
+  static std::array<FoundFace, 4> found;  // the last four faces found, in a ring
+  static size_t next = 0;
+  for (const FoundFace& f : found)
+    if (stillAt(f, face, font->fontFormat)) {
+      font->fontIndex = f.position;
+      return true;
+    }
+  FoundFace hit;
   ASErr last = kNoErr;
   walkFontList(
       [&](const ListedFont& f) {
-        if (face == f.name && formatMatches(font->fontFormat, f.info)) found = f.position;
-        return found >= 0;
+        if (face == f.name && formatMatches(font->fontFormat, f.info)) {
+          hit.position = f.position;
+          hit.key = f.key;
+        }
+        return hit.position >= 0;
       },
       &last);
-  if (found < 0) return false;
-  font->fontIndex = found;
+  if (hit.position < 0) return false;
+  font->fontIndex = hit.position;
+  // Kept only when no font before it was passed over: its position is then its index.
+  if (last == kNoErr && !sAIFont->CountFonts(&hit.count)) {
+    hit.face = face;
+    hit.format = font->fontFormat;
+    found[next] = std::move(hit);
+    next = (next + 1) % found.size();
+  }
   return true;
 }
 

@@ -1,6 +1,9 @@
 // Allocation and release of the geometry records of one barcode.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "foundation/barcode_records.h"
 #include "host/sdk/AIDocument.h"
@@ -51,9 +54,16 @@ ASErr setupTextsInfo(PI* pi) {
   const size_t count = static_cast<size_t>(pi->textCount) + 1;
   if (ASErr err = sSPBlocks->AllocateBlock(count * sizeof(TextInfo), "TextInfo", &block)) return err;
   TextInfo* texts = static_cast<TextInfo*>(block);
-  // One blank record copied into each slot: cheaper than building each one afresh.
-  const TextInfo blank{};
-  std::uninitialized_fill_n(texts, count, blank);
+  // One blank record, then the filled slots copied after themselves in doubling runs: a
+  // few large copies, where a copy per slot (a barcode has a text per digit) took
+  // longer than the whole layout around it.
+  static_assert(std::is_trivially_copyable_v<TextInfo>, "text records are copied as bytes");
+  new (texts) TextInfo();
+  for (size_t filled = 1; filled < count;) {
+    const size_t n = std::min(filled, count - filled);
+    std::memcpy(static_cast<void*>(texts + filled), texts, n * sizeof(TextInfo));
+    filled += n;
+  }
   pi->texts = texts;
   return kNoErr;
 }

@@ -95,22 +95,25 @@ bool appendLine(char* block, const std::string& line) {
 }
 
 // The value of the key in the block, or false. Lines begin after the header line;
-// a line beginning with "$" belongs to the next block and ends the search.
+// a line beginning with "$" belongs to the next block and ends the search. Walked over
+// the text as it stands: a kind's page reads some hundred keys from its preset file,
+// and measuring the rest of the file for each key made reading it quadratic.
 bool findValue(const char* block, std::string_view key, std::string_view* value) {
-  std::string_view rest(block);
-  if (rest.size() < 2) return false;
-  size_t pos = rest.find_first_of("\r\n");
-  while (pos != std::string_view::npos) {
-    pos = rest.find_first_not_of("\r\n", pos);
-    if (pos == std::string_view::npos || rest[pos] == '$') return false;
-    const size_t end = std::min(rest.find_first_of("\r\n", pos), rest.size());
-    const std::string_view line = rest.substr(pos, end - pos);
+  if (!block || !block[0] || !block[1]) return false;
+  const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+  const char* p = block;
+  while (*p && !isBreak(*p)) ++p;  // the header line
+  while (*p) {
+    while (isBreak(*p)) ++p;
+    if (!*p || *p == '$') return false;
+    const char* start = p;
+    while (*p && !isBreak(*p)) ++p;
+    const std::string_view line(start, size_t(p - start));
     const size_t tab = line.find('\t');
     if (tab != std::string_view::npos && line.substr(0, tab) == key) {
       *value = line.substr(tab + 1);
       return true;
     }
-    pos = end < rest.size() ? end : std::string_view::npos;
   }
   return false;
 }

@@ -1,6 +1,8 @@
 // Font list from fontconfig; metrics and outlines from FreeType, shared with rendering.
 #include "host/io/fonts.h"
 
+#include "host/io/font_cache.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -26,66 +28,22 @@ struct FontStore {
   std::map<const FontRecord*, FT_Face> faces;
   std::map<std::pair<const FontRecord*, unsigned>, double> advances;
 
-  FontStore() {
-    FT_Init_FreeType(&ft);
-    load();
-  }
+  FontStore() { load(); }
   ~FontStore() {
     for (auto& [rec, face] : faces)
       if (face) FT_Done_Face(face);
     if (ft) FT_Done_FreeType(ft);
   }
 
-  static std::string firstValue(FcPattern* p, const char* object) {
-    FcChar8* s = nullptr;
-    if (FcPatternGetString(p, object, 0, &s) != FcResultMatch || !s) return {};
-    return reinterpret_cast<const char*>(s);
-  }
-
+  // The list from the cache when nothing it was built from has changed, else from
+  // fontconfig (whose configuration takes longer to read than a barcode takes to make).
   void load() {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return;
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY, FC_STYLE,
-                                       FC_FONTFORMAT, nullptr);
-    FcFontSet* fs = FcFontList(config, pat, os);
-    std::map<std::string, std::unique_ptr<FontRecord>> byName;
-    for (int i = 0; fs && i < fs->nfont; ++i) {
-      FcPattern* p = fs->fonts[i];
-      auto r = std::make_unique<FontRecord>();
-      r->name = firstValue(p, FC_POSTSCRIPT_NAME);
-      r->file = firstValue(p, FC_FILE);
-      if (r->name.empty() || r->file.empty()) continue;
-      r->fullName = firstValue(p, FC_FULLNAME);
-      if (r->fullName.empty()) r->fullName = r->name;
-      r->family = firstValue(p, FC_FAMILY);
-      r->style = firstValue(p, FC_STYLE);
-      int index = 0;
-      FcPatternGetInteger(p, FC_INDEX, 0, &index);
-      r->faceIndex = index;
-      r->trueType = firstValue(p, FC_FONTFORMAT) == "TrueType";
-      std::string ext = r->file.size() > 4 ? r->file.substr(r->file.size() - 4) : "";
-      std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-      r->openType = ext == ".otf" || ext == ".otc";
-      std::string key = r->name;
-      if (!byName.count(key)) byName[key] = std::move(r);  // one face per name
+    const std::string cache = fontListCachePath();
+    if (cache.empty() || !readFontListCache(cache, records)) {
+      FontListSource source;
+      records = listFontsFromFontconfig(&source);
+      if (!cache.empty() && !records.empty()) writeFontListCache(cache, records, source);
     }
-    if (fs) FcFontSetDestroy(fs);
-    FcObjectSetDestroy(os);
-    FcPatternDestroy(pat);
-    FcConfigDestroy(config);
-    // The barcode text asks for "OCRB"; Debian's OCR-B calls itself OCRB-Regular.
-    auto ocrb = byName.find("OCRB-Regular");
-    if (ocrb != byName.end() && !byName.count("OCRB")) {
-      auto alias = std::make_unique<FontRecord>(*ocrb->second);
-      alias->name = "OCRB";
-      alias->fullName = "OCRB";
-      alias->alias = true;
-      byName["OCRB"] = std::move(alias);
-    }
-    records.reserve(byName.size());
-    for (auto& [name, rec] : byName) records.push_back(std::move(*rec));
     for (FontRecord& r : records) list.push_back(&r);
   }
 
@@ -93,6 +51,7 @@ struct FontStore {
     auto it = faces.find(font);
     if (it != faces.end()) return it->second;
     FT_Face f = nullptr;
+    if (!ft && FT_Init_FreeType(&ft) != 0) ft = nullptr;  // on the first face: not every run opens one
     if (!ft || FT_New_Face(ft, font->file.c_str(), font->faceIndex, &f) != 0) f = nullptr;
     faces[font] = f;
     return f;

@@ -6,7 +6,10 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -459,35 +462,77 @@ ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage
 
 namespace {
 
-uint32_t crc32Of(const unsigned char* p, size_t n, uint32_t crc = 0xFFFFFFFFu) {
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return crc;
-}
-
-void putBigEndian(std::string& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((v >> shift) & 0xFF));
-}
-
-// A pHYs chunk (pixels per metre on both axes), so the image prints at its true size.
-std::string physChunk(double dpi) {
-  std::string chunk = "pHYs";
-  const auto ppm = uint32_t(std::lround(dpi / 0.0254));
-  putBigEndian(chunk, ppm);
-  putBigEndian(chunk, ppm);
-  chunk.push_back(1);  // unit: metre
-  std::string out;
-  putBigEndian(out, 9);
-  out += chunk;
-  putBigEndian(out, ~crc32Of(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size()));
-  return out;
-}
-
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
+}
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+// How few channels show every pixel: 1 when all are opaque greys (a black barcode on
+// white, its edges smoothed), 3 when all are opaque, else 4.
+int pngChannels(const std::vector<uint32_t>& argb) {
+  int channels = 1;
+  for (uint32_t p : argb) {
+    if ((p >> 24) != 0xFF) return 4;
+    if (((p >> 16) & 0xFF) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF)) channels = 3;
+  }
+  return channels;
+}
+
+// Writes the image through `png`; false when libpng fails (it jumps back here).
+bool writePngImage(png_structp png, png_infop info, const RenderedImage& img, double dpi) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  const int channels = pngChannels(img.argb);
+  const int colorType = channels == 1 ? PNG_COLOR_TYPE_GRAY : channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
+  png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8, colorType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const auto ppm = png_uint_32(std::lround(dpi / 0.0254));
+  png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_strategy(png, Z_RLE);
+  png_write_info(png, info);
+  std::vector<unsigned char> row(size_t(img.width) * size_t(channels));
+  for (int y = 0; y < img.height; ++y) {
+    const uint32_t* px = &img.argb[size_t(y) * size_t(img.width)];
+    unsigned char* o = row.data();
+    if (channels == 1) {
+      for (int x = 0; x < img.width; ++x) o[x] = static_cast<unsigned char>(px[x]);
+    } else {
+      for (int x = 0; x < img.width; ++x, o += channels) {
+        const uint32_t a = px[x] >> 24;
+        for (int k = 0; k < 3; ++k) {
+          const uint32_t c = (px[x] >> (16 - 8 * k)) & 0xFF;
+          o[k] = static_cast<unsigned char>(a == 0xFF ? c : a == 0 ? 0 : (c * 255 + a / 2) / a);
+        }
+        if (channels == 4) o[3] = static_cast<unsigned char>(a);
+      }
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+// The image as PNG bytes: grey or RGB when every pixel is opaque (the usual case: the
+// background is white), else RGBA with the colour taken out of premultiplication. The
+// resolution goes in a pHYs chunk so that the image prints at its true size. Rows are
+// filtered against the row above only and deflated as runs: a barcode's rows mostly
+// repeat, so they become runs of zeros, which compress nearly as well as after libpng's
+// trial of every filter on every row and a full match search (together four fifths of
+// the time the encoding took) in a fraction of the time.
+bool writePng(const RenderedImage& img, double dpi, std::string& bytes) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = false;
+  if (info) {
+    png_set_write_fn(png, &bytes, appendPngBytes, nullptr);
+    ok = writePngImage(png, info, img, dpi);
+  }
+  png_destroy_write_struct(&png, &info);
+  return ok;
 }
 
 }  // namespace
@@ -496,18 +541,11 @@ ASErr encodePng(const Document& doc, const RenderOptions& opt, std::string& byte
   bytes.clear();
   RenderedImage img;
   if (ASErr e = renderToImage(doc, opt, img, message)) return e;
-  cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(img.argb.data()),
-                                                           CAIRO_FORMAT_ARGB32, img.width, img.height, img.width * 4);
-  cairo_status_t st = cairo_surface_write_to_png_stream(s, appendBytes, &bytes);
-  cairo_surface_destroy(s);
-  // The signature (8 bytes) and IHDR (25) come first; pHYs goes right after them.
-  constexpr size_t kAfterHeader = 8 + 25;
-  if (st != CAIRO_STATUS_SUCCESS || bytes.size() < kAfterHeader || bytes.compare(12, 4, "IHDR") != 0) {
+  if (!writePng(img, opt.dpi, bytes)) {
     bytes.clear();
     *message = "the image could not be encoded";
     return kCantWriteFileErr;
   }
-  bytes.insert(kAfterHeader, physChunk(opt.dpi));
   return kNoErr;
 }
 

@@ -1,6 +1,7 @@
 // Shared EAN/UPC tables (number sets, guards, parities) and the stages every kind of the family uses.
 #include "symbologies/ean_upc/ean_upc_common.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/check_digits.h"
@@ -47,9 +48,8 @@ std::string_view pStringView(const unsigned char* p) {
 bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
 
 std::string collectDigits(std::string_view text) {
-  std::string digits;
-  for (char c : text)
-    if (isDigitByte(c)) digits.push_back(c);
+  std::string digits(text.size(), '\0');
+  digits.resize(size_t(std::copy_if(text.begin(), text.end(), digits.begin(), isDigitByte) - digits.begin()));
   return digits;
 }
 
@@ -60,13 +60,15 @@ bool allDigits(std::string_view text) {
 }
 
 char eanCheckDigit(std::string_view digits) {
-  unsigned char text[256] = {0};
+  // Modulo 10 with weights 3 and 1 from the rightmost position (GS1 General
+  // Specifications 7.9.1), over at most a length-prefixed string's bytes.
   const size_t n = digits.size() < kPStrMax ? digits.size() : kPStrMax;
-  text[0] = static_cast<unsigned char>(n);
-  for (size_t i = 0; i < n; ++i) text[i + 1] = static_cast<unsigned char>(digits[i]);
-  unsigned char out = '0';
-  calcCD_Mod10(text, 3, false, &out);
-  return char(out);
+  int sum = 0;
+  for (size_t pos = 1; pos <= n; ++pos) {
+    const char c = digits[n - pos];
+    if (isDigitByte(c)) sum += (c - '0') * (pos % 2 == 1 ? 3 : 1);
+  }
+  return char('0' + (10 - sum % 10) % 10);
 }
 
 bool placeCheckDigit(std::string& data, bool hasCheckDigit, char cd) {
@@ -148,7 +150,10 @@ bool makeupEanUpcCode(const EanUpcKindInfo& info, EanUpcData& rec, CheckedCode& 
 std::vector<BarSpan> barsEanUpc(const EanUpcKindInfo& info, std::string_view composedCode, double centerMargin) {
   std::vector<BarSpan> bars;
   if (composedCode.size() < info.mainLength || !allDigits(composedCode)) return bars;
-  bars.reserve(48);  // the most any kind has: 30 bars of a JAN-13 and 16 of a 5-digit add-on
+  // At most 30 bars in a main symbol (JAN-13, UPC-A), 7 or 16 in an add-on. Reserved to
+  // fit: without an add-on the block stays small enough for the allocator's quick path.
+  const size_t addon = composedCode.size() - info.mainLength;
+  bars.reserve(30 + (addon == 2 ? 7 : addon == 5 ? 16 : 0));
   info.appendMainBars(bars, composedCode.substr(0, info.mainLength));
   appendAddonBars(bars, composedCode.substr(info.mainLength), info.symbolWidth + centerMargin);
   return bars;
@@ -169,48 +174,88 @@ double fullWidthEanUpc(const EanUpcKindInfo& info, const EanUpcWidthParams& p) {
   return w / kMmToPt;
 }
 
+namespace {
+
+// The bar stages write through a cursor into a few bars on the stack, then hand them to
+// the vector at once: a vector append per bar cost more than the rest of the encoding.
+BarSpan* digitBackward(BarSpan* o, const DigitRow& row, double cellRight, BarRole role) {
+  o[0] = {cellRight - row[2], cellRight - row[1], role};
+  o[1] = {cellRight - row[0], cellRight, role};
+  return o + 2;
+}
+
+BarSpan* digitForward(BarSpan* o, const DigitRow& row, double cellLeft, BarRole role) {
+  o[0] = {cellLeft, cellLeft + row[0], role};
+  o[1] = {cellLeft + row[1], cellLeft + row[2], role};
+  return o + 2;
+}
+
+BarSpan* leftGuard(BarSpan* o, double x) {
+  const double g = x + leftGuardBar[2];
+  o[0] = {g - leftGuardBar[2], g - leftGuardBar[1], BarRole::Guard};
+  o[1] = {g - leftGuardBar[0], g, BarRole::Guard};
+  return o + 2;
+}
+
+BarSpan* centerGuard(BarSpan* o, double x) {
+  o[0] = {x + centerBar[0], x + centerBar[0] + centerBar[1], BarRole::Guard};
+  o[1] = {x + centerBar[3], x + centerBar[3] + centerBar[0], BarRole::Guard};
+  return o + 2;
+}
+
+BarSpan* rightGuard(BarSpan* o, double x) {
+  o[0] = {x, x + rightGuardBar[0], BarRole::Guard};
+  o[1] = {x + rightGuardBar[1], x + rightGuardBar[2], BarRole::Guard};
+  return o + 2;
+}
+
+// Appends the bars that `write` puts through its cursor (at most N).
+template <size_t N, class Write>
+void appendBars(std::vector<BarSpan>& bars, Write&& write) {
+  BarSpan made[N];
+  bars.insert(bars.end(), made, write(made));
+}
+
+}  // namespace
+
 void appendDigitBackward(std::vector<BarSpan>& bars, const DigitRow& row, double cellRight, BarRole role) {
-  bars.push_back({cellRight - row[2], cellRight - row[1], role});
-  bars.push_back({cellRight - row[0], cellRight, role});
+  appendBars<2>(bars, [&](BarSpan* o) { return digitBackward(o, row, cellRight, role); });
 }
 
 void appendDigitForward(std::vector<BarSpan>& bars, const DigitRow& row, double cellLeft, BarRole role) {
-  bars.push_back({cellLeft, cellLeft + row[0], role});
-  bars.push_back({cellLeft + row[1], cellLeft + row[2], role});
+  appendBars<2>(bars, [&](BarSpan* o) { return digitForward(o, row, cellLeft, role); });
 }
 
 void appendLeftGuard(std::vector<BarSpan>& bars, double x) {
-  const double g = x + leftGuardBar[2];
-  bars.push_back({g - leftGuardBar[2], g - leftGuardBar[1], BarRole::Guard});
-  bars.push_back({g - leftGuardBar[0], g, BarRole::Guard});
+  appendBars<2>(bars, [&](BarSpan* o) { return leftGuard(o, x); });
 }
 
 void appendCenterGuard(std::vector<BarSpan>& bars, double x) {
-  bars.push_back({x + centerBar[0], x + centerBar[0] + centerBar[1], BarRole::Guard});
-  bars.push_back({x + centerBar[3], x + centerBar[3] + centerBar[0], BarRole::Guard});
+  appendBars<2>(bars, [&](BarSpan* o) { return centerGuard(o, x); });
 }
 
 void appendRightGuard(std::vector<BarSpan>& bars, double x) {
-  bars.push_back({x, x + rightGuardBar[0], BarRole::Guard});
-  bars.push_back({x + rightGuardBar[1], x + rightGuardBar[2], BarRole::Guard});
+  appendBars<2>(bars, [&](BarSpan* o) { return rightGuard(o, x); });
 }
 
 static int digitAt(std::string_view digits, size_t i) { return digits[i] - '0'; }
 
 void appendEAN13Bars(std::vector<BarSpan>& bars, std::string_view digits13, double x0) {
   if (digits13.size() < 13) return;
-  appendLeftGuard(bars, x0);
-  const uint8_t parity = JAN_FlagChar[digitAt(digits13, 0)];
-  for (int k = 1; k <= 6; ++k) {
-    const bool setA = parity & (1 << (6 - k));
-    const int d = digitAt(digits13, size_t(k));
-    appendDigitBackward(bars, setA ? leftOddBar[d] : leftEvenBar[d], x0 + 0.99 + kDigitCell * k, BarRole::Data);
-  }
-  appendCenterGuard(bars, x0 + 14.85);
-  for (int j = 1; j <= 6; ++j)
-    appendDigitForward(bars, rightBar[digitAt(digits13, size_t(6 + j))], x0 + 16.50 + kDigitCell * (j - 1),
+  appendBars<30>(bars, [&](BarSpan* o) {
+    o = leftGuard(o, x0);
+    const uint8_t parity = JAN_FlagChar[digitAt(digits13, 0)];
+    for (int k = 1; k <= 6; ++k) {
+      const bool setA = parity & (1 << (6 - k));
+      const int d = digitAt(digits13, size_t(k));
+      o = digitBackward(o, setA ? leftOddBar[d] : leftEvenBar[d], x0 + 0.99 + kDigitCell * k, BarRole::Data);
+    }
+    o = centerGuard(o, x0 + 14.85);
+    for (int j = 1; j <= 6; ++j)
+      o = digitForward(o, rightBar[digitAt(digits13, size_t(6 + j))], x0 + 16.50 + kDigitCell * (j - 1),
                        BarRole::Data);
-  appendRightGuard(bars, x0 + 30.36);
+    return rightGuard(o, x0 + 30.36);
+  });
 }
 
 uint8_t addonParity(std::string_view addonDigits) {
@@ -230,21 +275,24 @@ double addonWidth(size_t addonDigitCount) {
 void appendAddonBars(std::vector<BarSpan>& bars, std::string_view addonDigits, double start) {
   const size_t n = addonDigits.size();
   if (n != 2 && n != 5) return;
-  const double guardRight = start + addonGuardBar[2];
-  bars.push_back({guardRight - addonGuardBar[2], guardRight - addonGuardBar[1], BarRole::Addon});
-  bars.push_back({guardRight - addonGuardBar[0], guardRight, BarRole::Addon});
-  const uint8_t parity = addonParity(addonDigits);
-  double cellRight = guardRight;
-  for (size_t i = 0; i < n; ++i) {
-    cellRight += kDigitCell;
-    const bool setA = parity & (1 << (n - 1 - i));
-    const int d = digitAt(addonDigits, i);
-    appendDigitBackward(bars, setA ? leftOddBar[d] : leftEvenBar[d], cellRight, BarRole::Addon);
-    if (i + 1 < n) {
-      bars.push_back({cellRight + delineatorBar[0], cellRight + delineatorBar[1], BarRole::Addon});
-      cellRight += delineatorBar[1];
+  appendBars<16>(bars, [&](BarSpan* o) {
+    const double guardRight = start + addonGuardBar[2];
+    *o++ = {guardRight - addonGuardBar[2], guardRight - addonGuardBar[1], BarRole::Addon};
+    *o++ = {guardRight - addonGuardBar[0], guardRight, BarRole::Addon};
+    const uint8_t parity = addonParity(addonDigits);
+    double cellRight = guardRight;
+    for (size_t i = 0; i < n; ++i) {
+      cellRight += kDigitCell;
+      const bool setA = parity & (1 << (n - 1 - i));
+      const int d = digitAt(addonDigits, i);
+      o = digitBackward(o, setA ? leftOddBar[d] : leftEvenBar[d], cellRight, BarRole::Addon);
+      if (i + 1 < n) {
+        *o++ = {cellRight + delineatorBar[0], cellRight + delineatorBar[1], BarRole::Addon};
+        cellRight += delineatorBar[1];
+      }
     }
-  }
+    return o;
+  });
 }
 
 std::vector<int> moduleWidths(const std::vector<BarSpan>& bars) {

@@ -29,7 +29,7 @@ constexpr const char* CODE128_CodeTable[107] = {
     "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
 
 // Sets in which the composition may place a byte (code128SetTable).
-unsigned code128Set(unsigned char b) {
+constexpr unsigned setsOf(unsigned char b) {
   if (b < 32) return kSetA;
   if (b >= '0' && b <= '9') return kSetA | kSetB | kSetC;
   if (b < 96) return kSetA | kSetB;
@@ -43,6 +43,16 @@ unsigned code128Set(unsigned char b) {
     case 255: return kSetB;
     default: return 0;
   }
+}
+
+// The composition asks this of each byte several times: looked up, not worked out.
+unsigned code128Set(unsigned char b) {
+  static constexpr auto kSets = [] {
+    std::array<uint8_t, 256> t{};
+    for (unsigned v = 0; v < 256; ++v) t[v] = static_cast<uint8_t>(setsOf(static_cast<unsigned char>(v)));
+    return t;
+  }();
+  return kSets[b];
 }
 
 // Value of a byte in set A or B, -1 where the set does not hold it (CODE128_ConvertTable).
@@ -290,9 +300,14 @@ std::string threeWide(long v) {
 }
 
 // Symbol values of a composed sequence after its start byte; false when invalid.
-bool valuesOf(std::string_view composed, std::string_view exceptChars, std::string& values) {
+bool valuesOf(std::string_view composed, std::string_view exceptChars, std::string& out) {
+  // One value at most per composed byte, with room for the check value; written in
+  // place and cut to length at the end.
+  out.resize(composed.size() + 1);
+  size_t n = 0;
+  const auto put = [&](int v) { out[n++] = static_cast<char>(v); };
   unsigned cur = composed[0] == static_cast<char>(kCodeA) ? kSetA : composed[0] == static_cast<char>(kCodeB) ? kSetB : kSetC;
-  values += static_cast<char>(103 + (cur == kSetA ? 0 : cur == kSetB ? 1 : 2));
+  put(103 + (cur == kSetA ? 0 : cur == kSetB ? 1 : 2));
   bool shifted = false;
   for (size_t i = 1; i < composed.size(); ++i) {
     unsigned char b = composed[i];
@@ -300,37 +315,38 @@ bool valuesOf(std::string_view composed, std::string_view exceptChars, std::stri
     if (b >= kCodeA && b <= kCodeC) {
       unsigned named = b == kCodeA ? kSetA : b == kCodeB ? kSetB : kSetC;
       if (named == cur || shifted) return false;
-      values += static_cast<char>(b == kCodeA ? 101 : b == kCodeB ? 100 : 99);
+      put(b == kCodeA ? 101 : b == kCodeB ? 100 : 99);
       cur = named;
       continue;
     }
     if (b == kShift) {
       if (cur == kSetC || shifted) return false;
-      values += static_cast<char>(98);
+      put(98);
       shifted = true;
       continue;
     }
     if (isExcepted(b, exceptChars)) continue;
     if (b == kFNC4 || b == 255) {
       if (set == kSetC) return false;
-      values += static_cast<char>(set == kSetA ? 101 : 100);
+      put(set == kSetA ? 101 : 100);
     } else if (set != kSetC) {
       int v = valueInAB(b, set);
       if (v < 0) return false;
-      values += static_cast<char>(v);
+      put(v);
     } else if (isDigitByte(b)) {
       size_t j = i + 1;
       while (j < composed.size() && isExcepted(composed[j], exceptChars)) ++j;
       if (j >= composed.size() || !isDigitByte(composed[j])) return false;  // a lone digit in C
-      values += static_cast<char>((b - '0') * 10 + (composed[j] - '0'));
+      put((b - '0') * 10 + (composed[j] - '0'));
       i = j;
     } else if (b == kFNC1) {
-      values += static_cast<char>(102);
+      put(102);
     } else {
       return false;
     }
     shifted = false;
   }
+  out.resize(n);
   return !shifted;  // a SHIFT must be followed by the character it shifts
 }
 
@@ -339,35 +355,10 @@ bool valuesOf(std::string_view composed, std::string_view exceptChars, std::stri
 bool ctrlDescriptorToCode_Code128(std::string_view text, std::string& out, bool gs1) {
   out.clear();
   if (text.size() > kMaxComposed) return false;
-  // Line breaks are dropped before descriptors are read; most data has none to drop.
-  std::string withoutBreaks;
-  std::string_view s = text;
-  if (text.find_first_of("\r\n") != std::string_view::npos) {
-    for (char c : text)
-      if (c != '\r' && c != '\n') withoutBreaks += c;
-    s = withoutBreaks;
-  }
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '<') {
-      if (i + 2 < s.size() && s[i + 1] == ';') {
-        size_t close = s.find('>', i + 2);
-        if (close != std::string::npos) {
-          i = close;
-          continue;
-        }
-      } else {
-        size_t len = 0;
-        int k = matchDescriptor(s, i, len);
-        if (k >= 0) {
-          if (!gs1) out += static_cast<char>(descriptorByte(k));
-          i += len - 1;
-          continue;
-        }
-      }
-    }
-    out += s[i];
-  }
+  copyWithDescriptors(text, out, [gs1](std::string_view s, size_t i, size_t& len) {
+    const int k = matchDescriptor(s, i, len);
+    return k < 0 ? -1 : gs1 ? kDropDescriptor : int(descriptorByte(k));
+  });
   return true;
 }
 
@@ -406,7 +397,6 @@ bool checkCODE128Data(std::string_view composed, std::string_view exceptChars, b
   unsigned char first = composed[0];
   if (first < kCodeA || first > kCodeC) return false;
   std::string values;
-  values.reserve(composed.size() + 2);
   if (!valuesOf(composed, exceptChars, values)) return false;
   long sum = static_cast<unsigned char>(values[0]);
   for (size_t i = 1; i < values.size(); ++i) sum += static_cast<long>(i) * static_cast<unsigned char>(values[i]);
@@ -415,9 +405,11 @@ bool checkCODE128Data(std::string_view composed, std::string_view exceptChars, b
     values += static_cast<char>(check);
     result.cdText = threeWide(check);
   }
-  result.typedDataStr.reserve(composed.size());
-  for (unsigned char b : composed)
-    if (b >= 32 && b <= 126) result.typedDataStr += static_cast<char>(b);
+  std::string& typed = result.typedDataStr;
+  typed.resize(composed.size());
+  typed.resize(size_t(std::copy_if(composed.begin(), composed.end(), typed.begin(),
+                                   [](unsigned char b) { return b >= 32 && b <= 126; }) -
+                      typed.begin()));
   result.composedCodeStr = std::move(values);
   return true;
 }

@@ -57,30 +57,8 @@ bool calcCheckChar(std::string_view text, CDArithmetic method, unsigned char& ou
 }
 
 std::string convertCtrlDescriptors_Code39(std::string_view text) {
-  std::string s;
-  for (char c : text)
-    if (c != '\r' && c != '\n') s += c;
   std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '<') {
-      if (i + 2 < s.size() && s[i + 1] == ';') {
-        size_t close = s.find('>', i + 2);
-        if (close != std::string::npos) {
-          i = close;
-          continue;
-        }
-      } else {
-        size_t len = 0;
-        int b = descriptorAt(s, i, len);
-        if (b >= 0) {
-          out += static_cast<char>(b);
-          i += len - 1;
-          continue;
-        }
-      }
-    }
-    out += s[i];
-  }
+  copyWithDescriptors(text, out, descriptorAt);
   return out;
 }
 

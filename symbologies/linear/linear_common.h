@@ -2,6 +2,7 @@
 // Pascal-string bounds and the control-character descriptors of the ASCII kinds.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,5 +50,45 @@ bool calcCheckChar(std::string_view text, CDArithmetic method, unsigned char& ou
 // are dropped, "<;...>" comments are dropped, "<NUL>".."<US>", "<DEL>" and the
 // alternative names "<TAB>", "<IS4>".."<IS1>" become their control bytes.
 std::string convertCtrlDescriptors_Code39(std::string_view text);
+
+// The descriptor walk both descriptor sets share: line breaks and "<;...>" comments are
+// dropped, other bytes copied to `out` (stretches without "<" at once). At a "<" that
+// is not a comment, `descriptor(text, i, len)` gives the byte to write for the
+// descriptor at text[i] (its length in `len`), -1 when there is none there, or
+// kDropDescriptor to read it without writing anything.
+constexpr int kDropDescriptor = -2;
+template <class Descriptor>
+void copyWithDescriptors(std::string_view text, std::string& out, Descriptor&& descriptor) {
+  std::string withoutBreaks;  // most data has no line break to drop
+  std::string_view s = text;
+  if (text.find('\r') != std::string_view::npos || text.find('\n') != std::string_view::npos) {
+    for (char c : text)
+      if (c != '\r' && c != '\n') withoutBreaks += c;
+    s = withoutBreaks;
+  }
+  out.reserve(out.size() + s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '<') {
+      const size_t next = std::min(s.find('<', i), s.size());
+      out.append(s.substr(i, next - i));
+      i = next - 1;
+      continue;
+    }
+    if (i + 2 < s.size() && s[i + 1] == ';') {
+      if (const size_t close = s.find('>', i + 2); close != std::string_view::npos) {
+        i = close;
+        continue;
+      }
+    } else {
+      size_t len = 0;
+      if (const int b = descriptor(s, i, len); b != -1) {
+        if (b != kDropDescriptor) out += static_cast<char>(b);
+        i += len - 1;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+}
 
 }  // namespace quox

@@ -1,5 +1,8 @@
 // Rendering: documents and art drawn by cairo to PNG, PDF and pixels, checked where the
 // art is; texts as wide as the model measures them; a drawn bar pattern scans.
+#include <png.h>
+
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -92,6 +95,45 @@ TEST_F(Render, PngAndPdfFilesAreWritten) {
   EXPECT_NE(bytes.find("/Count 2"), std::string::npos);  // one page per artboard
   EXPECT_EQ(host::exportDocument(*doc, ::testing::TempDir() + "/doc.bmp", 72, &message), kBadParameterErr);
   EXPECT_EQ(host::exportDocument(*doc, "/no/such/dir/doc.png", 72, &message), kCantWriteFileErr);
+}
+
+// The PNG holds exactly the pixels drawn, as grey when every pixel is grey and as RGB
+// otherwise, with its resolution.
+TEST_F(Render, PngHoldsTheDrawnPixelsInTheFewestChannels) {
+  buildRichDocument(testDataDir());
+  for (double dpi : {72.0, 150.0}) {
+    SCOPED_TRACE(dpi);
+    host::RenderOptions opt;
+    opt.dpi = dpi;
+    host::RenderedImage drawn;
+    std::string message, bytes;
+    ASSERT_EQ(host::renderToImage(*doc, opt, drawn, &message), kNoErr) << message;
+    ASSERT_EQ(host::encodePng(*doc, opt, bytes, &message), kNoErr) << message;
+    bool grey = true;
+    for (uint32_t p : drawn.argb) grey &= ((p >> 16) & 0xFF) == (p & 0xFF) && ((p >> 8) & 0xFF) == (p & 0xFF);
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+    EXPECT_EQ((image.format & PNG_FORMAT_FLAG_COLOR) == 0, grey);
+    EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, 0u);  // drawn on white: opaque
+    ASSERT_EQ(int(image.width), drawn.width);
+    ASSERT_EQ(int(image.height), drawn.height);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    size_t differing = 0;
+    for (size_t i = 0; i < drawn.argb.size(); ++i) {
+      const uint32_t p = drawn.argb[i];
+      differing += rgb[3 * i] != ((p >> 16) & 0xFF) || rgb[3 * i + 1] != ((p >> 8) & 0xFF) || rgb[3 * i + 2] != (p & 0xFF);
+    }
+    EXPECT_EQ(differing, 0u);
+    const auto phys = bytes.find("pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    const auto* q = reinterpret_cast<const unsigned char*>(bytes.data() + phys + 4);
+    EXPECT_EQ((uint32_t(q[0]) << 24) | (uint32_t(q[1]) << 16) | (uint32_t(q[2]) << 8) | q[3], uint32_t(std::lround(dpi / 0.0254)));
+    EXPECT_EQ(q[8], 1);  // per metre
+  }
 }
 
 TEST_F(Render, BarsDrawnAsArtScanWithBothReaders) {

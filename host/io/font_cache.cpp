@@ -1,0 +1,239 @@
+// The font list from fontconfig, and its cache file validated by what it was built from.
+#include "host/io/font_cache.h"
+
+#include "host/io/safe_write.h"
+
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace quox::host {
+
+namespace {
+
+constexpr char kHeader[] = "quox font list 1";
+
+// Variables fontconfig reads to find its configuration, the user's fonts and caches.
+constexpr const char* kEnvironment[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+                                        "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+
+std::vector<std::string> currentEnvironment() {
+  std::vector<std::string> env;
+  for (const char* name : kEnvironment) {
+    const char* v = std::getenv(name);
+    env.push_back(v ? std::string(name) + "=" + v : std::string(name));
+  }
+  return env;
+}
+
+std::string envOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : fallback;
+}
+
+// A path's state: modification time and size, or "-" when it does not exist. A folder's
+// time changes when an entry is added, removed or renamed.
+std::string stamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "-";
+  return std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " " +
+         std::to_string(st.st_size);
+}
+
+void addAll(FcStrList* list, std::vector<std::string>& out) {
+  if (!list) return;
+  while (FcChar8* s = FcStrListNext(list)) out.emplace_back(reinterpret_cast<const char*>(s));
+  FcStrListDone(list);
+}
+
+// Where a user's own configuration may appear later; watched even while absent.
+std::vector<std::string> userConfigPlaces() {
+  const std::string home = envOr("HOME", "");
+  const std::string config = envOr("XDG_CONFIG_HOME", home.empty() ? "" : home + "/.config");
+  const std::string data = envOr("XDG_DATA_HOME", home.empty() ? "" : home + "/.local/share");
+  std::vector<std::string> places;
+  if (!config.empty()) {
+    places.push_back(config + "/fontconfig/fonts.conf");
+    places.push_back(config + "/fontconfig/conf.d");
+  }
+  if (!data.empty()) places.push_back(data + "/fonts");
+  if (!home.empty()) {
+    places.push_back(home + "/.fonts.conf");
+    places.push_back(home + "/.fonts.conf.d");
+    places.push_back(home + "/.fonts");
+  }
+  return places;
+}
+
+std::string firstValue(FcPattern* p, const char* object) {
+  FcChar8* s = nullptr;
+  if (FcPatternGetString(p, object, 0, &s) != FcResultMatch || !s) return {};
+  return reinterpret_cast<const char*>(s);
+}
+
+bool endsWithOpenType(const std::string& file) {
+  std::string ext = file.size() > 4 ? file.substr(file.size() - 4) : "";
+  std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+  return ext == ".otf" || ext == ".otc";
+}
+
+// Splits a line at tabs.
+std::vector<std::string> fields(const std::string& line) {
+  std::vector<std::string> out;
+  std::string::size_type start = 0;
+  for (;;) {
+    auto tab = line.find('\t', start);
+    out.push_back(line.substr(start, tab - start));
+    if (tab == std::string::npos) return out;
+    start = tab + 1;
+  }
+}
+
+bool writable(const std::string& s) { return s.find_first_of("\t\n\r") == std::string::npos; }
+
+}  // namespace
+
+std::vector<FontRecord> listFontsFromFontconfig(FontListSource* source) {
+  std::vector<FontRecord> records;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return records;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY, FC_STYLE,
+                                     FC_FONTFORMAT, nullptr);
+  FcFontSet* fs = FcFontList(config, pat, os);
+  std::map<std::string, FontRecord> byName;
+  for (int i = 0; fs && i < fs->nfont; ++i) {
+    FcPattern* p = fs->fonts[i];
+    FontRecord r;
+    r.name = firstValue(p, FC_POSTSCRIPT_NAME);
+    r.file = firstValue(p, FC_FILE);
+    if (r.name.empty() || r.file.empty() || byName.count(r.name)) continue;  // one face per name
+    r.fullName = firstValue(p, FC_FULLNAME);
+    if (r.fullName.empty()) r.fullName = r.name;
+    r.family = firstValue(p, FC_FAMILY);
+    r.style = firstValue(p, FC_STYLE);
+    int index = 0;
+    FcPatternGetInteger(p, FC_INDEX, 0, &index);
+    r.faceIndex = index;
+    r.trueType = firstValue(p, FC_FONTFORMAT) == "TrueType";
+    r.openType = endsWithOpenType(r.file);
+    byName.emplace(r.name, std::move(r));
+  }
+  if (fs) FcFontSetDestroy(fs);
+  FcObjectSetDestroy(os);
+  FcPatternDestroy(pat);
+  if (source) {
+    source->paths.clear();
+    addAll(FcConfigGetConfigFiles(config), source->paths);
+    addAll(FcConfigGetConfigDirs(config), source->paths);
+    addAll(FcConfigGetFontDirs(config), source->paths);
+    addAll(FcConfigGetCacheDirs(config), source->paths);
+    for (std::string& p : userConfigPlaces()) source->paths.push_back(std::move(p));
+    source->environment = currentEnvironment();
+  }
+  FcConfigDestroy(config);
+  // The barcode text asks for "OCRB"; Debian's OCR-B calls itself OCRB-Regular.
+  auto ocrb = byName.find("OCRB-Regular");
+  if (ocrb != byName.end() && !byName.count("OCRB")) {
+    FontRecord alias = ocrb->second;
+    alias.name = "OCRB";
+    alias.fullName = "OCRB";
+    alias.alias = true;
+    byName.emplace("OCRB", std::move(alias));
+  }
+  records.reserve(byName.size());
+  for (auto& [name, rec] : byName) records.push_back(std::move(rec));
+  return records;
+}
+
+std::string fontListCachePath() {
+  std::string dir = envOr("XDG_CACHE_HOME", "");
+  if (dir.empty()) {
+    const std::string home = envOr("HOME", "");
+    if (home.empty()) return {};
+    dir = home + "/.cache";
+  }
+  return dir + "/quox/font-list";
+}
+
+bool readFontListCache(const std::string& path, std::vector<FontRecord>& fonts) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line) || line != kHeader) return false;
+  const std::vector<std::string> env = currentEnvironment();
+  size_t envSeen = 0;
+  std::vector<FontRecord> read;
+  bool ended = false;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> f = fields(line);
+    if (f[0] == "env" && f.size() == 2) {
+      if (envSeen >= env.size() || f[1] != env[envSeen++]) return false;
+    } else if (f[0] == "path" && f.size() == 3) {
+      if (stamp(f[1]) != f[2]) return false;
+    } else if (f[0] == "font" && f.size() == 10) {
+      FontRecord r;
+      r.name = f[1];
+      r.fullName = f[2];
+      r.family = f[3];
+      r.style = f[4];
+      r.file = f[5];
+      r.faceIndex = std::atoi(f[6].c_str());
+      r.trueType = f[7] == "1";
+      r.openType = f[8] == "1";
+      r.alias = f[9] == "1";
+      if (r.name.empty() || r.file.empty() || (!read.empty() && !(read.back().name < r.name))) return false;
+      read.push_back(std::move(r));
+    } else if (f[0] == "end" && f.size() == 1) {
+      ended = true;
+      break;
+    } else {
+      return false;
+    }
+  }
+  // A file cut short (no end line) or written for other surroundings is not used.
+  if (!ended || envSeen != env.size()) return false;
+  fonts = std::move(read);
+  return true;
+}
+
+bool writeFontListCache(const std::string& path, const std::vector<FontRecord>& fonts, const FontListSource& source) {
+  std::ostringstream out;
+  out << kHeader << '\n';
+  for (const std::string& e : source.environment) {
+    if (!writable(e)) return false;
+    out << "env\t" << e << '\n';
+  }
+  for (const std::string& p : source.paths) {
+    if (!writable(p)) return false;
+    out << "path\t" << p << '\t' << stamp(p) << '\n';
+  }
+  for (const FontRecord& r : fonts) {
+    for (const std::string* s : {&r.name, &r.fullName, &r.family, &r.style, &r.file})
+      if (!writable(*s)) return false;
+    out << "font\t" << r.name << '\t' << r.fullName << '\t' << r.family << '\t' << r.style << '\t' << r.file
+        << '\t' << r.faceIndex << '\t' << r.trueType << '\t' << r.openType << '\t' << r.alias << '\n';
+  }
+  out << "end\n";
+  const std::string bytes = out.str();
+
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return false;
+  // Folders made as `mkdir -p` would, readable by the user alone.
+  const std::string dir = path.substr(0, slash);
+  for (auto pos = dir.find('/', 1);; pos = dir.find('/', pos + 1)) {
+    ::mkdir(dir.substr(0, pos).c_str(), 0700);
+    if (pos == std::string::npos) break;
+  }
+  std::string message;
+  return writeFileSafely(path, bytes, &message);
+}
+
+}  // namespace quox::host

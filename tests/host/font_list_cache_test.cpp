@@ -1,0 +1,160 @@
+// The font-list cache: the same list as fontconfig's, refused once anything it was built
+// from changes, and never used when damaged.
+#include "host/io/font_cache.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace quox::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for the test's life.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class FontListCache : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("quox_fontcache_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    config_.emplace("XDG_CONFIG_HOME", (root_ / "config").string());
+    cache_.emplace("XDG_CACHE_HOME", (root_ / "cache").string());
+    fonts_ = listFontsFromFontconfig(&source_);
+    ASSERT_FALSE(fonts_.empty());
+  }
+  void TearDown() override {
+    cache_.reset();
+    config_.reset();
+    fs::remove_all(root_);
+  }
+  std::string path() const { return fontListCachePath(); }
+  std::string contents() const {
+    std::ifstream in(path());
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void rewrite(const std::string& text) const { std::ofstream(path(), std::ios::trunc) << text; }
+
+  fs::path root_;
+  std::optional<ScopedEnv> config_, cache_;
+  std::vector<FontRecord> fonts_;
+  FontListSource source_;
+};
+
+TEST_F(FontListCache, LivesInTheUsersCacheFolder) {
+  EXPECT_EQ(path(), (root_ / "cache" / "quox" / "font-list").string());
+}
+
+TEST_F(FontListCache, ReadsBackTheListFontconfigGave) {
+  std::vector<FontRecord> read;
+  EXPECT_FALSE(readFontListCache(path(), read));  // nothing written yet
+  ASSERT_TRUE(writeFontListCache(path(), fonts_, source_));
+  ASSERT_TRUE(readFontListCache(path(), read));
+  ASSERT_EQ(read.size(), fonts_.size());
+  for (size_t i = 0; i < read.size(); ++i) {
+    SCOPED_TRACE(fonts_[i].name);
+    EXPECT_EQ(read[i].name, fonts_[i].name);
+    EXPECT_EQ(read[i].fullName, fonts_[i].fullName);
+    EXPECT_EQ(read[i].family, fonts_[i].family);
+    EXPECT_EQ(read[i].style, fonts_[i].style);
+    EXPECT_EQ(read[i].file, fonts_[i].file);
+    EXPECT_EQ(read[i].faceIndex, fonts_[i].faceIndex);
+    EXPECT_EQ(read[i].trueType, fonts_[i].trueType);
+    EXPECT_EQ(read[i].openType, fonts_[i].openType);
+    EXPECT_EQ(read[i].alias, fonts_[i].alias);
+  }
+  // OCR-B's alias travels with the list.
+  bool ocrb = false;
+  for (const FontRecord& r : read) ocrb |= r.name == "OCRB" && r.alias;
+  EXPECT_TRUE(ocrb);
+}
+
+TEST_F(FontListCache, RefusedWhenAUserConfigurationAppears) {
+  ASSERT_TRUE(writeFontListCache(path(), fonts_, source_));
+  fs::create_directories(root_ / "config" / "fontconfig" / "conf.d");
+  std::vector<FontRecord> read;
+  EXPECT_FALSE(readFontListCache(path(), read));
+  EXPECT_TRUE(read.empty());
+}
+
+TEST_F(FontListCache, RefusedWhenAFontFolderChanges) {
+  ScopedEnv data("XDG_DATA_HOME", (root_ / "data").string());
+  fs::create_directories(root_ / "data" / "fonts");
+  FontListSource source;
+  const std::vector<FontRecord> fonts = listFontsFromFontconfig(&source);
+  ASSERT_TRUE(writeFontListCache(path(), fonts, source));
+  std::vector<FontRecord> read;
+  ASSERT_TRUE(readFontListCache(path(), read));
+  std::ofstream(root_ / "data" / "fonts" / "new.ttf") << "x";
+  EXPECT_FALSE(readFontListCache(path(), read = {}));
+}
+
+TEST_F(FontListCache, RefusedUnderAnotherEnvironment) {
+  ASSERT_TRUE(writeFontListCache(path(), fonts_, source_));
+  ScopedEnv file("FONTCONFIG_FILE", (root_ / "other.conf").string());
+  std::vector<FontRecord> read;
+  EXPECT_FALSE(readFontListCache(path(), read));
+}
+
+TEST_F(FontListCache, DamagedFilesAreNotUsed) {
+  ASSERT_TRUE(writeFontListCache(path(), fonts_, source_));
+  const std::string good = contents();
+  const auto firstFont = good.find("\nfont\t") + 1;
+  const auto secondFont = good.find("\nfont\t", firstFont) + 1;
+  const std::string firstLine = good.substr(firstFont, secondFont - firstFont);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"cut short", good.substr(0, good.size() - 4)},
+      {"other header", "quox font list 0" + good.substr(good.find('\n'))},
+      {"unknown line", good.substr(0, firstFont) + "odd\tline\n" + good.substr(firstFont)},
+      {"font line short of fields", good.substr(0, firstFont) + "font\tA\tB\n" + good.substr(firstFont)},
+      {"out of order", good.substr(0, firstFont) + good.substr(secondFont, good.find('\n', secondFont) + 1 - secondFont) +
+                           good.substr(firstFont)},
+      {"font listed twice", good.substr(0, secondFont) + firstLine + good.substr(secondFont)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rewrite(c.text);
+    std::vector<FontRecord> read;
+    EXPECT_FALSE(readFontListCache(path(), read));
+    EXPECT_TRUE(read.empty());
+  }
+}
+
+TEST_F(FontListCache, UnwritableFolderIsNoFailureOfTheList) {
+  std::ofstream(root_ / "cache") << "a file where the folder would be";
+  EXPECT_FALSE(writeFontListCache(path(), fonts_, source_));
+  std::vector<FontRecord> read;
+  EXPECT_FALSE(readFontListCache(path(), read));
+}
+
+}  // namespace
+}  // namespace quox::host
