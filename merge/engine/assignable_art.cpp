@@ -99,6 +99,22 @@ ASErr appendAdjustTextTag(AIArtHandle textArt, std::string& value) {
   return kNoErr;
 }
 
+std::string assignTagInfo(const LayoutSpec& spec) {
+  AssignTagInfoFields f;
+  f.recordNum = spec.recNum;
+  f.fieldNum = spec.fieldNum;
+  f.emptyOutput_f = spec.dupTemplateForNullField != 0;
+  f.textType = spec.textType;
+  f.textFitMode = spec.opt.adjustMode;
+  f.trackingMin = spec.opt.trackingMin;
+  f.trackingMax = spec.opt.trackingMax;
+  f.hrzScaleStart = spec.opt.hScalingStart;
+  f.shrinkOnly_f = spec.opt.hScalingSmaller_f != 0;
+  char out[256];
+  setupAssignTagInfoStr(f, out, sizeof out);
+  return out;
+}
+
 int assignedRoleAlert(int16_t role) {
   if (const char* message = assignedRoleAlertMessage(role)) sAIUser->MessageAlert(message);
   return 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/sdk/AIArt.h"
+#include "merge/engine/engine_records.h"
 
 namespace quox {
 
@@ -29,6 +30,9 @@ ASErr appendAdjustTextTag(AIArtHandle textArt, std::string& value);
 // The reminder not to group heading (roles 1, 4) or page-number (roles 2, 3)
 // objects; nothing for other roles. Always 1.
 int assignedRoleAlert(int16_t role);
+
+// The one-line description of a parsed assignment, as the pages show it.
+std::string assignTagInfo(const LayoutSpec& spec);
 
 // A string tag of an object, or null (the text stays valid until the tag changes).
 const char* assignTagValue(AIArtHandle art, const char* key);
