@@ -10,7 +10,8 @@
 #include "host/sdk/AIUser.h"
 #include "host/sdk/DocumentSuites.h"
 #include "merge/engine/assign_tags.h"
-#include "merge/engine/assignable_art.h"
+#include "merge/engine/assign_display.h"
+#include "merge/engine/assign_objects.h"
 #include "merge/engine/scattered_run.h"
 #include "merge/engine/template_art.h"
 #include "merge/panel/serial_bc_logic.h"
@@ -20,11 +21,6 @@ namespace quox {
 namespace {
 
 constexpr size_t kShownValueBytes = 31;
-
-bool isParentBarcode(AIArtHandle art) {
-  const char* marker = assignTagValue(art, "ZLM_kvrpd_Barcode");
-  return marker && std::strcmp(marker, "Parent") == 0;
-}
 
 // What an entry of the assignable list is to the scattered page: a barcode group
 // (its texts and groups passed over), another assignable object, or nothing.
@@ -57,7 +53,7 @@ ASErr tagPageObject(AIArtHandle art, const std::string& value, bool adjust) {
     if (adjust) {
       if (ASErr err = appendAdjustTextTag(art, v)) return err;
     }
-  } else if (!((type == ::kGroupArt && isParentBarcode(art)) || type == ::kPlacedArt || type == ::kRasterArt)) {
+  } else if (!((type == ::kGroupArt && isParentBarcodeGroup(art)) || type == ::kPlacedArt || type == ::kRasterArt)) {
     return kNoErr;
   }
   return sAITag->SetTag(art, kAssignTagKey_P, kTagString, v.c_str());
@@ -70,7 +66,7 @@ void assignPageField(long fieldIndex, bool adjust, bool dup) {
   g->adjustTextP_f = adjust;
   g->dupTemplateForNullField_f = dup;
   std::vector<AIArtHandle> arts;
-  if (getAssignObject(arts, kArtSelected) || arts.empty()) return;
+  if (selectedAssignObjects(arts) || arts.empty()) return;
   const std::string value = std::to_string(g->pageRecNum) + "-" + std::to_string(fieldIndex + 1);
   for (AIArtHandle art : arts) {
     if (ASErr err = tagPageObject(art, value, adjust)) {
@@ -82,7 +78,7 @@ void assignPageField(long fieldIndex, bool adjust, bool dup) {
 
 void removePageAssignment() {
   std::vector<AIArtHandle> arts;
-  if (getAssignObject(arts, kArtSelected) || arts.empty()) return;
+  if (selectedAssignObjects(arts) || arts.empty()) return;
   bool asked = false;
   for (AIArtHandle art : arts) {
     AIBoolean has = false;
@@ -99,7 +95,7 @@ void exchangeAssignedRecNum(int64_t recNum) {
   if (!g) return;
   g->pageRecNum = recNum;
   std::vector<AIArtHandle> arts;
-  if (getAssignObject(arts, kArtSelected) || arts.empty()) return;
+  if (selectedAssignObjects(arts) || arts.empty()) return;
   for (size_t i = 0; i < arts.size(); ++i) {
     AIArtHandle art = arts[i];
     Entry entry;
@@ -121,7 +117,7 @@ ASErr readPageSelection(PageSelection& out) {
   out.spec.textType = -1;
   out.spec.opt.adjustMode = -1;
   std::vector<AIArtHandle> arts;
-  if (ASErr err = getAssignObject(arts, kArtSelected)) return err;
+  if (ASErr err = selectedAssignObjects(arts)) return err;
   std::string text;
   int counted = 0;
   bool parsed = false, differs = false;

@@ -14,7 +14,8 @@
 #include "host/sdk/AIUser.h"
 #include "host/sdk/DocumentSuites.h"
 #include "merge/engine/assign_tags.h"
-#include "merge/engine/assignable_art.h"
+#include "merge/engine/assign_display.h"
+#include "merge/engine/assign_objects.h"
 #include "merge/engine/barcode_start_data.h"
 #include "merge/engine/replace_art.h"
 #include "merge/engine/serial_mode.h"
@@ -58,14 +59,9 @@ ASErr imageFileName(AIArtHandle art, int16_t type, std::string& name) {
   return kNoErr;
 }
 
-bool isParentBarcode(AIArtHandle art) {
-  const char* marker = assignTagValue(art, "ZLM_kvrpd_Barcode");
-  return marker && std::strcmp(marker, "Parent") == 0;
-}
-
 // The selected assignable objects; false (nothing to do) on an error or none.
 bool selectedAssignable(std::vector<AIArtHandle>& arts) {
-  return getAssignObject(arts, kArtSelected) == kNoErr && !arts.empty();
+  return selectedAssignObjects(arts) == kNoErr && !arts.empty();
 }
 
 // Removes the serial keys from the selection, asking once when several objects are
@@ -103,7 +99,7 @@ ASErr tagSerialObject(AIArtHandle art, const char* step, int16_t role, bool adju
     }
     takes = true;
   } else if (role == kRoleData) {
-    takes = (type == ::kGroupArt && isParentBarcode(art)) || type == ::kPlacedArt || type == ::kRasterArt;
+    takes = (type == ::kGroupArt && isParentBarcodeGroup(art)) || type == ::kPlacedArt || type == ::kRasterArt;
   }
   if (!takes) return kNoErr;
   if (ASErr err = sAITag->SetTag(art, kAssignTagKey_S, kTagString, value.c_str())) return err;
@@ -121,7 +117,7 @@ ASErr getParamsFromTags(AIArtHandle art, std::string& startOut, std::string& ste
   *kindOut = kSerialNone;
   int16_t type = 0;
   if (ASErr err = sAIArt->GetArtType(art, &type)) return err;
-  if (type == ::kGroupArt && isParentBarcode(art)) {
+  if (type == ::kGroupArt && isParentBarcodeGroup(art)) {
     int16_t code = -1;
     if (ASErr err = getBarcodeKind(art, &code)) return err;
     bool userCD = false;
@@ -164,7 +160,7 @@ ASErr readSerialSelection(SerialSelection& out) {
   out.spec.textType = -1;
   out.spec.opt.adjustMode = -1;
   std::vector<AIArtHandle> arts;
-  if (ASErr err = getAssignObject(arts, kArtSelected)) return err;
+  if (ASErr err = selectedAssignObjects(arts)) return err;
   int16_t role = kRoleNone;
   if (arts.empty()) {
     out.spec.role = role;
@@ -289,7 +285,7 @@ void storeRestoreLayoutGlobals::restore(QuoxGlobals& gb) const {
 ASErr writeSerialDataFileForSelection(const std::string& path, int64_t recordCount) {
   if (g) g->adjustText_f = g->adjustTextS_f;
   std::vector<AIArtHandle> arts;
-  ASErr err = getAssignObject(arts, kArtSelected);
+  ASErr err = selectedAssignObjects(arts);
   if (!err && arts.empty()) err = kNothingSelectedErr;
   std::vector<std::string> starts, steps;
   for (size_t i = 0; !err && i < arts.size(); ++i) {

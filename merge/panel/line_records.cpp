@@ -1,7 +1,8 @@
-// Record positioning and list rows of the record browsers.
-#include "merge/panel/record_rows.h"
+// Line-per-field records of the free-import page.
+#include "merge/panel/line_records.h"
 
 #include <cstring>
+#include <string>
 
 #include "foundation/sjis_convert.h"
 #include "foundation/text_utils.h"
@@ -10,9 +11,8 @@
 namespace quox {
 namespace {
 
-constexpr size_t kRowLimit = 127;
-constexpr size_t kRowCut = 124;
-constexpr int kUTF8 = 1;
+constexpr size_t kRowCut = kRecordRowBytes - 3;
+constexpr ai_int32 kUTF8 = 1;
 
 bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
 
@@ -21,7 +21,7 @@ bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
 ASErr seekRecordOfLines(DataFileReader& file, int64_t linesPerRecord, int64_t& recNum, bool& toLast) {
   const int64_t L = linesPerRecord < 1 ? 1 : linesPerRecord;
   if (recNum <= 1 && !toLast) return kNoErr;
-  const int64_t target = (recNum < 1 ? 0 : recNum - 1) * L;
+  const int64_t target = (recNum < 1 ? INT64_MAX / L : recNum - 1) * L;
   int64_t lines = 0, lastStart = file.tell();
   bool inLine = false;
   for (;;) {
@@ -39,13 +39,13 @@ ASErr seekRecordOfLines(DataFileReader& file, int64_t linesPerRecord, int64_t& r
         toLast = true;
         return kDataEndErr;
       }
-      // The last record that has a line of its own.
       if (!file.seek(lastStart)) return kReadErr;
       recNum = lines == 0 ? 1 : (lines - 1) / L + 1;
       toLast = false;
       return kNoErr;
     }
     if (!inLine) {
+      // Only a line that exists can start the last record shown.
       if (lines % L == 0) lastStart = before;
       inLine = true;
     }
@@ -57,56 +57,35 @@ ASErr seekRecordOfLines(DataFileReader& file, int64_t linesPerRecord, int64_t& r
   }
 }
 
-std::string makeRecordRow(long number, std::string text, ai_int32 encoding, ai_int32 textEncoding) {
-  std::string row = std::to_string(number) + ": " + text;
-  if (row.size() > kRowLimit) {
-    std::vector<char> buf(row.begin(), row.begin() + kRowCut);
+void makeLineRow(long number, const std::string& line, ai_int32 encoding, ai_int32 textEncoding, _DataField_& row) {
+  std::string text = std::to_string(number) + ": " + line;
+  if (text.size() > kRecordRowBytes) {
+    std::vector<char> buf(text.begin(), text.begin() + kRowCut);
     buf.push_back('\0');
     adjustMultiByteStrTail(buf.data(), encoding, false, buf.size());
-    row = std::string(buf.data()) + "...";
+    text = std::string(buf.data()) + "...";
   }
-  if (encoding != kUTF8) {
-    std::vector<char> buf(kRecordRowBytes + 1, '\0');
-    std::memcpy(buf.data(), row.data(), std::min(row.size(), kRecordRowBytes));
-    ShiftJIS_To_UTF8(buf.data(), buf.size(), false, textEncoding);
-    row = buf.data();
-  }
-  if (row.size() > kRecordRowBytes) row.resize(kRecordRowBytes);
-  return row;
+  char joined[sizeof row.text] = {};
+  std::memcpy(joined, text.data(), std::min(text.size(), sizeof joined - 1));
+  if (encoding != kUTF8) ShiftJIS_To_UTF8(joined, sizeof joined - 1, false, textEncoding);
+  std::snprintf(row.text, sizeof row.text, "%s", joined);
 }
 
 ASErr readLineRows(DataFileReader& file, int64_t linesPerRecord, ai_int32 encoding, ai_int32 textEncoding,
-                   std::vector<std::string>& rows) {
+                   std::vector<_DataField_>& rows) {
   rows.clear();
   for (int64_t k = 1; k <= linesPerRecord; ++k) {
     std::string line;
     int c = 0;
+    // Bytes past the row's cut are read over.
     while ((c = file.get()) != DataFileReader::kEnd && !isLineEnd(c))
-      if (line.size() <= kRowLimit) line += char(c);
+      if (line.size() <= kRecordRowBytes) line += char(c);
     if (c == DataFileReader::kEnd && file.failed()) return kReadErr;
-    rows.push_back(makeRecordRow(long(k), line, encoding, textEncoding));
+    if (const size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
+    rows.emplace_back();
+    makeLineRow(long(k), line, encoding, textEncoding, rows.back());
     if (c == DataFileReader::kEnd) break;
     finishLineEnd(file, c);
-  }
-  return kNoErr;
-}
-
-ASErr readFieldRows(DataFileReader& file, char separator, ai_int32 encoding, ai_int32 textEncoding,
-                    std::vector<std::string>& rows) {
-  rows.clear();
-  for (long n = 1; n <= kMaxRecordRows; ++n) {
-    std::string field;
-    bool cut = false;
-    const FieldEnd end = scanField(file, separator, &field, kRowLimit + 1, &cut);
-    if (end == FieldEnd::ReadError) return kReadErr;
-    if (!field.empty()) {
-      std::vector<char> buf(field.begin(), field.end());
-      buf.push_back('\0');
-      releaseQuotes(buf.data());
-      field = buf.data();
-    }
-    rows.push_back(makeRecordRow(n, field, encoding, textEncoding));
-    if (end != FieldEnd::Separator) break;
   }
   return kNoErr;
 }
