@@ -190,8 +190,10 @@ ASErr readSerialSelection(SerialSelection& out) {
       out.spec = spec;
       parsed = true;
       if (counted > 0 && value != previous) {
+        // The object that differs counts: the page shows several objects, not one.
         difference = true;
         complete = false;
+        ++counted;
         role = (tagged == 0 || sameRoles) ? spec.role : kRoleNone;
         break;
       }
