@@ -1,7 +1,7 @@
-// What the data-merge pages need of the template art and the data file beyond a
-// run: the assignable objects of the selection, passing over the parts of a
-// barcode or a group in that list, the text-fit suffix of a new assignment, the
-// grouping reminder.
+// What the data-merge pages need of the template art beyond a run: the
+// assignable objects of the selection, passing over the parts of a barcode or a
+// group in that list, the text-fit suffix of a new assignment and the grouping
+// reminder.
 #pragma once
 
 #include <cstdint>
