@@ -1,8 +1,6 @@
 // Assignable objects, their skips, the text-fit suffix of new assignments, the
-// grouping reminder and the data-file chooser.
+// and the grouping reminder.
 #include "merge/engine/assign_objects.h"
-
-#include <sys/stat.h>
 
 #include "foundation/art_tags.h"
 #include "host/sdk/AIText.h"
@@ -81,28 +79,5 @@ int assignedRoleAlert(int16_t role) {
   if (const char* message = assignedRoleAlertMessage(role)) sAIUser->MessageAlert(message);
   return 1;
 }
-
-ASErr getGeneralFilePathName(std::string& pathOut, const char* title, bool anyType) {
-  AIFileDialogFilters filters;
-  if (anyType)
-    filters.AddFilter("All Types", "*");
-  else
-    filters.AddFilter("TEXT Files", "*.txt;*.tab;*.csv");
-  ai::FilePath chosen = g ? g->fileDialogFolder : ai::FilePath();
-  if (ASErr err = sAIUser->GetFileDialog(title, &filters, chosen)) return err;
-  const std::string path = chosen.GetFullPath();
-  // A FIFO or a device would block every later read of the record list.
-  struct stat st {};
-  if (path.size() > 1023 || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDataOpenErr;
-  pathOut = path;
-  if (g) g->fileDialogFolder = chosen.GetParent();
-  return kNoErr;
-}
-
-ASErr getTextFilePathName(std::string& pathOut, const char* title) {
-  return getGeneralFilePathName(pathOut, title, false);
-}
-
-std::string pickupDirectoryPath(const std::string& path) { return ai::FilePath(path).GetParent().GetFullPath(); }
 
 }  // namespace quox

@@ -1,7 +1,7 @@
-// What the data-merge pages need of the template art and the data file beyond a
-// run: the assignable objects of the selection, passing over the parts of a
-// barcode or a group in that list, the text-fit suffix of a new assignment, the
-// grouping reminder, and the data-file chooser.
+// What the data-merge pages need of the template art beyond a run: the
+// assignable objects of the selection, passing over the parts of a barcode or a
+// group in that list, the text-fit suffix of a new assignment and the grouping
+// reminder.
 #pragma once
 
 #include <cstdint>
@@ -29,14 +29,5 @@ ASErr appendAdjustTextTag(AIArtHandle textArt, std::string& value);
 
 // The reminder not to group heading or page-number objects, for those roles.
 int assignedRoleAlert(int16_t role);
-
-// The host's open-file dialog for a data file ("TEXT Files"; with anyType every
-// file), opened in the folder last used; the chosen path in pathOut (at most 1023
-// bytes). The host's cancel status when the user cancels.
-ASErr getTextFilePathName(std::string& pathOut, const char* title);
-ASErr getGeneralFilePathName(std::string& pathOut, const char* title, bool anyType);
-
-// The folder part of a path.
-std::string pickupDirectoryPath(const std::string& path);
 
 }  // namespace quox
