@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "merge/engine/assign_objects.h"
+#include "merge/engine/file_choosers.h"
 #include "merge/panel/kumihan_view.h"
 
 namespace quox {

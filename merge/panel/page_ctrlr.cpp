@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "host/sdk/AIUser.h"
-#include "merge/engine/assign_objects.h"
+#include "merge/engine/file_choosers.h"
 #include "merge/engine/data_paths.h"
 #include "merge/engine/scattered_run.h"
 #include "merge/panel/mode_import.h"

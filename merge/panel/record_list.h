@@ -10,15 +10,7 @@
 #include "foundation/quox_globals.h"
 #include "host/sdk/AITypes.h"
 
-// One row of the record list: zero-terminated UTF-8, at most 508 bytes.
-struct _DataField_ {
-  char text[509] = {};
-};
-
-// One row of the history list: the zero-terminated UTF-8 file name of an entry.
-struct _FilePaths_ {
-  char name[2049] = {};
-};
+#include "merge/panel/panel_rows.h"  // _DataField_, _FilePaths_
 
 namespace quox {
 
