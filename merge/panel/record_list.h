@@ -9,15 +9,12 @@
 
 #include "foundation/quox_globals.h"
 #include "host/sdk/AITypes.h"
-
-#include "merge/panel/panel_rows.h"  // _DataField_, _FilePaths_
+#include "merge/panel/panel_rows.h"
 
 namespace quox {
 
-// Rows of one record: at most this many.
-constexpr int kMaxRecordRows = 32767;
-// Bytes a row shows of "N: " and its field before the cut with "...".
-constexpr size_t kRecordRowBytes = 127;
+constexpr int kMaxRecordRows = kMaxRecordListRows;
+constexpr size_t kRecordRowBytes = kRecordRowShownBytes;
 
 // Start offsets of the records of one data file, in record order, as far as they
 // were read. They are dropped when another file is read, or when the file's size or
