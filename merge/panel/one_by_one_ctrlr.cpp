@@ -43,7 +43,10 @@ OneByOneCtrlr::~OneByOneCtrlr() {
 ASErr OneByOneCtrlr::generateObject(ai_int16) {
   if (!g) return kNoErr;
   g->adjustText_f = g->adjustTextO_f;
-  return generateObject_One(g->oneByOneFieldIndex);
+  const ASErr status = generateObject_One(g->oneByOneFieldIndex);
+  // The import fails on a locked layer or unreadable data: the user must hear why.
+  zlm::report_error(status);
+  return status;
 }
 
 bool OneByOneCtrlr::checkReadyDBFile() { return g && isReadyFile(g->dataFilePath); }
