@@ -14,8 +14,7 @@
 #include "merge/panel/page_logic.h"
 #include "merge/panel/serial_bc_logic.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
-#include "symbologies/ean_upc/ean_upc_frame.h"
-#include "symbologies/ean_upc/jan13.h"
+#include "tests/merge/panel/jan13_template.h"
 #include "tests/merge/engine/merge_doc_fixture.h"
 
 namespace quox::test {
@@ -29,20 +28,9 @@ class ModeAssign : public MergeDocTest {
     return v;
   }
   AIArtHandle jan13(const std::string& data, const std::string& addon) {
-    _Params_EANUPC_ r;
-    ean_upc::setFactoryValuesEanUpc(ean_upc::kJAN13Info, &r);
-    r.data[0] = uint8_t(data.size());
-    std::memcpy(r.data + 1, data.data(), data.size());
-    r.addonData[0] = uint8_t(addon.size());
-    std::memcpy(r.addonData + 1, addon.data(), addon.size());
-    EXPECT_TRUE(symbologyByCode(0)->ops.makeupCode(&r));
-    AIRealMatrix m;
-    m.tx = 20, m.ty = 700;
-    g->replaceBCArt = nullptr;
-    g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
-    EXPECT_EQ(symbologyByCode(0)->ops.genBarcode(&r, &m, 0), kNoErr);
-    g->paramsSlots[0] = nullptr;
-    return g->replaceBCArt;
+    AIArtHandle made = nullptr;
+    EXPECT_EQ(drawJan13(data, addon, made), kNoErr);
+    return made;
   }
   static SerialSelection serialShown() {
     SerialSelection s;

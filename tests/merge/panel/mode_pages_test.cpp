@@ -12,8 +12,7 @@
 #include "merge/panel/page_ctrlr.h"
 #include "merge/panel/serial_bc_ctrlr.h"
 #include "merge/panel/serial_bc_logic.h"
-#include "symbologies/ean_upc/ean_upc_frame.h"
-#include "symbologies/ean_upc/jan13.h"
+#include "tests/merge/panel/jan13_template.h"
 #include "tests/merge/panel/mode_panel_fixture.h"
 
 namespace quox::panel_testing {
@@ -28,24 +27,7 @@ class SerialPage : public ModePanelTest {
   }
   AIArtHandle jan13(const std::string& data, const std::string& addon) {
     AIArtHandle made = nullptr;
-    event([&] {
-      _Params_EANUPC_ r;
-      ean_upc::setFactoryValuesEanUpc(ean_upc::kJAN13Info, &r);
-      r.data[0] = uint8_t(data.size());
-      std::memcpy(r.data + 1, data.data(), data.size());
-      r.addonData[0] = uint8_t(addon.size());
-      std::memcpy(r.addonData + 1, addon.data(), addon.size());
-      symbologyByCode(0)->ops.makeupCode(&r);
-      AIRealMatrix m;
-      m.tx = 20, m.ty = 700;
-      void* saved = g->paramsSlots[0];
-      g->replaceBCArt = nullptr;
-      g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
-      const ASErr err = symbologyByCode(0)->ops.genBarcode(&r, &m, 0);
-      g->paramsSlots[0] = saved;
-      made = g->replaceBCArt;
-      return err;
-    });
+    event([&] { return test::drawJan13(data, addon, made); });
     return made;
   }
 };
