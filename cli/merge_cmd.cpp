@@ -16,6 +16,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/merge_modes.h"
+#include "cli/merge_panel_modes.h"
 #include "cli/quox_plugin.h"
 #include "merge/engine/batch_run.h"
 #include "merge/engine/page_run.h"
@@ -117,7 +118,8 @@ std::string checkPaths(const MergeArgs& a) {
 }
 
 int runMerge(MergeArgs a) {
-  if (std::string why = checkRunForm(a); !why.empty()) return fail(why, 2);
+  if (std::string why = isModeAssignment(a) ? checkModeAssignment(a) : checkRunForm(a); !why.empty())
+    return fail(why, 2);
   if (std::string why = checkPaths(a); !why.empty()) return fail(why);
   std::string stdinDir;
   if (a.dataPath == "-") {
@@ -265,6 +267,9 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_option("--object", a->objects, "Name of an object the free import fills");
   cmd->add_option("--lines-per-record", a->linesPerRecord, "Lines per record with --separator lines")
       ->check(CLI::Range(1LL, 2147483647LL));
+  cmd->add_option("--assign-serial", a->assignSerial, "STEP: the --object objects take serial data counting by STEP");
+  cmd->add_option("--assign-record", a->assignRecord, "REC:FIELD: the --object objects take that field of --data");
+  cmd->add_flag("--unassign", a->unassign, "Remove the --serial or --scattered assignment of the --object objects");
   cmd->add_flag("--quiet", a->quiet, "No progress");
   cmd->add_flag("--progress", a->progress, "Progress also for short runs");
   cmd->add_flag("--skip-bad", a->skipBad, "Exit 0 although barcodes or images were skipped");

@@ -1,6 +1,8 @@
 // The run forms of `quox merge` on the open template document.
 #include "cli/merge_modes.h"
 
+#include "cli/merge_panel_modes.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -379,6 +381,7 @@ std::string checkRunForm(const MergeArgs& a) {
 }
 
 void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
+  if (isModeAssignment(a)) return runModeAssignment(a, out);
   gFillSkips = FillSkips{};
   std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", kAssignTagKey_L);
   if (a.serial || a.duplicate) {
@@ -423,6 +426,7 @@ void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
 }
 
 std::string summaryLine(const MergeArgs& a, const MergeOutcome& out) {
+  if (isModeAssignment(a)) return modeAssignmentSummary(a, out);
   std::ostringstream s;
   s << "quox merge: " << out.records << (out.records == 1 ? " record" : " records") << " placed";
   if (a.scattered || !a.freeSpec.empty()) s.str(""), s << "quox merge: " << out.records << " objects filled";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct MergeArgs {
   std::vector<std::string> objects;
   long long linesPerRecord = 32;
   bool quiet = false, progress = false, skipBad = false;
+  // Serial and scattered-record assignments made on their pages.
+  std::optional<std::string> assignSerial, assignRecord;
+  bool unassign = false;
 };
 
 // What a run did, for the closing line.
