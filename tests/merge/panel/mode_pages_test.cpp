@@ -5,7 +5,9 @@
 #include "host/sdk/AIDocument.h"
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/engine_presets.h"
+#include "host/io/render.h"
 #include "host/sdk/AIPreference.h"
+#include "tests/support/symbol_reader.h"
 #include "merge/panel/one_by_one_ctrlr.h"
 #include "merge/panel/one_by_one_view.h"
 #include "merge/panel/page_view.h"
@@ -84,6 +86,36 @@ TEST_F(SerialPage, AssignedTextsRunAsASerialArrayOnOnePage) {
   EXPECT_STREQ(g->assignTagKey, kAssignTagKey_L);
 }
 
+TEST_F(SerialPage, AJanBarcodeCountsUpAndEveryCopyReads) {
+  AIArtHandle bc = jan13("490123456789", "");
+  select({bc});
+  EXPECT_EQ(value("startData"), "490123456789");
+  type("stepData", "1");
+  click("setAssignBtn");
+  click("getBoundsBtn");
+  type("hrzCount", "3");
+  type("hrzGap", "20");
+  type("totalCount", "3");
+  click("onePageBtn");
+  host::RenderOptions opt;
+  opt.dpi = 200;
+  // The row of copies only: the rest of the page holds nothing to read.
+  opt.area = host::currentDocument()->artboards[0].rect;
+  opt.area.top = 760;
+  opt.area.bottom = 600;
+  host::RenderedImage img;
+  std::string message;
+  ASSERT_EQ(host::renderToImage(*host::currentDocument(), opt, img, &message), kNoErr) << message;
+  test::GrayImage gray(img.width, img.height);
+  for (size_t i = 0; i < img.argb.size(); ++i) {
+    const uint32_t p = img.argb[i];
+    gray.pixels[i] = uint8_t((((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)) / 3);
+  }
+  std::set<std::string> read;
+  for (const auto& r : test::readSymbols(gray)) read.insert(r.text);
+  EXPECT_EQ(read, (std::set<std::string>{"4901234567894", "4901234567900", "4901234567917"}));
+}
+
 TEST_F(SerialPage, TheDuplicateArrayHidesTheSerialItems) {
   choose("modeSW", "#1");
   EXPECT_FALSE(enabled("setAssignBtn"));
@@ -125,6 +157,43 @@ TEST_F(ScatteredPage, AssignsTheRowOfTheRecordShownAndMovesItToAnotherRecord) {
   EXPECT_EQ(tag(t, kAssignTagKey_P), "20-3*");
   click("importPageBtn");
   EXPECT_EQ(textOf(t), "r20f3");
+}
+
+TEST_F(ScatteredPage, ReassigningWithTextFitKeepsOneSuffix) {
+  AIArtHandle t = nullptr;
+  event([&] {
+    AIArtHandle box = nullptr;
+    sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &box);
+    AIPathSegment seg[4] = {{{20, 700}, {20, 700}, {20, 700}, true},
+                            {{120, 700}, {120, 700}, {120, 700}, true},
+                            {{120, 680}, {120, 680}, {120, 680}, true},
+                            {{20, 680}, {20, 680}, {20, 680}, true}};
+    sAIPath->SetPathSegmentCount(box, 4);
+    sAIPath->SetPathSegments(box, 0, 4, seg);
+    sAIPath->SetPathClosed(box, true);
+    return sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, box, &t);
+  });
+  ASSERT_NE(t, nullptr);
+  // The text-fit panel's settings: fitting may also widen the text.
+  static Params_TextAdjust fit;
+  setFactoryDefaults_TextAdjust(fit);
+  fit.hScalingSmaller_f = 0;
+  void* saved = g->textAdjustParams;
+  g->textAdjustParams = &fit;
+  type("pageNum", "12");
+  select({t});
+  clickRow(2);
+  click("dupTemplateForNullField_f");
+  click("adjustText_f");
+  click("setAssignBtn");
+  EXPECT_EQ(tag(t, kAssignTagKey_P), "12-3*T(-50~0,0,100)H");
+  type("pageNum", "20");
+  click("reassignRecNumBtn");
+  EXPECT_EQ(tag(t, kAssignTagKey_P), "20-3*T(-50~0,0,100)H");
+  clickRow(2);
+  click("setAssignBtn");
+  EXPECT_EQ(tag(t, kAssignTagKey_P), "20-3*T(-50~0,0,100)H");
+  g->textAdjustParams = saved;
 }
 
 TEST_F(ScatteredPage, SelectingAnAssignedObjectMovesTheListToItsRecord) {
