@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "host/sdk/AITypes.h"
+#include "merge/engine/batch_info.h"
+#include "merge/engine/engine_records.h"
 
 namespace quox::cli {
 
@@ -66,6 +68,7 @@ struct MergeOutcome {
   int64_t nextRecord = 0;
   bool writeDocument = true;  // the document goes to -o
   std::string serialFile;
+  std::string summary;  // the closing line when the form has its own
 };
 
 // The options that choose a run form must not be mixed; "" when they are fine,
@@ -74,6 +77,17 @@ std::string checkRunForm(const MergeArgs& a);
 
 // The run asked for, on the current document.
 void runMergeForm(const MergeArgs& a, MergeOutcome& out);
+
+// The arrangement the options ask for: the document's outline guide, else cells of
+// the template objects' size, then the options over it.
+_Params_Lay_ arrangementFor(const MergeArgs& a, bool serial);
+// Every object on the document's layers is selected as the template (the guide removed).
+void selectTemplate();
+// The naming options into the batch record; false with the reason in `out`.
+bool namingOptions(const MergeArgs& a, _BatchData_& data, MergeOutcome& out);
+
+// The English reason of a failing run status, when none is set yet.
+void explainOutcome(MergeOutcome& out);
 
 // The closing line of a run.
 std::string summaryLine(const MergeArgs& a, const MergeOutcome& out);

@@ -186,6 +186,7 @@ ui::Button* BarcodeQUOX5_LayoutViewController::outlineBoxInUse() const {
 
 void BarcodeQUOX5_LayoutViewController::runButtonAction(RunButton button) {
   killFocus();
+  lastRunStatus = kNoErr;
   if (fKumihan->checkSelectedObject()) return;
   if (g->stopRecNum_f && g->stopRecNum < g->startRecNum) {
     sAIUser->MessageAlert(quox::kCheckRecordNumbersMessage);
@@ -201,7 +202,7 @@ void BarcodeQUOX5_LayoutViewController::runButtonAction(RunButton button) {
     outline->sendAction();
   }
   int16_t* maxPages = kind >= 2 && lay ? &lay->maxPageCount : nullptr;
-  fKumihan->GoKumihan(kind, button == kPrintPages, maxPages, lay ? lay->resetStartRecNum_f : 0);
+  lastRunStatus = fKumihan->GoKumihan(kind, button == kPrintPages, maxPages, lay ? lay->resetStartRecNum_f : 0);
   updateRecordItems(long(g->startRecNum));
   if (outline) {
     outline->setState(1);

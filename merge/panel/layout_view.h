@@ -47,6 +47,8 @@ class BarcodeQUOX5_LayoutViewController : public BarcodeQUOX5_KumihanViewControl
   ui::Button *oneRecordBtn = nullptr, *onePageBtn = nullptr, *addingPagesBtn = nullptr, *savePagesBtn = nullptr,
              *printPagesBtn = nullptr;
   ui::Button *artboardNameTips = nullptr, *fileNameTips = nullptr;
+  // What the last run button's run returned (0 while none ran or a check stopped it).
+  ASErr lastRunStatus = 0;
 
  protected:
   void buildControls() override;
