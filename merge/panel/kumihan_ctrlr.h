@@ -15,7 +15,6 @@
 #include "host/sdk/AIPanel.h"
 #include "merge/engine/batch_info.h"
 #include "merge/engine/engine_records.h"
-#include "merge/panel/record_list.h"
 #include "host/sdk/AIUnicodeString.h"
 #include "shell/controllers.h"
 #include "shell/menus.h"  // KumihanMenuItemStr: the mode names of titles and undo entries
@@ -156,37 +155,23 @@ class KumihanCtrlr : public QUOX4PanelCtrlr {
   ASErr readLastDBFile(char* out, size_t size = 1024);
   const std::vector<std::string>& fileHistory() const { return history; }
 
-  // ---- Choosing the data file and showing its records (the modes that read a
-  // data file share these steps; `fields` names the mode's record number and
-  // separator setting in the global block). ----
+  // ---- Choosing the data file (the modes that read one share these steps). ----
   // Reads the first record of the data file now in the global block; its status.
   using RecordLoader = std::function<ASErr()>;
   // The file chooser with `title`: the path becomes the data file, enters the
-  // history with the duplicate test, its encoding is found and `load` runs. A
-  // cancel is silent; other failures are reported. true when the file loaded.
-  bool chooseNewDataFile(const char* title, const quox::RecordListFields& fields, const RecordLoader& load);
+  // history with the duplicate test, its encoding is found and `load` runs (a null
+  // loader reads nothing). A cancel is silent; other failures are reported. true
+  // when the file loaded.
+  bool chooseNewDataFile(const char* title, const RecordLoader& load);
   // History entry `index` made the data file and loaded; on success it moves to the
   // top. A file that cannot be opened (moved, deleted, not a regular file) is, with
   // retry_f, looked for with the chooser ("指定のファイルはどこにありますか。"): the
   // file picked replaces the entry at the top; a cancel, or with no retry, drops the
   // entry. On a final failure the data-file path is emptied and the status returned.
-  ASErr openHistoryDataFile(int index, bool retry_f, const quox::RecordListFields& fields, const RecordLoader& load);
-  // The data-file fields of the global block for a newly chosen path (the mode's
-  // record 1, encoding detected). The detection's status ('!eOF' counts as 0).
-  ASErr resetDataFile(const std::string& path, const quox::RecordListFields& fields);
-  // updateImportFile as the record layout does it: index -1 the chooser (title),
-  // else history entry index; the first record goes to the page's list, the path
-  // (or with !fullPath_f its folder) into pathOut (pathSize bytes), and with
-  // notify_f the host re-sends the selection so that assignments are shown again.
-  bool importDataFile(const quox::RecordListFields& fields, ai_int16 index, char* pathOut, size_t pathSize,
-                      bool fullPath_f, bool retry_f, const char* chooserTitle, bool notify_f);
-  // updateThePanelTable as the record layout does it: record recNo into the page's
-  // list; a failure other than the end is reported and recNo left.
-  ASErr showRecordInList(const quox::RecordListFields& fields, long& recNo, uint8_t& end);
-  // updateFilePaths: the history's file names to the page (nothing for an empty history).
-  void sendFilePathsToPage(bool updateRecord);
-  // The record list of the data file (record starts kept while the file is the same).
-  quox::RecordListReader recordList;
+  ASErr openHistoryDataFile(int index, bool retry_f, const RecordLoader& load);
+  // The data-file fields of the global block for a newly chosen path (record 1,
+  // encoding detected). The detection's status ('!eOF' counts as 0).
+  ASErr resetDataFile(const std::string& path);
 
   BarcodeQUOX5_KumihanViewController* pageView() const { return page_.get(); }
   // The arrangement record of modes 0 and 1 (null in modes 2 and 3).

@@ -8,10 +8,7 @@
 #include "host/sdk/AIUser.h"
 #include "merge/engine/data_file.h"
 #include "merge/engine/file_choosers.h"
-#include "host/sdk/AIFilePath.h"
-#include "host/sdk/AINotifier.h"
 #include "merge/panel/kumihan_ctrlr.h"
-#include "merge/panel/kumihan_view.h"
 #include "shell/error_report.h"
 #include "shell/ui_utils.h"
 
@@ -92,11 +89,11 @@ ASErr KumihanCtrlr::readLastDBFile(char* out, size_t size) {
 // ---------------------------------------------------------------------------
 // Making a file the data file.
 
-ASErr KumihanCtrlr::resetDataFile(const std::string& path, const quox::RecordListFields& fields) {
+ASErr KumihanCtrlr::resetDataFile(const std::string& path) {
   quox::setDataFilePath(*g, path);
-  recordList.forget();
-  if (fields.resetsRunState) g->dataEnd_f = 0, g->dataFilePos = 0;
-  g->*fields.recNum = 1;
+  g->dataEnd_f = 0;
+  g->dataFilePos = 0;
+  g->startRecNum = 1;
   ai_int32 encoding = 0;
   bool hasBOM = false;
   auto ask = [](const char* question) { return sAIUser->YesNoAlert(question) != 0; };
@@ -107,8 +104,7 @@ ASErr KumihanCtrlr::resetDataFile(const std::string& path, const quox::RecordLis
   return err == quox::kDataEndErr ? kNoErr : err;
 }
 
-bool KumihanCtrlr::chooseNewDataFile(const char* title, const quox::RecordListFields& fields,
-                                     const RecordLoader& load) {
+bool KumihanCtrlr::chooseNewDataFile(const char* title, const RecordLoader& load) {
   std::string path;
   if (ASErr err = quox::getTextFilePathName(path, title)) {
     if (err != kFileDialogCanceledErr) zlm::report_error(err);
@@ -119,20 +115,19 @@ bool KumihanCtrlr::chooseNewDataFile(const char* title, const quox::RecordListFi
     return false;
   }
   addPathNameToPopList(path.c_str(), true, quox::kFileHistoryLimit);
-  ASErr err = resetDataFile(path, fields);
+  ASErr err = resetDataFile(path);
   if (!err) err = load ? load() : kNoErr;
   if (err) zlm::report_error(err);  // the history keeps the entry
   return err == kNoErr;
 }
 
-ASErr KumihanCtrlr::openHistoryDataFile(int index, bool retry_f, const quox::RecordListFields& fields,
-                                        const RecordLoader& load) {
+ASErr KumihanCtrlr::openHistoryDataFile(int index, bool retry_f, const RecordLoader& load) {
   if (index < 0 || static_cast<size_t>(index) >= history.size()) return quox::kDataOpenErr;
   const std::string entry = history[index];
   // A path that is no regular file cannot be opened (a FIFO would block the reader).
   auto tryLoad = [&](const std::string& path) -> ASErr {
     if (!quox::isRegularDataFile(path)) return quox::kDataOpenErr;
-    if (ASErr err = resetDataFile(path, fields)) return err;
+    if (ASErr err = resetDataFile(path)) return err;
     return load ? load() : kNoErr;
   };
   ASErr err = tryLoad(entry);
@@ -163,47 +158,3 @@ ASErr KumihanCtrlr::openHistoryDataFile(int index, bool retry_f, const quox::Rec
   return err;
 }
 
-// ---------------------------------------------------------------------------
-// The record list and the history rows of the page.
-
-bool KumihanCtrlr::importDataFile(const quox::RecordListFields& fields, ai_int16 index, char* pathOut,
-                                  size_t pathSize, bool fullPath_f, bool retry_f, const char* chooserTitle,
-                                  bool notify_f) {
-  std::vector<_DataField_> rows;
-  auto load = [&] { return recordList.loadOneRecord(*g, fields, rows, nullptr); };
-  if (index < 0) {
-    if (!chooseNewDataFile(chooserTitle, fields, load)) return false;
-  } else if (history.empty()) {
-    if (page_) page_->sendFieldList(nullptr, 0);
-    return true;
-  } else if (openHistoryDataFile(index, retry_f, fields, load)) {
-    rows.clear();
-  }
-  if (page_) page_->sendFieldList(rows.data(), static_cast<long>(rows.size()));
-  if (pathOut && pathSize) {
-    const std::string path = fullPath_f || !g->dataFilePath[0] ? std::string(g->dataFilePath)
-                                                               : quox::pickupDirectoryPath(g->dataFilePath);
-    quox::copyTextCut(pathOut, pathSize, path.c_str(), path.size());
-  }
-  if (notify_f) sAINotifier->Notify(kAIArtSelectionChangedNotifier, nullptr);
-  return true;
-}
-
-ASErr KumihanCtrlr::showRecordInList(const quox::RecordListFields& fields, long& recNo, uint8_t& end) {
-  if (!page_) return kNoErr;
-  std::vector<_DataField_> rows;
-  const ASErr err = recordList.showRecord(*g, fields, recNo, end, rows);
-  if (err) zlm::report_error(err);
-  page_->sendFieldList(rows.data(), static_cast<long>(rows.size()));
-  return err;
-}
-
-void KumihanCtrlr::sendFilePathsToPage(bool updateRecord) {
-  if (!page_ || history.empty()) return;
-  std::vector<_FilePaths_> rows(history.size());
-  for (size_t i = 0; i < history.size(); ++i) {
-    const std::string name = ai::FilePath(history[i]).GetFileName();
-    quox::copyTextCut(rows[i].name, sizeof rows[i].name, name.c_str(), name.size());
-  }
-  page_->sendFilePathList(rows.data(), static_cast<long>(rows.size()), updateRecord);
-}
