@@ -250,6 +250,7 @@ TEST_F(KumihanArrangement, ModesReplaceOneAnotherAndTheArrangementIsReleased) {
 }
 
 TEST_F(KumihanArrangement, RefreshesReturnWhileARunIsUnderWay) {
+  openMode(0);  // a mode with an arrangement whose refreshes are counted
   const int before = TestModeCtrlr::syncCount;
   g->mergeBusy_f = 1;
   EXPECT_EQ(ctrlr()->SendAssignInfo(false), kNoErr);

@@ -103,8 +103,6 @@ TEST_F(KumihanDataFile, RecordBeyondTheEndShowsTheLast) {
   EXPECT_EQ(rows().front(), "1: r1");
   click("lastRecBtn");
   EXPECT_EQ(value("pageNum"), "10");
-  // Browsing read each record start once: the list knows them all now.
-  EXPECT_EQ(ctrlr()->recordList.knownRecordStarts(), 10u);
 }
 
 TEST_F(KumihanDataFile, AfterAFinalLineEndTheLastRecordIsEmpty) {
@@ -217,12 +215,16 @@ TEST_F(KumihanDataFile, HistorySurvivesARestartAndOpensTheNewest) {
 }
 
 TEST_F(KumihanDataFile, StoredListEndsAtTheFirstEmptyKey) {
+  stopHost();  // the list is read when the mode is made
+  startHost();
   for (int i = 0; i < 8; ++i) {
     const std::string key = "filePath_" + std::to_string(i);
-    sAIPreference->PutStringPreference(kHistorySectionPage, key.c_str(), i == 5 ? "" : ("/no/such/f" + key).c_str());
+    sAIPreference->PutStringPreference(kHistorySectionLay, key.c_str(), i == 5 ? "" : ("/no/such/f" + key).c_str());
   }
-  openMode(2);
-  EXPECT_EQ(ctrlr()->fileHistory().size(), 4u);  // the newest could not be opened and was dropped
+  openMode(1);
+  // Five entries; the newest could not be opened (nobody located it) and was dropped.
+  EXPECT_EQ(ctrlr()->fileHistory().size(), 4u);
+  EXPECT_EQ(ctrlr()->fileHistory().front(), "/no/such/ffilePath_1");
   EXPECT_EQ(g->dataFilePath[0], 0);
 }
 

@@ -29,57 +29,37 @@
 
 namespace quox::kumihan_testing {
 
-constexpr char kChooseTitle[] = "UTF-8 または Shift_JIS コードのテキストファイルを開いてください。［組版QUOX6］";
-
-// A mode controller made of the base's shared steps, as the record layout uses them.
+// A mode controller with the base's behaviour, for the modes the tests do not
+// take from the product: it keeps its mode's history and (modes 0 and 1) an
+// arrangement, and counts the assignment refreshes that reach it.
 class TestModeCtrlr : public KumihanCtrlr {
  public:
-  explicit TestModeCtrlr(ai_int16 mode) : mode_(mode) {
+  explicit TestModeCtrlr(ai_int16 mode) {
     section_ = mode == 1 ? kHistorySectionLay : mode == 2 ? kHistorySectionPage : mode == 3 ? kHistorySectionOneByOne
                                                                                            : nullptr;
     if (section_) getTextFilePathPreference(section_);
-    if (mode <= 1)
-      setupArrangement(mode == 0 ? "Params_SBC" : "Params_Lay", kRecordMatrixPresetFile, "QUOX4_PST_Layout.txt");
+    if (mode <= 1) setupArrangement("Params_SBC", kSerialMatrixPresetFile, "QUOX4_PST_SerialBC.txt");
     attachPage(std::make_unique<BarcodeQUOX5_KumihanViewController>());
     startupPanel(mode != 0, mode <= 1);
-    if (section_) {
-      updateFilePaths(false);
-      pageView()->setupDBRecordsInTheList();
-    }
   }
   ~TestModeCtrlr() override {
     if (section_) putTextFilePathPreference(section_);
   }
   static QUOX4PanelCtrlr* make(ai_int16 mode) { return new TestModeCtrlr(mode); }
 
-  bool checkReadyDBFile() override { return g->dataFilePath[0] != 0; }
   ASErr sendParamsToUI(bool updateGuide) override {
     if (!lay) return KumihanCtrlr::sendParamsToUI(updateGuide);
     pageView()->sendParameters(updateGuide);
     return kNoErr;
   }
-  ASErr updateThePanelTable(long& recNo, uint8_t& end) override { return showRecordInList({}, recNo, end); }
-  bool updateImportFile(ai_int16 index, char* path, uint8_t fullPath_f, uint8_t retry_f) override {
-    return importDataFile({}, index, path, 1024, fullPath_f, retry_f, kChooseTitle, true);
-  }
-  void updateFilePaths(uint8_t updateRecord) override { sendFilePathsToPage(updateRecord); }
-  ASErr set_separatorKind(ai_int16 kind) override {
-    if (kind >= 0 && kind <= 2) g->separatorKind = kind;
-    return kNoErr;
-  }
   ASErr syncroUIReady() override {
     ++syncCount;
-    return checkReadyDBFile() ? kNoErr : kNoDataFileErr;
-  }
-  ASErr readDBRecordsInTheList() override {
-    pageView()->setupDBRecordsInTheList();
-    return kNoErr;
+    return g->dataFilePath[0] ? kNoErr : kNoDataFileErr;
   }
 
   static inline int syncCount = 0;
 
  private:
-  ai_int16 mode_;
   const char* section_ = nullptr;
 };
 
@@ -116,7 +96,8 @@ class KumihanTest : public ::testing::Test {
     ctrlrFactory() = CtrlrFactory{};
     registerBarcodeKinds();
     registerMergeEngine();
-    for (ai_int16 m = 0; m < kKumihanModeCount; ++m) registerKumihanMode(m, TestModeCtrlr::make);
+    registerMergePanel();  // the record layout is the product's
+    for (ai_int16 m : {0, 2, 3}) registerKumihanMode(m, TestModeCtrlr::make);
     host::closeAllDocuments();
     host::HostOptions o;
     o.homeFolder = (root_ / "home").string();
@@ -152,7 +133,7 @@ class KumihanTest : public ::testing::Test {
     ASSERT_EQ(host_->chooseMenuItem(key), kNoErr);
     ASSERT_NE(ctrlr(), nullptr);
   }
-  TestModeCtrlr* ctrlr() const { return gPlugin ? dynamic_cast<TestModeCtrlr*>(gPlugin->khCtrlr) : nullptr; }
+  KumihanCtrlr* ctrlr() const { return gPlugin ? dynamic_cast<KumihanCtrlr*>(gPlugin->khCtrlr) : nullptr; }
   BarcodeQUOX5_KumihanViewController* page() const { return ctrlr()->pageView(); }
   _Params_Lay_* lay() const { return ctrlr()->arrangement(); }
 
