@@ -16,6 +16,7 @@
 #include "host/app/host.h"
 #include "host/model/art_ops.h"
 #include "host/model/document.h"
+#include "host/sdk/AIArt.h"
 #include "host/sdk/AIPanel.h"
 #include "host/ui/driver.h"
 #include "host/ui/responder.h"
@@ -35,6 +36,7 @@ namespace quox::kumihan_testing {
 class TestModeCtrlr : public KumihanCtrlr {
  public:
   explicit TestModeCtrlr(ai_int16 mode) {
+    ++alive;
     section_ = mode == 1 ? kHistorySectionLay : mode == 2 ? kHistorySectionPage : mode == 3 ? kHistorySectionOneByOne
                                                                                            : nullptr;
     if (section_) getTextFilePathPreference(section_);
@@ -44,6 +46,7 @@ class TestModeCtrlr : public KumihanCtrlr {
   }
   ~TestModeCtrlr() override {
     if (section_) putTextFilePathPreference(section_);
+    --alive;
   }
   static QUOX4PanelCtrlr* make(ai_int16 mode) { return new TestModeCtrlr(mode); }
 
@@ -58,6 +61,7 @@ class TestModeCtrlr : public KumihanCtrlr {
   }
 
   static inline int syncCount = 0;
+  static inline int alive = 0;
 
  private:
   const char* section_ = nullptr;
@@ -83,6 +87,7 @@ class KumihanTest : public ::testing::Test {
     fs::create_directories(root_ / "home");
     fs::create_directories(root_ / "data");
     TestModeCtrlr::syncCount = 0;
+    TestModeCtrlr::alive = 0;
     ui::setModifierFlags(0);
     startHost();
   }
@@ -163,6 +168,24 @@ class KumihanTest : public ::testing::Test {
     std::vector<std::string> t;
     for (const auto& a : host_->alerts()) t.push_back(a.text);
     return t;
+  }
+  // A closed rectangle path (points, y upwards), selected alone when asked.
+  AIArtHandle rect(double l, double t, double r, double b, bool selectIt) {
+    AIArtHandle art = nullptr;
+    event([&] {
+      sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &art);
+      AIPathSegment s[4] = {{{l, t}, {l, t}, {l, t}, true}, {{r, t}, {r, t}, {r, t}, true},
+                            {{r, b}, {r, b}, {r, b}, true}, {{l, b}, {l, b}, {l, b}, true}};
+      sAIPath->SetPathSegmentCount(art, 4);
+      sAIPath->SetPathSegments(art, 0, 4, s);
+      sAIPath->SetPathClosed(art, true);
+      if (selectIt) {
+        host::deselectAll(*host::currentDocument());
+        host::setUserAttributes(art, kArtSelected, kArtSelected);
+      }
+      return kNoErr;
+    });
+    return art;
   }
   std::vector<std::string> historyItems() const {
     return static_cast<ui::ComboBox*>(find("fileHistory"))->items();
