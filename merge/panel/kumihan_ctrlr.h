@@ -156,12 +156,12 @@ class KumihanCtrlr : public QUOX4PanelCtrlr {
   const std::vector<std::string>& fileHistory() const { return history; }
 
   // ---- Choosing the data file (the modes that read one share these steps). ----
-  // Reads the first record of the data file now in the global block (the mode's
-  // record loader); its status.
+  // Reads the first record of the data file now in the global block; its status.
   using RecordLoader = std::function<ASErr()>;
   // The file chooser with `title`: the path becomes the data file, enters the
-  // history with the duplicate test, its encoding is found and `load` runs. A
-  // cancel is silent; other failures are reported. true when the file loaded.
+  // history with the duplicate test, its encoding is found and `load` runs (a null
+  // loader reads nothing). A cancel is silent; other failures are reported. true
+  // when the file loaded.
   bool chooseNewDataFile(const char* title, const RecordLoader& load);
   // History entry `index` made the data file and loaded; on success it moves to the
   // top. A file that cannot be opened (moved, deleted, not a regular file) is, with

@@ -157,3 +157,4 @@ ASErr KumihanCtrlr::openHistoryDataFile(int index, bool retry_f, const RecordLoa
   g->dataFilePath[0] = 0;
   return err;
 }
+

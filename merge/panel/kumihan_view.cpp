@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/sdk/AIPanel.h"
+#include "host/sdk/AIRuntime.h"
 #include "host/sdk/AIURL.h"
 #include "merge/panel/kumihan_ctrlr.h"
 #include "shell/menus.h"
@@ -503,6 +504,9 @@ std::string BarcodeQUOX5_KumihanViewController::tableViewObjectValue(const std::
 
 void BarcodeQUOX5_KumihanViewController::appearanceChanged(const std::string& name) {
   if (name != ui::kAppearanceChangedNotification || !root_) return;
+  // The host set to its light appearance keeps the page light whatever the system's.
+  AIBoolean hostLight = 1;
+  if (!sAIRuntime || sAIRuntime->IsHostAppearanceLight(hostLight) || hostLight) return;
   if (!lightColorsSaved) {
     lightCGColor1 = root_->backgroundColor();
     lightNSColor2 = table ? table->backgroundColor() : ui::Color{};
