@@ -199,7 +199,9 @@ class LineRecords : public MergeDocTest {
     EXPECT_EQ(file.open(path), kNoErr);
     EXPECT_EQ(seekRecordOfLines(file, lines, recNum, toLast), expected);
     std::vector<_DataField_> rows;
-    if (expected == kNoErr) EXPECT_EQ(readLineRows(file, lines, 1, 256, rows), kNoErr);
+    if (expected == kNoErr) {
+      EXPECT_EQ(readLineRows(file, lines, 1, 256, rows), kNoErr);
+    }
     std::vector<std::string> out;
     for (const auto& r : rows) out.push_back(r.text);
     return out;
