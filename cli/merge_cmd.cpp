@@ -16,6 +16,8 @@
 
 #include "cli/command_registry.h"
 #include "cli/merge_modes.h"
+#include "cli/merge_panel_layout.h"
+#include "cli/merge_panel_modes.h"
 #include "cli/quox_plugin.h"
 #include "merge/engine/batch_run.h"
 #include "merge/engine/data_file.h"
@@ -124,8 +126,16 @@ std::string checkPaths(const MergeArgs& a) {
   return "";
 }
 
-int runMerge(MergeArgs a) {
-  if (std::string why = checkRunForm(a); !why.empty()) return fail(why, 2);
+int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
+  const bool panelForm = isLayoutPanelForm(p);
+  if (std::string why = checkLayoutPanelForm(a, p); !why.empty()) return fail(why, 2);
+  if (panelForm && isModeAssignment(a))
+    return fail("choose --assign (record layout) or --assign-serial, --assign-record, --unassign", 2);
+  if (std::string why = panelForm             ? std::string()
+                        : isModeAssignment(a) ? checkModeAssignment(a)
+                                              : checkRunForm(a);
+      !why.empty())
+    return fail(why, 2);
   if (std::string why = checkPaths(a); !why.empty()) return fail(why);
   std::string stdinDir;
   if (a.dataPath == "-") {
@@ -166,10 +176,16 @@ int runMerge(MergeArgs a) {
         host::setPrintFile(&jobs);
     }
     if (!code) {
-      const ASErr err = host->runEvent([&] {
-        runMergeForm(a, outcome);
-        return kNoErr;
-      });
+      ASErr err = kNoErr;
+      if (panelForm)
+        runLayoutPanelForm(*host, responder, a, p, outcome, std::cout);
+      else if (runsThroughLayoutPanel(a) && !isModeAssignment(a))
+        runLayoutThroughPanel(*host, responder, a, outcome);
+      else
+        err = host->runEvent([&] {
+          runMergeForm(a, outcome);
+          return kNoErr;
+        });
       const ASErr run = err ? err : outcome.status;
       if (gInterrupted || run == kStopErr) {
         const bool batch = !a.batchDir.empty();
@@ -209,7 +225,7 @@ int runMerge(MergeArgs a) {
         code = w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
                              : fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
     }
-    if (!code) {
+    if (!code && !(panelForm && outcome.summary.empty())) {
       std::cerr << summaryLine(a, outcome) << "\n";
       for (const std::string& note : outcome.imageNotes) std::cerr << "quox merge: " << note << "\n";
       const bool skipped = outcome.barcodesRefused > 0 || outcome.imagesMissing > 0;
@@ -227,6 +243,7 @@ int runMerge(MergeArgs a) {
 
 void setupMerge(CLI::App& app, int& exitCode) {
   auto a = std::make_shared<MergeArgs>();
+  auto p = std::make_shared<LayoutPanelArgs>();
   CLI::App* cmd = app.add_subcommand("merge", "Fill a template from a data file: one page, added artboards, a batch of "
                                               "files, a print run, serial numbers, scattered records or a free import");
   cmd->footer(kMergeHelp);
@@ -297,10 +314,14 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_option("--object", a->objects, "Name of an object the free import fills");
   cmd->add_option("--lines-per-record", a->linesPerRecord, "Lines per record with --separator lines")
       ->check(CLI::Range(1LL, 2147483647LL));
+  cmd->add_option("--assign-serial", a->assignSerial, "STEP: the --object objects take serial data counting by STEP");
+  cmd->add_option("--assign-record", a->assignRecord, "REC:FIELD: the --object objects take that field of --data");
+  cmd->add_flag("--unassign", a->unassign, "Remove the --serial or --scattered assignment of the --object objects");
   cmd->add_flag("--quiet", a->quiet, "No progress");
   cmd->add_flag("--progress", a->progress, "Progress also for short runs");
   cmd->add_flag("--skip-bad", a->skipBad, "Exit 0 although barcodes or images were skipped");
-  cmd->callback([a, &exitCode] { exitCode = runMerge(*a); });
+  addLayoutPanelOptions(cmd, *p);
+  cmd->callback([a, p, &exitCode] { exitCode = runMerge(*a, *p); });
 }
 
 CommandRegistrar reg("merge", &setupMerge);

@@ -1,6 +1,8 @@
 // The run forms of `quox merge` on the open template document.
 #include "cli/merge_modes.h"
 
+#include "cli/merge_panel_modes.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,6 +77,8 @@ bool templateBounds(AIRealRect& bounds) {
   return any;
 }
 
+}  // namespace
+
 _Params_Lay_ arrangementFor(const MergeArgs& a, bool serial) {
   _Params_Lay_ lay;
   if (serial)
@@ -117,6 +121,8 @@ void selectTemplate() {
   disposeOutlineWithTag();
   forEachTopLevel([](AIArtHandle art) { sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected); });
 }
+
+namespace {
 
 // Objects of the document carrying the assignment key.
 int64_t countAssigned(const char* key) {
@@ -194,6 +200,8 @@ bool cellsWithinBound(const _Params_Lay_& lay, MergeOutcome& out) {
                    std::to_string(kMaxCellsPerPage) + " are made");
 }
 
+}  // namespace
+
 // Naming options into the run record; false with the reason on a bad combination.
 bool namingOptions(const MergeArgs& a, _BatchData_& data, MergeOutcome& out) {
   if (a.nameFrom.rfind("field:", 0) == 0) {
@@ -216,6 +224,8 @@ bool namingOptions(const MergeArgs& a, _BatchData_& data, MergeOutcome& out) {
   data.replaceExisting_f = a.overwrite;
   return true;
 }
+
+namespace {
 
 void countPlaced(MergeOutcome& out, int64_t startRec) {
   out.records = std::max<int64_t>(0, g->startRecNum - startRec);
@@ -402,7 +412,25 @@ std::string checkRunForm(const MergeArgs& a) {
   return "";
 }
 
+void explainOutcome(MergeOutcome& out) {
+  if (out.why.empty()) {
+    if (out.status == kCanvasStopErr)
+      out.why = "the canvas cannot hold every page (--fill-available fills what it holds, --max-pages limits them)";
+    else if (out.status == kMaxArtboardsErr)
+      out.why = "the host's artboard maximum was reached; the run can go on with --start " + std::to_string(g->startRecNum);
+    else if (out.status == kSkewerPagesErr)
+      out.why = "with --skewers every page must fit on the canvas and within --max-pages";
+    else if (out.status == kNoRecordLeftErr)
+      out.why = "no record is left from --start on";
+    else if (out.status == kOutputIsInputErr)
+      out.why = "a file name of the batch is the template's or the data file's; nothing was written over them";
+    else if (out.status == kBatchFilesFailedErr)
+      out.why = "some batch files could not be written";
+  }
+}
+
 void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
+  if (isModeAssignment(a)) return runModeAssignment(a, out);
   gFillSkips = FillSkips{};
   std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", kAssignTagKey_L);
   if (a.serial || a.duplicate) {
@@ -428,20 +456,7 @@ void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
       else runOnePage(a, lay, out);
     }
   }
-  if (out.why.empty()) {
-    if (out.status == kCanvasStopErr)
-      out.why = "the canvas cannot hold every page (--fill-available fills what it holds, --max-pages limits them)";
-    else if (out.status == kMaxArtboardsErr)
-      out.why = "the host's artboard maximum was reached; the run can go on with --start " + std::to_string(g->startRecNum);
-    else if (out.status == kSkewerPagesErr)
-      out.why = "with --skewers every page must fit on the canvas and within --max-pages";
-    else if (out.status == kNoRecordLeftErr)
-      out.why = "no record is left from --start on";
-    else if (out.status == kOutputIsInputErr)
-      out.why = "a file name of the batch is the template's or the data file's; nothing was written over them";
-    else if (out.status == kBatchFilesFailedErr)
-      out.why = "some batch files could not be written";
-  }
+  explainOutcome(out);
   out.barcodesRefused += gFillSkips.barcodesRefused;
   out.imagesMissing += gFillSkips.imagesMissing;
   for (const FillSkips::MissingImage& m : gFillSkips.images)
@@ -454,6 +469,8 @@ void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
 }
 
 std::string summaryLine(const MergeArgs& a, const MergeOutcome& out) {
+  if (!out.summary.empty()) return out.summary;
+  if (isModeAssignment(a)) return modeAssignmentSummary(a, out);
   std::ostringstream s;
   s << "quox merge: " << out.records << (out.records == 1 ? " record" : " records") << " placed";
   if (a.scattered || !a.freeSpec.empty()) s.str(""), s << "quox merge: " << out.records << " objects filled";

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/sdk/AITypes.h"
+#include "merge/engine/batch_info.h"
+#include "merge/engine/engine_records.h"
 
 namespace quox::cli {
 
@@ -51,6 +54,9 @@ struct MergeArgs {
   std::vector<std::string> objects;
   long long linesPerRecord = 32;
   bool quiet = false, progress = false, skipBad = false;
+  // Serial and scattered-record assignments made on their pages.
+  std::optional<std::string> assignSerial, assignRecord;
+  bool unassign = false;
 };
 
 // What a run did, for the closing line.
@@ -70,6 +76,7 @@ struct MergeOutcome {
   int64_t nextRecord = 0;
   bool writeDocument = true;  // the document goes to -o
   std::string serialFile;
+  std::string summary;  // the closing line when the form has its own
 };
 
 // The options that choose a run form must not be mixed; "" when they are fine,
@@ -78,6 +85,17 @@ std::string checkRunForm(const MergeArgs& a);
 
 // The run asked for, on the current document.
 void runMergeForm(const MergeArgs& a, MergeOutcome& out);
+
+// The arrangement the options ask for: the document's outline guide, else cells of
+// the template objects' size, then the options over it.
+_Params_Lay_ arrangementFor(const MergeArgs& a, bool serial);
+// Every object on the document's layers is selected as the template (the guide removed).
+void selectTemplate();
+// The naming options into the batch record; false with the reason in `out`.
+bool namingOptions(const MergeArgs& a, _BatchData_& data, MergeOutcome& out);
+
+// The English reason of a failing run status, when none is set yet.
+void explainOutcome(MergeOutcome& out);
 
 // The closing line of a run.
 std::string summaryLine(const MergeArgs& a, const MergeOutcome& out);

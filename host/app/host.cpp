@@ -2,6 +2,7 @@
 #include "host/app/host.h"
 
 #include "host/app/host_state.h"
+#include "host/model/document.h"
 #include "host/sdk/AIMenu.h"
 #include "host/sdk/AIDrawArt.h"
 #include "host/sdk/AIFolders.h"
@@ -134,6 +135,7 @@ Host::Host(HostOptions options) : state_(std::make_unique<HostState>(std::move(o
     o.printFolder = std::filesystem::current_path(ec).string();
   }
   ui::setPrintFolder(o.printFolder);
+  setArtboardLimitForHostVersion(o.majorVersion);
   offerApplicationSuites(*this);
   connectDocuments(*this);
 }
@@ -144,6 +146,7 @@ Host::~Host() {
   ui::setResponder(nullptr);
   state_->panels.clear();  // windows go before the host
   if (gHost == this) gHost = nullptr;
+  setArtboardLimitForHostVersion(HostOptions{}.majorVersion);
 }
 
 Host* Host::current() { return gHost; }
@@ -284,6 +287,7 @@ void Host::setVersion(int major, int minor, int revision) {
   state_->options.majorVersion = major;
   state_->options.minorVersion = minor;
   state_->options.revision = revision;
+  setArtboardLimitForHostVersion(major);
 }
 void Host::setSystemVersion(int version) { state_->options.systemVersion = version; }
 void Host::setMainScreenFrame(const UIRect& frame) { state_->screen = frame; }

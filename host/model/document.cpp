@@ -131,8 +131,15 @@ ArtObject* Document::insertionGroup() const {
 
 // ---------------------------------------------------------------- artboards
 
+namespace {
+int32_t gArtboardLimit = kMaxArtboardCount;
+}  // namespace
+
+int32_t artboardLimit() { return gArtboardLimit; }
+void setArtboardLimitForHostVersion(int majorVersion) { gArtboardLimit = majorVersion < 22 ? 100 : kMaxArtboardCount; }
+
 ASErr Document::addArtboard(const Artboard& ab, int32_t* index) {
-  if (artboards.size() >= size_t(kMaxArtboardCount)) return kTooManyArtboardsErr;
+  if (artboards.size() >= size_t(gArtboardLimit)) return kTooManyArtboardsErr;
   artboards.push_back(ab);
   if (index) *index = int32_t(artboards.size() - 1);
   record([this] { artboards.pop_back(); }, [this, ab] { artboards.push_back(ab); });

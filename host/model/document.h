@@ -216,6 +216,11 @@ using DocumentObserver = std::function<void(DocumentEvent, Document*)>;
 void setDocumentObserver(DocumentObserver observer);
 void notifyDocumentEvent(DocumentEvent event, Document* doc);
 
+// The most artboards a document holds: hosts before major version 22 hold 100,
+// later ones kMaxArtboardCount. The host application sets it from its version.
+int32_t artboardLimit();
+void setArtboardLimitForHostVersion(int majorVersion);
+
 // A new document with one layer "レイヤー 1" and one artboard of the given size (points)
 // with its top-left corner at (0, height).
 Document* newDocument(const std::string& title, int16_t colorModel = kDocCMYKColor, double width = 595.28,

@@ -343,7 +343,7 @@ ASErr ABSetActive(int32_t index) {
 }
 
 ASErr ABMax(int32_t* count) {
-  *count = kMaxArtboardCount;
+  *count = artboardLimit();
   return kNoErr;
 }
 

@@ -235,7 +235,9 @@ TEST_F(QuoxMergeModes, BatchWritesOneFilePerThreePagesInItsFolder) {
     EXPECT_EQ(open((dir_ / "out" / file).string())->artboards.size(), boards) << file;
   EXPECT_EQ(open((dir_ / "out" / "2_card.svg").string())->artboards[0].name, "Label_n13");
   EXPECT_EQ(bytes(templ), before);
-  // Existing files are refused unless --overwrite; the refused ones are listed.
+  // Existing files are refused unless --overwrite; the refused ones are listed. Only
+  // the template may be open for a batch: the documents read above are closed.
+  quox::host::closeAllDocuments();
   EXPECT_EQ(runQuox(args, &err), 1);
   EXPECT_NE(err.find("not written: " + (dir_ / "out" / "1_card.svg").string()), std::string::npos) << err;
   auto again = args;

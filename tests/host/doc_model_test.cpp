@@ -405,6 +405,27 @@ TEST_F(Documents, ArtboardsAddUpToTheMaximumAndNoFurther) {
   EXPECT_EQ(sAIArtboard->GetArtboardProperties(kMaxArtboardCount, &p), kIndexOutOfRangeErr);
 }
 
+TEST_F(Documents, ArtboardMaximumFollowsTheHostVersion) {
+  struct Case {
+    int major;
+    int32_t limit;
+  };
+  for (const Case c : {Case{21, 100}, Case{22, kMaxArtboardCount}}) {
+    SCOPED_TRACE(c.major);
+    host::setArtboardLimitForHostVersion(c.major);
+    int32_t reported = 0;
+    sAIArtboard->GetMaxArtboardCount(&reported);
+    EXPECT_EQ(reported, c.limit);
+    AIArtboardProperties p;
+    p.rect = {0, 100, 100, 0};
+    int32_t count = 0, index = -1;
+    sAIArtboard->GetCount(&count);
+    for (int k = count; k < c.limit; ++k) ASSERT_EQ(sAIArtboard->AddNew(&p, &index), kNoErr);
+    EXPECT_EQ(sAIArtboard->AddNew(&p, &index), kTooManyArtboardsErr);
+  }
+  host::setArtboardLimitForHostVersion(29);
+}
+
 TEST_F(Documents, ListCurrentAndCloseWithEvents) {
   std::vector<host::DocumentEvent> events;
   host::setDocumentObserver([&](host::DocumentEvent e, host::Document*) { events.push_back(e); });

@@ -1,0 +1,308 @@
+// LayoutCtrlr: construction, setters, the data file and the record list, the
+// assignments and the runs of the record layout.
+#include "merge/panel/layout_ctrlr.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <memory>
+
+#include "foundation/host_glue.h"
+#include "foundation/preset_names.h"
+#include "host/sdk/AIFilePath.h"
+#include "host/sdk/AIUser.h"
+#include "merge/engine/artboard_run.h"
+#include "merge/engine/assign_tags.h"
+#include "merge/engine/batch_info.h"
+#include "merge/engine/data_paths.h"
+#include "merge/engine/engine_presets.h"
+#include "merge/engine/file_choosers.h"
+#include "merge/engine/layout_run.h"
+#include "merge/engine/page_run.h"
+#include "merge/panel/layout_assign.h"
+#include "merge/panel/layout_view.h"
+#include "shell/error_report.h"
+#include "shell/plugin.h"
+#include "shell/ui_utils.h"
+
+namespace {
+
+constexpr char kDoneAddingMessage[] =
+    "処理を完了しました。\n処理結果を取り消す場合はIllustratorの「ファイル＞復帰」メニューコマンドを使用することをお勧めします。"
+    "\n［組版QUOX6］";
+constexpr ASErr kChooserCancelled = kFileDialogCanceledErr;
+
+void message(const char* text) { sAIUser->MessageAlert(text); }
+
+}  // namespace
+
+LayoutCtrlr::LayoutCtrlr() {
+  getTextFilePathPreference(quox::kHistorySectionLay);
+  setupArrangement("Params_Lay", quox::kRecordMatrixPresetFile, quox::kOldRecordMatrixPresetFile);
+  attachPage(std::make_unique<BarcodeQUOX5_LayoutViewController>());
+  startupPanel(true, true);
+  updateFilePaths(false);
+  if (pageView()) pageView()->setupDBRecordsInTheList();
+}
+
+LayoutCtrlr::~LayoutCtrlr() { putTextFilePathPreference(quox::kHistorySectionLay); }
+
+QUOX4PanelCtrlr* LayoutCtrlr::make(ai_int16) { return new LayoutCtrlr(); }
+
+BarcodeQUOX5_LayoutViewController* LayoutCtrlr::layoutPage() const {
+  return dynamic_cast<BarcodeQUOX5_LayoutViewController*>(pageView());
+}
+
+bool LayoutCtrlr::checkReadyDBFile() { return quox::isReadyFile(g->dataFilePath); }
+
+ASErr LayoutCtrlr::sendParamsToUI(bool updateGuide) {
+  if (pageView()) pageView()->sendParameters(updateGuide);
+  return kNoErr;
+}
+
+ASErr LayoutCtrlr::readDBRecordsInTheList() {
+  if (pageView()) pageView()->setupDBRecordsInTheList();
+  return kNoErr;
+}
+
+// ---------------------------------------------------------------------------
+// Setters.
+
+ASErr LayoutCtrlr::set_stopRecNum_f(uint8_t on) {
+  g->stopRecNum_f = on ? 1 : 0;
+  return kNoErr;
+}
+
+ASErr LayoutCtrlr::set_stopRecNum(long& recNum) {
+  recNum = std::clamp<long>(recNum, 1, INT32_MAX);
+  g->stopRecNum = recNum;
+  return kNoErr;
+}
+
+ASErr LayoutCtrlr::set_resetStartRecNum_f(uint8_t on) {
+  if (lay) lay->resetStartRecNum_f = on ? 1 : 0;
+  return kNoErr;
+}
+
+ASErr LayoutCtrlr::set_remainAssign_f(uint8_t on) {
+  if (lay) lay->remainAssign_f = on ? 1 : 0;
+  return kNoErr;
+}
+
+ASErr LayoutCtrlr::set_separatorKind(ai_int16 kind) {
+  if (kind >= quox::kSeparatorAuto && kind <= quox::kSeparatorComma) g->separatorKind = kind;
+  return kNoErr;
+}
+
+ASErr LayoutCtrlr::set_adjustText_f(uint8_t on) {
+  if (on && gPlugin) gPlugin->ShowTextAdjustPanel(true, this);
+  g->adjustTextL_f = on ? 1 : 0;
+  g->adjustText_f = g->adjustTextL_f;
+  return kNoErr;
+}
+
+// ---------------------------------------------------------------------------
+// The data file and the record list.
+
+ASErr LayoutCtrlr::loadOneRecord(std::vector<_DataField_>& rows, bool& toLast) {
+  return quox::loadRecordRows(*g, offsets_, rows, toLast);
+}
+
+ASErr LayoutCtrlr::updateThePanelTable(long& recNo, uint8_t& end) {
+  BarcodeQUOX5_KumihanViewController* page = pageView();
+  if (!page) return kNoErr;
+  if (!checkReadyDBFile()) {
+    page->sendFieldList(nullptr, 0);
+    return kNoErr;
+  }
+  g->dataEnd_f = 0;
+  g->dataFilePos = 0;
+  bool toLast = false;
+  if (recNo == 1) {
+    g->startRecNum = 1;
+  } else if (recNo == g->startRecNum - 1) {
+    if (g->startRecNum < 2) {
+      page->sendFieldList(nullptr, 0);
+      return kNoErr;
+    }
+    g->startRecNum = recNo;
+  } else {
+    // A typed number, one forward, or -1 for the last: past the end shows the last.
+    g->startRecNum = recNo;
+    toLast = true;
+  }
+  std::vector<_DataField_> rows;
+  const ASErr err = loadOneRecord(rows, toLast);
+  if (err == kNoErr || err == quox::kDataEndErr) {
+    recNo = long(g->startRecNum);
+    end = toLast ? 1 : 0;
+  } else {
+    zlm::report_error(err);
+  }
+  page->sendFieldList(rows.data(), long(rows.size()));
+  return err;
+}
+
+bool LayoutCtrlr::ReadTextFileButtonProc_Lay(std::vector<_DataField_>& rows) {
+  bool toLast = false;
+  offsets_.forget();
+  return chooseNewDataFile(quox::kChooseDataFileTitle, [&] { return loadOneRecord(rows, toLast); });
+}
+
+ASErr LayoutCtrlr::selectTextFile_and_setThePath(int index, std::vector<_DataField_>& rows) {
+  if (index < 0) return ReadTextFileButtonProc_Lay(rows) ? kNoErr : kChooserCancelled;
+  return tryToLoadOneRecordToListBox(index, rows, true);
+}
+
+ASErr LayoutCtrlr::tryToLoadOneRecordToListBox(int index, std::vector<_DataField_>& rows, uint8_t retry_f) {
+  bool toLast = false;
+  offsets_.forget();
+  return openHistoryDataFile(index, retry_f != 0, [&] {
+    rows.clear();
+    return loadOneRecord(rows, toLast);
+  });
+}
+
+void LayoutCtrlr::showChosenFile(const std::vector<_DataField_>& rows, char* pathOut, uint8_t fullPath_f) {
+  if (pageView()) pageView()->sendFieldList(rows.data(), long(rows.size()));
+  if (pathOut) {
+    const std::string path = fullPath_f ? std::string(g->dataFilePath) : quox::pickupDirectoryPath(g->dataFilePath);
+    quox::copyTextCut(pathOut, 1024, path.c_str(), path.size());
+  }
+  // What the host's selection notification would refresh: the assignment display.
+  SendAssignInfo(false);
+}
+
+bool LayoutCtrlr::updateImportFile(ai_int16 index, char* pathOut, uint8_t fullPath_f, uint8_t retry_f) {
+  std::vector<_DataField_> rows;
+  if (index < 0) {
+    if (!ReadTextFileButtonProc_Lay(rows)) return false;
+    showChosenFile(rows, pathOut, fullPath_f);
+    return true;
+  }
+  if (history.empty()) {
+    if (pageView()) pageView()->sendFieldList(nullptr, 0);
+    return true;
+  }
+  if (tryToLoadOneRecordToListBox(index, rows, retry_f)) rows.clear();
+  showChosenFile(rows, pathOut, fullPath_f);
+  return true;
+}
+
+std::vector<_FilePaths_> LayoutCtrlr::readyFilePaths() const {
+  std::vector<_FilePaths_> rows(history.size());
+  for (size_t i = 0; i < history.size(); ++i) {
+    const std::string name = ai::FilePath(history[i]).GetFileName();
+    quox::copyTextCut(rows[i].name, sizeof rows[i].name, name.c_str(), name.size());
+  }
+  return rows;
+}
+
+void LayoutCtrlr::updateFilePaths(uint8_t updateRecord) {
+  if (history.empty() || !pageView()) return;  // the page keeps what it shows
+  const std::vector<_FilePaths_> rows = readyFilePaths();
+  pageView()->sendFilePathList(rows.data(), long(rows.size()), updateRecord != 0);
+}
+
+// ---------------------------------------------------------------------------
+// Assignment.
+
+ai_int16 LayoutCtrlr::getAssignRole(ai_int16 uiIndex) { return quox::getAssignRole(uiIndex); }
+ai_int16 LayoutCtrlr::getAssignRoleUIIndex(ai_int16 role) { return quox::getAssignRoleUIIndex(role); }
+
+void LayoutCtrlr::setAssignA(long fieldIndex, ai_int16 uiIndex, uint8_t adjust_f, uint8_t dup_f) {
+  quox::writeAssignments_Lay(fieldIndex, getAssignRole(uiIndex), adjust_f != 0, dup_f != 0);
+  syncroUIReady();
+  quox::setUndoText_zlm(KumihanMenuItemStr[1], true, false);
+}
+
+ASErr LayoutCtrlr::syncroUIReady() {
+  if (!checkReadyDBFile()) return quox::kNoDataFileErr;
+  if (g->textEdited_f) {
+    g->textEdited_f = 0;
+    return kNoErr;
+  }
+  quox::SelectionAssign shown;
+  bool filled = false;
+  const ASErr err = quox::readSelectionAssign_Lay(shown, filled);
+  if (filled && layoutPage()) layoutPage()->sendSelectedStatusToUI(shown.fieldIndex, shown.text, shown.valid, shown.spec);
+  return err;
+}
+
+// ---------------------------------------------------------------------------
+// Runs.
+
+ASErr LayoutCtrlr::generateObject(ai_int16 kind) {
+  if (kind >= 0 && kind <= 2) return goUnit(kind);
+  if (kind == 3) return goAllPages();
+  return kNoErr;
+}
+
+ASErr LayoutCtrlr::goUnit(ai_int16 kind) {
+  g->adjustText_f = g->adjustTextL_f;
+  if (!quox::isReadyFile(g->dataFilePath)) {
+    // Other failures of the chooser were reported there.
+    if (!chooseNewDataFile(quox::kChooseDataFileTitle, nullptr)) return kChooserCancelled;
+    offsets_.forget();
+  }
+  std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", quox::kAssignTagKey_L);
+  quox::initImportingAbortFlags();
+  if (!lay) return kBadParameterErr;
+
+  ASErr status = kNoErr;
+  if (kind == 0) {
+    status = quox::generateObject_Lay(*lay, true);
+  } else if (kind == 1 && cZLMUIUtils::isOptionKeyPressed()) {
+    // The page filled in place; the stop record is the user's again afterwards.
+    const uint8_t stopFlag = g->stopRecNum_f;
+    const int64_t stopRec = g->stopRecNum;
+    int64_t last = 0;
+    if (quox::prefIgnoreLineBreakEnd()) quox::readRecordCount_1toEnd(*g, true, &last);
+    status = quox::generateObject_Lay(*lay, false);
+    g->stopRecNum_f = stopFlag;
+    g->stopRecNum = stopRec;
+  } else if (kind == 1) {
+    status = quox::getBatchInfo_Lay(lay, &data, false);
+    if (status == quox::kNoRecordLeftErr) {
+      message(quox::kNoRecordLeftMessage);
+      return status;
+    }
+    if (!status) {
+      status = quox::generateObject_addingArtboard(lay, &data, true);
+      if (status == kNoErr || status == quox::kDataEndErr) message(kDoneAddingMessage);
+    }
+  } else {
+    status = quox::generateObject_addingArtboard(lay, &data, false);
+  }
+
+  if (status == kNoErr) return kNoErr;
+  if (status == quox::kDataEndErr) {
+    message(quox::kLastRecordMessage);
+    g->dataEnd_f = 0;
+    g->dataFilePos = 0;
+  } else if (status == quox::kMaxArtboardsErr) {
+    message(quox::kMaxArtboardsMessage);
+  } else {
+    // A read error is told too; 'STOP' is silent, and the engine has undone that run once.
+    zlm::report_error(status);
+  }
+  return status;
+}
+
+ASErr LayoutCtrlr::goAllPages() {
+  g->adjustText_f = g->adjustTextL_f;
+  std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", quox::kAssignTagKey_L);
+  lastBatchReport = quox::BatchReport{};
+  const ASErr status = lay ? quox::generateObject_addingFiles(lay, &data, &lastBatchReport) : ASErr(kBadParameterErr);
+  if (status == quox::kDataEndErr) {
+    g->dataEnd_f = 0;
+    g->dataFilePos = 0;
+  } else if (status == quox::kMaxArtboardsErr) {
+    // Still a failure: the batch did not reach its end and no completion follows.
+    message(quox::kMaxArtboardsMessage);
+  } else if (status != kNoErr) {
+    zlm::report_error(status);
+  }
+  g->textEdited_f = 0;
+  return status;
+}
