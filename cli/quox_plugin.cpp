@@ -8,6 +8,7 @@
 #include "barcode_panel/panel_registry.h"
 #include "host/sdk/SPMessages.h"
 #include "merge/engine/template_art.h"
+#include "merge/panel/text_adjust_ctrlr.h"
 #include "shell/plugin.h"
 
 namespace quox::cli {
@@ -28,6 +29,7 @@ const bool gRegistered = (host::registerPlugin(pluginEntry()), true);
 ASErr registerPluginParts() {
   ASErr first = registerBarcodeKinds();
   if (ASErr err = registerMergeEngine(); err && !first) first = err;
+  registerTextAdjustPanel();
   return first;
 }
 
