@@ -16,6 +16,8 @@
 
 #include "cli/command_registry.h"
 #include "cli/merge_modes.h"
+#include "cli/merge_output.h"
+#include "cli/merge_panel_fit.h"
 #include "cli/quox_plugin.h"
 #include "merge/engine/batch_run.h"
 #include "merge/engine/page_run.h"
@@ -76,17 +78,6 @@ std::string stdinToFile(std::string& dir) {
   std::ofstream out(path, std::ios::binary);
   out << std::cin.rdbuf();
   return out ? path : std::string();
-}
-
-// The output goes through a temporary file beside it, then is renamed.
-ASErr writeOutput(host::Document& d, const std::string& out, double dpi, std::string& message) {
-  const std::string temp = tempFileBeside(out);
-  if (temp.empty()) return kCantWriteFileErr;
-  const bool svg = out.size() > 4 && out.compare(out.size() - 4, 4, ".svg") == 0;
-  ASErr w = svg ? host::writeDocumentFile(d, temp, &message) : host::exportDocument(d, temp, dpi, &message);
-  if (!w && std::rename(temp.c_str(), out.c_str()) != 0) w = kCantWriteFileErr;
-  if (w) std::remove(temp.c_str());
-  return w;
 }
 
 // Shows the progress of long runs in tenths.
@@ -179,7 +170,7 @@ int runMerge(MergeArgs a) {
     }
     if (!code && outcome.writeDocument && !a.output.empty()) {
       host::Document* d = host::currentDocument();
-      if (ASErr w = writeOutput(*d, a.output, a.dpi, message))
+      if (ASErr w = writeMergeOutput(*d, a.output, a.dpi, message))
         code = fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
     }
     if (!code) {
@@ -268,7 +259,12 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_flag("--quiet", a->quiet, "No progress");
   cmd->add_flag("--progress", a->progress, "Progress also for short runs");
   cmd->add_flag("--skip-bad", a->skipBad, "Exit 0 although barcodes or images were skipped");
-  cmd->callback([a, &exitCode] { exitCode = runMerge(*a); });
+  auto fit = std::make_shared<FitOnlyArgs>();
+  addFitOnlyOptions(cmd, *fit);
+  cmd->callback([a, fit, &exitCode] {
+    const std::string why = checkFitOnlyForm(*a, *fit);
+    exitCode = !why.empty() ? (std::cerr << "quox merge: " << why << "\n", 2) : fit->fitOnly ? runFitOnly(*a, *fit) : runMerge(*a);
+  });
 }
 
 CommandRegistrar reg(&setupMerge);
