@@ -8,6 +8,7 @@
 #include "barcode_panel/panel_registry.h"
 #include "host/sdk/SPMessages.h"
 #include "merge/engine/template_art.h"
+#include "merge/panel/panel_registry.h"
 #include "merge/panel/text_adjust_ctrlr.h"
 #include "shell/plugin.h"
 
@@ -29,6 +30,7 @@ const bool gRegistered = (host::registerPlugin(pluginEntry()), true);
 ASErr registerPluginParts() {
   ASErr first = registerBarcodeKinds();
   if (ASErr err = registerMergeEngine(); err && !first) first = err;
+  registerMergePanel();
   registerTextAdjustPanel();
   return first;
 }

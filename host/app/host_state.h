@@ -71,6 +71,7 @@ struct _t_AIPanelOpaque {
   bool resizable = false;
   AIPanelFlyoutMenuRef flyout = nullptr;
   AIPanelFlyoutMenuProc flyoutProc = nullptr;
+  AIPanelVisibilityChangedNotifyProc visibilityProc = nullptr;
   void* userData = nullptr;
   ai_int32 lightIcon = 0, darkIcon = 0;
   std::unique_ptr<ui::Window> window;

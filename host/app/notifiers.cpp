@@ -1,5 +1,7 @@
 // Notifier suite.
+#include "host/app/host.h"
 #include "host/app/host_state.h"
+#include "host/model/document.h"
 #include "host/sdk/AINotifier.h"
 
 #include <algorithm>
@@ -40,7 +42,14 @@ AIErr isNotifierActive(AINotifierHandle notifier, AIBoolean& active) {
   return kNoErr;
 }
 
-AINotifierSuite gSuite = {addNotifier, setNotifierActive, isNotifierActive};
+AIErr notify(const char* type, void*) {
+  Host* host = Host::current();
+  if (!host || !type || !*type) return kBadParameterErr;
+  host->postNotification(type, currentDocument());
+  return kNoErr;
+}
+
+AINotifierSuite gSuite = {addNotifier, setNotifierActive, isNotifierActive, notify};
 
 }  // namespace
 

@@ -58,7 +58,9 @@ AIErr destroy(AIPanelRef panel) {
 AIErr show(AIPanelRef panel, AIBoolean shown) {
   if (!known(panel)) return kBadParameterErr;
   if (!shown) panel->window->endEditing();
+  const bool changed = panel->window->isVisible() != (shown != 0);
   panel->window->setVisible(shown != 0);
+  if (changed && panel->visibilityProc) panel->visibilityProc(panel, shown);
   return kNoErr;
 }
 
@@ -138,6 +140,12 @@ AIErr setFlyoutProc(AIPanelRef panel, AIPanelFlyoutMenuProc proc) {
   return kNoErr;
 }
 
+AIErr setVisibilityProc(AIPanelRef panel, AIPanelVisibilityChangedNotifyProc proc) {
+  if (!known(panel)) return kBadParameterErr;
+  panel->visibilityProc = proc;
+  return kNoErr;
+}
+
 AIErr getFlyout(AIPanelRef panel, AIPanelFlyoutMenuRef& flyout) {
   if (!known(panel)) return kBadParameterErr;
   flyout = panel->flyout;
@@ -181,7 +189,8 @@ AIPanelSuite gPanel = {create,
                        getFlyout,
                        getUserData,
                        getPlatformView,
-                       getPlatformWindow};
+                       getPlatformWindow,
+                       setVisibilityProc};
 
 // ---- flyout menus ----
 

@@ -21,6 +21,9 @@ struct AINotifierSuite {
   AIErr (*AddNotifier)(SPPluginRef plugin, const char* name, const char* type, AINotifierHandle* notifier);
   AIErr (*SetNotifierActive)(AINotifierHandle notifier, AIBoolean active);
   AIErr (*IsNotifierActive)(AINotifierHandle notifier, AIBoolean& active);
+  // Has the host send a notification of the type (about the current document) to
+  // every plug-in that asked for it, after the current event.
+  AIErr (*Notify)(const char* type, void* notifyData);
 };
 
 extern const AINotifierSuite* sAINotifier;

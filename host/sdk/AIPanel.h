@@ -17,6 +17,8 @@ inline constexpr const char* kAIPanelFlyoutMenuSuite = "AI Panel Flyout Menu Sui
 inline constexpr ai_int32 kAIPanelFlyoutMenuSuiteVersion = 1002;
 
 using AIPanelFlyoutMenuProc = void (*)(AIPanelRef panel, ai_uint32 itemID);
+// Called after the panel was shown or hidden.
+using AIPanelVisibilityChangedNotifyProc = void (*)(AIPanelRef panel, AIBoolean isVisible);
 
 struct AIPanelSuite {
   // `identifier` doubles as the panel's preference prefix.
@@ -44,6 +46,7 @@ struct AIPanelSuite {
   // The panel's own view (a page view is attached as its subview) and its window.
   AIErr (*GetPlatformViewOfPanel)(AIPanelRef panel, ui::View*& view);
   AIErr (*GetPlatformWindow)(AIPanelRef panel, ui::Window*& window);
+  AIErr (*SetVisibilityChangedNotifyProc)(AIPanelRef panel, AIPanelVisibilityChangedNotifyProc proc);
 };
 
 struct AIPanelFlyoutMenuSuite {
