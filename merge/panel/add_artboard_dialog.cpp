@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/quox_globals.h"
+#include "merge/panel/kumihan_ctrlr.h"
 
 using namespace quox::dialog;
 
@@ -25,8 +26,6 @@ void dropCutCharacter(std::string& text) {
 }
 
 }  // namespace
-
-long hostArtboardMaximum(int32_t hostMajorVersion) { return hostMajorVersion >= 22 ? 1000 : 100; }
 
 BarcodeQUOX5_AddArtboardDialogController::BarcodeQUOX5_AddArtboardDialogController(quox::_BatchData_* data,
                                                                                    ArtboardNameSource artboardName)
@@ -62,7 +61,7 @@ void BarcodeQUOX5_AddArtboardDialogController::windowDidLoad() {
   figures.show(d, g ? g->assignTagKey : nullptr);
   maxArtboardCount->setStringValue(d.skewers_f ? "串刺し面付け時は無効" : longText(d.maxPageCount));
   figures.pageTotalNum->setStringValue(longText(d.pageTotalNum));
-  aiMaxArtboard->setStringValue(longText(hostArtboardMaximum(g ? g->hostMajorVersion : 0)));
+  aiMaxArtboard->setStringValue(longText(KumihanCtrlr::maxPageCountLimit()));
   if (d.skewers_f) {
     // Stacked skewer pages each need their own artboard.
     d.extendMaxArtbordCount_f = 1;

@@ -16,9 +16,6 @@ class KumihanCtrlr;
 // The name the first artboard of the run would get, into a buffer of size + 1 bytes; 0 or a status.
 using ArtboardNameSource = std::function<ASErr(char* buffer, long size)>;
 
-// Artboards the host holds: 1000 from major version 22 on, 100 before.
-long hostArtboardMaximum(int32_t hostMajorVersion);
-
 class BarcodeQUOX5_AddArtboardDialogController {
  public:
   BarcodeQUOX5_AddArtboardDialogController(quox::_BatchData_* data, ArtboardNameSource artboardName);
@@ -48,6 +45,8 @@ class BarcodeQUOX5_AddArtboardDialogController {
 // Runs the adding-artboards dialog to its end; result 0 for OK, 1 for Cancel.
 class AddArtboardDialog {
  public:
+  // The data-merge controller's batch record, and the name its run gives the first artboard.
+  AddArtboardDialog(KumihanCtrlr* ctrlr, const char* title, int& result);
   AddArtboardDialog(quox::_BatchData_& data, ArtboardNameSource artboardName, const char* title, int& result);
   virtual ~AddArtboardDialog();
   AddArtboardDialog(const AddArtboardDialog&) = delete;

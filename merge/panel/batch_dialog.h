@@ -62,6 +62,8 @@ class BarcodeQUOX5_BatchDialogController {
 // Runs the batch-save dialog to its end; result 0 for OK, 1 for Cancel.
 class BatchDialog {
  public:
+  // The dialog on the data-merge controller's batch record.
+  BatchDialog(KumihanCtrlr* ctrlr, const char* title, int& result);
   BatchDialog(quox::_BatchData_& data, const char* title, int& result);
   virtual ~BatchDialog();
   BatchDialog(const BatchDialog&) = delete;

@@ -39,6 +39,8 @@ class BarcodeQUOX5_BatchPrintDialogController {
 // Runs the batch print dialog to its end; result 0 for OK, 1 for Cancel.
 class BatchPrintDialog {
  public:
+  // The dialog on the data-merge controller's batch record.
+  BatchPrintDialog(KumihanCtrlr* ctrlr, const char* title, int& result);
   BatchPrintDialog(quox::_BatchData_& data, const char* title, int& result);
   virtual ~BatchPrintDialog();
   BatchPrintDialog(const BatchPrintDialog&) = delete;
