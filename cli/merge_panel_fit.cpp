@@ -3,7 +3,7 @@
 // button pressed; the fitted document written to -o.
 #include "cli/merge_panel_fit.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -14,11 +14,12 @@
 #include "foundation/quox_globals.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
-#include "host/io/render.h"
 #include "host/model/document.h"
 #include "host/sdk/AIArt.h"
+#include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
 #include "host/ui/driver.h"
+#include "merge/engine/assign_tags.h"
 #include "merge/engine/batch_run.h"
 #include "merge/engine/text_fit.h"
 #include "shell/error_report.h"
@@ -53,11 +54,16 @@ void forEachArt(AIArtHandle art, Fn& fn) {
   }
 }
 
-// Selects the texts to fit: the objects named (a named group brings every text in
-// it), or every text of the document. The number of texts selected.
-size_t selectTexts(const std::vector<std::string>& names) {
-  sAIMatchingArt->DeselectAll();
+struct Selected {
   size_t texts = 0;
+  size_t fittable = 0;  // area and path texts: point text has no frame to fit
+};
+
+// Selects the texts to fit: the objects named (a named group brings every text in
+// it), or every text of the document.
+Selected selectTexts(const std::vector<std::string>& names) {
+  sAIMatchingArt->DeselectAll();
+  Selected selected;
   int32_t layers = 0;
   sAILayer->CountLayers(&layers);
   std::vector<AIArtHandle> named;
@@ -71,7 +77,9 @@ size_t selectTexts(const std::vector<std::string>& names) {
     short type = kUnknownArt;
     if (sAIArt->GetArtType(art, &type) != kNoErr || type != kTextFrameArt) return;
     sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected);
-    ++texts;
+    ++selected.texts;
+    ai_int16 kind = kPointTextType;
+    if (getTextType_common(art, &kind) == kNoErr && kind != kPointTextType) ++selected.fittable;
   };
   for (int32_t i = 0; i < layers; ++i) {
     AILayerHandle layer = nullptr;
@@ -86,7 +94,7 @@ size_t selectTexts(const std::vector<std::string>& names) {
     AIArtHandle child = nullptr;
     if (sAIArt->GetArtFirstChild(art, &child) == kNoErr && child) forEachArt(child, selectText);
   }
-  return texts;
+  return selected;
 }
 
 // The panel's controls, as a person uses them; "" or what went wrong.
@@ -155,14 +163,17 @@ int runFitOnly(const MergeArgs& a, const FitOnlyArgs& fit) {
       return host::openDocument(a.templatePath, &d, &message);
     });
     if (opened) code = fail("cannot open " + a.templatePath + (message.empty() ? "" : ": " + message));
-    size_t texts = 0;
+    Selected selected;
     if (!code) host->runEvent([&] {
-        texts = selectTexts(a.objects);
+        selected = selectTexts(a.objects);
         return kNoErr;
       });
-    if (!code && texts == 0)
+    if (!code && selected.texts == 0)
       code = fail(zlm::error_text(kNothingSelectedErr) + "\n" +
                   (a.objects.empty() ? "the template has no text" : "no text of the template has a name given with --object"));
+    else if (!code && selected.fittable == 0)
+      code = fail(std::string(kAdjustTextTypeAlert) + "\nonly point texts were found; they have no frame to fit");
+    const size_t texts = selected.fittable;
     if (!code && host->chooseMenuItem(kTextFitMenuKey) != kNoErr) code = fail("the text-fit panel is not available");
     if (!code) {
       host->clearAlerts();

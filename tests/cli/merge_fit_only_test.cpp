@@ -162,6 +162,16 @@ TEST_F(MergeFitOnly, RefusesWrongFormsAndWritesNothing) {
       {{"merge", templ_, "--fit-only", "--tracking", "-50~0", "--scale", "100", "--object", "nothing", "-o", out}, 1,
        "必要なオブジェクトが選択されていません。"},
   };
+  // A plain SVG's id names its text, but a point text has no frame to fit.
+  const std::string plain = (dir_ / "plain.svg").string();
+  std::ofstream(plain) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)"
+                       << R"(<text id="title" x="10" y="50" font-size="10">Hello</text></svg>)";
+  std::string err;
+  EXPECT_EQ(runQuox({"merge", plain, "--fit-only", "--tracking", "-50~0", "--scale", "100", "--object", "title",
+                     "-o", out},
+                    &err),
+            1);
+  EXPECT_NE(err.find("「エリア内文字」か「パス上文字」で有効です。"), std::string::npos) << err;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
     std::string err;
