@@ -247,5 +247,62 @@ TEST_F(TextFitPanel, SettingsOutliveTheHostAndLeaveNoBlocks) {
   EXPECT_EQ(value("hScalingStart"), "75");
 }
 
+
+TEST_F(TextFitPanel, MenuCommandTogglesThePanel) {
+  auto shown = [&] {
+    AIBoolean on = 0;
+    sAIPanel->IsShown(gPlugin->taPanel, on);
+    return on != 0;
+  };
+  ASSERT_TRUE(shown());
+  ASSERT_EQ(host_->chooseMenuItem("KHQUOX6_Menu_04"), kNoErr);
+  EXPECT_FALSE(shown());
+  ASSERT_EQ(host_->chooseMenuItem("KHQUOX6_Menu_04"), kNoErr);
+  EXPECT_TRUE(shown());
+  // Hidden, the panel keeps its settings and its page.
+  type("trackingMin", "-70");
+  ASSERT_EQ(host_->chooseMenuItem("KHQUOX6_Menu_04"), kNoErr);
+  ASSERT_EQ(host_->chooseMenuItem("KHQUOX6_Menu_04"), kNoErr);
+  EXPECT_EQ(value("trackingMin"), "-70");
+}
+
+TEST_F(TextFitPanel, PresetDialogLoadsIntoTheShownPanel) {
+  settings(-300, 200, 1.5, 0);
+  event([] {
+    ctrlr()->callbackLoadPresetData(-2);
+    return kNoErr;
+  });
+  EXPECT_EQ(rec().trackingMin, -50);
+  EXPECT_EQ(value("trackingMin"), "-50");
+  // A hidden panel takes no preset.
+  settings(-300, 200, 1.5, 0);
+  ASSERT_EQ(host_->chooseMenuItem("KHQUOX6_Menu_04"), kNoErr);
+  event([] {
+    ctrlr()->callbackLoadPresetData(-2);
+    return kNoErr;
+  });
+  EXPECT_EQ(rec().trackingMin, -300);
+}
+
+TEST_F(TextFitPanel, DarkAppearanceGreysThePageAndLightRestoresIt) {
+  ui::View* page = ctrlr()->page()->view();
+  const ui::Color light = page->backgroundColor();
+  host_->setDarkMode(true, false);
+  ui::NotificationCenter::shared().post(ui::kAppearanceChangedNotification);
+  EXPECT_EQ(page->backgroundColor(), (ui::Color{0.3, 0.3, 0.3, 1}));
+  host_->setDarkMode(false, false);
+  ui::NotificationCenter::shared().post(ui::kAppearanceChangedNotification);
+  EXPECT_EQ(page->backgroundColor(), light);
+}
+
+TEST_F(TextFitPanel, HelpButtonOpensTheTextFitHelp) {
+  click("helpBtn");
+  AIPanelRef help = gPlugin->helpPanels[1];
+  ASSERT_NE(help, nullptr);
+  AIBoolean on = 0;
+  sAIPanel->IsShown(help, on);
+  EXPECT_TRUE(on);
+}
+
 }  // namespace
 }  // namespace quox::panel_testing
