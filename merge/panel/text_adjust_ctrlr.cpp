@@ -52,10 +52,10 @@ std::string assignmentOf(AIArtHandle art) {
   return {};
 }
 
+// Into the text engine's range, then between the other limits: a value past the
+// engine's range is held by the other limit too, so the lowest never passes the highest.
 long clampTracking(long value, long lo, long hi) {
-  if (value < quox::kTrackingLowest) return quox::kTrackingLowest;
-  if (value > quox::kTrackingHighest) return quox::kTrackingHighest;
-  return std::clamp(value, lo, hi);
+  return std::clamp(std::clamp(value, long(quox::kTrackingLowest), long(quox::kTrackingHighest)), lo, hi);
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ TEST_F(TextFitPanel, SettersClampWhatIsTyped) {
       {"trackingMin", "-30", "-30", -30, 0, 1.0},
       {"trackingMax", "20000", "10000", -50, 10000, 1.0},
       {"trackingMax", "-60", "-50", -50, -50, 1.0},  // not below the lowest
-      {"trackingMax", "-3000", "-1000", -50, -1000, 1.0},
+      {"trackingMax", "-3000", "-50", -50, -50, 1.0},  // past the engine's range, still not below the lowest
+      {"trackingMin", "20000", "0", 0, 0, 1.0},
       {"hScalingStart", "1", "2", -50, 0, 0.02},
       {"hScalingStart", "250", "250", -50, 0, 2.5},
       {"hScalingStart", "20000", "10000", -50, 0, 100},
