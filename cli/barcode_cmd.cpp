@@ -22,6 +22,7 @@
 #include "barcode_panel/panel_registry.h"
 #include "cli/command_registry.h"
 #include "cli/quox_plugin.h"
+#include "foundation/preset_file.h"
 #include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "host/app/host.h"
@@ -315,6 +316,8 @@ bool BarcodeRun::setControl(const std::string& assignment) {
   const size_t eq = assignment.find('=');
   if (eq == std::string::npos || eq == 0) return fail("--set wants CONTROL=VALUE, not '" + assignment + "'", kExitUsage);
   const std::string id = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+  // "nan", "inf" or "1e999" would reach the page as a number no setting can take.
+  if (isNonFiniteNumber(value)) return fail(id + ": '" + value + "' is not a finite number", kExitUsage);
   ui::View* field = reach(id);
   if (field && isNumberControl(field)) return setNumber(field, id, value);
   return act(id, [&](ui::View* v) {
@@ -396,6 +399,11 @@ std::string readStandardInput() {
 
 bool BarcodeRun::enterData() {
   data_ = a_.data == "-" ? readStandardInput() : a_.data;
+  // A NUL would end the typed text there and make a barcode of less than was given.
+  if (const size_t nul = data_.find('\0'); nul != std::string::npos)
+    return fail("the data holds a NUL byte (byte " + std::to_string(nul + 1) +
+                    "): it cannot be typed; write <NUL> where the kind takes control codes",
+                kExitUsage);
   const char* dataId = page()->dataFieldId();
   if (!dataId) return fail("this page takes no typed data", kExitUsage);
   if (!isUTF8Text(data_)) return fail("DATA is not UTF-8 text", kExitUsage);
@@ -575,6 +583,7 @@ int BarcodeRun::run() {
       return fail("--format " + a_.format + " does not match the file name " + a_.output, kExitUsage), exit_;
   }
   host_ = std::make_unique<host::Host>();
+  if (std::string why; !host_->checkHomeFolder(&why)) return fail(why), exit_;
   ui::setResponder(&responder_);
   if (ASErr err = host_->load(pluginEntry())) {
     host_.reset();
@@ -596,7 +605,9 @@ int BarcodeRun::run() {
     if (!a_.preset.empty())
       ok = host_->chooseFlyoutItem(gPlugin->bcPanel, a_.preset) == kNoErr ||
            fail("no preset named '" + a_.preset + "' for this kind", kExitUsage);
-    if (ok && newAlerts(before)) ok = fail("the preset could not be loaded");
+    if (ok && newAlerts(before))
+      ok = fail("the preset could not be loaded" +
+                (lastPresetFileProblem().empty() ? std::string() : ": " + lastPresetFileProblem()));
     for (size_t i = 0; ok && i < a_.settings.size(); ++i) ok = setControl(a_.settings[i]);
     ok = ok && (a_.dataFile.empty() ? enterData() : readDataFile()) && enterComposite() && reapplyMask() &&
          create() && write();
@@ -642,7 +653,8 @@ void setupBarcode(CLI::App& app, int& exitCode) {
   cmd->add_option("kind", args->kind, "Panel-kind number 0..26 or a name of `quox kinds`")->required();
   cmd->add_option("data", args->data,
                   "The data as typed into the page; - reads standard input (line breaks kept). "
-                  "DATA beginning with '-' is taken as it is; after -- anything is DATA");
+                  "DATA beginning with '-' is taken as it is; after -- anything is DATA. "
+                  "A NUL byte is refused: write <NUL> where the kind takes control codes");
   cmd->add_option("--addon", args->addon, "Add-on digits (EAN/UPC)");
   cmd->add_option("--preset", args->preset, "Load the named preset of the kind from the panel's menu");
   cmd->add_option("--set", args->settings,
@@ -650,7 +662,7 @@ void setupBarcode(CLI::App& app, int& exitCode) {
   cmd->add_option("-o,--output", args->output, "Output: .svg (the document), .pdf or .png; - for standard output");
   cmd->add_option("--format", args->format, "svg, pdf or png: the output's format (needed with -o -)")
       ->check(CLI::IsMember({"svg", "pdf", "png"}));
-  cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(CLI::Range(1.0, 9600.0));
+  cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(finiteNumber() & CLI::Range(1.0, 9600.0));
   cmd->add_flag("--page", args->page, "Write the whole artboard, not just the barcode and its quiet zone");
   cmd->add_flag("--list-settings", args->listSettings,
                 "List the page's controls that --set takes: value, unit and range, choices by index");

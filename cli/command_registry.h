@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace quox::cli {
@@ -21,6 +23,23 @@ enum ExitCode : int {
 using CommandSetup = void (*)(CLI::App& app, int& exitCode);
 
 std::vector<CommandSetup>& registeredCommands();
+
+// Whether a text reads as a number that is NaN or infinite ("nan", "inf", "1e999").
+inline bool isNonFiniteNumber(const std::string& text) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0' && !std::isfinite(v);
+}
+
+// Refuses NaN and infinity (CLI11's ranges let NaN through: it compares as neither
+// smaller nor larger).
+inline CLI::Validator finiteNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return isNonFiniteNumber(text) ? "'" + text + "' is not a finite number" : "";
+      },
+      "NUMBER");
+}
 
 struct CommandRegistrar {
   explicit CommandRegistrar(CommandSetup setup) { registeredCommands().push_back(setup); }

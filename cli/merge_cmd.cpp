@@ -20,10 +20,13 @@
 #include "cli/merge_panel_fit.h"
 #include "cli/quox_plugin.h"
 #include "merge/engine/batch_run.h"
+#include "merge/engine/data_file.h"
+#include "merge/engine/engine_records.h"
 #include "merge/engine/page_run.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
 #include "host/io/render.h"
+#include "host/io/safe_write.h"
 #include "host/model/document.h"
 #include "host/sdk/DocumentSuites.h"
 #include "host/ui/driver.h"
@@ -50,6 +53,9 @@ replaced by the image the field names. Serial templates tag "ZLM_kvrpd_Assign_S"
 Cells default to the template objects' bounds (the document's outline guide, or
 --cell-width/--cell-height, replace them). Records run from --start to the end of
 the data (or --stop); reaching the end of the data is the normal end.
+A page holds at most 10000 cells (columns x rows, times the blocks of a two-level
+arrangement); a larger arrangement, from the options or the document's guide, is
+refused before anything is made.
 Exit codes: 0 done, 1 refused or not written, 2 usage, 130 interrupted.)";
 
 // Answers the canvas question by --fill-available; other questions take the defaults.
@@ -91,19 +97,24 @@ void watchProgress(host::Host& host, const MergeArgs& a) {
   };
 }
 
-// Inputs and outputs: no output may be an input.
+// Inputs are regular files, and no output is one of them (compared as files, so
+// another name of the same file is caught too).
 std::string checkPaths(const MergeArgs& a) {
+  std::string why;
+  if (!host::checkInputFile(a.templatePath, &why)) return "cannot open " + why;
+  if (!a.dataPath.empty() && a.dataPath != "-" && !host::checkInputFile(a.dataPath, &why))
+    return zlm::error_text(kDataOpenErr) + "\nquox merge: cannot read the data file " + why;
   for (const std::string& out : {a.output, a.printFile}) {
     if (out.empty()) continue;
-    if (sameFilePath(out, a.templatePath)) return out + " is the template";
-    if (a.dataPath != "-" && sameFilePath(out, a.dataPath)) return out + " is the data file";
+    if (host::isSameFile(out, a.templatePath))
+      return "the output " + out + " is the template document: choose another file";
+    if (a.dataPath != "-" && host::isSameFile(out, a.dataPath))
+      return "the output " + out + " is the data file: choose another file";
   }
-  if (!a.serialFile.empty() && (sameFilePath(a.serialFile, a.templatePath) || sameFilePath(a.serialFile, a.output)))
-    return a.serialFile + " is the template or the output";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(a.templatePath, ec)) return a.templatePath + " is not a regular file";
-  if (!a.dataPath.empty() && a.dataPath != "-" && !std::filesystem::is_regular_file(a.dataPath, ec))
-    return zlm::error_text(MakeFourCC("!oPn")) + "\n" + a.dataPath + " is not a readable regular file";
+  if (!a.serialFile.empty() &&
+      (host::isSameFile(a.serialFile, a.templatePath) || host::isSameFile(a.serialFile, a.output) ||
+       (a.dataPath != "-" && host::isSameFile(a.serialFile, a.dataPath))))
+    return a.serialFile + " is the template, the data file or the output: choose another file";
   return "";
 }
 
@@ -118,6 +129,11 @@ int runMerge(MergeArgs a) {
   gInterrupted = 0;
   auto previous = std::signal(SIGINT, onInterrupt);
   auto host = std::make_unique<host::Host>();
+  if (std::string why; !host->checkHomeFolder(&why)) {
+    std::signal(SIGINT, previous);
+    if (!stdinDir.empty()) std::filesystem::remove_all(stdinDir);
+    return fail(why);
+  }
   MergeResponder responder;
   responder.fillAvailable = a.fillAvailable;
   responder.progressHandler = [](const std::string&, long, long) { return gInterrupted != 0; };
@@ -155,6 +171,13 @@ int runMerge(MergeArgs a) {
                         (batch ? "; the files finished before are kept" : "; nothing of the run was written"),
                     gInterrupted ? 130 : 1);
         for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
+      } else if (run == kDataNoRecordErr) {
+        code = fail("the data file " + a.dataPath + " holds no record (it is empty or has only line ends)");
+      } else if (run == kDataNulErr) {
+        code = fail("the data file " + a.dataPath +
+                    " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
+      } else if (run == kTooManyCellsErr) {
+        code = fail(outcome.why);
       } else if (run && run != kDataEndErr) {
         code = fail(zlm::error_text(run) + (outcome.why.empty() ? "" : "\n" + outcome.why),
                     run == kBadParameterErr ? 2 : 1);
@@ -196,19 +219,21 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_option("template", a->templatePath, "Template document (SVG) with assigned objects")->required();
   cmd->add_option("--data", a->dataPath, "TAB- or comma-separated data file, UTF-8 or Shift_JIS; - reads standard input");
   cmd->add_option("-o,--output", a->output, "Output: .svg (the document), .pdf (a page per artboard) or .png");
-  cmd->add_option("--columns", a->columns, "Cells per row (default: the document's guide, else 1)")
-      ->check(CLI::Range(1, 32767));
-  cmd->add_option("--rows", a->rows, "Cells per column")->check(CLI::Range(1, 32767));
-  cmd->add_option("--cell-width", a->cellWidth, "Cell width in points (default: the template objects' width)");
-  cmd->add_option("--cell-height", a->cellHeight, "Cell height in points (default: their height)");
-  cmd->add_option("--gap-x", a->gapX, "Horizontal gap between cells in points");
-  cmd->add_option("--gap-y", a->gapY, "Vertical gap between cells in points");
+  cmd->add_option("--columns", a->columns, "Cells per row, 1 to 1000 (default: the document's guide, else 1)")
+      ->check(CLI::Range(1, kMaxColumnsOrRows));
+  cmd->add_option("--rows", a->rows, "Cells per column, 1 to 1000")->check(CLI::Range(1, kMaxColumnsOrRows));
+  cmd->add_option("--cell-width", a->cellWidth, "Cell width in points (default: the template objects' width)")
+      ->check(finiteNumber());
+  cmd->add_option("--cell-height", a->cellHeight, "Cell height in points (default: their height)")
+      ->check(finiteNumber());
+  cmd->add_option("--gap-x", a->gapX, "Horizontal gap between cells in points")->check(finiteNumber());
+  cmd->add_option("--gap-y", a->gapY, "Vertical gap between cells in points")->check(finiteNumber());
   cmd->add_option("--order", a->order, "Fill order 0..3: rows, columns, rows mirrored, columns mirrored")
       ->check(CLI::Range(0, 3));
   cmd->add_option("--blocks-x", a->blocksX, "Blocks of cells across a page")->check(CLI::Range(1, 32767));
   cmd->add_option("--blocks-y", a->blocksY, "Blocks of cells down a page")->check(CLI::Range(1, 32767));
-  cmd->add_option("--block-gap-x", a->blockGapX, "Horizontal gap between blocks in points");
-  cmd->add_option("--block-gap-y", a->blockGapY, "Vertical gap between blocks in points");
+  cmd->add_option("--block-gap-x", a->blockGapX, "Horizontal gap between blocks in points")->check(finiteNumber());
+  cmd->add_option("--block-gap-y", a->blockGapY, "Vertical gap between blocks in points")->check(finiteNumber());
   cmd->add_option("--block-order", a->blockOrder, "Fill order of the blocks 0..3")->check(CLI::Range(0, 3));
   cmd->add_flag("--skewers", a->skewers, "Skewer imposition: stacked pages keep the records in order");
   cmd->add_flag("--keep-tags", a->keepTags, "Filled copies keep their assignment tags");
@@ -219,7 +244,7 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_option("--stop", a->stop, "Last record of the run")->check(CLI::Range(1LL, 1LL << 62));
   cmd->add_option("--separator", a->separator, "auto, tab, comma, or lines (one field a line, with --free)")
       ->check(CLI::IsMember({"auto", "tab", "comma", "lines"}));
-  cmd->add_option("--dpi", a->dpi, "Resolution of PNG output")->check(CLI::Range(1.0, 9600.0));
+  cmd->add_option("--dpi", a->dpi, "Resolution of PNG output")->check(finiteNumber() & CLI::Range(1.0, 9600.0));
   cmd->add_flag("--one-record", a->oneRecord, "Fill only the template's own place with one record");
   cmd->add_flag("--artboards", a->artboards, "One page per artboard, artboards added as the records need");
   cmd->add_option("--max-pages", a->maxPages, "At most this many artboards")->check(CLI::Range(1, 32767));

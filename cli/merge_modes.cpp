@@ -147,6 +147,7 @@ ASErr prepareData(const MergeArgs& a, const std::string& path) {
   if (a.encoding == "shift_jis") encoding = g->foundationFields.textEncoding;
   g->dataFileEncoding = encoding;
   g->dataFileHasBOM_f = bom;
+  if (ASErr st = checkDataFileHasRecord(path, bom)) return st;
   g->separatorKind = separatorSetting(a.separator);
   int16_t kind = kSeparatorTab;
   checkDBFileSeparator(path, g->separatorKind, bom, kind);
@@ -171,6 +172,17 @@ bool usage(MergeOutcome& out, ASErr status, const std::string& why) {
   out.status = status;
   out.why = why;
   return false;
+}
+
+// False (with the reason) when the arrangement puts more than kMaxCellsPerPage cells
+// on a page.
+bool cellsWithinBound(const _Params_Lay_& lay, MergeOutcome& out) {
+  int64_t cells = int64_t(lay.hrzCount) * lay.vrtCount;
+  if (lay.multiLayout_f) cells *= int64_t(lay.hrzCount2) * lay.vrtCount2;
+  if (cells <= kMaxCellsPerPage) return true;
+  return usage(out, kTooManyCellsErr,
+               "the arrangement has " + std::to_string(cells) + " cells on a page; at most " +
+                   std::to_string(kMaxCellsPerPage) + " are made");
 }
 
 // Naming options into the run record; false with the reason on a bad combination.
@@ -261,6 +273,7 @@ std::string privateSerialFile() {
 void runSerial(const MergeArgs& a, MergeOutcome& out) {
   std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", kAssignTagKey_S);
   _Params_Lay_ lay = arrangementFor(a, true);
+  if (!cellsWithinBound(lay, out)) return;
   selectTemplate();
   if (a.duplicate) {
     out.status = duplicateObject_Lay(lay);
@@ -397,6 +410,7 @@ void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
         return;
       }
       const _Params_Lay_ lay = arrangementFor(a, false);
+      if (!cellsWithinBound(lay, out)) return;
       selectTemplate();
       if (a.artboards) runArtboards(a, lay, out);
       else if (!a.batchDir.empty() || !a.printFile.empty()) runBatch(a, lay, out);

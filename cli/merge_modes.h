@@ -10,6 +10,13 @@
 
 namespace quox::cli {
 
+// Cells one page may hold: far more than any sheet of labels, and a bound on the
+// memory a run takes (every cell is a copy of the template).
+constexpr int kMaxColumnsOrRows = 1000;
+constexpr int64_t kMaxCellsPerPage = 10000;
+// An arrangement over kMaxCellsPerPage: refused before anything is made.
+constexpr ASErr kTooManyCellsErr = MakeFourCC("!cEl");
+
 struct MergeArgs {
   std::string templatePath, dataPath, output;
   int columns = 0, rows = 0;  // 0: from the document's guide, else 1

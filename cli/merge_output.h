@@ -1,6 +1,5 @@
 // The document a `quox merge` run leaves, written to -o: SVG as the host's own
-// document, PDF or PNG exported, through a temporary file beside it that is then
-// renamed, so that a failure keeps what was there.
+// document, PDF or PNG exported, whole or not at all.
 #pragma once
 
 #include <string>

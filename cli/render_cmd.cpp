@@ -3,6 +3,7 @@
 
 #include "cli/command_registry.h"
 #include "host/io/document_file.h"
+#include "host/io/safe_write.h"
 
 namespace {
 
@@ -15,12 +16,16 @@ struct RenderArgs {
 int runRender(const RenderArgs& a) {
   std::unique_ptr<quox::host::Document> doc;
   std::string message;
-  if (ASErr err = quox::host::readDocumentFile(a.input, &doc, &message)) {
+  if (quox::host::isSameFile(a.input, a.output)) {
+    std::cerr << "quox render: the output " << a.output << " is the input document: choose another file\n";
+    return 1;
+  }
+  if (quox::host::readDocumentFile(a.input, &doc, &message)) {
     std::cerr << "quox render: " << message << "\n";
     return 1;
   }
   if (!message.empty()) std::cerr << "quox render: " << a.input << ": " << message << "\n";
-  if (ASErr err = quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
+  if (quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
     std::cerr << "quox render: " << message << "\n";
     return 1;
   }
@@ -33,7 +38,7 @@ void setup(CLI::App& app, int& exitCode) {
   CLI::App* cmd = app.add_subcommand("render", "Draw a document (SVG) to PNG or PDF, or write it as the host's SVG");
   cmd->add_option("input", args->input, "Document to draw (the host's SVG or plain SVG)")->required()->check(CLI::ExistingFile);
   cmd->add_option("-o,--output", args->output, "Output file: .png, .pdf or .svg")->required();
-  cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(CLI::Range(1.0, 9600.0));
+  cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(quox::cli::finiteNumber() & CLI::Range(1.0, 9600.0));
   cmd->callback([args, &exitCode] { exitCode = runRender(*args); });
 }
 

@@ -4,6 +4,7 @@
 #include "host/app/host.h"
 #include "host/app/sample_plugin.h"
 #include "host/app/script.h"
+#include "host/io/images.h"
 #include "host/model/memory.h"
 #include "host/ui/driver.h"
 
@@ -48,16 +49,19 @@ bool queueAnswer(ui::QueuedResponder& r, const std::string& a) {
   return true;
 }
 
-bool readScript(const std::string& path, std::string& text) {
+// A script is text typed by a person: a few megabytes are far more than any needs.
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
+
+bool readScript(const std::string& path, std::string& text, std::string& why) {
   std::stringstream ss;
   if (path == "-") {
     ss << std::cin.rdbuf();
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    ss << in.rdbuf();
+    text = ss.str();
+    return true;
   }
-  text = ss.str();
+  std::vector<unsigned char> bytes;
+  if (!host::readFileBytes(path, bytes, kMaxScriptBytes, &why)) return false;
+  text.assign(bytes.begin(), bytes.end());
   return true;
 }
 
@@ -69,9 +73,13 @@ int runScript(const RunOptions& o) {
     std::cerr << "quox run: no plug-in named '" << pluginName << "'\n";
     return 2;
   }
-  std::string text;
-  if (!readScript(o.script, text)) {
-    std::cerr << "quox run: cannot read " << o.script << "\n";
+  std::string text, why;
+  if (!readScript(o.script, text, why)) {
+    std::cerr << "quox run: cannot read " << why << "\n";
+    return 2;
+  }
+  if (text.find('\0') != std::string::npos) {
+    std::cerr << "quox run: " << o.script << " holds a NUL byte: a script is text\n";
     return 2;
   }
   ui::QueuedResponder responder;
@@ -105,8 +113,8 @@ int runScript(const RunOptions& o) {
   }
   int major = 0, minor = 0, revision = 0;
   if (!o.version.empty()) {
-    if (std::sscanf(o.version.c_str(), "%d.%d.%d", &major, &minor, &revision) < 1) {
-      std::cerr << "quox run: bad version '" << o.version << "'\n";
+    if (!host::parseVersion(o.version, major, minor, revision)) {
+      std::cerr << "quox run: bad version '" << o.version << "' (MAJOR.MINOR.REVISION, each part 0 to 999)\n";
       return 2;
     }
     h.setVersion(major, minor, revision);
@@ -151,7 +159,7 @@ void setup(CLI::App& app, int& exitCode) {
   cmd->add_option("--plugin", options->plugin, "Plug-in to load (default: QUOX4 when linked in, else sample)");
   cmd->add_option("--answer", options->answers,
                   "Answer for the next alert or prompt, in order: ok, cancel, yes, no, default, text:TEXT, path:PATH");
-  cmd->add_option("--host-version", options->version, "Host version the plug-in sees (MAJOR.MINOR.REVISION)");
+  cmd->add_option("--host-version", options->version, "Host version the plug-in sees (MAJOR.MINOR.REVISION, each part 0 to 999)");
   cmd->add_option("--hold", options->hold, "Modifier keys held while the plug-in starts (shift+option ...)");
   cmd->add_option("--print-dir", options->printDir, "Folder that receives printed documents as PDF (default: here)");
   cmd->add_flag("--quiet", options->quiet, "Do not print alerts and opened addresses");

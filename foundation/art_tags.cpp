@@ -1,8 +1,10 @@
 // Tag value forms, kind and marker tags, and the walks over barcode art.
 #include "foundation/art_tags.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -34,6 +36,16 @@ ASErr scanTag(AIArtHandle art, const char* name, const char* format, T* value) {
   T parsed{};
   if (std::sscanf(text, format, &parsed) == 1) *value = parsed;
   return kNoErr;
+}
+
+// A number of a tag text; "nan", "inf" and values out of range read as absent.
+bool finiteTagNumber(const char* text, double* value) {
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text, &end);
+  if (end == text || errno == ERANGE || !std::isfinite(v)) return false;
+  *value = v;
+  return true;
 }
 
 ASErr setWithCheck(AIArtHandle art, const char* name, const char* text) {
@@ -122,8 +134,7 @@ ASErr getTagAIReal(AIArtHandle art, const char* name, double* value) {
   if (ASErr err = getText(art, name, &text)) return err;
   std::string t = text;
   if (!t.empty() && t[0] == '_') t[0] = '-';
-  double v = 0;
-  if (std::sscanf(t.c_str(), "%lf", &v) == 1) *value = v;
+  finiteTagNumber(t.c_str(), value);
   return kNoErr;
 }
 
@@ -134,9 +145,9 @@ ASErr getTagFixed(AIArtHandle art, const char* name, int32_t* value) {
     *value = 0;
     return kNoErr;
   }
-  float f = 0;
-  if (std::sscanf(text, "%f", &f) != 1) return kNoErr;
-  const double fixed = std::trunc(static_cast<double>(f) * 65536.0);
+  double f = 0;
+  if (!finiteTagNumber(text, &f)) return kNoErr;
+  const double fixed = std::trunc(static_cast<double>(static_cast<float>(f)) * 65536.0);
   // A value beyond 16.16 fixed point saturates instead of overflowing the field.
   if (std::isnan(fixed)) *value = 0;
   else if (fixed >= 2147483647.0) *value = INT32_MAX;
@@ -235,10 +246,13 @@ bool parseTagAIColor(const char* text, AIColor* color) {
   if (type == kCustomColor) {
     double tint = 0;
     std::sscanf(text, "%hd,%lf", &type, &tint);
+    if (!std::isfinite(tint)) return false;
     c.c.c.tint = tint;
   } else if (type != kPattern && type != kGradient) {
     double v[4] = {0, 0, 0, 0};
     std::sscanf(text, "%hd,%lf,%lf,%lf,%lf", &type, &v[0], &v[1], &v[2], &v[3]);
+    for (double x : v)
+      if (!std::isfinite(x)) return false;
     if (type == kThreeColor) c.c.rgb = {v[0], v[1], v[2]};
     else if (type == kFourColor) c.c.f = {v[0], v[1], v[2], v[3]};
     else if (type == kGrayColor) c.c.g.gray = v[0];

@@ -2,6 +2,8 @@
 #include "foundation/preset_block.h"
 
 #include <charconv>
+#include <cmath>
+#include <type_traits>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -125,6 +127,9 @@ bool parseNumber(std::string_view v, T* out) {
   T parsed{};
   const auto r = std::from_chars(v.data(), v.data() + v.size(), parsed);
   if (r.ec != std::errc()) return false;
+  // "nan" and "inf" are no settings: such a value counts as absent.
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(parsed)) return false;
   *out = parsed;
   return true;
 }

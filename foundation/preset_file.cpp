@@ -1,11 +1,14 @@
 // Preset files on disk: signature, blocks, and changes through a temporary file.
 #include "foundation/preset_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "foundation/charset.h"
 #include "foundation/global_fields.h"
 #include "foundation/sjis_convert.h"
+#include "host/io/safe_write.h"
 
 namespace quox {
 
@@ -35,20 +39,40 @@ constexpr size_t kMaxPresetFileBytes = size_t(64) << 20;  // far above 1024 full
 constexpr char kMarker[] = "$\t";
 
 PresetAlertProc gAlertProc = nullptr;
+std::string gLastProblem;
 
+ASErr problem(const char* path, const std::string& reason, ASErr status) {
+  gLastProblem = std::string(path) + ": " + reason;
+  return status;
+}
+
+// The whole file or nothing: a file over the limit is refused as damaged, never
+// read short (a short read would be written back cut on the next change).
 ASErr loadBytes(const char* path, std::string* bytes) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return kPresetOpenErr;
   bytes->clear();
+  gLastProblem.clear();
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return kPresetOpenErr;
+  struct stat st;
+  const char* refused = nullptr;
+  if (::fstat(fd, &st) != 0) refused = "cannot be read";
+  else if (!S_ISREG(st.st_mode)) refused = "not a regular file";
   char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    if (bytes->size() + n > kMaxPresetFileBytes) break;
-    bytes->append(buf, n);
+  while (!refused) {
+    if (uint64_t(st.st_size) > kMaxPresetFileBytes || bytes->size() > kMaxPresetFileBytes) {
+      refused = "larger than 64 MiB, taken as damaged";
+      break;
+    }
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) refused = "cannot be read";
+    if (n <= 0) break;
+    bytes->append(buf, size_t(n));
   }
-  const bool bad = std::ferror(f) || !std::feof(f);
-  std::fclose(f);
-  return bad ? kPresetFileErr : kNoErr;
+  ::close(fd);
+  if (!refused) return kNoErr;
+  bytes->clear();
+  return problem(path, refused, kPresetFileErr);
 }
 
 ASErr checkSignature(const std::string& bytes) {
@@ -100,21 +124,62 @@ ASErr loadPresetFile(const char* path, PresetFileImage* image, std::string* load
 }
 
 ASErr writeFileAtomically(const char* path, const std::string& bytes) {
-  const std::string temp = std::string(path) + "Tm";
-  std::remove(temp.c_str());
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return kPresetOpenErr;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  struct stat old;
-  if (ok && ::stat(path, &old) == 0) ::chmod(temp.c_str(), old.st_mode & 07777);
-  if (!ok || std::rename(temp.c_str(), path) != 0) {
-    std::remove(temp.c_str());
+  host::SafeFile file(path);
+  if (!file.open(nullptr)) return kPresetOpenErr;
+  file.write(bytes);
+  return file.commit(nullptr) ? kNoErr : kPresetFileErr;
+}
+
+// The advisory lock of a preset file, held across read, change and rewrite so that
+// two processes changing the file at once never lose each other's blocks. The
+// rewrite renames a new file into place, so the lock taken on an old file is
+// dropped and taken again on the file now at the path.
+class PresetFileLock {
+ public:
+  ~PresetFileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ASErr acquire(const char* path) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      fd_ = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd_ < 0) return kPresetOpenErr;
+      int locked;
+      while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+      }
+      struct stat held, now;
+      if (locked == 0 && ::fstat(fd_, &held) == 0 && ::stat(path, &now) == 0 && held.st_dev == now.st_dev &&
+          held.st_ino == now.st_ino)
+        return kNoErr;
+      ::close(fd_);
+      fd_ = -1;
+      if (locked != 0) return kPresetFileErr;
+    }
     return kPresetFileErr;
   }
-  return kNoErr;
+
+ private:
+  int fd_ = -1;
+};
+
+constexpr ASErr kUnchanged = 1;  // a change that leaves the file as it is
+
+// Read, change and rewrite under the file's lock; `change` edits the blocks and
+// returns kNoErr, kUnchanged, or a status that leaves the file untouched.
+template <class Change>
+ASErr rewritePresetFile(const char* path, Change change) {
+  PresetFileLock lock;
+  if (ASErr st = lock.acquire(path)) return st;
+  PresetFileImage image;
+  std::string loaded;
+  if (ASErr st = loadPresetFile(path, &image, &loaded)) return st;
+  const ASErr st = change(image);
+  if (st == kUnchanged) return kNoErr;
+  if (st) return st;
+  // A change that leaves the same bytes (storing the settings a run began with) is not
+  // written (nor synced to disk) again.
+  std::string bytes = image.join();
+  if (bytes == loaded) return kNoErr;
+  return writeFileAtomically(path, bytes);
 }
 
 // Whether a UTF-8 line survives the trip into the legacy encoding and back.
@@ -162,6 +227,8 @@ ASErr inFileEncoding(const std::string& block, std::string* out) {
 
 }  // namespace
 
+const std::string& lastPresetFileProblem() { return gLastProblem; }
+
 void setPresetAlertProc(PresetAlertProc proc) { gAlertProc = proc; }
 
 void presetAlert(const char* message) {
@@ -175,12 +242,17 @@ std::string presetJoinPath(const char* folder, const char* name) {
 }
 
 ASErr checkPresetFile(const char* path) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return kPresetOpenErr;
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return kPresetOpenErr;
+  struct stat st;
   char head[3 + kPresetSignatureLength];
-  const size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  return checkSignature(std::string(head, n));
+  ssize_t n = -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    while ((n = ::read(fd, head, sizeof head)) < 0 && errno == EINTR) {
+    }
+  ::close(fd);
+  if (n < 0) return kPresetFileErr;
+  return checkSignature(std::string(head, size_t(n)));
 }
 
 ASErr checkPresetBytes(const std::string& bytes) { return checkSignature(bytes); }
@@ -193,7 +265,12 @@ ASErr readBlockData(const char* path, char* out, size_t outSize, ai_int16 blockI
   const int k = blockIndex + 2;
   if (k < 0 || k >= int(image.blocks.size())) return kPresetNoBlockErr;
   const std::string& block = image.blocks[size_t(k)];
-  if (block.size() >= outSize || block.find('\0') != std::string::npos) return kPresetFileErr;
+  if (block.size() >= outSize)
+    return problem(path, "block " + std::to_string(blockIndex) + " is " + std::to_string(block.size()) +
+                             " bytes, larger than a block can be (" + std::to_string(outSize - 1) + ")",
+                   kPresetFileErr);
+  if (block.find('\0') != std::string::npos)
+    return problem(path, "block " + std::to_string(blockIndex) + " holds a NUL byte", kPresetFileErr);
   std::memcpy(out, block.c_str(), block.size() + 1);
   return kNoErr;
 }
@@ -216,24 +293,22 @@ ASErr pickupPresetName(const char* path, std::string* names, ai_int16* count) {
 }
 
 ASErr appendBlockData(const char* path, const char* block) {
-  PresetFileImage image;
-  if (ASErr st = loadPresetFile(path, &image)) return st;
-  std::string text;
-  if (ASErr st = inFileEncoding(block, &text)) return st;
-  image.blocks.push_back(text);
-  return writeFileAtomically(path, image.join());
+  return rewritePresetFile(path, [&](PresetFileImage& image) {
+    std::string text;
+    if (ASErr st = inFileEncoding(block, &text)) return st;
+    image.blocks.push_back(text);
+    return kNoErr;
+  });
 }
 
 ASErr updateBlockData(const char* path, const char* block, const ai_int16* indices, int count) {
-  PresetFileImage image;
-  std::string loaded;
-  if (ASErr st = loadPresetFile(path, &image, &loaded)) return st;
-  if (image.blocks.empty()) return kPresetNoBlockErr;
-  if (block) {
-    const int k = count > 0 ? indices[0] + 2 : -1;
-    if (k < 0 || k >= int(image.blocks.size())) return kPresetNoBlockErr;
-    if (ASErr st = inFileEncoding(block, &image.blocks[size_t(k)])) return st;
-  } else {
+  return rewritePresetFile(path, [&](PresetFileImage& image) {
+    if (image.blocks.empty()) return kPresetNoBlockErr;
+    if (block) {
+      const int k = count > 0 ? indices[0] + 2 : -1;
+      if (k < 0 || k >= int(image.blocks.size())) return kPresetNoBlockErr;
+      return inFileEncoding(block, &image.blocks[size_t(k)]);
+    }
     std::vector<bool> drop(image.blocks.size(), false);
     for (int i = 0; i < count; ++i) {
       if (indices[i] < 0) continue;  // the two fixed blocks always stay
@@ -244,24 +319,20 @@ ASErr updateBlockData(const char* path, const char* block, const ai_int16* indic
     for (size_t k = 0; k < image.blocks.size(); ++k)
       if (!drop[k]) kept.push_back(std::move(image.blocks[k]));
     image.blocks = std::move(kept);
-  }
-  // Storing the settings a run began with changes nothing: the file is not written (nor
-  // synced to disk) again.
-  std::string bytes = image.join();
-  if (bytes == loaded) return kNoErr;
-  return writeFileAtomically(path, bytes);
+    return kNoErr;
+  });
 }
 
 ASErr reorderBlockData(const char* path, ai_int16 to, ai_int16 from) {
-  PresetFileImage image;
-  if (ASErr st = loadPresetFile(path, &image)) return st;
-  const int users = image.userCount();
-  if (from < 0 || to < 0 || from >= users || to >= users) return kPresetNoBlockErr;
-  if (from == to) return kNoErr;
-  std::string moved = std::move(image.blocks[size_t(from) + 2]);
-  image.blocks.erase(image.blocks.begin() + from + 2);
-  image.blocks.insert(image.blocks.begin() + to + 2, std::move(moved));
-  return writeFileAtomically(path, image.join());
+  return rewritePresetFile(path, [&](PresetFileImage& image) {
+    const int users = image.userCount();
+    if (from < 0 || to < 0 || from >= users || to >= users) return kPresetNoBlockErr;
+    if (from == to) return kUnchanged;
+    std::string moved = std::move(image.blocks[size_t(from) + 2]);
+    image.blocks.erase(image.blocks.begin() + from + 2);
+    image.blocks.insert(image.blocks.begin() + to + 2, std::move(moved));
+    return kNoErr;
+  });
 }
 
 ASErr readPresetFileBytes(const char* path, std::string* bytes) { return loadBytes(path, bytes); }

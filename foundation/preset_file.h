@@ -42,6 +42,10 @@ using PresetAlertProc = void (*)(const char* message);
 void setPresetAlertProc(PresetAlertProc proc);
 void presetAlert(const char* message);
 
+// Why the last read of a preset file was refused ("PATH: reason"), for the command
+// line's message beside the generic alert; empty after a read that succeeded.
+const std::string& lastPresetFileProblem();
+
 // folder + "/" (only when missing) + name.
 std::string presetJoinPath(const char* folder, const char* name);
 

@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes through QR Code and Micro QR data preparation and
-// encoding; the first two bytes pick the options. Run by hand, briefly.
+// encoding; the first two bytes pick the options. Inputs are kept short and most
+// runs fix the mask, so that the fuzzer spends its time on the encoder's branches
+// rather than on scoring eight masks of a version-40 symbol.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,7 +14,7 @@
 using namespace quox::qr;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  if (size < 2 || size > 4000) return 0;
+  if (size < 2 || size > 600) return 0;
   const uint8_t a = bytes[0], b = bytes[1];
   const std::string data(reinterpret_cast<const char*>(bytes + 2), size - 2);
 
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   o.check.versionModel1 = o.check.versionModel2 = (a & 0x40) ? short(b % 42) - 2 : -2;
   QRMakeupResult r;
   if (makeupQRMessage(data, o, r)) {
-    QRSymbolOptions so{o.check.type, o.check.errorLevel, r.check.appliedMode, o.GS1QR_f, short((a & 0x80) ? b % 9 : -2)};
+    QRSymbolOptions so{o.check.type, o.check.errorLevel, r.check.appliedMode, o.GS1QR_f, short((a & 0x80) || size > 64 ? b % 9 : -2)};
     std::vector<QRSymbol> syms;
     if (formQR(r.message.data(), r.message.size(), r.check, so, syms) != kNoErr) __builtin_trap();  // a passing check must encode
   }

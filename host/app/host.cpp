@@ -13,6 +13,8 @@
 #include "host/sdk/AIURL.h"
 #include "host/sdk/AIUser.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +38,14 @@ Host* gHost = nullptr;
 std::string envOr(const char* name, const std::string& fallback) {
   const char* v = std::getenv(name);
   return v && *v ? std::string(v) : fallback;
+}
+
+// $HOME, else the account's own home folder: never a shared folder such as /tmp,
+// where another user could have placed the settings.
+std::string homeFolder() {
+  if (const char* v = std::getenv("HOME"); v && *v) return v;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return {};
 }
 
 std::string programFolder() {
@@ -110,7 +120,7 @@ ASErr sendMessage(const char* caller, const char* selector, SPMessageData& data)
 
 Host::Host(HostOptions options) : state_(std::make_unique<HostState>(std::move(options))) {
   HostOptions& o = state_->options;
-  if (o.homeFolder.empty()) o.homeFolder = envOr("HOME", "/tmp");
+  if (o.homeFolder.empty()) o.homeFolder = homeFolder();
   if (o.configHome.empty()) o.configHome = envOr("XDG_CONFIG_HOME", o.homeFolder + "/.config");
   if (o.pluginFolder.empty()) o.pluginFolder = envOr("QUOX_PLUGIN_DIR", programFolder());
   gHost = this;
@@ -135,6 +145,16 @@ Host::~Host() {
 Host* Host::current() { return gHost; }
 HostState& Host::state() { return *state_; }
 const HostOptions& Host::options() const { return state_->options; }
+bool Host::checkHomeFolder(std::string* message) const {
+  const std::string& home = state_->options.homeFolder;
+  struct stat st;
+  if (!home.empty() && ::stat(home.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  if (message)
+    *message = home.empty() ? std::string("no home folder: set HOME to an existing folder")
+                            : "the home folder " + home + " does not exist or is not a folder: set HOME to an existing folder";
+  return false;
+}
+
 std::string Host::preferencesFile() const { return state_->options.configHome + "/quox/preferences.txt"; }
 PreferenceStore& Host::preferences() { return state_->prefs; }
 bool Host::pluginLoaded() const { return state_->plugin.loaded; }

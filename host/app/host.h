@@ -67,6 +67,10 @@ class Host {
   // The host alive now (one at a time), or null.
   static Host* current();
 
+  // Whether the home folder (where the settings folders live) exists; otherwise
+  // false with a message saying what to set.
+  bool checkHomeFolder(std::string* message) const;
+
   // Starts a plug-in: start-up then post start-up. A failed start-up is
   // returned (and kept in startupStatus()); the plug-in is then not loaded and
   // whatever it registered is withdrawn.

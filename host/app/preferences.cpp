@@ -2,6 +2,7 @@
 #include "host/app/preferences.h"
 
 #include "host/app/host_state.h"
+#include "host/io/safe_write.h"
 #include "host/sdk/AIPreference.h"
 
 #include <cstdio>
@@ -68,27 +69,12 @@ ASErr PreferenceStore::save() const {
   if (path_.empty()) return kNoErr;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-  std::string tmp = path_ + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return kFileIOErr;
-    out << kHeader << '\n';
-    for (const auto& [key, value] : values_)
-      out << value.type << '\t' << escape(key.first) << '\t' << escape(key.second) << '\t' << escape(value.text)
-          << '\n';
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(tmp, ec);
-      return kFileIOErr;
-    }
-  }
-  std::filesystem::rename(tmp, path_, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return kFileIOErr;
-  }
-  return kNoErr;
+  std::ostringstream out;
+  out << kHeader << '\n';
+  for (const auto& [key, value] : values_)
+    out << value.type << '\t' << escape(key.first) << '\t' << escape(key.second) << '\t' << escape(value.text) << '\n';
+  std::string message;
+  return writeFileSafely(path_, out.str(), &message) ? kNoErr : kFileIOErr;
 }
 
 const PreferenceStore::Value* PreferenceStore::find(const std::string& prefix, const std::string& suffix) const {

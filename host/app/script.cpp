@@ -4,6 +4,8 @@
 #include "host/app/host_state.h"
 #include "host/ui/driver.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
@@ -19,9 +21,16 @@ std::string joined(const ScriptRunner::Args& a, size_t from) {
 
 bool toLong(const std::string& s, long& v) {
   char* end = nullptr;
+  errno = 0;
   v = std::strtol(s.c_str(), &end, 10);
-  return !s.empty() && end && *end == '\0';
+  return !s.empty() && end && *end == '\0' && errno != ERANGE;
 }
+
+// Counts and indices a script may give: enough for any panel, small enough that a
+// typing slip cannot keep the host busy for minutes.
+constexpr long kMaxStepCount = 1000;
+constexpr long kMaxRow = 1'000'000;
+constexpr int kMaxVersionPart = 999;
 
 // A colour of the picker's answer: "gray G", "cmyk C M Y K" or "rgb R G B", each
 // value a fraction from 0 to 1 (grey as ink coverage, 1 black).
@@ -43,6 +52,28 @@ std::string parseColor(const ScriptRunner::Args& a, AIColor& color) {
                                               : makeRGB(v[0], v[1], v[2]);
   return "";
 }
+
+}  // namespace
+
+bool parseVersion(const std::string& text, int& major, int& minor, int& revision) {
+  int part[3] = {0, 0, 0};
+  size_t at = 0;
+  for (int i = 0; i < 3 && at <= text.size(); ++i) {
+    const size_t dot = std::min(text.find('.', at), text.size());
+    long v = 0;
+    if (!toLong(text.substr(at, dot - at), v) || v < 0 || v > kMaxVersionPart) return false;
+    part[i] = int(v);
+    at = dot + 1;
+    if (dot == text.size()) break;
+  }
+  if (at <= text.size()) return false;  // more than three parts
+  major = part[0];
+  minor = part[1];
+  revision = part[2];
+  return true;
+}
+
+namespace {
 
 std::string need(const ScriptRunner::Args& a, size_t count) {
   return a.size() < count ? "missing arguments" : "";
@@ -198,17 +229,19 @@ void ScriptRunner::addBuiltins() {
              std::string item = joined(a, 1);
              return onControl(h, a[0], [&](ui::View* v) { return ui::drive::choose(v, item); });
            });
-  addEvent("step", "CONTROL [N]   click a stepper's arrow N times (negative: down)", [&h](const Args& a) {
+  addEvent("step", "CONTROL [N]   click a stepper's arrow N times (negative: down; N from -1000 to 1000)",
+           [&h](const Args& a) {
     if (auto w = need(a, 1); !w.empty()) return w;
     long n = 1;
-    if (a.size() > 1 && !toLong(a[1], n)) return std::string("bad step count '") + a[1] + "'";
+    if (a.size() > 1 && (!toLong(a[1], n) || n < -kMaxStepCount || n > kMaxStepCount))
+      return std::string("bad step count '") + a[1] + "' (from -1000 to 1000)";
     return onControl(h, a[0], [&](ui::View* v) { return ui::drive::step(v, static_cast<int>(n)); });
   });
   auto rowEvent = [&h](ui::Outcome (*f)(ui::View*, long)) {
     return [&h, f](const Args& a) -> std::string {
       if (auto w = need(a, 2); !w.empty()) return w;
       long row = 0;
-      if (!toLong(a[1], row)) return "bad row '" + a[1] + "'";
+      if (!toLong(a[1], row) || row < 0 || row > kMaxRow) return "bad row '" + a[1] + "' (from 0 to 1000000)";
       return onControl(h, a[0], [&](ui::View* v) { return f(v, row); });
     };
   };
@@ -222,10 +255,11 @@ void ScriptRunner::addBuiltins() {
     long to = 0;
     while (std::getline(ss, piece, ',')) {
       long r = 0;
-      if (!toLong(piece, r)) return "bad row '" + piece + "'";
+      if (!toLong(piece, r) || r < 0 || r > kMaxRow) return "bad row '" + piece + "' (from 0 to 1000000)";
+      if (rows.size() >= size_t(kMaxStepCount)) return std::string("more than 1000 rows to drag");
       rows.push_back(r);
     }
-    if (!toLong(a[2], to)) return "bad row '" + a[2] + "'";
+    if (!toLong(a[2], to) || to < 0 || to > kMaxRow) return "bad row '" + a[2] + "' (from 0 to 1000000)";
     return onControl(h, a[0], [&](ui::View* v) { return ui::drive::dragRows(v, rows, to); });
   });
   addEvent("flyout", "PANEL ITEM   choose a panel's flyout item (title or #ID)", [&h](const Args& a) -> std::string {
@@ -272,9 +306,10 @@ void ScriptRunner::addBuiltins() {
     ui::setModifierFlags(flags);
     return "";
   });
-  addEvent("version", "MAJOR.MINOR.REVISION   the host version the plug-in sees", [&h](const Args& a) -> std::string {
+  addEvent("version", "MAJOR.MINOR.REVISION   the host version the plug-in sees (each part 0 to 999)",
+           [&h](const Args& a) -> std::string {
     int ma = 0, mi = 0, re = 0;
-    if (a.empty() || std::sscanf(a[0].c_str(), "%d.%d.%d", &ma, &mi, &re) < 1) return "bad version";
+    if (a.empty() || !parseVersion(a[0], ma, mi, re)) return "bad version (MAJOR.MINOR.REVISION, each part 0 to 999)";
     h.setVersion(ma, mi, re);
     return "";
   });

@@ -52,4 +52,7 @@ class ScriptRunner {
 // The events that act on documents (new, open, save, export, render, select).
 void addDocumentEvents(ScriptRunner& runner, Host& host);
 
+// "MAJOR[.MINOR[.REVISION]]", each part a whole number from 0 to 999.
+bool parseVersion(const std::string& text, int& major, int& minor, int& revision);
+
 }  // namespace quox::host

@@ -1,12 +1,10 @@
 // Opening, saving and exporting documents.
 #include "host/io/document_file.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "host/io/images.h"
 #include "host/io/render.h"
+#include "host/io/safe_write.h"
 
 namespace quox::host {
 
@@ -28,29 +26,15 @@ std::string extensionOf(const std::string& path) {
 }  // namespace
 
 ASErr writeFileBytes(const std::string& path, const std::string& text, std::string* message) {
-  // Written beside the target and renamed, so a failed write never leaves half a file.
-  std::string tmp = path + ".part";
-  {
-    std::ofstream f(tmp, std::ios::binary);
-    if (!f || !f.write(text.data(), std::streamsize(text.size())) || !f.flush()) {
-      std::remove(tmp.c_str());
-      *message = "cannot write " + path;
-      return kCantWriteFileErr;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    *message = "cannot write " + path;
-    return kCantWriteFileErr;
-  }
-  return kNoErr;
+  return writeFileSafely(path, text, message) ? kNoErr : kCantWriteFileErr;
 }
 
 ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, std::string* message) {
   std::vector<unsigned char> bytes;
   out->reset();
-  if (!readFileBytes(path, bytes, size_t(512) << 20)) {
-    *message = "the file does not exist or cannot be opened: " + path;
+  std::string why;
+  if (!readFileBytes(path, bytes, size_t(512) << 20, &why)) {
+    *message = "the file cannot be opened: " + why;
     return kCantOpenFileErr;
   }
   ASErr err = readDocumentFromMemory(std::string(bytes.begin(), bytes.end()), folderOf(path), out, message);

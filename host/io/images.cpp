@@ -1,22 +1,49 @@
 // Image file bytes, headers and base64.
 #include "host/io/images.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace quox::host {
 
-bool readFileBytes(const std::string& path, std::vector<unsigned char>& out, size_t maxBytes) {
+bool readFileBytes(const std::string& path, std::vector<unsigned char>& out, size_t maxBytes, std::string* why) {
   out.clear();
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) return false;
+  auto refuse = [&](const std::string& reason) {
+    if (why) *why = path + ": " + reason;
+    out.clear();
+    return false;
+  };
+  // Opened without waiting, so that a FIFO is refused rather than read forever.
+  struct Descriptor {
+    int fd;
+    ~Descriptor() {
+      if (fd >= 0) ::close(fd);
+    }
+  } file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  const int fd = file.fd;
+  if (fd < 0) return refuse(std::strerror(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return refuse(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return refuse("is a folder, not a file");
+  if (S_ISFIFO(st.st_mode)) return refuse("is a pipe (FIFO), not a regular file");
+  if (!S_ISREG(st.st_mode)) return refuse("is a device or special file, not a regular file");
+  if (uint64_t(st.st_size) > maxBytes) return refuse("is larger than " + std::to_string(maxBytes >> 20) + " MB");
+  out.reserve(size_t(st.st_size));
   unsigned char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
-    if (out.size() + n > maxBytes) return false;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return refuse(std::strerror(errno));
+    if (n == 0) return true;
+    if (out.size() + size_t(n) > maxBytes) return refuse("is larger than " + std::to_string(maxBytes >> 20) + " MB");
     out.insert(out.end(), buf, buf + n);
   }
-  return !std::ferror(f.get());
 }
 
 ImageKind imageKind(const std::vector<unsigned char>& b) {

@@ -15,6 +15,7 @@
 #include "host/io/document_file.h"
 #include "host/io/fonts.h"
 #include "host/io/images.h"
+#include "host/io/safe_write.h"
 #include "host/model/art_ops.h"
 #include "host/model/color.h"
 #include "host/model/geometry.h"
@@ -174,7 +175,7 @@ cairo_surface_t* decodeJpeg(const std::vector<unsigned char>& bytes) {
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
-  if (double(info.output_width) * info.output_height > kMaxPixels) {
+  if (imageTooLarge(int64_t(info.output_width), int64_t(info.output_height))) {
     jpeg_destroy_decompress(&info);
     return nullptr;
   }
@@ -210,7 +211,7 @@ struct PngReader {
 
 cairo_surface_t* decodeImage(const std::vector<unsigned char>& bytes) {
   int w = 0, h = 0;
-  if (!imagePixelSize(bytes, &w, &h) || double(w) * h > kMaxPixels) return nullptr;
+  if (!imagePixelSize(bytes, &w, &h) || imageTooLarge(w, h)) return nullptr;
   if (imageKind(bytes) == ImageKind::Jpeg) return decodeJpeg(bytes);
   PngReader r{&bytes};
   cairo_surface_t* s = cairo_image_surface_create_from_png_stream(PngReader::read, &r);
@@ -221,25 +222,56 @@ cairo_surface_t* decodeImage(const std::vector<unsigned char>& bytes) {
   return s;
 }
 
+// Decoded images of one run: each file or embedded image is read and decoded once,
+// however many times the document shows it (and on however many pages).
+class ImageCache {
+ public:
+  ImageCache() = default;
+  ImageCache(const ImageCache&) = delete;
+  ImageCache& operator=(const ImageCache&) = delete;
+  ~ImageCache() {
+    for (auto& [key, surface] : surfaces_)
+      if (surface) cairo_surface_destroy(surface);
+  }
+  // The decoded image, or null with the reason in `why` (given once per image).
+  cairo_surface_t* get(const ImageData& im, std::string* why) {
+    const bool fromFile = im.linked || im.embedded.empty();
+    const std::string key = fromFile ? "file:" + im.filePath : "data:" + std::to_string(reinterpret_cast<uintptr_t>(&im.embedded));
+    auto [it, fresh] = surfaces_.try_emplace(key, nullptr);
+    if (!fresh) return it->second;
+    std::vector<unsigned char> file;
+    if (fromFile && !readFileBytes(im.filePath, file, size_t(256) << 20, why)) {
+      *why = "linked image missing: " + *why;
+      return nullptr;
+    }
+    const std::vector<unsigned char>& bytes = fromFile ? file : im.embedded;
+    int w = 0, h = 0;
+    if (imagePixelSize(bytes, &w, &h) && imageTooLarge(w, h)) {
+      *why = "image " + im.filePath + " is " + std::to_string(w) + " x " + std::to_string(h) +
+             " pixels: at most 200 megapixels (and 20000 pixels a side) are drawn";
+      return nullptr;
+    }
+    it->second = decodeImage(bytes);
+    if (!it->second) *why = "image cannot be decoded: " + im.filePath;
+    return it->second;
+  }
+
+ private:
+  std::map<std::string, cairo_surface_t*> surfaces_;
+};
+
 struct Painter {
   cairo_t* cr;
   bool pdf = false;  // drawing into a PDF (vector) surface
+  ImageCache& images;
   std::vector<std::string> notes;
 
   void image(ArtObject* a) {
     const ImageData& im = *a->image;
-    std::vector<unsigned char> file;
-    const std::vector<unsigned char>* bytes = &im.embedded;
-    if (im.linked || im.embedded.empty()) {
-      if (!readFileBytes(im.filePath, file)) {
-        notes.push_back("linked image missing: " + im.filePath);
-        return;
-      }
-      bytes = &file;
-    }
-    cairo_surface_t* s = decodeImage(*bytes);
+    std::string why;
+    cairo_surface_t* s = images.get(im, &why);
     if (!s) {
-      notes.push_back("image cannot be decoded: " + im.filePath);
+      if (!why.empty()) notes.push_back(why);
       return;
     }
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
@@ -251,7 +283,6 @@ struct Painter {
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_fill(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(s);
   }
 
   void text(ArtObject* a) {
@@ -347,11 +378,11 @@ AIRealRect areaOf(const Document& doc, const RenderOptions& opt) {
 
 // Draws the area into a context whose user space is the device's.
 std::vector<std::string> draw(cairo_t* cr, const Document& doc, const RenderOptions& opt, const AIRealRect& area,
-                              double k, bool pdf = false) {
+                              double k, ImageCache& images, bool pdf = false) {
   cairo_scale(cr, k, k);
   cairo_translate(cr, -area.left, area.top);
   cairo_scale(cr, 1, -1);  // document y runs up
-  Painter p{cr, pdf, {}};
+  Painter p{cr, pdf, images, {}};
   if (opt.art) p.art(opt.art);
   else p.document(doc);
   return p.notes;
@@ -375,6 +406,21 @@ ASErr checkRequest(const Document& doc, const RenderOptions& opt, std::string* m
   return kNoErr;
 }
 
+// cairo's stream writer into a SafeFile: a failed write fails the whole file.
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
+  return static_cast<SafeFile*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Commits the file unless cairo failed on its own (a failed write is the file's own error).
+bool finishFile(SafeFile& file, cairo_status_t st, std::string* message) {
+  if (st != CAIRO_STATUS_SUCCESS && !file.error()) {
+    file.discard();
+    *message = "cannot write " + file.path() + ": " + cairo_status_to_string(st);
+    return false;
+  }
+  return file.commit(message);
+}
+
 }  // namespace
 
 ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage& out, std::string* message) {
@@ -396,7 +442,8 @@ ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage
   cairo_t* cr = cairo_create(s);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  *message = joined(draw(cr, doc, opt, area, k));
+  ImageCache images;
+  *message = joined(draw(cr, doc, opt, area, k, images));
   cairo_destroy(cr);
   cairo_surface_flush(s);
   out.width = int(w);
@@ -466,10 +513,10 @@ ASErr encodePng(const Document& doc, const RenderOptions& opt, std::string& byte
 
 // One page of the PDF surface showing the area r.
 static void drawPdfPage(cairo_surface_t* s, const Document& doc, const RenderOptions& opt, const AIRealRect& r,
-                        std::vector<std::string>& notes) {
+                        ImageCache& images, std::vector<std::string>& notes) {
   cairo_pdf_surface_set_size(s, r.right - r.left, r.top - r.bottom);
   cairo_t* cr = cairo_create(s);
-  auto n = draw(cr, doc, opt, r, 1, true);
+  auto n = draw(cr, doc, opt, r, 1, images, true);
   notes.insert(notes.end(), n.begin(), n.end());
   cairo_show_page(cr);
   cairo_destroy(cr);
@@ -502,7 +549,8 @@ ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& byte
     return kCantWriteFileErr;
   }
   std::vector<std::string> notes;
-  for (const AIRealRect& r : pages) drawPdfPage(s, doc, opt, r, notes);
+  ImageCache images;
+  for (const AIRealRect& r : pages) drawPdfPage(s, doc, opt, r, images, notes);
   cairo_surface_finish(s);
   cairo_status_t st = cairo_surface_status(s);
   cairo_surface_destroy(s);
@@ -532,13 +580,16 @@ PdfJobFile::~PdfJobFile() {
 ASErr PdfJobFile::open(const std::string& path, std::string* message) {
   close(message);
   message->clear();
-  cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), 612, 792);
+  auto file = std::make_unique<SafeFile>(path);
+  if (!file->open(message)) return kCantWriteFileErr;
+  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(writeToFile, file.get(), 612, 792);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     *message = "cannot write " + path;
     return kCantWriteFileErr;
   }
   surface_ = s;
+  file_ = std::move(file);
   path_ = path;
   pages_ = 0;
   return kNoErr;
@@ -550,10 +601,11 @@ ASErr PdfJobFile::add(const Document& doc, std::string* message) {
   auto* s = static_cast<cairo_surface_t*>(surface_);
   const RenderOptions opt;
   std::vector<std::string> notes;
+  ImageCache images;
   for (const Artboard& ab : doc.artboards) {
     const AIRealRect r = ab.rect;
     if (isEmpty(r) || r.right - r.left > 14400 || r.top - r.bottom > 14400) continue;
-    drawPdfPage(s, doc, opt, r, notes);
+    drawPdfPage(s, doc, opt, r, images, notes);
     ++pages_;
   }
   *message = joined(notes);
@@ -568,9 +620,8 @@ ASErr PdfJobFile::close(std::string* message) {
   cairo_surface_finish(s);
   const cairo_status_t st = cairo_surface_status(s);
   cairo_surface_destroy(s);
-  if (st == CAIRO_STATUS_SUCCESS) return kNoErr;
-  *message = "cannot write " + path_;
-  return kCantWriteFileErr;
+  std::unique_ptr<SafeFile> file = std::move(file_);
+  return finishFile(*file, st, message) ? kNoErr : kCantWriteFileErr;
 }
 
 }  // namespace quox::host

@@ -1,9 +1,11 @@
 // Drawing documents and art with cairo: PNG and PDF files, and pixels in memory.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/io/safe_write.h"
 #include "host/model/document.h"
 
 namespace quox::host {
@@ -48,6 +50,7 @@ class PdfJobFile {
 
  private:
   void* surface_ = nullptr;  // the cairo PDF surface
+  std::unique_ptr<SafeFile> file_;  // where the surface's bytes go, committed on close
   std::string path_;
   int pages_ = 0;
 };

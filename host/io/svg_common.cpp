@@ -1,10 +1,13 @@
 // Text forms of the SVG files.
 #include "host/io/svg_common.h"
 
+#include "host/model/utf.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 
 namespace quox::host::svg {
@@ -50,6 +53,36 @@ bool unescapeBytes(std::string_view text, std::string& out) {
   }
   // Only the one form escapeBytes writes is taken, and a C string cannot hold NUL.
   return out.find('\0') == std::string::npos && escapeBytes(out) == text;
+}
+
+namespace {
+std::string encodingName(const char* name) { return std::string(name) + "-encoding"; }
+}  // namespace
+
+void setTextAttribute(pugi::xml_node n, const char* name, std::string_view text) {
+  if (isXmlText(text)) {
+    n.append_attribute(name) = std::string(text).c_str();
+    return;
+  }
+  n.append_attribute(name) = escapeBytes(text).c_str();
+  n.append_attribute(encodingName(name).c_str()) = kEscapedEncoding;
+}
+
+bool getTextAttribute(pugi::xml_node n, const char* name, std::string& out) {
+  const char* value = n.attribute(name).value();
+  const pugi::xml_attribute encoding = n.attribute(encodingName(name).c_str());
+  if (!encoding) {
+    out = value;
+    return true;
+  }
+  return std::strcmp(encoding.value(), kEscapedEncoding) == 0 && unescapeBytes(value, out);
+}
+
+std::string xmlCharactersOnly(std::u16string_view text) {
+  std::u16string kept;
+  for (char16_t c : text)
+    if (!((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF)) kept += c;
+  return utf16ToUtf8(kept);
 }
 
 bool parseNumbers(std::string_view t, std::vector<double>& out) {

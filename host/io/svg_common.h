@@ -5,12 +5,19 @@
 #include <string_view>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "host/model/color.h"
 #include "host/model/document.h"
 
 namespace quox::host::svg {
 
 inline constexpr const char* kNamespace = "urn:quox:host-document:1";
+
+// Characters a document's texts may hold, one text and all together: the model keeps
+// a few hundred bytes for every character of a laid-out text.
+inline constexpr size_t kMaxTextCharacters = 100'000;
+inline constexpr size_t kMaxDocumentTextCharacters = 1'000'000;
 
 // Shortest text that reads back as the same double.
 std::string num(double v);
@@ -35,6 +42,16 @@ inline constexpr const char* kEscapedEncoding = "percent";
 std::string escapeBytes(std::string_view bytes);
 // False unless text is exactly what escapeBytes writes for bytes without NUL.
 bool unescapeBytes(std::string_view text, std::string& out);
+
+// A text attribute (names, story texts, file names): as it is when XML 1.0 can carry
+// it, else percent-escaped as above with NAME-encoding="percent" beside it, so that
+// control characters never make the file ill-formed. Files without the marker read
+// as they always did.
+void setTextAttribute(pugi::xml_node n, const char* name, std::string_view text);
+// False for an escaped value that is not exactly what setTextAttribute writes.
+bool getTextAttribute(pugi::xml_node n, const char* name, std::string& out);
+// The text with what XML 1.0 cannot carry left out (for what only viewers read).
+std::string xmlCharactersOnly(std::u16string_view text);
 
 std::string matrixText(const AIRealMatrix& m);
 bool parseMatrix(std::string_view text, AIRealMatrix& m);

@@ -66,6 +66,7 @@ struct Importer {
   std::string baseDir;
   std::map<std::string, int> skipped;  // what could not be represented, counted
   std::vector<std::string> notes;
+  size_t textCharacters = 0;
   AIRealMatrix viewport;
 
   bool parsePaint(std::string v, Paint& p) {
@@ -309,8 +310,6 @@ struct Importer {
       ++skipped["text of zero or unusable size"];
       return;
     }
-    ArtObject* t = add(kTextFrameArt, parent);
-    Story& st = *t->text->story;
     std::vector<double> xs, ys;
     parseNumbers(n.attribute("x").value(), xs);
     parseNumbers(n.attribute("y").value(), ys);
@@ -341,6 +340,14 @@ struct Importer {
         addRun(c.text().get(), is);
       }
     }
+    textCharacters += content.size();
+    if (content.size() > kMaxTextCharacters || textCharacters > kMaxDocumentTextCharacters) {
+      notes.push_back("a text of " + std::to_string(content.size()) +
+                      " characters left out: at most 100000 a text and 1000000 in all are taken");
+      return;
+    }
+    ArtObject* t = add(kTextFrameArt, parent);
+    Story& st = *t->text->story;
     st.text = content;
     st.runs = runs.empty() ? std::vector<CharRun>{CharRun{}} : runs;
     int16_t j = s.anchor == "middle" ? kCenterJustify : s.anchor == "end" ? kRightJustify : kLeftJustify;
@@ -372,14 +379,20 @@ struct Importer {
     } else {
       path = href.rfind("file://", 0) == 0 ? href.substr(7) : href;
       if (!path.empty() && path[0] != '/') path = baseDir + "/" + path;
-      if (!readFileBytes(path, bytes)) {
-        notes.push_back("image file not found: " + href);
+      std::string why;
+      if (!readFileBytes(path, bytes, size_t(256) << 20, &why)) {
+        notes.push_back("image file not found or not readable: " + why);
         return;
       }
     }
     int pw = 0, ph = 0;
     if (!imagePixelSize(bytes, &pw, &ph)) {
       notes.push_back("not a PNG or JPEG image: " + (embedded ? std::string("embedded data") : href));
+      return;
+    }
+    if (imageTooLarge(pw, ph)) {
+      notes.push_back("image " + (embedded ? std::string("(embedded)") : href) + " is " + std::to_string(pw) + " x " +
+                      std::to_string(ph) + " pixels: at most 200 megapixels (and 20000 pixels a side) are taken");
       return;
     }
     if (w <= 0) w = pw;
@@ -480,7 +493,7 @@ struct Importer {
 }  // namespace
 
 ASErr importPlainSvg(pugi::xml_node root, const std::string& baseDir, Document& doc, std::string* message) {
-  Importer im{doc, baseDir, {}, {}, {}};
+  Importer im{doc, baseDir, {}, {}, 0, {}};
   return im.run(root, message);
 }
 

@@ -42,7 +42,11 @@ AIPathSegment corner(AIRealPoint p) { return {p, p, p, true}; }
 
 // An elliptical arc as cubic curves (SVG implementation notes, F.6).
 void arcTo(SubPath& sp, AIRealPoint p0, double rx, double ry, double phiDeg, bool large, bool sweep, AIRealPoint p1) {
-  if (rx == 0 || ry == 0) {
+  // Identical end points draw nothing (F.6.2).
+  if (p0 == p1) return;
+  // Radii whose squares vanish make a straight line (F.6.2); so does any arc whose
+  // centre cannot be computed in doubles, rather than a NaN landing at the origin.
+  if (rx * rx == 0 || ry * ry == 0 || !std::isfinite(rx * rx * ry * ry)) {
     sp.segs.push_back(corner(p1));
     return;
   }
@@ -68,6 +72,10 @@ void arcTo(SubPath& sp, AIRealPoint p0, double rx, double ry, double phiDeg, boo
   double dt = ang((x1 - cx1) / rx, (y1 - cy1) / ry, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
   if (!sweep && dt > 0) dt -= 2 * M_PI;
   if (sweep && dt < 0) dt += 2 * M_PI;
+  if (!std::isfinite(dt) || !std::isfinite(t1) || !std::isfinite(cx) || !std::isfinite(cy)) {
+    sp.segs.push_back(corner(p1));
+    return;
+  }
   int n = std::max(1, int(std::ceil(std::fabs(dt) / (M_PI / 2))));
   double step = dt / n, k = 4.0 / 3 * std::tan(step / 4);
   auto at = [&](double ex, double ey) {

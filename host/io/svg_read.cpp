@@ -44,6 +44,7 @@ struct NativeReader {
   std::string baseDir;
   std::map<int, std::shared_ptr<Story>> stories;
   std::map<int, std::vector<uint64_t>> storyFrames;
+  size_t textCharacters = 0;
   std::map<uint64_t, ArtObject*> framesBySerial;
   std::map<ArtObject*, int> frameStory;
 
@@ -103,7 +104,7 @@ struct NativeReader {
   }
 
   void common(pugi::xml_node n, ArtObject* a, int depth) {
-    a->name = n.attribute("q:name").value();
+    if (!getTextAttribute(n, "q:name", a->name)) fail("bad escaped name", n);
     a->attrs = n.attribute("q:attrs").as_int(0) & (kArtSelected | kArtLocked | kArtHidden);
     if (auto o = n.attribute("q:opacity")) {
       double v = o.as_double(1);
@@ -221,7 +222,13 @@ struct NativeReader {
     if (pugi::xml_node st = n.child("q:story")) {
       if (stories.count(id)) fail("story written twice", st);
       std::shared_ptr<Story> s = t.story;
-      s->text = utf8ToUtf16(st.attribute("text").value());
+      std::string text;
+      if (!getTextAttribute(st, "text", text)) fail("bad escaped text", st);
+      s->text = utf8ToUtf16(text);
+      textCharacters += s->text.size();
+      if (s->text.size() > kMaxTextCharacters)
+        fail("a text of " + std::to_string(s->text.size()) + " characters: at most 100000 are read", st);
+      if (textCharacters > kMaxDocumentTextCharacters) fail("the texts hold more than 1000000 characters in all", st);
       std::vector<double> j;
       if (!parseNumbers(st.attribute("para").value(), j)) fail("bad paragraphs", st);
       s->justification.clear();
@@ -270,7 +277,7 @@ struct NativeReader {
     a->image = std::make_unique<ImageData>();
     ImageData& im = *a->image;
     if (!parseMatrix(n.attribute("q:matrix").value(), im.matrix)) fail("bad image matrix", n);
-    im.filePath = n.attribute("q:file").value();
+    if (!getTextAttribute(n, "q:file", im.filePath)) fail("bad escaped file name", n);
     im.linked = isTrue(n.attribute("q:linked"));
     std::vector<double> px;
     if (!parseNumbers(n.attribute("q:pixels").value(), px) || px.size() != 2) fail("bad image size", n);
@@ -309,7 +316,7 @@ struct NativeReader {
 
   void metadata(pugi::xml_node md) {
     pugi::xml_node d = md.child("q:document");
-    doc.title = d.attribute("title").value();
+    if (!getTextAttribute(d, "title", doc.title)) fail("bad escaped title", d);
     doc.colorModel = int16_t(d.attribute("colorModel").as_int(kDocCMYKColor));
     if (doc.colorModel < kDocGrayColor || doc.colorModel > kDocCMYKColor) fail("bad colour model", d);
     doc.rulerUnits = int16_t(d.attribute("rulerUnits").as_int(kMillimetersUnits));
@@ -351,7 +358,7 @@ struct NativeReader {
       Artboard a;
       if (!rectFrom(ab.attribute("rect").value(), a.rect) || !(a.rect.right > a.rect.left && a.rect.top > a.rect.bottom))
         fail("bad artboard", ab);
-      a.name = ab.attribute("name").value();
+      if (!getTextAttribute(ab, "name", a.name)) fail("bad escaped artboard name", ab);
       if (doc.artboards.size() >= size_t(kMaxArtboardCount)) fail("too many artboards", ab);
       doc.artboards.push_back(a);
     }
@@ -363,7 +370,9 @@ struct NativeReader {
     metadata(root.child("metadata"));
     for (pugi::xml_node g : root.children("g")) {
       if (!g.attribute("q:layer")) fail("art outside a layer", g);
-      Layer* l = doc.addLayer(g.attribute("q:layer").value(), 0);  // file order runs bottom to top
+      std::string title;
+      if (!getTextAttribute(g, "q:layer", title)) fail("bad escaped layer title", g);
+      Layer* l = doc.addLayer(title, 0);  // file order runs bottom to top
       l->group->alive = true;
       l->visible = !g.attribute("q:visible") || isTrue(g.attribute("q:visible"));
       l->editable = !g.attribute("q:editable") || isTrue(g.attribute("q:editable"));
@@ -403,7 +412,7 @@ ASErr readDocumentFromMemory(const std::string& text, const std::string& baseDir
   auto doc = std::make_unique<Document>();
   doc->recording = false;
   if (root.child("metadata").child("q:document")) {
-    NativeReader reader{*doc, baseDir, {}, {}, {}, {}, {}};
+    NativeReader reader{*doc, baseDir, {}, {}, 0, {}, {}, {}};
     try {
       reader.read(root);
     } catch (const ReadError& e) {

@@ -76,7 +76,7 @@ struct Writer {
   }
 
   void common(pugi::xml_node n, ArtObject* a) {
-    if (!a->name.empty()) n.append_attribute("q:name") = a->name.c_str();
+    if (!a->name.empty()) setTextAttribute(n, "q:name", a->name);
     if (a->attrs) n.append_attribute("q:attrs") = a->attrs;
     if (a->attrs & kArtHidden) n.append_attribute("display") = "none";
     if (a->opacity != 1) {
@@ -189,7 +189,7 @@ struct Writer {
     common(n, a);
     if (fresh) {  // the story is written once, with its first frame in the file
       pugi::xml_node st = n.append_child("q:story");
-      st.append_attribute("text") = utf16ToUtf8(s.text).c_str();
+      setTextAttribute(st, "text", utf16ToUtf8(s.text));
       std::string j;
       for (int16_t v : s.justification) j += std::to_string(v) + " ";
       st.append_attribute("para") = j.c_str();
@@ -234,7 +234,7 @@ struct Writer {
         nextCodePoint(s.text, i);
         shown += s.text.substr(g.charIndex, i - g.charIndex);
       }
-      ts.text() = utf16ToUtf8(shown).c_str();
+      ts.text() = xmlCharactersOnly(shown).c_str();
     }
   }
 
@@ -243,7 +243,7 @@ struct Writer {
     const ImageData& im = *a->image;
     n.append_attribute("q:type") = a->type == kPlacedArt ? "placed" : "raster";
     n.append_attribute("q:matrix") = matrixText(im.matrix).c_str();
-    n.append_attribute("q:file") = im.filePath.c_str();
+    setTextAttribute(n, "q:file", im.filePath);
     n.append_attribute("q:linked") = im.linked ? 1 : 0;
     n.append_attribute("q:pixels") = (std::to_string(im.pixelWidth) + " " + std::to_string(im.pixelHeight)).c_str();
     n.append_attribute("width") = 1;
@@ -254,7 +254,8 @@ struct Writer {
                                        " " + num(m.c + m.tx) + " " + num(-(m.d + m.ty)) + ")")
                                           .c_str();
     if (im.linked || im.embedded.empty()) {
-      n.append_attribute("xlink:href") = im.filePath.c_str();
+      // Only viewers read the reference (the file name is q:file); a URI takes %XX.
+      n.append_attribute("xlink:href") = (isXmlText(im.filePath) ? im.filePath : escapeBytes(im.filePath)).c_str();
     } else {
       const char* mime = imageKind(im.embedded) == ImageKind::Jpeg ? "image/jpeg" : "image/png";
       n.append_attribute("xlink:href") = (std::string("data:") + mime + ";base64," + base64Encode(im.embedded)).c_str();
@@ -265,7 +266,7 @@ struct Writer {
   void metadata(pugi::xml_node root) {
     pugi::xml_node md = root.append_child("metadata");
     pugi::xml_node d = md.append_child("q:document");
-    d.append_attribute("title") = doc.title.c_str();
+    setTextAttribute(d, "title", doc.title);
     d.append_attribute("colorModel") = doc.colorModel;
     d.append_attribute("rulerUnits") = doc.rulerUnits;
     d.append_attribute("bleed") = (num(doc.bleed.left) + " " + num(doc.bleed.top) + " " + num(doc.bleed.right) + " " +
@@ -290,7 +291,7 @@ struct Writer {
       n.append_attribute("rect") = (num(ab.rect.left) + " " + num(ab.rect.top) + " " + num(ab.rect.right) + " " +
                                     num(ab.rect.bottom))
                                        .c_str();
-      n.append_attribute("name") = ab.name.c_str();
+      setTextAttribute(n, "name", ab.name);
     }
     for (auto& c : doc.customColors) {
       if (!c->name.empty() && c->name[0] == '\x01') continue;  // undone
@@ -337,7 +338,7 @@ struct Writer {
     for (auto it = doc.layers.rbegin(); it != doc.layers.rend(); ++it) {
       const Layer& l = **it;
       pugi::xml_node g = root.append_child("g");
-      g.append_attribute("q:layer") = l.title.c_str();
+      setTextAttribute(g, "q:layer", l.title);
       g.append_attribute("q:visible") = l.visible ? 1 : 0;
       g.append_attribute("q:editable") = l.editable ? 1 : 0;
       if (&l == doc.currentLayer) g.append_attribute("q:current") = 1;

@@ -40,7 +40,7 @@ ASErr ExecPlaceRequest(AIPlaceRequestData& req) {
   std::vector<unsigned char> bytes;
   if (!readFileBytes(req.m_pFilePath->utf8(), bytes)) return kCantOpenFileErr;
   int pw = 0, ph = 0;
-  if (!imagePixelSize(bytes, &pw, &ph)) return kBadDocumentFileErr;
+  if (!imagePixelSize(bytes, &pw, &ph) || imageTooLarge(pw, ph)) return kBadDocumentFileErr;
   bool link = req.m_lParam;
   int16_t type = link ? kPlacedArt : kRasterArt;
   AIRealMatrix pixel = old && old->image ? pixelMatrix(*old->image) : AIRealMatrix{};

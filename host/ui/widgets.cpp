@@ -4,6 +4,7 @@
 #include "host/ui/responder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -69,7 +70,12 @@ View* View::findByIdentifier(const std::string& id) {
 
 // ---- Control ----
 
-double Control::doubleValue() const { return std::strtod(stringValue().c_str(), nullptr); }
+// Text that is no finite number ("nan", "inf", "1e999") reads as 0, as any other
+// text that is no number does.
+double Control::doubleValue() const {
+  const double v = std::strtod(stringValue().c_str(), nullptr);
+  return std::isfinite(v) ? v : 0;
+}
 
 void Control::setDoubleValue(double value) {
   char buf[64];
@@ -150,7 +156,10 @@ std::string Stepper::stringValue() const {
   return buf;
 }
 
-void Stepper::setStringValue(std::string value) { value_ = std::strtod(value.c_str(), nullptr); }
+void Stepper::setStringValue(std::string value) {
+  const double v = std::strtod(value.c_str(), nullptr);
+  if (std::isfinite(v)) value_ = v;  // a stepper never holds NaN or infinity
+}
 
 void Stepper::step(int direction) {
   double v = value_ + direction * increment_;

@@ -3,7 +3,10 @@
 
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "foundation/text_utils.h"
 
@@ -22,7 +25,13 @@ DataFileReader::~DataFileReader() {
 
 ASErr DataFileReader::open(const std::string& path) {
   if (file_) std::fclose(file_);
-  file_ = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  file_ = nullptr;
+  // Opened without waiting and kept only when it is a regular file: a FIFO would
+  // block the run and a device would never end.
+  const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) file_ = ::fdopen(fd, "rb");
+  if (fd >= 0 && !file_) ::close(fd);
   at_ = len_ = 0;
   bufStart_ = 0;
   failed_ = false;
@@ -138,6 +147,7 @@ void finishStoredField(std::string& text, bool cut, ai_int32 encoding) {
 ASErr readRecordFields(DataFileReader& file, char separator, ai_int32 encoding, FieldsPointer& fields,
                        bool& endFlag, int* fieldsRead) {
   fields.clearTexts();  // fields the record lacks read as empty
+  bool nul = false;
   for (int n = 1;; ++n) {
     if (fieldsRead) *fieldsRead = n;
     std::string* out = fields.isUsed(n) ? &fields.entries[size_t(n - 1)].text : nullptr;
@@ -150,15 +160,17 @@ ASErr readRecordFields(DataFileReader& file, char separator, ai_int32 encoding, 
       else if (out) cut = true;
       end = scanField(file, separator, out, kMaxFieldBytes, &cut);
     }
+    // A NUL would silently end the text there ("Al\0ice" becoming "Al").
+    if (out && out->find('\0') != std::string::npos) nul = true;
     if (out) finishStoredField(*out, cut, encoding);
     switch (end) {
       case FieldEnd::ReadError:
         return kReadErr;
       case FieldEnd::FileEnd:
         endFlag = true;
-        return kNoErr;
+        return nul ? kDataNulErr : kNoErr;
       case FieldEnd::LineEnd:
-        return kNoErr;
+        return nul ? kDataNulErr : kNoErr;
       case FieldEnd::Separator:
         break;
     }
@@ -214,6 +226,15 @@ ASErr readRecordCount_1toEnd(QuoxGlobals& g, bool ignoreLineBreakEnd_f, int64_t*
   }
   *lastRec = count;
   return kNoErr;
+}
+
+ASErr checkDataFileHasRecord(const std::string& path, bool hasBOM) {
+  DataFileReader file;
+  if (file.open(path) != kNoErr) return kDataOpenErr;
+  file.skipBOM(hasBOM);
+  for (int c; (c = file.get()) != DataFileReader::kEnd;)
+    if (!isLineEnd(c)) return kNoErr;
+  return file.failed() ? kReadErr : kDataNoRecordErr;
 }
 
 }  // namespace quox

@@ -14,6 +14,11 @@
 
 namespace quox {
 
+// A field of the record holds a NUL byte: refused rather than cut there.
+constexpr ASErr kDataNulErr = MakeFourCC("!nuL");
+// The data file holds no record: empty, a byte-order mark alone, or line ends alone.
+constexpr ASErr kDataNoRecordErr = MakeFourCC("!nRc");
+
 // A data file read one byte at a time through its own buffer; positions are cheap
 // to take and to return to, so look-ahead and record restarts cost no system call.
 class DataFileReader {
@@ -100,7 +105,8 @@ void finishStoredField(std::string& text, bool cut, ai_int32 encoding);
 // apart: the rest of a longer line, separators included, stays in field 32767,
 // so the next record still starts on the next line. `endFlag` is set when the
 // file ended while reading; *fieldsRead (when given) gets the fields the record has.
-// 0, or -1 on a read error.
+// 0, -1 on a read error, or kDataNulErr when a used field holds a NUL byte (the
+// record is read to its end all the same).
 ASErr readRecordFields(DataFileReader& file, char separator, ai_int32 encoding, FieldsPointer& fields,
                        bool& endFlag, int* fieldsRead = nullptr);
 
@@ -115,6 +121,10 @@ ASErr getFilePosOfStartRecNumber(DataFileReader& file, int64_t n, int64_t& pos);
 // at the record closed by the first of them, and the stop record is set there.
 // 0, '!oPn' or -1.
 ASErr readRecordCount_1toEnd(QuoxGlobals& g, bool ignoreLineBreakEnd_f, int64_t* lastRec);
+
+// 0 when the file (after its byte-order mark) holds anything but line ends;
+// kDataNoRecordErr when it does not, '!oPn' or -1.
+ASErr checkDataFileHasRecord(const std::string& path, bool hasBOM);
 
 // Asks the user the given yes/no question; true for yes.
 using YesNoQuestion = std::function<bool(const char* message)>;

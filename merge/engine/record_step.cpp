@@ -23,8 +23,8 @@ ASErr readRecordStep_Lay(DataFileReader& file, const QuoxGlobals& g, const ArtIn
   bool ended = false;
   int fieldsRead = 0;
   pageBreak = false;
-  if (readRecordFields(file, separator, g.dataFileEncoding, fields, ended, &fieldsRead) != kNoErr)
-    return kReadErr;
+  if (const ASErr st = readRecordFields(file, separator, g.dataFileEncoding, fields, ended, &fieldsRead))
+    return st == kDataNulErr ? st : kReadErr;
   fields.present = fieldsRead;
   for (int i = 1; i < count; ++i) {
     const LayoutSpec& layoutSpec = info[i].layoutSpec;

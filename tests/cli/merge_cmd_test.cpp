@@ -114,4 +114,43 @@ TEST_F(QuoxMerge, MissingDataFileExitsNonZeroWithTheSystemsMessage) {
   EXPECT_NE(err.find("ファイルが存在しないかオープンできません。"), std::string::npos) << err;
 }
 
+TEST_F(QuoxMerge, DataThatHoldsNoRecordOrANulByteIsReportedAndNothingWritten) {
+  const std::string templ = writeTemplate();
+  const struct {
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"", "holds no record"},
+      {"\xEF\xBB\xBF", "holds no record"},
+      {"\n\r\n\n", "holds no record"},
+      {std::string("Al\0ice,491234567890\n", sizeof "Al\0ice,491234567890\n" - 1), "NUL byte"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    const auto data = dir_ / "data.csv";
+    std::ofstream(data, std::ios::binary) << c.bytes;
+    const auto out = dir_ / "out.svg";
+    std::string err;
+    EXPECT_EQ(run({"merge", templ, "--data", data.string(), "-o", out.string()}, &err), 1);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_NE(err.find(data.string()), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+TEST_F(QuoxMerge, AnArrangementOverTheCellLimitIsRefusedBeforeAnythingIsMade) {
+  const std::string templ = writeTemplate();
+  const auto data = dir_ / "data.csv";
+  std::ofstream(data) << "Alice,491234567890\n";
+  std::string err;
+  EXPECT_EQ(run({"merge", templ, "--data", data.string(), "--columns", "1000", "--rows", "11", "-o",
+                 (dir_ / "o.svg").string()},
+                &err),
+            1);
+  EXPECT_NE(err.find("11000 cells on a page; at most 10000"), std::string::npos) << err;
+  EXPECT_NE(run({"merge", templ, "--data", data.string(), "--columns", "1001", "-o", (dir_ / "o.svg").string()}), 0);
+  EXPECT_NE(run({"merge", templ, "--data", data.string(), "--cell-width", "nan", "-o", (dir_ / "o.svg").string()}), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "o.svg"));
+}
+
 }  // namespace

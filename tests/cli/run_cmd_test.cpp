@@ -109,3 +109,33 @@ TEST_F(QuoxRun, AModalDialogLeftOpenAtTheEndIsAbortedNotHung) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuoxRun, CountsRowsAndVersionsOutOfRangeAreRefusedAtTheirLine) {
+  const struct {
+    std::string line;
+    const char* says;
+  } cases[] = {
+      {"step scaleStepper 2000000000", "bad step count '2000000000' (from -1000 to 1000)"},
+      {"step scaleStepper -1001", "from -1000 to 1000"},
+      {"step scaleStepper 99999999999999999999", "from -1000 to 1000"},
+      {"version 29.0.1000", "each part 0 to 999"},
+      {"version 99999999999", "each part 0 to 999"},
+      {"version 29.0.0.1", "each part 0 to 999"},
+      {"version -1", "each part 0 to 999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("menu サンプルパネル\n" + c.line + "\n"), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+  EXPECT_EQ(run("menu サンプルパネル\nstep scaleStepper 1000\nversion 29.1.2\n"), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run("echo x\n", {"--host-version", "1000.0"}), 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("each part 0 to 999"), std::string::npos);
+}
+
+}  // namespace

@@ -76,6 +76,24 @@ TEST_F(ArtTags, AbsentOrUnreadableValuesLeaveTheFieldAlone) {
   EXPECT_EQ(r, 1.5);
 }
 
+TEST_F(ArtTags, NanAndInfinityReadAsAbsent) {
+  AIArtHandle a = group();
+  for (const char* text : {"nan", "NAN", "_nan", "inf", "_inf", "infinity", "1e999", "_1e999"}) {
+    SCOPED_TRACE(text);
+    put(a, "R", text);
+    double r = 1.5;
+    EXPECT_EQ(getTagAIReal(a, "R", &r), kNoErr);
+    EXPECT_EQ(r, 1.5);
+    int32_t f = 7;
+    EXPECT_EQ(getTagFixed(a, "R", &f), kNoErr);
+    EXPECT_EQ(f, 7);
+    AIColor c;
+    if (text[0] != '_') {
+      EXPECT_FALSE(parseTagAIColor((std::string("1,") + text + ",0,0,0").c_str(), &c));
+    }
+  }
+}
+
 TEST_F(ArtTags, LegacyFixedValuesReadAsSixteenDotSixteen) {
   AIArtHandle a = group();
   const struct {

@@ -118,6 +118,22 @@ TEST(PresetBlock, GreyPatternAndUnknownColourForms) {
   EXPECT_EQ(b.str(), "A\t0,0.500000,0.000000,0.000000,0.000000\rB\t2\rC\t9,0.000000,0.000000,0.000000,0.000000\r");
 }
 
+TEST(PresetBlock, NanAndInfinityCountAsAbsentValues) {
+  for (const char* text : {"nan", "-nan", "inf", "-inf", "infinity", "1e999"}) {
+    SCOPED_TRACE(text);
+    const std::string block = std::string("$\tLast Setting\rS\t") + text + "\r";
+    double d = 2.5;
+    float f = 2.5f;
+    int32_t fixed = 3;
+    EXPECT_FALSE(getTagValue_fromBlockData(block.c_str(), "S", kPresetDouble, &d, sizeof d));
+    EXPECT_FALSE(getTagValue_fromBlockData(block.c_str(), "S", kPresetFloat, &f, sizeof f));
+    EXPECT_FALSE(getTagValue_fromBlockData(block.c_str(), "S", kPresetFixed, &fixed, sizeof fixed));
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_EQ(fixed, 3);
+  }
+}
+
 TEST(PresetBlock, ValuesCannotSplitTheirBlock) {
   Block b;
   setTagValue_toBlockData(b.data(), "A", kPresetCString, "x$\ty\rz\nw\tv");

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
 
 #include "preset_test_support.h"
+#include "tests/support/file_limits.h"
 
 namespace quox::testing_presets {
 namespace {
@@ -168,13 +174,96 @@ TEST_F(PresetFile, MissingBlocksAreFailuresAndChangeNothing) {
 TEST_F(PresetFile, AFailedRewriteLeavesTheOldFileWhole) {
   const std::string original = presetFile({"u0"});
   writeAll(file(), original);
-  // The temporary name is taken by a folder that cannot be removed.
-  std::filesystem::create_directories(path() + "Tm/inside");
-  const std::string fresh = block("new");
+  const std::string fresh = block("new", {"B\t" + std::string(4000, 'x')});
   const ai_int16 zero = 0;
-  EXPECT_EQ(updateBlockData(path().c_str(), fresh.c_str(), &zero, 1), kPresetOpenErr);
-  EXPECT_EQ(appendBlockData(path().c_str(), fresh.c_str()), kPresetOpenErr);
+  // The disk fills up part-way through the new file.
+  const int code = testing_support::runWithFileSizeLimit(original.size() + 100, [&] {
+    return (updateBlockData(path().c_str(), fresh.c_str(), &zero, 1) == kPresetFileErr ? 0 : 1) |
+           (appendBlockData(path().c_str(), fresh.c_str()) == kPresetFileErr ? 0 : 2);
+  });
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(readAll(file()), original);
+  EXPECT_EQ(testing_support::folderNames(dir_.string()), std::vector<std::string>{kTestFile});
+}
+
+TEST_F(PresetFile, AFileJustOverTheSizeLimitIsRefusedNeverCut) {
+  // 64 MiB and a little more: the whole file, or nothing, never its first 64 MiB.
+  // Written sparse, so the test costs no 64 MiB of disk.
+  const std::string head = presetFile({"first"}) + "$\tfiller\rB\t";
+  const std::string last = block("at the end", {"A\t9"});
+  writeAll(file(), head);
+  std::filesystem::resize_file(file(), (size_t(64) << 20) + 1000);
+  {
+    std::ofstream out(file(), std::ios::binary | std::ios::in | std::ios::ate);
+    out << "\r" << last;
+  }
+  const auto size = std::filesystem::file_size(file());
+  ASSERT_GT(size, size_t(64) << 20);
+  ASErr st;
+  blockAt(path(), -1, &st);
+  EXPECT_EQ(st, kPresetFileErr);
+  EXPECT_EQ(appendBlockData(path().c_str(), block("new").c_str()), kPresetFileErr);
+  std::string bytes;
+  EXPECT_EQ(readPresetFileBytes(path().c_str(), &bytes), kPresetFileErr);
+  EXPECT_EQ(std::filesystem::file_size(file()), size) << "the file is never rewritten cut";
+  std::filesystem::remove(file());
+}
+
+TEST_F(PresetFile, ARefusedBlockNamesTheFileAndTheReason) {
+  const struct {
+    std::string extra;
+    const char* reason;
+  } cases[] = {{block("huge", {"B\t" + std::string(kPresetBlockDataSize, 'x')}), "larger than a block can be"},
+               {block(std::string("nul\0here", 8)), "holds a NUL byte"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    writeAll(file(), presetFile({}) + c.extra);
+    ASErr st;
+    blockAt(path(), 0, &st);
+    EXPECT_EQ(st, kPresetFileErr);
+    EXPECT_EQ(lastPresetFileProblem().rfind(path() + ": block 0 ", 0), 0u) << lastPresetFileProblem();
+    EXPECT_NE(lastPresetFileProblem().find(c.reason), std::string::npos) << lastPresetFileProblem();
+  }
+  blockAt(path(), -1);
+  EXPECT_EQ(lastPresetFileProblem(), "") << "a read that succeeds clears the reason";
+}
+
+TEST_F(PresetFile, AFifoOrAFolderIsNoPresetFileAndNothingWaits) {
+  ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0);
+  EXPECT_EQ(checkPresetFile(path().c_str()), kPresetFileErr);
+  ASErr st;
+  blockAt(path(), -1, &st);
+  EXPECT_EQ(st, kPresetFileErr);
+  std::filesystem::remove(file());
+  std::filesystem::create_directories(file());
+  EXPECT_NE(checkPresetFile(path().c_str()), kNoErr);
+}
+
+TEST_F(PresetFile, TwoProcessesSavingAtOnceLoseNoUserPreset) {
+  writeAll(file(), presetFile({"kept"}));
+  constexpr int kRounds = 60;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The other process: saves "Last Setting" over and over, as every run does.
+    int failures = 0;
+    for (int i = 0; i < kRounds * 2; ++i)
+      failures += updateBlockData(path().c_str(), block("Last Setting", {"A\t" + std::to_string(i)}).c_str(),
+                                  std::array<ai_int16, 1>{-1}.data(), 1) != kNoErr;
+    ::_exit(failures ? 1 : 0);
+  }
+  int failures = 0;
+  for (int i = 0; i < kRounds; ++i)
+    failures += appendBlockData(path().c_str(), block("user " + std::to_string(i)).c_str()) != kNoErr;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(failures, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::vector<std::string> want{"kept"};
+  for (int i = 0; i < kRounds; ++i) want.push_back("user " + std::to_string(i));
+  EXPECT_EQ(names(), want);
+  EXPECT_EQ(blockAt(path(), -1), block("Last Setting", {"A\t" + std::to_string(kRounds * 2 - 1)}));
 }
 
 TEST_F(PresetFile, LegacyFileTakesBlocksInShiftJISAndRefusesWhatItCannotHold) {

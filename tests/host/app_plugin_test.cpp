@@ -6,6 +6,11 @@
 #include "host/sdk/Plugin.h"
 #include "host_fixture.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 namespace quox::host::testing {
 namespace {
 
@@ -164,6 +169,40 @@ TEST_F(PluginLifecycle, DestroyingTheHostShutsThePluginDown) {
   ASSERT_EQ(loadSample(), kNoErr);
   host_.reset();
   EXPECT_EQ(sample::log().back(), "shutdown");
+}
+
+}  // namespace
+}  // namespace quox::host::testing
+
+namespace quox::host::testing {
+namespace {
+
+using HomeFolder = HostTest;
+
+TEST_F(HomeFolder, WithoutHomeTheAccountsFolderIsUsedNeverTmp) {
+  const char* saved = std::getenv("HOME");
+  const std::string kept = saved ? saved : "";
+  ::unsetenv("HOME");
+  HostOptions o = options();
+  o.homeFolder.clear();
+  host_.reset();
+  host_ = std::make_unique<Host>(o);
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(host_->options().homeFolder, pw->pw_dir);
+  EXPECT_NE(host_->options().homeFolder, "/tmp");
+  if (saved) ::setenv("HOME", kept.c_str(), 1);
+}
+
+TEST_F(HomeFolder, AHomeThatDoesNotExistIsNamedInTheMessage) {
+  std::string message;
+  EXPECT_TRUE(host_->checkHomeFolder(&message));
+  HostOptions o = options();
+  o.homeFolder = (root_ / "gone").string();
+  host_.reset();
+  host_ = std::make_unique<Host>(o);
+  EXPECT_FALSE(host_->checkHomeFolder(&message));
+  EXPECT_EQ(message, "the home folder " + o.homeFolder + " does not exist or is not a folder: set HOME to an existing folder");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIPreference.h"
 #include "host_fixture.h"
+#include "tests/support/file_limits.h"
 
 #include <fstream>
 #include <sstream>
@@ -84,15 +85,18 @@ TEST_F(HostPreferences, BrokenLinesAreSkippedAndTheRestIsRead) {
 
 TEST_F(HostPreferences, AFailedWriteKeepsTheOldFile) {
   PreferenceStore store;
-  std::string path = (root_ / "prefs.txt").string();
+  std::string path = (root_ / "config" / "prefs.txt").string();
   store.load(path);
   ASSERT_EQ(store.put("p", "s", 's', "first"), kNoErr);
   std::string before = slurp(path);
-  std::filesystem::create_directory(path + ".tmp");  // the temporary file cannot be made
-  EXPECT_EQ(store.put("p", "s", 's', "second"), kFileIOErr);
+  // The disk fills up while the new file is written.
+  const int code = testing_support::runWithFileSizeLimit(before.size(), [&] {
+    return store.put("p", "s", 's', "second" + std::string(before.size(), 'x')) == kFileIOErr ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(slurp(path), before);
-  std::filesystem::remove(path + ".tmp");
-  EXPECT_EQ(store.save(), kNoErr);
+  EXPECT_EQ(testing_support::folderNames((root_ / "config").string()), std::vector<std::string>{"prefs.txt"});
+  EXPECT_EQ(store.put("p", "s", 's', "second"), kNoErr);
   EXPECT_NE(slurp(path).find("second"), std::string::npos);
 }
 

@@ -8,6 +8,7 @@
 #include "host/io/document_file.h"
 #include "host/io/fonts.h"
 #include "host/io/render.h"
+#include "host/model/art_ops.h"
 #include "host/model/memory.h"
 #include "host/model/text.h"
 #include "host/model/text_layout.h"
@@ -486,6 +487,91 @@ TEST_F(SvgDocument, FuzzFindingsAreRefusedCleanly) {
     std::string once = host::writeDocumentToString(*d);
     std::unique_ptr<host::Document> again;
     ASSERT_EQ(host::readDocumentFromMemory(once, dir, &again, &message), kNoErr) << message;
+    EXPECT_EQ(host::writeDocumentToString(*again), once);
+  }
+}
+
+TEST_F(SvgDocument, ControlCharactersInTextsSaveAsWellFormedXmlAndReadBackUnchanged) {
+  host::Document* d = doc;
+  d->title = "title\x01";
+  d->artboards[0].name = "board\x1D";
+  d->layers[0]->title = "layer\x02";
+  AIArtHandle t = nullptr;
+  ASSERT_EQ(sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {10, 100}, &t), kNoErr);
+  ATE::ITextRange r;
+  sAITextFrame->GetATETextRange(t, &r);
+  const std::u16string text = u"A\x1D" u"B\x04\x1E" u"日本%";
+  r.InsertAfter(text);
+  t->name = "name\x07\x1F";
+  const std::string svg = host::writeDocumentToString(*d);
+  // XML 1.0 allows no control character but TAB, LF and CR, neither raw nor as a reference.
+  for (char c = 1; c < 0x20; ++c)
+    if (c != '\t' && c != '\n' && c != '\r') {
+      EXPECT_EQ(svg.find(c), std::string::npos) << int(c);
+      EXPECT_EQ(svg.find("&#" + std::to_string(int(c)) + ";"), std::string::npos) << int(c);
+    }
+  std::unique_ptr<host::Document> back;
+  std::string message;
+  ASSERT_EQ(host::readDocumentFromMemory(svg, ".", &back, &message), kNoErr) << message;
+  EXPECT_EQ(back->title, "title\x01");
+  EXPECT_EQ(back->artboards[0].name, "board\x1D");
+  EXPECT_EQ(back->layers[0]->title, "layer\x02");
+  bool found = false;
+  for (ArtObject* a : host::matchingArt(*back, {host::MatchSpec{kTextFrameArt}}))
+    if (a->name == "name\x07\x1F") {
+      found = true;
+      EXPECT_EQ(a->text->story->text, text);
+    }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(host::writeDocumentToString(*back), svg);
+}
+
+TEST_F(SvgDocument, ImagesAndTextsOverTheLimitsAreLeftOutWithTheLimitNamed) {
+  // A PNG whose header says 16000 x 16000: refused from the header, never decoded.
+  const std::string dir = ::testing::TempDir();
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3e\x80\0\0\x3e\x80\x08\x06\0\0\0\0\0\0\0", 33);
+  std::ofstream(dir + "/huge.png", std::ios::binary) << png;
+  const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='100' "
+                          "height='100'><image xlink:href='huge.png' width='10' height='10'/><text x='1' y='10'>" +
+                          std::string(100001, 'x') + "</text><text x='1' y='20'>kept</text></svg>";
+  std::unique_ptr<host::Document> d;
+  std::string message;
+  ASSERT_EQ(host::readDocumentFromMemory(svg, dir, &d, &message), kNoErr) << message;
+  EXPECT_NE(message.find("16000 x 16000 pixels: at most 200 megapixels"), std::string::npos) << message;
+  EXPECT_NE(message.find("a text of 100001 characters left out: at most 100000"), std::string::npos) << message;
+  size_t texts = 0;
+  for (ArtObject* a : host::matchingArt(*d, {host::MatchSpec{kTextFrameArt}})) texts += a->text->story->text == u"kept";
+  EXPECT_EQ(texts, 1u);
+  // The host's own file with such a text is refused with the limit named.
+  std::string own = host::writeDocumentToString(*d);
+  const size_t at = own.find("text=\"kept\"");
+  ASSERT_NE(at, std::string::npos);
+  own.replace(at, 11, "text=\"" + std::string(100001, 'y') + "\"");
+  std::unique_ptr<host::Document> again;
+  EXPECT_NE(host::readDocumentFromMemory(own, dir, &again, &message), kNoErr);
+  EXPECT_NE(message.find("at most 100000"), std::string::npos) << message;
+}
+
+TEST_F(SvgDocument, WhatTheReaderAcceptsSavesToTheSameBytesTwice) {
+  const char* paths[] = {
+      "<path d='M0 0 C1e-300 0 1e-300 0 10 10'/>",
+      "<path d='M1e-300 1e-300 C1e-300 2e-300 3e-300 1e-300 1e-300 1e-300'/>",
+      "<path d='M0 0 L10 0' transform='scale(1e-300)'/>",
+      "<path d='M0 0 C1 0 2 0 10 10' transform='matrix(1e-300 0 0 1e-300 1e-300 0)'/>",
+      "<path d='M0 0 C1e-310 0 1e-310 0 10 10'/>",
+      "<path d='M0 0 A1e-320 5 0 0 0 20 20 A0 0 0 1 1 10 10 A 5 5 0 0 0 10 10 A1e-160 1e-160 0 1 0 30 30'/>",
+      "<path d='M0 0 A1e300 1e300 0 1 0 30 30 A 5 5 90 1 1 1e-300 0'/>",
+      "<circle r='1e-300'/><ellipse rx='1e-300' ry='5'/><rect width='1e-300' height='1e-300' rx='1e-300'/>",
+  };
+  for (const char* body : paths) {
+    SCOPED_TRACE(body);
+    const std::string svg = std::string("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>") + body + "</svg>";
+    std::unique_ptr<host::Document> d;
+    std::string message;
+    if (host::readDocumentFromMemory(svg, ".", &d, &message)) continue;  // refused cleanly
+    const std::string once = host::writeDocumentToString(*d);
+    std::unique_ptr<host::Document> again;
+    ASSERT_EQ(host::readDocumentFromMemory(once, ".", &again, &message), kNoErr) << message;
     EXPECT_EQ(host::writeDocumentToString(*again), once);
   }
 }

@@ -1,0 +1,58 @@
+// Files written whole or not at all, and the checks on files a command reads.
+//
+// Every writer goes through SafeFile (or writeFileSafely): the bytes go to a
+// temporary file created exclusively beside the target, are synced, and the
+// temporary file is renamed over the target. On any error the old file stays as
+// it was and the temporary file is removed. A target that is a symbolic link is
+// written through: its final target is replaced and the link stays.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quox::host {
+
+class SafeFile {
+ public:
+  explicit SafeFile(std::string path);
+  ~SafeFile();  // removes the temporary file unless committed
+  SafeFile(const SafeFile&) = delete;
+  SafeFile& operator=(const SafeFile&) = delete;
+
+  // Creates the temporary file; false with a message naming the file and the reason.
+  bool open(std::string* message);
+  // Appends bytes; false once anything failed (the reason is kept for commit).
+  bool write(const void* data, size_t size);
+  bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
+  // Flushes, syncs and renames over the target; false with a message on any error
+  // (the temporary file is then gone and the old file untouched).
+  bool commit(std::string* message);
+  // Drops what was written; the target stays as it was.
+  void discard();
+
+  const std::string& path() const { return path_; }
+  // errno of the first failed write, 0 while all went well.
+  int error() const { return error_; }
+
+ private:
+  bool failed(std::string* message, int error);
+
+  std::string path_;    // as the caller named it
+  std::string target_;  // the file finally replaced (symbolic links followed)
+  std::string temp_;
+  int fd_ = -1;
+  int error_ = 0;  // errno of the first failed write
+};
+
+// The whole of `bytes` as the file `path`, through SafeFile.
+bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* message);
+
+// Whether two paths name the same existing file (device and inode, links followed).
+bool isSameFile(const std::string& a, const std::string& b);
+
+// An input a command reads must be a regular file: a FIFO would block, a device
+// never ends, a folder is no document. False with "PATH: reason".
+bool checkInputFile(const std::string& path, std::string* message);
+
+}  // namespace quox::host

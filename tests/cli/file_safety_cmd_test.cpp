@@ -1,0 +1,164 @@
+// What the commands read and write: outputs never replace an input, inputs are
+// regular files, a failed write keeps the old file and fails the command, and a
+// link named as the output is written through.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/cli/run_quox.h"
+#include "tests/support/file_limits.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quox::cli_testing::runQuox;
+
+class QuoxFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("quox_files_" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    setenv("HOME", dir_.c_str(), 1);
+    setenv("QUOX_PLUGIN_DIR", (fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
+    fs::copy_file(fs::path(QUOX_TEST_DATA) / "host/plain_drawing.svg", dir_ / "in.svg");
+    std::ofstream(dir_ / "data.txt") << "Alice\t4901234567894\n";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string p(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  fs::path dir_;
+};
+
+TEST_F(QuoxFiles, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
+  const std::string svg = slurp(p("in.svg")), data = slurp(p("data.txt"));
+  fs::create_hard_link(p("in.svg"), p("same.svg"));
+  const std::vector<std::vector<std::string>> lines = {
+      {"render", p("in.svg"), "-o", p("in.svg")},
+      {"render", p("in.svg"), "-o", p("same.svg")},                // another name, the same file
+      {"render", p("in.svg"), "-o", dir_.string() + "/./in.svg"},
+      {"merge", p("in.svg"), "--data", p("data.txt"), "-o", p("in.svg")},
+      {"merge", p("in.svg"), "--data", p("data.txt"), "-o", p("data.txt")},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.back());
+    std::string err;
+    EXPECT_EQ(runQuox(line, &err), 1);
+    EXPECT_NE(err.find("choose another file"), std::string::npos) << err;
+  }
+  EXPECT_EQ(slurp(p("in.svg")), svg);
+  EXPECT_EQ(slurp(p("data.txt")), data);
+}
+
+TEST_F(QuoxFiles, InputsThatAreNotRegularFilesAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(p("fifo").c_str(), 0600), 0);
+  fs::create_directories(dir_ / "folder");
+  const struct {
+    std::vector<std::string> line;
+    std::string named;
+    const char* reason;
+  } cases[] = {
+      {{"render", p("fifo"), "-o", p("o.png")}, p("fifo"), "pipe"},
+      {{"merge", p("fifo"), "--data", p("data.txt"), "-o", p("o.svg")}, p("fifo"), "pipe"},
+      {{"merge", p("in.svg"), "--data", p("fifo"), "-o", p("o.svg")}, p("fifo"), "pipe"},
+      {{"merge", p("in.svg"), "--data", "/dev/zero", "-o", p("o.svg")}, "/dev/zero", "device"},
+      {{"merge", p("in.svg"), "--data", p("folder"), "-o", p("o.svg")}, p("folder"), "folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line[1] + " " + c.line[3]);
+    std::string err;
+    EXPECT_NE(runQuox(c.line, &err), 0);
+    EXPECT_NE(err.find(c.named + ": "), std::string::npos) << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+  }
+  EXPECT_FALSE(fs::exists(p("o.svg")));
+  EXPECT_FALSE(fs::exists(p("o.png")));
+}
+
+TEST_F(QuoxFiles, AFullDiskFailsTheCommandAndKeepsTheOldFile) {
+  for (const char* name : {"o.pdf", "o.png", "o.svg"}) {
+    SCOPED_TRACE(name);
+    std::ofstream(p(name)) << "old";
+    const int code = quox::testing_support::runWithFileSizeLimit(1000, [&] {
+      std::string err;
+      const int exit = runQuox({"render", p("in.svg"), "-o", p(name), "--dpi", "72"}, &err);
+      return exit == 1 && err.find("File too large") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "non-zero exit with the reason";
+    EXPECT_EQ(slurp(p(name)), "old");
+  }
+  EXPECT_EQ(quox::testing_support::folderNames(dir_.string()),
+            (std::vector<std::string>{"data.txt", "in.svg", "o.pdf", "o.png", "o.svg"}));
+}
+
+TEST_F(QuoxFiles, AnOutputLinkIsWrittenThroughAndKept) {
+  fs::create_directories(dir_ / "real");
+  std::ofstream(p("real/drawing.pdf")) << "old";
+  fs::create_symlink("real/drawing.pdf", dir_ / "link.pdf");
+  ASSERT_EQ(runQuox({"render", p("in.svg"), "-o", p("link.pdf")}), 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.pdf"));
+  EXPECT_EQ(slurp(p("real/drawing.pdf")).substr(0, 4), "%PDF");
+}
+
+TEST_F(QuoxFiles, AHomeThatDoesNotExistIsNamed) {
+  setenv("HOME", p("gone").c_str(), 1);
+  std::string err;
+  EXPECT_EQ(runQuox({"barcode", "jan13", "490123456789", "-o", p("o.svg")}, &err), 1);
+  EXPECT_NE(err.find("the home folder " + p("gone") + " does not exist"), std::string::npos) << err;
+  EXPECT_EQ(runQuox({"merge", p("in.svg"), "--data", p("data.txt"), "-o", p("o.svg")}, &err), 1);
+  EXPECT_NE(err.find("set HOME"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(p("o.svg")));
+}
+
+TEST_F(QuoxFiles, NonFiniteSettingsAndNulDataAreUsageErrorsThatStoreNothing) {
+  const struct {
+    std::vector<std::string> line;
+    const char* says;
+  } cases[] = {
+      {{"barcode", "code128", "1234", "--set", "scale=nan", "-o", p("o.svg")}, "scale: 'nan' is not a finite number"},
+      {{"barcode", "code128", "1234", "--set", "leftMargin=inf", "-o", p("o.svg")}, "not a finite number"},
+      {{"barcode", "code128", "1234", "--set", "widthAdjust=1e999", "-o", p("o.svg")}, "not a finite number"},
+      {{"barcode", "code128", "1234", "--dpi", "nan", "-o", p("o.png")}, "not a finite number"},
+      {{"render", p("in.svg"), "--dpi", "nan", "-o", p("o.png")}, "not a finite number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line[3] + " " + c.line[4]);
+    std::string err;
+    EXPECT_EQ(runQuox(c.line, &err), 2);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+  EXPECT_FALSE(fs::exists(p("o.svg")));
+  EXPECT_FALSE(fs::exists(p("o.png")));
+  // Nothing stored "nan" as a setting for later runs.
+  for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+    if (!e.is_regular_file()) continue;
+    EXPECT_EQ(slurp(e.path().string()).find("\tnan"), std::string::npos) << e.path();
+  }
+}
+
+TEST_F(QuoxFiles, ANulByteInTypedOrPipedDataIsRefused) {
+  std::string err;
+  // An argument cannot hold a NUL; standard input can.
+  std::istringstream in(std::string("12\0 34", 6));
+  auto* old = std::cin.rdbuf(in.rdbuf());
+  EXPECT_EQ(runQuox({"barcode", "code128", "-", "-o", p("o.svg")}, &err), 2);
+  std::cin.rdbuf(old);
+  EXPECT_NE(err.find("NUL byte (byte 3)"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(p("o.svg")));
+  std::ofstream(p("script.txt"), std::ios::binary) << std::string("echo a\0b\n", 9);
+  EXPECT_EQ(runQuox({"run", p("script.txt")}, &err), 2);
+  EXPECT_NE(err.find("NUL byte"), std::string::npos) << err;
+}
+
+}  // namespace
