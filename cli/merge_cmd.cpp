@@ -18,6 +18,8 @@
 #include "cli/merge_modes.h"
 #include "cli/merge_panel_layout.h"
 #include "cli/merge_panel_modes.h"
+#include "cli/merge_output.h"
+#include "cli/merge_panel_fit.h"
 #include "cli/quox_plugin.h"
 #include "merge/engine/batch_run.h"
 #include "merge/engine/data_file.h"
@@ -85,13 +87,6 @@ std::string stdinToFile(std::string& dir) {
   std::ofstream out(path, std::ios::binary);
   out << std::cin.rdbuf();
   return out ? path : std::string();
-}
-
-// The output is written whole or not at all (the document writers go through the
-// safe writer: a temporary file beside it, synced and renamed, links kept).
-ASErr writeOutput(host::Document& d, const std::string& out, double dpi, std::string& message) {
-  const bool svg = out.size() > 4 && out.compare(out.size() - 4, 4, ".svg") == 0;
-  return svg ? host::writeDocumentFile(d, out, &message) : host::exportDocument(d, out, dpi, &message);
 }
 
 // Shows the progress of long runs in tenths.
@@ -221,7 +216,7 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
     }
     if (!code && outcome.writeDocument && !a.output.empty()) {
       host::Document* d = host::currentDocument();
-      if (ASErr w = writeOutput(*d, a.output, a.dpi, message))
+      if (ASErr w = writeMergeOutput(*d, a.output, a.dpi, message))
         code = w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
                              : fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
     }
@@ -321,7 +316,14 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_flag("--progress", a->progress, "Progress also for short runs");
   cmd->add_flag("--skip-bad", a->skipBad, "Exit 0 although barcodes or images were skipped");
   addLayoutPanelOptions(cmd, *p);
-  cmd->callback([a, p, &exitCode] { exitCode = runMerge(*a, *p); });
+  auto fit = std::make_shared<FitOnlyArgs>();
+  addFitOnlyOptions(cmd, *fit);
+  cmd->callback([a, p, fit, &exitCode] {
+    const std::string why = checkFitOnlyForm(*a, *fit);
+    exitCode = !why.empty() ? (std::cerr << "quox merge: " << why << "\n", 2)
+               : fit->fitOnly ? runFitOnly(*a, *fit)
+                              : runMerge(*a, *p);
+  });
 }
 
 CommandRegistrar reg("merge", &setupMerge);

@@ -9,6 +9,7 @@
 #include "host/sdk/SPMessages.h"
 #include "merge/engine/template_art.h"
 #include "merge/panel/panel_registry.h"
+#include "merge/panel/text_adjust_ctrlr.h"
 #include "shell/plugin.h"
 
 namespace quox::cli {
@@ -30,6 +31,7 @@ ASErr registerPluginParts() {
   ASErr first = registerBarcodeKinds();
   if (ASErr err = registerMergeEngine(); err && !first) first = err;
   registerMergePanel();
+  registerTextAdjustPanel();
   return first;
 }
 

@@ -134,6 +134,7 @@ struct Importer {
     for (const char* a : {"fill", "stroke", "stroke-width", "fill-rule", "font-family", "font-size", "text-anchor",
                           "display", "opacity", "stroke-linecap", "stroke-linejoin", "stroke-miterlimit", "visibility"})
       if (auto at = n.attribute(a)) p[a] = at.value();
+    if (auto id = n.attribute("id")) p["id"] = id.value();
     std::string style = n.attribute("style").value();
     size_t i = 0;
     while (i < style.size()) {
@@ -226,6 +227,10 @@ struct Importer {
   void finish(ArtObject* a, const std::map<std::string, std::string>& props) {
     auto it = props.find("opacity");
     if (it != props.end()) a->opacity = std::clamp(std::atof(it->second.c_str()), 0.0, 1.0);
+    // Other editors name objects by their id: it becomes the art's name.
+    it = props.find("id");
+    if (it != props.end() && !it->second.empty() && it->second.size() <= 1024 && isValidUtf8(it->second))
+      a->name = it->second;
   }
 
   static double attr(pugi::xml_node n, const char* name, double fallback = 0) {
