@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "foundation/art_tags.h"
@@ -201,6 +203,30 @@ bool cellsWithinBound(const _Params_Lay_& lay, MergeOutcome& out) {
 }
 
 }  // namespace
+
+void collectFillSkips(MergeOutcome& out) {
+  out.barcodesRefused += gFillSkips.barcodesRefused;
+  out.imagesMissing += gFillSkips.imagesMissing;
+  for (const FillSkips::MissingImage& m : gFillSkips.images)
+    out.imageNotes.push_back((m.record > 0 ? "record " + std::to_string(m.record) + ": " : std::string()) + "image " +
+                             m.name + " " + m.reason);
+  if (gFillSkips.imagesMissing > int64_t(gFillSkips.images.size()))
+    out.imageNotes.push_back("and " + std::to_string(gFillSkips.imagesMissing - int64_t(gFillSkips.images.size())) +
+                             " more images skipped");
+}
+
+bool checkLayoutRunInput(const MergeArgs& a, MergeOutcome& out) {
+  if (!cellsWithinBound(arrangementFor(a, false), out)) return false;
+  std::string why;
+  const ASErr st = prepareData(a, a.dataPath, why);
+  if (st == kDataNoRecordErr || st == kDataMixedEncodingErr || st == kDataNulErr) return usage(out, st, why);
+  // A NUL byte anywhere would cut a field short when its record is read.
+  std::ifstream in(a.dataPath, std::ios::binary);
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+    if (std::memchr(chunk, 0, size_t(in.gcount()))) return usage(out, kDataNulErr, "");
+  return true;
+}
 
 // Naming options into the run record; false with the reason on a bad combination.
 bool namingOptions(const MergeArgs& a, _BatchData_& data, MergeOutcome& out) {
@@ -457,14 +483,7 @@ void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
     }
   }
   explainOutcome(out);
-  out.barcodesRefused += gFillSkips.barcodesRefused;
-  out.imagesMissing += gFillSkips.imagesMissing;
-  for (const FillSkips::MissingImage& m : gFillSkips.images)
-    out.imageNotes.push_back((m.record > 0 ? "record " + std::to_string(m.record) + ": " : std::string()) + "image " +
-                             m.name + " " + m.reason);
-  if (gFillSkips.imagesMissing > int64_t(gFillSkips.images.size()))
-    out.imageNotes.push_back("and " + std::to_string(gFillSkips.imagesMissing - int64_t(gFillSkips.images.size())) +
-                             " more images skipped");
+  collectFillSkips(out);
   out.dataLeft = !g->dataEnd_f && out.nextRecord > 0 && !(g->stopRecNum_f && out.nextRecord > g->stopRecNum);
 }
 

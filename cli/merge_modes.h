@@ -89,6 +89,12 @@ void runMergeForm(const MergeArgs& a, MergeOutcome& out);
 // The arrangement the options ask for: the document's outline guide, else cells of
 // the template objects' size, then the options over it.
 _Params_Lay_ arrangementFor(const MergeArgs& a, bool serial);
+// What a record-layout run checks before it changes anything, whichever way it runs:
+// the arrangement stays within the cell bound and the data file holds records, in one
+// encoding, with no NUL byte. False with the status and reason in `out`.
+bool checkLayoutRunInput(const MergeArgs& a, MergeOutcome& out);
+// The barcodes and images the fill skipped, counted and named record by record.
+void collectFillSkips(MergeOutcome& out);
 // Every object on the document's layers is selected as the template (the guide removed).
 void selectTemplate();
 // The naming options into the batch record; false with the reason in `out`.

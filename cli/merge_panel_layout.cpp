@@ -393,6 +393,12 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
            "holding its field number (see quox merge --help)");
     return;
   }
+  bool inputOk = true;
+  d.event([&] {
+    inputOk = checkLayoutRunInput(a, out);
+    return kNoErr;
+  });
+  if (!inputOk) return;
   if (!openLayoutPage(host, d)) return;
   // Typed lengths are points; the document keeps its own units afterwards.
   int16_t units = kPointsUnits;
@@ -411,6 +417,12 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
   const bool prefsLineEnds = gPlugin->prefsData && gPlugin->prefsData->ignoreLineBreakEnd_f;
   // Line ends after the last record make no empty records (the preferences option).
   if (gPlugin->prefsData) gPlugin->prefsData->ignoreLineBreakEnd_f = 1;
+  // The run dialogs show the figures the options put into the batch record: accepted as they stand.
+  // The print dialog starts single-sided each time: --double-sided ticks its box.
+  responder.modalHandler = [&a](ui::Window&) {
+    if (ui::View* box = a.doubleSided ? ui::drive::find("doubleSidedPrint_f") : nullptr) ui::drive::click(box);
+    ui::drive::click(ui::drive::find("okBtn"));
+  };
   if (typeArrangement(d, want) && chooseData(d, responder, a) && (!batch || fillBatchRecord(d, a, out))) {
     d.type("pageNum", std::to_string(a.start));
     if (a.stop > 0) {
@@ -460,8 +472,7 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
   if (gPlugin->prefsData) gPlugin->prefsData->ignoreLineBreakEnd_f = prefsLineEnds;
   host.runEvent([&] { return sAIDocument->SetDocumentRulerUnits(units); });
   explainOutcome(out);
-  out.barcodesRefused += gFillSkips.barcodesRefused;
-  out.imagesMissing += gFillSkips.imagesMissing;
+  collectFillSkips(out);
   out.dataLeft = out.status != kDataEndErr && out.nextRecord > 0 && recordsLeftFrom(a, out.nextRecord);
 }
 

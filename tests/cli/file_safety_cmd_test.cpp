@@ -98,8 +98,10 @@ TEST_F(QuoxFiles, AFullDiskFailsTheCommandAndKeepsTheOldFile) {
     EXPECT_EQ(code, 0) << "non-zero exit with the reason";
     EXPECT_EQ(slurp(p(name)), "old");
   }
-  EXPECT_EQ(quox::testing_support::folderNames(dir_.string()),
-            (std::vector<std::string>{"data.txt", "in.svg", "o.pdf", "o.png", "o.svg"}));
+  // No temporary file stays beside the outputs (the font list's cache folder is the home's own).
+  std::vector<std::string> names = quox::testing_support::folderNames(dir_.string());
+  std::erase(names, ".cache");
+  EXPECT_EQ(names, (std::vector<std::string>{"data.txt", "in.svg", "o.pdf", "o.png", "o.svg"}));
 }
 
 TEST_F(QuoxFiles, AnOutputLinkIsWrittenThroughAndKept) {

@@ -381,7 +381,8 @@ TEST_F(QuoxMergeModes, CtrlCStopsALongRunWithoutPartialFiles) {
     std::vector<std::string> form;
   } runs[] = {
       {"artboards", {"--artboards", "-o", (dir_ / "out.svg").string()}},
-      {"one page", {"-o", (dir_ / "out.svg").string()}},
+      // Option held (no fitting) fills the page cell by cell, its progress in tenths.
+      {"one page", {"--no-fit", "-o", (dir_ / "out.svg").string()}},
       {"batch", {"--batch", batch.string()}},
   };
   for (const auto& run : runs) {
@@ -422,7 +423,8 @@ TEST_F(QuoxMergeModes, CtrlCStopsALongRunWithoutPartialFiles) {
     EXPECT_NE(err.find("interrupted"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir_ / "out.svg"));
     for (const fs::path& folder : {dir_, batch})
-      for (const std::string& name : filesIn(folder)) EXPECT_NE(name[0], '.') << "a temporary file stayed: " << name;
+      for (const std::string& name : filesIn(folder))  // the home's font-list cache aside
+        if (name != ".cache") EXPECT_NE(name[0], '.') << "a temporary file stayed: " << name;
   }
   // The batch's finished files are whole documents.
   const std::vector<std::string> kept = filesIn(batch);

@@ -50,6 +50,8 @@ class LayoutPageTest : public ::testing::Test {
     host_ = std::make_unique<host::Host>(o);
     if (hostMajorVersion() != 0) host_->setVersion(hostMajorVersion(), 0, 0);
     ui::setResponder(&responder_);
+    // The run dialogs are accepted with their figures, as a user pressing OK would.
+    responder_.modalHandler = [](ui::Window&) { ui::drive::click(ui::drive::find("okBtn")); };
     ASSERT_EQ(host_->load(shell::testing::shellOnlyEntry()), kNoErr);
     ASSERT_EQ(registerMergeEngine(), kNoErr);
     doc_ = host::newDocument("test", kDocCMYKColor, 595, 842);
