@@ -26,10 +26,10 @@ constexpr ASErr kNoSuchFieldErr = MakeFourCC("!fLd");
 struct RecordField {
   long long rec = 0, field = 0;
 };
-bool parseRecordField(const std::string& spec, RecordField& rf) {
-  const size_t colon = spec.find(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 >= spec.size()) return false;
-  const std::string rec = spec.substr(0, colon), field = spec.substr(colon + 1);
+bool parseRecordField(const std::string& text, RecordField& rf) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
+  const std::string rec = text.substr(0, colon), field = text.substr(colon + 1);
   if (rec.find_first_not_of("0123456789") != std::string::npos ||
       field.find_first_not_of("0123456789") != std::string::npos || rec.size() > 10 || field.size() > 5)
     return false;

@@ -10,17 +10,17 @@
 
 namespace quox {
 
-std::string assignTagInfo(const LayoutSpec& spec) {
+std::string assignTagInfo(const LayoutSpec& parsedTag) {
   AssignTagInfoFields f;
-  f.recordNum = spec.recNum;
-  f.fieldNum = spec.fieldNum;
-  f.emptyOutput_f = spec.dupTemplateForNullField != 0;
-  f.textType = spec.textType;
-  f.textFitMode = spec.opt.adjustMode;
-  f.trackingMin = spec.opt.trackingMin;
-  f.trackingMax = spec.opt.trackingMax;
-  f.hrzScaleStart = spec.opt.hScalingStart;
-  f.shrinkOnly_f = spec.opt.hScalingSmaller_f != 0;
+  f.recordNum = parsedTag.recNum;
+  f.fieldNum = parsedTag.fieldNum;
+  f.emptyOutput_f = parsedTag.dupTemplateForNullField != 0;
+  f.textType = parsedTag.textType;
+  f.textFitMode = parsedTag.opt.adjustMode;
+  f.trackingMin = parsedTag.opt.trackingMin;
+  f.trackingMax = parsedTag.opt.trackingMax;
+  f.hrzScaleStart = parsedTag.opt.hScalingStart;
+  f.shrinkOnly_f = parsedTag.opt.hScalingSmaller_f != 0;
   char out[256];
   setupAssignTagInfoStr(f, out, sizeof out);
   return out;

@@ -12,7 +12,7 @@
 namespace quox {
 
 // The one-line description of a parsed assignment, as the pages show it.
-std::string assignTagInfo(const LayoutSpec& spec);
+std::string assignTagInfo(const LayoutSpec& parsedTag);
 // A string tag of an object, or null (the text stays valid until the tag changes).
 const char* assignTagValue(AIArtHandle art, const char* key);
 // A text frame's whole text as UTF-8 ("" on a host error).

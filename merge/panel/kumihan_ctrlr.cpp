@@ -326,10 +326,10 @@ ASErr KumihanCtrlr::drawOutlineGuide(uint8_t alert_f) {
 ASErr KumihanCtrlr::UpdateLiveKHGuide() {
   if (g->currentKHMode == 2 || g->currentKHMode == 3 || !lay) return kNoErr;
   ai::AppContext context(pluginRef());
-  AIMatchingArtSpec spec{kGroupArt, 0, 0};
+  AIMatchingArtSpec groups{kGroupArt, 0, 0};
   AIArtHandle** list = nullptr;
   int32_t count = 0;
-  ASErr err = sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &count);
+  ASErr err = sAIMatchingArt->GetMatchingArt(&groups, 1, &list, &count);
   bool found = false;
   for (int32_t i = 0; !err && i < count; ++i) {
     AIBoolean has = false;

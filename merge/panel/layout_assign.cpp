@@ -75,9 +75,9 @@ AssignTagInfoFields infoFields(const LayoutSpec& s) {
   return f;
 }
 
-std::string describe(const LayoutSpec& spec) {
+std::string describe(const LayoutSpec& parsedTag) {
   char text[256] = {};
-  setupAssignTagInfoStr(infoFields(spec), text, sizeof text);
+  setupAssignTagInfoStr(infoFields(parsedTag), text, sizeof text);
   return text;
 }
 
@@ -124,12 +124,12 @@ void writeAssignments_Lay(long fieldIndex, int16_t role, bool adjust_f, bool dup
 
 ASErr readSelectionAssign_Lay(SelectionAssign& out, bool& filled) {
   filled = false;
-  LayoutSpec spec;
-  spec.recNum = -1;
-  spec.fieldNum = -1;
-  spec.textType = -1;
-  spec.dupTemplateForNullField = 0;
-  spec.opt.adjustMode = -1;
+  LayoutSpec parsedTag;
+  parsedTag.recNum = -1;
+  parsedTag.fieldNum = -1;
+  parsedTag.textType = -1;
+  parsedTag.dupTemplateForNullField = 0;
+  parsedTag.opt.adjustMode = -1;
   ArtList arts;
   if (ASErr err = getAssignObject(arts, kArtSelected)) return err;
 
@@ -174,15 +174,15 @@ ASErr readSelectionAssign_Lay(SelectionAssign& out, bool& filled) {
       value = raw;
       if (type == kTextFrameArt) {
         int16_t textType = -1;
-        spec.textType = getTextType_common(art, &textType) == kNoErr ? textType : -1;
+        parsedTag.textType = getTextType_common(art, &textType) == kNoErr ? textType : -1;
       } else {
-        spec.textType = -1;
+        parsedTag.textType = -1;
       }
-      parseTag_Lay(value, spec, false);
+      parseTag_Lay(value, parsedTag, false);
       parsed = true;
-      role = spec.role;
+      role = parsedTag.role;
       if (counted > 0 && rolesSoFar != kRoleNone && rolesSoFar != role) {
-        text = describe(spec);
+        text = describe(parsedTag);
         roleSent = kRoleNone;
         walkEnded = true;
         ++counted;
@@ -202,21 +202,21 @@ ASErr readSelectionAssign_Lay(SelectionAssign& out, bool& filled) {
   if (!walkEnded) {
     roleSent = rolesSoFar;
     if (status == kNoErr) {
-      if (!text.empty() && spec.fieldNum < 0) {
+      if (!text.empty() && parsedTag.fieldNum < 0) {
         text = "...";
       } else if (!text.empty()) {
-        roleSent = spec.role;
+        roleSent = parsedTag.role;
       } else if (counted > 0) {
         text = "...";
       }
     }
-    if (parsed) text = describe(spec);
+    if (parsed) text = describe(parsedTag);
   }
-  spec.role = roleSent;
-  out.fieldIndex = int16_t(spec.fieldNum - 1);
+  parsedTag.role = roleSent;
+  out.fieldIndex = int16_t(parsedTag.fieldNum - 1);
   out.text = text;
   out.valid = counted > 0;
-  out.spec = spec;
+  out.parsedTag = parsedTag;
   filled = true;
   return status;
 }

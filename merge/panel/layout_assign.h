@@ -29,7 +29,7 @@ struct SelectionAssign {
   int16_t fieldIndex = -2;  // field - 1; -2 when no field
   std::string text;         // the assignment text ("...", "?", a description or empty)
   bool valid = false;       // at least one object took part
-  LayoutSpec spec;          // role -1 when the objects have different roles
+  LayoutSpec parsedTag;          // role -1 when the objects have different roles
 };
 
 // Reads the selection's record-layout assignments into `out`. A failure to collect

@@ -225,7 +225,7 @@ ASErr LayoutCtrlr::syncroUIReady() {
   quox::SelectionAssign shown;
   bool filled = false;
   const ASErr err = quox::readSelectionAssign_Lay(shown, filled);
-  if (filled && layoutPage()) layoutPage()->sendSelectedStatusToUI(shown.fieldIndex, shown.text, shown.valid, shown.spec);
+  if (filled && layoutPage()) layoutPage()->sendSelectedStatusToUI(shown.fieldIndex, shown.text, shown.valid, shown.parsedTag);
   return err;
 }
 

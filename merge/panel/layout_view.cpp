@@ -97,8 +97,8 @@ void BarcodeQUOX5_LayoutViewController::enableForRole(short role) {
 }
 
 void BarcodeQUOX5_LayoutViewController::sendSelectedStatusToUI(short fieldIndex, const std::string& text, bool valid,
-                                                               const quox::LayoutSpec& spec) {
-  const short index = fKumihan ? fKumihan->getAssignRoleUIIndex(spec.role) : 0;
+                                                               const quox::LayoutSpec& parsedTag) {
+  const short index = fKumihan ? fKumihan->getAssignRoleUIIndex(parsedTag.role) : 0;
   if (table) {
     if (fieldIndex >= 0 && fieldIndex < table->rowCount()) {
       table->deselectAll();
@@ -111,11 +111,11 @@ void BarcodeQUOX5_LayoutViewController::sendSelectedStatusToUI(short fieldIndex,
   if (assignRolePop && index >= 0) assignRolePop->selectItemAtIndex(index);
   for (ui::Control* c : std::initializer_list<ui::Control*>{setAssignBtn, resetAssignBtn, assignRolePop})
     if (c) c->setEnabled(valid);
-  if (table) table->setEnabled(!isPageNumberRole(spec.role));
-  if (adjustText_f) adjustText_f->setState(spec.opt.adjustMode != -1 ? 1 : 0);
+  if (table) table->setEnabled(!isPageNumberRole(parsedTag.role));
+  if (adjustText_f) adjustText_f->setState(parsedTag.opt.adjustMode != -1 ? 1 : 0);
   if (dupTemplateForNullField_f) {
-    dupTemplateForNullField_f->setState(spec.dupTemplateForNullField ? 1 : 0);
-    dupTemplateForNullField_f->setEnabled(!isPageNumberRole(spec.role));
+    dupTemplateForNullField_f->setState(parsedTag.dupTemplateForNullField ? 1 : 0);
+    dupTemplateForNullField_f->setEnabled(!isPageNumberRole(parsedTag.role));
   }
 }
 

@@ -25,7 +25,7 @@ class BarcodeQUOX5_LayoutViewController : public BarcodeQUOX5_KumihanViewControl
 
   void sendParameters(bool updateGuide) override;
   // The selection's assignment as the controller read it.
-  void sendSelectedStatusToUI(short fieldIndex, const std::string& text, bool valid, const quox::LayoutSpec& spec);
+  void sendSelectedStatusToUI(short fieldIndex, const std::string& text, bool valid, const quox::LayoutSpec& parsedTag);
 
   void stopRecNum_fAction(ui::Control* sender);
   void stopRecNumAction(ui::Control* sender);

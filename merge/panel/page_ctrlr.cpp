@@ -128,7 +128,7 @@ ASErr PageCtrlr::syncroUIReady() {
     g->pageRecNum = shown.showRecord;
     page->updateRecordItems(long(shown.showRecord));
   }
-  page->sendSelectedStatusToUI(shown.spec.fieldNum - 1, shown.assign, shown.valid, shown.spec);
+  page->sendSelectedStatusToUI(shown.parsedTag.fieldNum - 1, shown.assign, shown.valid, shown.parsedTag);
   return status;
 }
 

@@ -112,10 +112,10 @@ void exchangeAssignedRecNum(int64_t recNum) {
 
 ASErr readPageSelection(PageSelection& out) {
   out = PageSelection{};
-  out.spec.recNum = -1;
-  out.spec.fieldNum = -1;
-  out.spec.textType = -1;
-  out.spec.opt.adjustMode = -1;
+  out.parsedTag.recNum = -1;
+  out.parsedTag.fieldNum = -1;
+  out.parsedTag.textType = -1;
+  out.parsedTag.opt.adjustMode = -1;
   std::vector<AIArtHandle> arts;
   if (ASErr err = selectedAssignObjects(arts)) return err;
   std::string text;
@@ -148,8 +148,8 @@ ASErr readPageSelection(PageSelection& out) {
         sAIArt->GetArtType(art, &type);
         int16_t textType = -1;
         if (type == ::kTextFrameArt) getTextType_common(art, &textType);
-        out.spec.textType = textType;
-        parseTag_Page(value, out.spec);
+        out.parsedTag.textType = textType;
+        parseTag_Page(value, out.parsedTag);
         parsed = true;
       }
     }
@@ -163,11 +163,11 @@ ASErr readPageSelection(PageSelection& out) {
     ++counted;
   }
   if (!differs && !remembered) {
-    if (!text.empty() && out.spec.recNum >= 1 && out.spec.fieldNum >= 1)
-      out.showRecord = out.spec.recNum;
+    if (!text.empty() && out.parsedTag.recNum >= 1 && out.parsedTag.fieldNum >= 1)
+      out.showRecord = out.parsedTag.recNum;
     else if (!text.empty() || counted > 0)
       text = "...";
-    if (parsed && text != "...") text = assignTagInfo(out.spec);
+    if (parsed && text != "...") text = assignTagInfo(out.parsedTag);
   }
   out.assign = text;
   out.valid = counted > 0;

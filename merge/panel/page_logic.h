@@ -25,7 +25,7 @@ void exchangeAssignedRecNum(int64_t recNum);
 struct PageSelection {
   std::string assign;
   bool valid = false;
-  LayoutSpec spec;
+  LayoutSpec parsedTag;
   int64_t showRecord = 0;  // the record the list moves to, 0 for none
 };
 // 0, or the host error met reading a tag (the text is then empty).

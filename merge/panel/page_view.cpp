@@ -44,7 +44,7 @@ void BarcodeQUOX5_PageViewController::awakeFromNib() {
 }
 
 void BarcodeQUOX5_PageViewController::sendSelectedStatusToUI(long fieldIndex, const std::string& text,
-                                                             bool validSel_f, const quox::LayoutSpec& spec) {
+                                                             bool validSel_f, const quox::LayoutSpec& parsedTag) {
   if (table) {
     table->deselectAll();
     if (fieldIndex >= 0 && fieldIndex < table->rowCount()) table->selectRow(fieldIndex);
@@ -52,8 +52,8 @@ void BarcodeQUOX5_PageViewController::sendSelectedStatusToUI(long fieldIndex, co
   if (assignInfo) assignInfo->setString(text);
   if (setAssignBtn) setAssignBtn->setEnabled(validSel_f);
   if (resetAssignBtn) resetAssignBtn->setEnabled(validSel_f);
-  if (adjustText_f) adjustText_f->setState(spec.opt.adjustMode != -1 ? 1 : 0);
-  if (dupTemplateForNullField_f) dupTemplateForNullField_f->setState(spec.dupTemplateForNullField ? 1 : 0);
+  if (adjustText_f) adjustText_f->setState(parsedTag.opt.adjustMode != -1 ? 1 : 0);
+  if (dupTemplateForNullField_f) dupTemplateForNullField_f->setState(parsedTag.dupTemplateForNullField ? 1 : 0);
 }
 
 void BarcodeQUOX5_PageViewController::setAssignBtnAction(ui::Control*) {

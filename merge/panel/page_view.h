@@ -13,7 +13,7 @@ class BarcodeQUOX5_PageViewController : public BarcodeQUOX5_KumihanViewControlle
   static constexpr const char* kChooseFieldMessage = "割り当てるフィールドを選択してください。\n［組版QUOX6］";
 
   void sendSelectedStatusToUI(long fieldIndex, const std::string& text, bool validSel_f,
-                              const quox::LayoutSpec& spec);
+                              const quox::LayoutSpec& parsedTag);
 
   void setAssignBtnAction(ui::Control* sender);
   void doubleAction(ui::Control* sender);

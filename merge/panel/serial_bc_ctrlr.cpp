@@ -137,7 +137,7 @@ ASErr SerialBCCtrlr::syncroUIReady() {
   SerialSelection shown;
   if (ASErr err = readSerialSelection(shown)) return err;
   if (auto* page = serialPage())
-    page->sendSelectedStatusToUI(shown.start, shown.step, shown.assign, shown.valid, shown.spec);
+    page->sendSelectedStatusToUI(shown.start, shown.step, shown.assign, shown.valid, shown.parsedTag);
   return kNoErr;
 }
 

@@ -155,15 +155,15 @@ bool changeData(std::string& text) {
 
 ASErr readSerialSelection(SerialSelection& out) {
   out = SerialSelection{};
-  out.spec.recNum = -1;
-  out.spec.fieldNum = -1;
-  out.spec.textType = -1;
-  out.spec.opt.adjustMode = -1;
+  out.parsedTag.recNum = -1;
+  out.parsedTag.fieldNum = -1;
+  out.parsedTag.textType = -1;
+  out.parsedTag.opt.adjustMode = -1;
   std::vector<AIArtHandle> arts;
   if (ASErr err = selectedAssignObjects(arts)) return err;
   int16_t role = kRoleNone;
   if (arts.empty()) {
-    out.spec.role = role;
+    out.parsedTag.role = role;
     return kNoErr;
   }
   int counted = 0, tagged = 0;
@@ -183,29 +183,29 @@ ASErr readSerialSelection(SerialSelection& out) {
       lastUntagged = false;
       int16_t textType = -1;
       if (kind == kSerialText) getTextType_common(arts[i], &textType);
-      LayoutSpec spec = out.spec;
-      spec.textType = textType;
-      parseTag_Lay(value, spec, false);
-      spec.fieldNum = -1;
-      out.spec = spec;
+      LayoutSpec parsedTag = out.parsedTag;
+      parsedTag.textType = textType;
+      parseTag_Lay(value, parsedTag, false);
+      parsedTag.fieldNum = -1;
+      out.parsedTag = parsedTag;
       parsed = true;
       if (counted > 0 && value != previous) {
         // The object that differs counts: the page shows several objects, not one.
         difference = true;
         complete = false;
         ++counted;
-        role = (tagged == 0 || sameRoles) ? spec.role : kRoleNone;
+        role = (tagged == 0 || sameRoles) ? parsedTag.role : kRoleNone;
         break;
       }
-      if (tagged > 0 && spec.role != taggedRole) {
+      if (tagged > 0 && parsedTag.role != taggedRole) {
         complete = false;
         role = kRoleNone;
         break;
       }
       ++tagged;
       ++counted;
-      taggedRole = spec.role;
-      role = spec.role;
+      taggedRole = parsedTag.role;
+      role = parsedTag.role;
     }
     if (kind == kSerialBarcode) {
       int32_t skip = 0;
@@ -215,7 +215,7 @@ ASErr readSerialSelection(SerialSelection& out) {
     previous = value;
   }
   (void)sameRoles;
-  if (complete && parsed) out.assign = assignTagInfo(out.spec);
+  if (complete && parsed) out.assign = assignTagInfo(out.parsedTag);
   if (counted == 1) {
     if (out.step.empty()) {
       out.step = out.start;
@@ -240,7 +240,7 @@ ASErr readSerialSelection(SerialSelection& out) {
   } else {
     out.assign.clear();
   }
-  out.spec.role = role;
+  out.parsedTag.role = role;
   return kNoErr;
 }
 

@@ -33,7 +33,7 @@ bool changeData(std::string& text);
 struct SerialSelection {
   std::string start, step, assign;
   bool valid = false;
-  LayoutSpec spec;  // role and text-fit mode of the assignment shown
+  LayoutSpec parsedTag;  // role and text-fit mode of the assignment shown
 };
 constexpr char kSeveralSelected[] = "＜複数選択されています。＞";
 ASErr readSerialSelection(SerialSelection& out);

@@ -161,20 +161,20 @@ void BarcodeQUOX5_SerialBCViewController::setEnabledSeiralModeItems(bool serial)
 
 void BarcodeQUOX5_SerialBCViewController::sendSelectedStatusToUI(const std::string& start, const std::string& step,
                                                                  const std::string& assign, bool validSel_f,
-                                                                 const quox::LayoutSpec& spec) {
+                                                                 const quox::LayoutSpec& parsedTag) {
   if (!serialArray()) return;
-  if (assignRolePop && fKumihan) assignRolePop->selectItemAtIndex(fKumihan->getAssignRoleUIIndex(spec.role));
+  if (assignRolePop && fKumihan) assignRolePop->selectItemAtIndex(fKumihan->getAssignRoleUIIndex(parsedTag.role));
   if (startData) startData->setString(start);
   if (stepData) stepData->setString(step);
   if (assignInfo) assignInfo->setString(assign);
   for (ui::Control* c : {static_cast<ui::Control*>(setAssignBtn), static_cast<ui::Control*>(assignRolePop)})
     enable(c, validSel_f);
   enable(stepData, validSel_f);
-  hide(startData, spec.role > 0);
-  hide(stepData, spec.role > 0);
-  enable(templateBtn, validSel_f && spec.role <= 0);
-  enable(stepDataCounter, validSel_f && spec.role <= 0);
-  setOn(adjustText_f, spec.opt.adjustMode != -1);
+  hide(startData, parsedTag.role > 0);
+  hide(stepData, parsedTag.role > 0);
+  enable(templateBtn, validSel_f && parsedTag.role <= 0);
+  enable(stepDataCounter, validSel_f && parsedTag.role <= 0);
+  setOn(adjustText_f, parsedTag.opt.adjustMode != -1);
 }
 
 std::string BarcodeQUOX5_SerialBCViewController::stepText() const {

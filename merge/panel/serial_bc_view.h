@@ -14,7 +14,7 @@ class BarcodeQUOX5_SerialBCViewController : public BarcodeQUOX5_KumihanViewContr
  public:
   void sendParameters(bool updateGuide) override;
   void sendSelectedStatusToUI(const std::string& start, const std::string& step, const std::string& assign,
-                              bool validSel_f, const quox::LayoutSpec& spec);
+                              bool validSel_f, const quox::LayoutSpec& parsedTag);
   void setEnabledSeiralModeItems(bool serial);
 
   void modeSWAction(ui::Control* sender);

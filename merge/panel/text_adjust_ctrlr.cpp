@@ -175,10 +175,10 @@ ASErr TextAdjustCtrlr::syncroUIReady(bool warn) {
   const auto warning = [warn] {
     if (warn) sAIUser->OKAlert(kTextAdjustNotAssignedWarning, true, kTextAdjustNotAssignedWarningKey);
   };
-  AIMatchingArtSpec spec{kTextFrameArt, kArtSelected, kArtSelected};
+  AIMatchingArtSpec selectedTexts{kTextFrameArt, kArtSelected, kArtSelected};
   AIArtHandle** list = nullptr;
   int32_t count = 0;
-  if (ASErr err = sAIMatchingArt->GetMatchingArt(&spec, 1, &list, &count)) {
+  if (ASErr err = sAIMatchingArt->GetMatchingArt(&selectedTexts, 1, &list, &count)) {
     if (list) sAIMdMemory->MdMemoryDisposeHandle(reinterpret_cast<AIMdMemoryHandle>(list));
     warning();
     return err;

@@ -49,7 +49,7 @@ LinearTextRequest startStopTextOf(const R& r) {
   return startStopText(typedDataText(), composedCodeText().size(), r.textAlign, r.showStartStop_f, &r.font);
 }
 
-// The module operations of a kind, from its spec.
+// The module operations of a kind, from its table row.
 template <class R, const LinearKindSpec<R>& S>
 struct LinearKindOps {
   static const SymbologyKind& row() { return *symbologyByPanelKind(S.panelKind); }

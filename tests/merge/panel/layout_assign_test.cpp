@@ -118,7 +118,7 @@ TEST_F(LayoutAssignTest, ShownAssignmentOfTheSelection) {
     }
     const SelectionAssign s = shown();
     EXPECT_EQ(s.text, c.text);
-    EXPECT_EQ(s.spec.role, c.role);
+    EXPECT_EQ(s.parsedTag.role, c.role);
     EXPECT_EQ(s.fieldIndex, c.fieldIndex);
     EXPECT_TRUE(s.valid);
   }
@@ -131,8 +131,8 @@ TEST_F(LayoutAssignTest, FitSuffixIsDescribed) {
   const SelectionAssign s = shown();
   EXPECT_EQ(s.text,
             "フィールド番号: 3（空文字出力）, トラッキング: -30 から 10, 行方向比率: 拡大縮小（開始: 90 % ）");
-  EXPECT_EQ(s.spec.role, kRoleHeading);
-  EXPECT_EQ(s.spec.opt.adjustMode, 1);
+  EXPECT_EQ(s.parsedTag.role, kRoleHeading);
+  EXPECT_EQ(s.parsedTag.opt.adjustMode, 1);
 }
 
 TEST_F(LayoutAssignTest, NothingSelectedIsNotValid) {

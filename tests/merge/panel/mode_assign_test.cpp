@@ -47,7 +47,7 @@ TEST_F(ModeAssign, OneSerialTextShowsItsStartDataAndAZeroStepThenTakesTheStepTyp
   EXPECT_EQ(s.step, "No.0000");
   EXPECT_EQ(s.assign, "...");
   EXPECT_TRUE(s.valid);
-  EXPECT_EQ(s.spec.role, kRoleData);
+  EXPECT_EQ(s.parsedTag.role, kRoleData);
 
   writeSerialAssignment("No.0001", kRoleData, false);
   EXPECT_EQ(tag(t, kAssignTagKey_S), "<SN>");
@@ -100,7 +100,7 @@ TEST_F(ModeAssign, SeveralObjectsShowTheirCommonAssignmentOrWhyNot) {
   writeSerialAssignment("1", kRoleData, false);
   s = serialShown();
   EXPECT_EQ(s.assign, "連番");
-  EXPECT_EQ(s.spec.role, kRoleData);
+  EXPECT_EQ(s.parsedTag.role, kRoleData);
 
   ASSERT_EQ(sAITag->SetTag(b, kAssignTagKey_S, kTagString, "<N1>"), kNoErr);
   EXPECT_EQ(serialShown().assign, "?");
@@ -169,7 +169,7 @@ TEST_F(ModeAssign, ScatteredAssignmentCarriesRecordAndFieldAndMovesToAnotherReco
   PageSelection p;
   ASSERT_EQ(readPageSelection(p), kNoErr);
   EXPECT_EQ(p.showRecord, 12);
-  EXPECT_EQ(p.spec.fieldNum, 3);
+  EXPECT_EQ(p.parsedTag.fieldNum, 3);
   EXPECT_TRUE(p.valid);
   EXPECT_EQ(p.assign, "フィールド番号: 12-3（空文字出力）");
 
