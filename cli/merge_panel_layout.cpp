@@ -451,8 +451,9 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
     ui::setModifierFlags(0);
     if (d.ok()) {
       out.status = layoutPage()->lastRunStatus;
-      out.records = std::max<int64_t>(0, g->startRecNum - start);
-      out.nextRecord = g->startRecNum;
+      const int64_t next = layoutCtrlr()->lastRunNextRecord > 0 ? layoutCtrlr()->lastRunNextRecord : g->startRecNum;
+      out.records = std::max<int64_t>(0, next - start);
+      out.nextRecord = next;
       if (batch) {
         const BatchReport& report = layoutCtrlr()->lastBatchReport;
         out.files = report.written;

@@ -179,6 +179,9 @@ class KumihanCtrlr : public QUOX4PanelCtrlr {
 
   quox::_Params_Lay_* lay = nullptr;
   quox::_BatchData_ data;
+  // The record after the last one the latest run placed, taken before the record list
+  // moves back onto the file's last record at the end of the data.
+  int64_t lastRunNextRecord = 0;
   std::vector<std::string> history;
 
  protected:

@@ -98,6 +98,7 @@ int32_t hostArtboardMaximum() {
 }  // namespace
 
 ASErr KumihanCtrlr::GoKumihan(ai_int16 kind, uint8_t print_f, int16_t* maxPageCountRef, uint8_t restore_f) {
+  lastRunNextRecord = 0;
   RunRestore restore;
   restore.maxPageCountRef = maxPageCountRef;
   restore.maxPageCount = maxPageCountRef ? *maxPageCountRef : 0;
@@ -137,6 +138,7 @@ ASErr KumihanCtrlr::GoKumihan(ai_int16 kind, uint8_t print_f, int16_t* maxPageCo
     g->mergeBusy_f = 1;
     quox::minimizeUndoBuffer_forKumihan();
     status = generateObject(kind);
+    lastRunNextRecord = g->startRecNum;
     if ((status == kNoErr || status == quox::kDataEndErr) && (kind == 2 || kind == 3))
       message(kind == 3 ? kDoneMessage : kDoneAddingMessage);
   }

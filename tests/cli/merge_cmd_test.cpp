@@ -168,6 +168,25 @@ TEST_F(QuoxMerge, ImagesThatCannotBePlacedAreReportedByRecord) {
   }
 }
 
+// At the end of the data the page's record list moves back onto the last record; the
+// run's count must not follow it (a last record without a line end was left uncounted).
+TEST_F(QuoxMerge, EveryRecordPlacedIsCountedAtTheEndOfTheData) {
+  const std::string templ = writeTemplate();
+  const auto data = dir_ / "data.csv";
+  for (const char* ending : {"", "\n"}) {
+    SCOPED_TRACE(ending);
+    std::ofstream(data, std::ios::binary) << "Alice,491234567890\nBob,491234567891\nCarol,491234567892" << ending;
+    for (const char* form : {"--one-page", "--artboards"}) {
+      std::vector<std::string> args = {"merge", templ, "--data", data.string(), "--columns", "4", "-o",
+                                       (dir_ / "o.svg").string()};
+      if (std::string(form) == "--artboards") args.push_back(form);
+      std::string err;
+      EXPECT_EQ(run(args, &err), 0) << err;
+      EXPECT_NE(err.find("3 records placed"), std::string::npos) << form << ": " << err;
+    }
+  }
+}
+
 TEST_F(QuoxMerge, AnArrangementOverTheCellLimitIsRefusedBeforeAnythingIsMade) {
   const std::string templ = writeTemplate();
   const auto data = dir_ / "data.csv";
