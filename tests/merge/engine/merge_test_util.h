@@ -2,8 +2,11 @@
 // whole-file reading through the record reader.
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -31,10 +34,11 @@ inline std::string mergeFixture(const std::string& name) {
 class TempDataFile {
  public:
   explicit TempDataFile(const std::string& bytes, const std::string& name = "data.txt") {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quox_merge_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
-            std::to_string(counter()++));
-    std::filesystem::create_directories(dir_);
+    // A folder no other test process can share (ctest runs tests side by side, and
+    // addresses repeat between processes).
+    std::string folder = (std::filesystem::temp_directory_path() / "quox_merge_XXXXXX").string();
+    if (!::mkdtemp(folder.data())) std::abort();
+    dir_ = folder;
     path_ = (dir_ / name).string();
     std::FILE* f = std::fopen(path_.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -48,10 +52,6 @@ class TempDataFile {
   std::string dir() const { return dir_.string(); }
 
  private:
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
   std::filesystem::path dir_;
   std::string path_;
 };
