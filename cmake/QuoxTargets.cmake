@@ -35,9 +35,23 @@ function(quox_tests name)
   # program. Test code itself needs little optimisation (the libraries keep -O2).
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <cstring> <cstdint>
                             <algorithm>)
+  # Test files are compiled in batches: each file's share of header parsing and of
+  # GoogleTest's template code (instrumented in the sanitizer build) is paid once per
+  # batch. Names local to a test file must therefore differ between the files of
+  # one program.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT QUOX_SANITIZE)
     target_compile_options(${name} PRIVATE -O1)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QUOX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  # A process per test spent more time loading shared libraries than testing: ctest
+  # runs each program in shards instead (one per two test files), and GoogleTest
+  # prints only the failures. One test alone: the program with --gtest_filter.
+  list(LENGTH srcs nfiles)
+  math(EXPR shards "(${nfiles} + 1) / 2")
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}/${i} COMMAND ${name})
+    set_tests_properties(${name}/${i} PROPERTIES ENVIRONMENT
+      "QUOX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};GTEST_BRIEF=1")
+  endforeach()
 endfunction()

@@ -83,7 +83,7 @@ struct OutputCase {
 
 // Every kind with a page, the wide ones at 100 %. zxing-cpp 1.4 stops on an assertion for
 // bearer-barred ITF, so ITF-14 is read by zbar alone.
-const OutputCase kCases[] = {
+const OutputCase kOutputCases[] = {
     {"Jan13", "jan13", "490123456789", {}, Readers::Any, {"4901234567894"}},
     {"Jan8", "jan8", "4912349", {}, Readers::Any, {"49123494"}},
     {"UpcA", "upca", "03600029145", {}, Readers::Any, {"036000291452"}},
@@ -203,7 +203,7 @@ TEST_P(QuoxBarcodeOutput, PdfIsWellFormedKeepsItsTextAndReadsWhenRendered) {
   expectRead(img, "PDF rendered by poppler");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, QuoxBarcodeOutput, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Kinds, QuoxBarcodeOutput, ::testing::ValuesIn(kOutputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

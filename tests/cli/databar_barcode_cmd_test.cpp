@@ -24,28 +24,28 @@ constexpr const char* kGTIN = "(01)0490123456789";
 
 // Which readers read a variant (zxing-cpp 1.4 reads no Expanded symbol of 14 or
 // more characters in one row; zbar reads no stacked Expanded symbol).
-enum class Readers { Both, ZXing, Zbar };
+enum class DataBarReaders { Both, ZXing, Zbar };
 
-struct ReadCase {
+struct DataBarReadCase {
   const char* name;
   const char* kind;
   const char* version;
   const char* data;
   const char* encoded;  // the element string the symbol holds, brackets left out
-  Readers readers;
+  DataBarReaders readers;
   bool stacked;
   const char* extra = nullptr;  // one more --set
 };
 
-const ReadCase kReadCases[] = {
-    {"Omnidirectional", "databar", "標準型", kGTIN, "0104901234567894", Readers::Both, false},
-    {"Truncated", "databar", "切詰型", kGTIN, "0104901234567894", Readers::Both, false},
-    {"Stacked", "databar", "二層型", kGTIN, "0104901234567894", Readers::Both, true},
-    {"StackedOmnidirectional", "databar", "標準二層型", kGTIN, "0104901234567894", Readers::Both, true},
+const DataBarReadCase kReadCases[] = {
+    {"Omnidirectional", "databar", "標準型", kGTIN, "0104901234567894", DataBarReaders::Both, false},
+    {"Truncated", "databar", "切詰型", kGTIN, "0104901234567894", DataBarReaders::Both, false},
+    {"Stacked", "databar", "二層型", kGTIN, "0104901234567894", DataBarReaders::Both, true},
+    {"StackedOmnidirectional", "databar", "標準二層型", kGTIN, "0104901234567894", DataBarReaders::Both, true},
     {"Expanded", "databar-expanded", "拡張型", "(01)04901234567894(10)AB12", "010490123456789410AB12",
-     Readers::Zbar, false},
+     DataBarReaders::Zbar, false},
     {"ExpandedStacked", "databar-expanded", "拡張多層型", "(01)04901234567894(3103)001750(11)070401",
-     "0104901234567894310300175011070401", Readers::ZXing, true, "symbPerRow=4"},
+     "0104901234567894310300175011070401", DataBarReaders::ZXing, true, "symbPerRow=4"},
 };
 
 // The text without brackets and group separators; zxing gives type 1 as the GTIN alone.
@@ -88,10 +88,10 @@ class QuoxDataBar : public ::testing::Test {
   fs::path dir_;
 };
 
-class QuoxDataBarReads : public QuoxDataBar, public ::testing::WithParamInterface<ReadCase> {};
+class QuoxDataBarReads : public QuoxDataBar, public ::testing::WithParamInterface<DataBarReadCase> {};
 
 TEST_P(QuoxDataBarReads, TheVariantIsReadFromThePng) {
-  const ReadCase& c = GetParam();
+  const DataBarReadCase& c = GetParam();
   const fs::path out = dir_ / "d.png";
   std::vector<std::string> args = {"barcode", c.kind, c.data, "--set", std::string("version=") + c.version,
                                    "-o", out.string(), "--dpi", "400"};
@@ -105,7 +105,7 @@ TEST_P(QuoxDataBarReads, TheVariantIsReadFromThePng) {
   const std::string expected = plain(c.encoded);
   int matches = 0;
   for (const auto& d : reads) {
-    const bool asked = c.readers == Readers::Both || (c.readers == Readers::ZXing) == (d.reader == "zxing");
+    const bool asked = c.readers == DataBarReaders::Both || (c.readers == DataBarReaders::ZXing) == (d.reader == "zxing");
     if (!asked) continue;
     const bool same = plain(d.text) == expected || "01" + plain(d.text) == expected;
     EXPECT_TRUE(same) << d.reader << ": " << d.text;
@@ -113,7 +113,7 @@ TEST_P(QuoxDataBarReads, TheVariantIsReadFromThePng) {
   }
   std::string who;
   for (const auto& d : reads) who += d.reader + ":" + d.text + " ";
-  EXPECT_EQ(matches, c.readers == Readers::Both ? 2 : 1) << who;
+  EXPECT_EQ(matches, c.readers == DataBarReaders::Both ? 2 : 1) << who;
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, QuoxDataBarReads, ::testing::ValuesIn(kReadCases),

@@ -24,7 +24,7 @@ struct CliCase {
   const char* setting = "scale=100";
 };
 
-const CliCase kCases[] = {
+const CliCase kLinearCases[] = {
     {"codabar", "40156", "40156", "A40156A", nullptr},
     {"code39", "QUOX-39", "QUOX-39", "QUOX-39", nullptr},
     {"code128", "Quox 128", "Quox 128", "Quox 128", nullptr},
@@ -82,7 +82,7 @@ TEST_P(QuoxLinearBarcode, MakesTheKindFromItsPage) {
   if (c.zbar) EXPECT_EQ(quox::test::textsOf(quox::test::readWithZbar(img)), std::vector<std::string>{c.zbar});
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, QuoxLinearBarcode, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Kinds, QuoxLinearBarcode, ::testing::ValuesIn(kLinearCases), [](const auto& info) {
   std::string n;
   for (const char* p = info.param.kind; *p; ++p)
     if (std::isalnum(static_cast<unsigned char>(*p))) n.push_back(*p);

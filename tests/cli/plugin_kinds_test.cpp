@@ -37,47 +37,47 @@ namespace {
 
 using quox::SymbologyKind;
 
-enum class Readers { None, Any, ZbarOnly };
+enum class KindReaders { None, Any, ZbarOnly };
 
 struct KindCase {
   int panelKind;
   const char* templ;   // the template barcode's data, as a field would hold it
   const char* record;  // the record's field
   const char* read;    // what a reader gives (a part of it), or null
-  Readers readers;
+  KindReaders readers;
 };
 
 // zxing-cpp 1.4 stops on an assertion with bearer-barred ITF, so only zbar reads it;
 // no reader here knows Code 11, the other 2 of 5 kinds, MSI, the postal kinds or
 // DataBar Limited.
-const KindCase kCases[quox::kSymbologyKindCount] = {
-    {0, "491234567890", "490123456789", "4901234567894", Readers::Any},
-    {1, "4901234", "4912349", "49123494", Readers::Any},
-    {2, "01234567890", "03600029145", "36000291452", Readers::Any},
-    {3, "0123456", "0783491", "0783491", Readers::Any},
-    {4, "ISBN978-4-12-345678&\\1000", "ISBN978-4-77777-123&\\2000", "9784777771233", Readers::Any},
-    {5, "4910123450123", "491234567890&12345", "491234567890", Readers::Any},
-    {6, "12345", "40156", "40156", Readers::Any},
-    {7, "TEMPLATE", "QUOX-39", "QUOX-39", Readers::Any},
-    {8, "Template", "Quox 128", "Quox 128", Readers::Any},
-    {9, "(01)04901234567894", "(01)04912345123459", "0104912345123459", Readers::Any},
-    {10, "98-70", "123-45", nullptr, Readers::None},
-    {11, "TEMPLATE", "QUOX-93", "QUOX-93", Readers::Any},
-    {12, "1490123456789", "1491234567890", "14912345678901", Readers::ZbarOnly},
-    {13, "98765430", "12345670", "12345670", Readers::Any},
-    {14, "98765", "12345", nullptr, Readers::None},
-    {15, "98765", "12345", nullptr, Readers::None},
-    {16, "98765", "12345", nullptr, Readers::None},
-    {17, "98765", "12345", nullptr, Readers::None},
-    {18, "2630023", "1060032", nullptr, Readers::None},
-    {19, "98765", "55555", nullptr, Readers::None},
-    {20, "(01)0491234512345", "(01)0490123456789", "0490123456789", Readers::Any},
-    {21, "(01)0491234512345", "(01)0490123456789", nullptr, Readers::None},
-    {22, "(01)04912345123459(10)TPL", "(01)04901234567894(10)AB12", "AB12", Readers::Any},
-    {23, "template", "QUOX6 QR", "QUOX6 QR", Readers::Any},
-    {24, "98765", "12345", "12345", Readers::Any},
-    {25, "template", "QUOX6 Data Matrix", "QUOX6 Data Matrix", Readers::Any},
-    {26, "template", "QUOX6 PDF417", "QUOX6 PDF417", Readers::Any},
+const KindCase kKindCases[quox::kSymbologyKindCount] = {
+    {0, "491234567890", "490123456789", "4901234567894", KindReaders::Any},
+    {1, "4901234", "4912349", "49123494", KindReaders::Any},
+    {2, "01234567890", "03600029145", "36000291452", KindReaders::Any},
+    {3, "0123456", "0783491", "0783491", KindReaders::Any},
+    {4, "ISBN978-4-12-345678&\\1000", "ISBN978-4-77777-123&\\2000", "9784777771233", KindReaders::Any},
+    {5, "4910123450123", "491234567890&12345", "491234567890", KindReaders::Any},
+    {6, "12345", "40156", "40156", KindReaders::Any},
+    {7, "TEMPLATE", "QUOX-39", "QUOX-39", KindReaders::Any},
+    {8, "Template", "Quox 128", "Quox 128", KindReaders::Any},
+    {9, "(01)04901234567894", "(01)04912345123459", "0104912345123459", KindReaders::Any},
+    {10, "98-70", "123-45", nullptr, KindReaders::None},
+    {11, "TEMPLATE", "QUOX-93", "QUOX-93", KindReaders::Any},
+    {12, "1490123456789", "1491234567890", "14912345678901", KindReaders::ZbarOnly},
+    {13, "98765430", "12345670", "12345670", KindReaders::Any},
+    {14, "98765", "12345", nullptr, KindReaders::None},
+    {15, "98765", "12345", nullptr, KindReaders::None},
+    {16, "98765", "12345", nullptr, KindReaders::None},
+    {17, "98765", "12345", nullptr, KindReaders::None},
+    {18, "2630023", "1060032", nullptr, KindReaders::None},
+    {19, "98765", "55555", nullptr, KindReaders::None},
+    {20, "(01)0491234512345", "(01)0490123456789", "0490123456789", KindReaders::Any},
+    {21, "(01)0491234512345", "(01)0490123456789", nullptr, KindReaders::None},
+    {22, "(01)04912345123459(10)TPL", "(01)04901234567894(10)AB12", "AB12", KindReaders::Any},
+    {23, "template", "QUOX6 QR", "QUOX6 QR", KindReaders::Any},
+    {24, "98765", "12345", "12345", KindReaders::Any},
+    {25, "template", "QUOX6 Data Matrix", "QUOX6 Data Matrix", KindReaders::Any},
+    {26, "template", "QUOX6 PDF417", "QUOX6 PDF417", KindReaders::Any},
 };
 
 // A record of the kind in aligned memory, with its factory set-up.
@@ -182,7 +182,7 @@ class PluginKinds : public ::testing::Test {
     const std::string path = (dir_ / "template.svg").string();
     quox::host::Document* d = nullptr;
     withPlugin([&] { d = quox::host::newDocument("template", kDocCMYKColor, 600, 1200); }, [&] {
-      for (const KindCase& c : kCases) {
+      for (const KindCase& c : kKindCases) {
         const SymbologyKind& row = *quox::symbologyByPanelKind(c.panelKind);
         SCOPED_TRACE(row.cliName);
         AIArtHandle made =
@@ -227,9 +227,9 @@ class PluginKinds : public ::testing::Test {
     const std::string stored = storedData(row, art);
     EXPECT_EQ(stored, storedData(row, makeBarcode(row, c.record, 20, 20)));
     EXPECT_NE(stored, storedData(row, makeBarcode(row, c.templ, 20, 20)));
-    if (c.readers == Readers::None) return;
+    if (c.readers == KindReaders::None) return;
     const quox::test::GrayImage img = quox::test::renderArt(art);
-    const auto reads = c.readers == Readers::ZbarOnly ? quox::test::readWithZbar(img) : quox::test::readSymbols(img);
+    const auto reads = c.readers == KindReaders::ZbarOnly ? quox::test::readWithZbar(img) : quox::test::readSymbols(img);
     std::string who;
     bool found = false;
     for (const auto& d : reads) {
@@ -312,7 +312,7 @@ TEST_F(PluginKinds, MergeRegeneratesATemplateBarcodeOfEveryKind) {
   const auto data = dir_ / "data.tsv";
   {
     std::ofstream f(data, std::ios::binary);
-    for (const KindCase& c : kCases) f << (c.panelKind ? "\t" : "") << c.record;
+    for (const KindCase& c : kKindCases) f << (c.panelKind ? "\t" : "") << c.record;
     f << "\n";
   }
   const auto outPath = dir_ / "out.svg";
@@ -330,7 +330,7 @@ TEST_F(PluginKinds, MergeRegeneratesATemplateBarcodeOfEveryKind) {
   withPlugin([&] { opened = quox::host::openDocument(outPath.string(), &doc, &message); }, [&] {
     ASSERT_EQ(opened, kNoErr) << message;
     const std::map<int, AIArtHandle> byField = barcodesByField();
-    for (const KindCase& c : kCases) {
+    for (const KindCase& c : kKindCases) {
       const SymbologyKind& row = *quox::symbologyByPanelKind(c.panelKind);
       SCOPED_TRACE(row.cliName);
       const auto found = byField.find(c.panelKind + 1);

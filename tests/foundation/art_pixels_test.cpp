@@ -20,7 +20,7 @@
 namespace quox {
 namespace {
 
-constexpr int16_t kLinearCode = 9;  // linear path rules; no tag writer installed
+constexpr int16_t kPixelsLinearCode = 9;  // linear path rules; no tag writer installed
 constexpr double kScale = 2;        // pixels per point at 144 dpi
 
 // The host's font list without any OCR face, as on a machine where OCR-B is absent.
@@ -79,7 +79,7 @@ class ArtPixels : public test::DocTest {
     initBCColor(request.colors);
     request.text_f = 1;
     request.sameColor_f = 1;
-    state.currentSymbologyCode = kLinearCode;
+    state.currentSymbologyCode = kPixelsLinearCode;
   }
   void TearDown() override {
     releaseTextInfo(&pi);

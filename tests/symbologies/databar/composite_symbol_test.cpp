@@ -15,7 +15,7 @@
 namespace quox {
 namespace {
 
-constexpr int kOmni = 4, kStacked = 6, kLimited = 8, kExpanded = 9, kExpandedStacked = 10;
+constexpr int kCsOmni = 4, kCsStacked = 6, kCsLimited = 8, kCsExpanded = 9, kCsExpandedStacked = 10;
 
 CCAPowerTable powers() {
   CCAPowerTable t{};
@@ -135,16 +135,16 @@ TEST(CompositeCodewords, RefusesAnOutputNoCheckMade) {
 // Data -> check -> rows -> test reader -> the same element string.
 TEST(CompositeRows, ReadBackThroughPatternsCodewordsAndBits) {
   const struct { const char* data; int type; bool cca; const char* element; } cases[] = {
-      {"(17)070401(10)A123456", kOmni, true, "1707040110A123456"},
-      {"(17)070401(10)A123456", kLimited, true, "1707040110A123456"},
-      {"(17)070401(10)A123456", kStacked, true, "1707040110A123456"},
-      {"(90)12BCZ41", kExpanded, true, "9012BCZ41"},
-      {"(90)12BCZ41", kExpanded, false, "9012BCZ41"},
-      {"(10)ABC123(21)xyz-99", kLimited, false, "10ABC123|21xyz-99"},
-      {"(10)ABC123(21)xyz-99", kStacked, false, "10ABC123|21xyz-99"},
-      {"(21)12345678901234567890123456789012345678901234567890", kOmni, true,
+      {"(17)070401(10)A123456", kCsOmni, true, "1707040110A123456"},
+      {"(17)070401(10)A123456", kCsLimited, true, "1707040110A123456"},
+      {"(17)070401(10)A123456", kCsStacked, true, "1707040110A123456"},
+      {"(90)12BCZ41", kCsExpanded, true, "9012BCZ41"},
+      {"(90)12BCZ41", kCsExpanded, false, "9012BCZ41"},
+      {"(10)ABC123(21)xyz-99", kCsLimited, false, "10ABC123|21xyz-99"},
+      {"(10)ABC123(21)xyz-99", kCsStacked, false, "10ABC123|21xyz-99"},
+      {"(21)12345678901234567890123456789012345678901234567890", kCsOmni, true,
        "2112345678901234567890123456789012345678901234567890"},
-      {"(21)abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz", kExpandedStacked,
+      {"(21)abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz", kCsExpandedStacked,
        false, "21abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz"},
   };
   const CCAPowerTable p = powers();
@@ -193,8 +193,8 @@ TEST(CompositeRows, ReadBackThroughPatternsCodewordsAndBits) {
 TEST(CompositeRows, RowWidthsPerColumnCount) {
   // 30 widths with 2 columns, 38 for CC-A and 44 for CC-B with 3, 52 with 4, plus the offset pair.
   const struct { const char* data; int type; bool cca; size_t widths; } cases[] = {
-      {"(10)A", kStacked, true, 30}, {"(10)A", kLimited, true, 38}, {"(10)A", kLimited, false, 44},
-      {"(10)A", kOmni, true, 52},    {"(10)A", kOmni, false, 52},
+      {"(10)A", kCsStacked, true, 30}, {"(10)A", kCsLimited, true, 38}, {"(10)A", kCsLimited, false, 44},
+      {"(10)A", kCsOmni, true, 52},    {"(10)A", kCsOmni, false, 52},
   };
   const CCAPowerTable p = powers();
   for (const auto& c : cases) {
@@ -211,10 +211,10 @@ TEST(CompositeRows, RowWidthsPerColumnCount) {
 TEST(CompositePlacement, ComponentSitsOverTheLinkedLinearSymbol) {
   const CCAPowerTable p = powers();
   const struct { int type; int16_t version; bool cca; int linearStart, full; } cases[] = {
-      {kOmni, 5, true, 5, 101},     // Omnidirectional CC-A: component at 1, linear at 5
-      {kStacked, 7, true, 0, 56},   // Stacked CC-A: the 2-column component is wider than the 50 modules
-      {kLimited, 2, true, 0, 79},   // Limited CC-A
-      {kLimited, 4, false, 10, 89}, // Limited CC-B: the linear symbol moves 10 right
+      {kCsOmni, 5, true, 5, 101},     // Omnidirectional CC-A: component at 1, linear at 5
+      {kCsStacked, 7, true, 0, 56},   // Stacked CC-A: the 2-column component is wider than the 50 modules
+      {kCsLimited, 2, true, 0, 79},   // Limited CC-A
+      {kCsLimited, 4, false, 10, 89}, // Limited CC-B: the linear symbol moves 10 right
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
@@ -224,7 +224,7 @@ TEST(CompositePlacement, ComponentSitsOverTheLinkedLinearSymbol) {
     std::vector<RSSWidthRow> rows;
     ASSERT_TRUE(formCCARows(cc, p, ccOffsetModules(c.type), rows));
     std::vector<RSSWidthRow> linear;
-    if (c.type == kLimited) ASSERT_TRUE(buildRSSLimRows("0490123456789", c.version, linear));
+    if (c.type == kCsLimited) ASSERT_TRUE(buildRSSLimRows("0490123456789", c.version, linear));
     else ASSERT_TRUE(buildRSS14Rows("0490123456789", c.version, linear));
     ASSERT_EQ(linear[0].kind, RSSRowKind::CompositeSeparator);
     rows.insert(rows.end(), linear.begin(), linear.end());
@@ -235,7 +235,7 @@ TEST(CompositePlacement, ComponentSitsOverTheLinkedLinearSymbol) {
                                              [](const RSSWidthRow& r) { return r.kind == RSSRowKind::Data; });
     EXPECT_EQ(data0.widths[0], 0);
     EXPECT_GT(data0.widths[1], c.linearStart);  // the shift, then the light first element
-    const int linearModules = c.type == kLimited ? rssLimModuleCount(c.version) : c.type == kOmni ? 101 : 50;
+    const int linearModules = c.type == kCsLimited ? rssLimModuleCount(c.version) : c.type == kCsOmni ? 101 : 50;
     const int full = compositeSymbolModules(linearModules, c.type, c.cca, cc.size.columns);
     EXPECT_EQ(full, c.full);
     for (const auto& r : rows) EXPECT_LE(test::totalModules(r.widths), full + 1);  // + the closing space
@@ -246,10 +246,10 @@ TEST(CompositePlacement, FullWidthCoversAComponentWiderThanTheLinearRows) {
   // Expanded Stacked of two segments per row is 53 modules wide; the 4-column
   // component over it reaches module 101.
   EXPECT_EQ(rssExpSymbolModules(6, 4, 2), 53);
-  EXPECT_EQ(compositeSymbolModules(53, kExpandedStacked, true, 4), 101);
-  EXPECT_EQ(compositeSymbolModules(53, kExpandedStacked, false, 4), 101);
-  EXPECT_EQ(compositeSymbolModules(102, kExpanded, true, 4), 102);
-  EXPECT_EQ(ccOffsetModules(kExpanded), 2);
+  EXPECT_EQ(compositeSymbolModules(53, kCsExpandedStacked, true, 4), 101);
+  EXPECT_EQ(compositeSymbolModules(53, kCsExpandedStacked, false, 4), 101);
+  EXPECT_EQ(compositeSymbolModules(102, kCsExpanded, true, 4), 102);
+  EXPECT_EQ(ccOffsetModules(kCsExpanded), 2);
   EXPECT_EQ(ccOffsetModules(3), 0);
   EXPECT_EQ(ccRowModules(true, 3), 72);
   EXPECT_EQ(ccRowModules(false, 3), 82);

@@ -16,14 +16,14 @@
 namespace quox {
 namespace {
 
-std::string plain(const std::string& s) {
+std::string plainData(const std::string& s) {
   std::string out;
   for (char c : s)
     if (c != '(' && c != ')' && c != '\x1d') out += c;
   return out;
 }
 
-enum class Readers { Both, ZXing, Zbar };
+enum class GenerateReaders { Both, ZXing, Zbar };
 
 // The art at 300 dpi with 10 points of white round it, the image's left edge 10 points left of
 // `symbolLeft` whatever the texts' extent: the bars then keep the same pixel phase with any text.
@@ -47,7 +47,7 @@ struct GenCase {
   int16_t version;
   int16_t perRow;
   const char* data;
-  Readers readers;
+  GenerateReaders readers;
   int16_t textAlign;  // where the human-readable line stands (0 to 5: above or below)
 };
 
@@ -94,16 +94,16 @@ TEST_P(DataBarGeneration, GeneratedArtReadsBackAsTheData) {
   const auto reads = stacked ? test::readStacked(img) : test::readSymbols(img);
   int matches = 0;
   for (const auto& d : reads) {
-    const bool expected = c.readers == Readers::Both || (c.readers == Readers::ZXing) == (d.reader == "zxing");
+    const bool expected = c.readers == GenerateReaders::Both || (c.readers == GenerateReaders::ZXing) == (d.reader == "zxing");
     if (!expected) continue;
     // zxing-cpp gives type 1 as the bare GTIN, without its AI
-    const bool same = plain(d.text) == plain(typed) || "01" + plain(d.text) == plain(typed);
+    const bool same = plainData(d.text) == plainData(typed) || "01" + plainData(d.text) == plainData(typed);
     EXPECT_TRUE(same) << d.reader << ": " << d.text;
     matches += same;
   }
   std::string who;
   for (const auto& d : reads) who += d.reader + ":" + d.text + " ";
-  EXPECT_EQ(matches, c.readers == Readers::Both ? 2 : 1) << who;
+  EXPECT_EQ(matches, c.readers == GenerateReaders::Both ? 2 : 1) << who;
 
   // The tags on the group give the record back.
   _Params_RSS_ back = test::factoryRecord(c.kind, 0);
@@ -114,13 +114,13 @@ TEST_P(DataBarGeneration, GeneratedArtReadsBackAsTheData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DataBarGeneration,
-    ::testing::Values(GenCase{RSSKind::Type1, 0, 0, "(01)0490123456789", Readers::Both, 4},
-                      GenCase{RSSKind::Type1, 1, 0, "(01)0490123456789", Readers::Both, 1},
-                      GenCase{RSSKind::Type1, 2, 0, "(01)0490123456789", Readers::Both, 3},
-                      GenCase{RSSKind::Type1, 3, 0, "(01)0490123456789", Readers::Both, 5},
-                      GenCase{RSSKind::Expanded, 0, 4, "(01)04901234567894(10)AB12", Readers::Zbar, 4},
+    ::testing::Values(GenCase{RSSKind::Type1, 0, 0, "(01)0490123456789", GenerateReaders::Both, 4},
+                      GenCase{RSSKind::Type1, 1, 0, "(01)0490123456789", GenerateReaders::Both, 1},
+                      GenCase{RSSKind::Type1, 2, 0, "(01)0490123456789", GenerateReaders::Both, 3},
+                      GenCase{RSSKind::Type1, 3, 0, "(01)0490123456789", GenerateReaders::Both, 5},
+                      GenCase{RSSKind::Expanded, 0, 4, "(01)04901234567894(10)AB12", GenerateReaders::Zbar, 4},
                       GenCase{RSSKind::Expanded, 1, 4, "(01)04901234567894(3103)001750(11)070401",
-                              Readers::ZXing, 0}));
+                              GenerateReaders::ZXing, 0}));
 
 // With a composite component the linear symbol still reads (the readers ignore
 // the component, whose rows are checked against the stages in the layout tests).
@@ -135,7 +135,7 @@ TEST_F(DataBarGeneration, CompositeVariantKeepsItsLinearSymbolReadable) {
   EXPECT_EQ(test::countTextArt(g->liveBCArt), r.concatText_f ? 1 : 2);  // the linear and the composite text
   const auto reads = test::readSymbols(test::renderArt(g->liveBCArt, {300, 10}));
   bool found = false;
-  for (const auto& d : reads) found |= plain(d.text).find("0104901234567894") != std::string::npos;
+  for (const auto& d : reads) found |= plainData(d.text).find("0104901234567894") != std::string::npos;
   EXPECT_TRUE(found) << ::testing::PrintToString(test::textsOf(reads));
 }
 

@@ -95,12 +95,12 @@ TEST(BookCodeReadBack, BothSymbolsReadAsTheirEan13Codes) {
   ASSERT_TRUE(makeupBOOKCode(fields(1, "4-77777-123"), out));
   const std::string isbn = out.composedCodeStr.substr(0, 13), price = out.composedCodeStr.substr(13);
   // Stacked as drawn: the ISBN symbol above, a gap, then the price symbol, both at the same left edge.
-  const auto img = test::renderWidthRows(
+  const auto img = quox::test::renderWidthRows(
       {moduleWidths(barsEanUpc(kJAN13Info, isbn, 0)), {}, moduleWidths(barsEanUpc(kJAN13Info, price, 0))}, 3, 90);
-  const auto results = test::readSymbols(img);
+  const auto results = quox::test::readSymbols(img);
   for (const char* reader : {"zxing", "zbar"}) {
     SCOPED_TRACE(reader);
-    auto texts = test::textsOf(results, reader);
+    auto texts = quox::test::textsOf(results, reader);
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{price, isbn}));
   }

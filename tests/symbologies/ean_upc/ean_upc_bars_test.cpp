@@ -173,12 +173,12 @@ TEST_P(EanUpcReadBack, BothReadersDecodeTheComposedCode) {
   const std::string main = out.composedCodeStr.substr(0, info.mainLength);
   const std::string addonDigits = out.composedCodeStr.substr(info.mainLength);
   const auto widths = moduleWidths(barsEanUpc(info, out.composedCodeStr, info.factory.centerMargin));
-  const auto results = test::readSymbols(test::renderWidths(widths), true);
+  const auto results = quox::test::readSymbols(quox::test::renderWidths(widths), true);
   SCOPED_TRACE("widths: " + widthsText(widths));
   // zxing gives the add-on after a space, zbar joins them.
   const std::string zxingText = addonDigits.empty() ? main : main + " " + addonDigits;
-  EXPECT_EQ(test::textsOf(results, "zxing"), std::vector<std::string>{zxingText});
-  EXPECT_EQ(test::textsOf(results, "zbar"), std::vector<std::string>{out.composedCodeStr});
+  EXPECT_EQ(quox::test::textsOf(results, "zxing"), std::vector<std::string>{zxingText});
+  EXPECT_EQ(quox::test::textsOf(results, "zbar"), std::vector<std::string>{out.composedCodeStr});
   for (const auto& r : results) {
     if (r.reader == "zxing") {
       EXPECT_EQ(r.format, c.zxingFormat);
@@ -191,9 +191,9 @@ TEST(EanUpcReadBackNote, Ean13WithLeadingZeroReadsAsUpcA) {
   std::string data = "012345678901";
   CheckedCode out;
   ASSERT_TRUE(checkEanUpcCode(kJAN13Info, data, "99", out));
-  const auto results = test::readSymbols(test::renderWidths(moduleWidths(barsEanUpc(kJAN13Info, out.composedCodeStr, 2.31))), true);
-  EXPECT_EQ(test::textsOf(results, "zxing"), std::vector<std::string>{"123456789012 99"});
-  EXPECT_EQ(test::textsOf(results, "zbar"), std::vector<std::string>{"12345678901299"});
+  const auto results = quox::test::readSymbols(quox::test::renderWidths(moduleWidths(barsEanUpc(kJAN13Info, out.composedCodeStr, 2.31))), true);
+  EXPECT_EQ(quox::test::textsOf(results, "zxing"), std::vector<std::string>{"123456789012 99"});
+  EXPECT_EQ(quox::test::textsOf(results, "zbar"), std::vector<std::string>{"12345678901299"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

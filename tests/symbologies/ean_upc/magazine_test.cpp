@@ -96,9 +96,9 @@ TEST(MagazineReadBack, SymbolAndAddOnReadAsTheComposedCode) {
   EanUpcData rec{"491012345074", "00680", kAddonInvalid};
   CheckedCode out;
   ASSERT_TRUE(makeupMAGZCode(rec, out));
-  const auto results = test::readSymbols(test::renderWidths(moduleWidths(barsEanUpc(kJAN13Info, out.composedCodeStr, 2.31))), true);
-  EXPECT_EQ(test::textsOf(results, "zxing"), std::vector<std::string>{"4910123450742 00680"});
-  EXPECT_EQ(test::textsOf(results, "zbar"), std::vector<std::string>{"491012345074200680"});
+  const auto results = quox::test::readSymbols(quox::test::renderWidths(moduleWidths(barsEanUpc(kJAN13Info, out.composedCodeStr, 2.31))), true);
+  EXPECT_EQ(quox::test::textsOf(results, "zxing"), std::vector<std::string>{"4910123450742 00680"});
+  EXPECT_EQ(quox::test::textsOf(results, "zbar"), std::vector<std::string>{"491012345074200680"});
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace quox {
 namespace {
 
-constexpr double kPt = 72 / 25.4;
+constexpr double kPatternPt = 72 / 25.4;
 
 // Published digit tables, first element first ("n" narrow, "w" wide).
 // 2 of 5 (weights 1, 2, 4, 7 and parity), used by Industrial and Matrix 2 of 5.
@@ -79,8 +79,8 @@ TEST_P(TOFPatterns, BarsFollowThePublishedTables) {
   ASSERT_EQ(formTOF(c.kind, &r, &s.pi, AIRealMatrix{}), kNoErr);
   SCOPED_TRACE(test::describePaths(s.pi));
   EXPECT_EQ(s.pi.lastFullPath, 1);
-  const double n = r.thinBarWidth * kPt;
-  EXPECT_EQ(test::elementLetters(test::elementWidths(s.pi, 1), {{'n', n}, {'w', n * 2.5}, {'g', 0.3 * kPt}}),
+  const double n = r.thinBarWidth * kPatternPt;
+  EXPECT_EQ(test::elementLetters(test::elementWidths(s.pi, 1), {{'n', n}, {'w', n * 2.5}, {'g', 0.3 * kPatternPt}}),
             c.pattern(c.composed));
 }
 
@@ -140,9 +140,9 @@ TEST_F(Code11Patterns, BarsChecksAndTheTwoWideWidths) {
     test::ScopedPI s(paths, 0);
     ASSERT_EQ(formCODE11(&r, &s.pi, AIRealMatrix{}), kNoErr);
     SCOPED_TRACE(test::describePaths(s.pi));
-    const double n = 0.254 * kPt;
+    const double n = 0.254 * kPatternPt;
     EXPECT_EQ(test::elementLetters(test::elementWidths(s.pi, 1),
-                                   {{'n', n}, {'W', n * 2.24}, {'X', n * 3.5}, {'g', 0.3 * kPt}}),
+                                   {{'n', n}, {'W', n * 2.24}, {'X', n * 3.5}, {'g', 0.3 * kPatternPt}}),
               code11(c.composed));
   }
 }
@@ -150,7 +150,7 @@ TEST_F(Code11Patterns, BarsChecksAndTheTwoWideWidths) {
 // Japan Post bar states in DAFT notation from the PI: a bar reaching the top of the
 // bar area has an ascender, one reaching its bottom a descender.
 std::string postStates(const PI& pi, const _Params_POST_& r) {
-  const double top = -r.topMargin * kPt, bottom = top - r.longBarHeight * kPt;
+  const double top = -r.topMargin * kPatternPt, bottom = top - r.longBarHeight * kPatternPt;
   std::string s;
   for (int64_t i = 1; i < pi.pathCount; ++i) {
     const bool up = std::abs(pi.paths[i].segments[0].p.v - top) < 1e-9;
@@ -205,15 +205,15 @@ TEST_F(JapanPostPatterns, BarsSitAtTheirPitchWithTheirHeights) {
   const std::string states = postStates(s.pi, r);
   for (int64_t i = 1; i < kPOSTPathCount; ++i) {
     const PathInfo& p = s.pi.paths[i];
-    EXPECT_NEAR(p.segments[0].p.h, (2 + 0.3 + 1.2 * double(i - 1)) * kPt, 1e-9);
-    EXPECT_NEAR(p.strokeWidth, 0.6 * kPt, 1e-9);
+    EXPECT_NEAR(p.segments[0].p.h, (2 + 0.3 + 1.2 * double(i - 1)) * kPatternPt, 1e-9);
+    EXPECT_NEAR(p.strokeWidth, 0.6 * kPatternPt, 1e-9);
     const char state = states[size_t(i - 1)];
     const double length = state == 'F' ? 3.6 : state == 'T' ? 1.2 : 2.4;
-    EXPECT_NEAR(p.segments[0].p.v - p.segments[1].p.v, length * kPt, 1e-9) << "bar " << i << " " << state;
+    EXPECT_NEAR(p.segments[0].p.v - p.segments[1].p.v, length * kPatternPt, 1e-9) << "bar " << i << " " << state;
   }
   const PathInfo& frame = s.pi.paths[0];
-  EXPECT_NEAR(frame.segments[2].p.h, 83.8 * kPt, 1e-9);
-  EXPECT_NEAR(frame.segments[2].p.v, -7.6 * kPt, 1e-9);
+  EXPECT_NEAR(frame.segments[2].p.h, 83.8 * kPatternPt, 1e-9);
+  EXPECT_NEAR(frame.segments[2].p.v, -7.6 * kPatternPt, 1e-9);
 }
 
 // POSTNET digits (USPS Publication 25; weights 7, 4, 2, 1, 0, "F" full, "h" half).
@@ -243,14 +243,14 @@ TEST_F(JapanPostPatterns, PostNetFullAndHalfBarsWithTheCheckDigit) {
     test::ScopedPI s(pathCount_PostNet(), 0);
     ASSERT_EQ(formPostNet(&r, &s.pi, AIRealMatrix{}), kNoErr);
     SCOPED_TRACE(test::describePaths(s.pi));
-    const double b = 0.508 * kPt, pitch = b * 2.3, top = -1.016 * kPt, bottom = top - 3.175 * kPt;
+    const double b = 0.508 * kPatternPt, pitch = b * 2.3, top = -1.016 * kPatternPt, bottom = top - 3.175 * kPatternPt;
     std::string bars;
     for (int64_t i = 1; i < s.pi.pathCount; ++i) {
       const PathInfo& p = s.pi.paths[i];
-      EXPECT_NEAR(p.segments[0].p.h, 3.175 * kPt + b / 2 + pitch * double(i - 1), 1e-9);
+      EXPECT_NEAR(p.segments[0].p.h, 3.175 * kPatternPt + b / 2 + pitch * double(i - 1), 1e-9);
       EXPECT_NEAR(p.segments[1].p.v, bottom, 1e-9);
       const double length = p.segments[0].p.v - p.segments[1].p.v;
-      bars += std::abs(length - 3.175 * kPt) < 1e-9 ? 'F' : std::abs(length - 1.27 * kPt) < 1e-9 ? 'h' : '?';
+      bars += std::abs(length - 3.175 * kPatternPt) < 1e-9 ? 'F' : std::abs(length - 1.27 * kPatternPt) < 1e-9 ? 'h' : '?';
     }
     EXPECT_EQ(bars, postnet(c.composed));
   }

@@ -122,7 +122,7 @@ void tweakTOF(_Params_TOF_& r) {
   setPStr(r.data, "2468");
 }
 
-const RoundTripCase kCases[] = {
+const RoundTripCase kRoundTripCases[] = {
     roundTrip<_Params_NW7_>("Codabar", 6, setFactoryParms_NW7, [](_Params_NW7_& r) {
       r.startChar = 3;
       r.endChar = 4;
@@ -194,7 +194,7 @@ class LinearRoundTrip : public test::LinearDocTest, public ::testing::WithParamI
 
 TEST_P(LinearRoundTrip, TagsAndBlocksGiveTheRecordBack) { GetParam().run(*this); }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LinearRoundTrip, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Kinds, LinearRoundTrip, ::testing::ValuesIn(kRoundTripCases),
                          [](const ::testing::TestParamInfo<RoundTripCase>& i) { return std::string(i.param.name); });
 
 // Renames the tags of one-letter keys into the older form: the kind tag with its

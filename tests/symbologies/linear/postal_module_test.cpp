@@ -11,7 +11,7 @@
 namespace quox {
 namespace {
 
-constexpr double kPt = 72 / 25.4;
+constexpr double kPostalPt = 72 / 25.4;
 
 class PostalModule : public test::LinearDocTest {};
 
@@ -56,7 +56,7 @@ TEST_F(PostalModule, FullSizesAtFactoryValues) {
   EXPECT_NEAR(calcFullSize_PostNet(&n).height, 1.016 + 3.175 + 1.016, 1e-9);
   test::ScopedPI s(pathCount_PostNet(), 0);
   ASSERT_EQ(formPostNet(&n, &s.pi, AIRealMatrix{}), kNoErr);
-  EXPECT_NEAR(s.pi.paths[0].segments[2].p.h, 43.0784 * kPt, 1e-9);
+  EXPECT_NEAR(s.pi.paths[0].segments[2].p.h, 43.0784 * kPostalPt, 1e-9);
 }
 
 TEST_F(PostalModule, TextAtItsPositionScaledAndPlacedWithTheBars) {
@@ -90,8 +90,8 @@ TEST_F(PostalModule, TextAtItsPositionScaledAndPlacedWithTheBars) {
     EXPECT_DOUBLE_EQ(t.matrix.a, 2);
     EXPECT_DOUBLE_EQ(t.tracking, 50);
     EXPECT_EQ(s.pi.paths[0].grouping, 1);
-    EXPECT_NEAR(s.pi.paths[1].strokeWidth, 2 * 0.6 * kPt + 0.1 * kPt, 1e-9);
-    EXPECT_NEAR(s.pi.paths[1].segments[0].p.h, 100 + 2 * 2.3 * kPt, 1e-9);
+    EXPECT_NEAR(s.pi.paths[1].strokeWidth, 2 * 0.6 * kPostalPt + 0.1 * kPostalPt, 1e-9);
+    EXPECT_NEAR(s.pi.paths[1].segments[0].p.h, 100 + 2 * 2.3 * kPostalPt, 1e-9);
   }
 }
 
@@ -104,7 +104,7 @@ TEST_F(PostalModule, WidthAdjustmentDownToNothingLeavesTheFrame) {
   test::ScopedPI s(kPOSTPathCount, 0);
   ASSERT_EQ(formPOST(&r, &s.pi, AIRealMatrix{}), kNoErr);
   EXPECT_EQ(s.pi.paths[0].strokeWidth, 0);
-  EXPECT_NEAR(s.pi.paths[0].segments[2].p.h, 83.8 * kPt, 1e-9);
+  EXPECT_NEAR(s.pi.paths[0].segments[2].p.h, 83.8 * kPostalPt, 1e-9);
   for (int64_t i = 1; i < kPOSTPathCount; ++i) EXPECT_NEAR(s.pi.paths[i].strokeWidth, 0, 1e-9);
 }
 
@@ -178,7 +178,7 @@ TEST_F(PostalModule, Code11WidthCountsBothWideWidthsAndTheGaps) {
   ASSERT_EQ(formCODE11(&r, &s.pi, AIRealMatrix{}), kNoErr);
   ASSERT_EQ(s.pi.textCount, 1);
   EXPECT_EQ(s.pi.texts[0].justification, 2);
-  EXPECT_NEAR(s.pi.texts[0].position.h, (2.54 + symbol / 2) * kPt, 1e-9);
+  EXPECT_NEAR(s.pi.texts[0].position.h, (2.54 + symbol / 2) * kPostalPt, 1e-9);
 }
 
 }  // namespace

@@ -175,12 +175,12 @@ TEST(PDF417Display, NonPrintingCharactersAreFound) {
 
 // ---- make-up and read-back -----------------------------------------------------------------
 
-struct Read {
+struct ReadOut {
   std::string text;
   std::string symbologyId;
 };
 
-Read makeAndRead(const std::string& typed, const char* except, bool compact, PDF417EncodeOptions o = {}) {
+ReadOut makeAndRead(const std::string& typed, const char* except, bool compact, PDF417EncodeOptions o = {}) {
   PDF417EncodeResult r;
   if (makeupCode_PDF417(typed.c_str(), except, o, r) != kNoErr) return {"<refused>", ""};
   std::vector<std::vector<int>> rows;
@@ -196,7 +196,7 @@ TEST(PDF417MakeUp, TypedDescriptorsReachTheSymbol) {
   const std::string expected = "Line 1\r\nTab\tend caf\xC3\xA9 \xC2\xA0x 1234567890123 \xC2\xB1";
   for (bool compact : {false, true}) {
     SCOPED_TRACE(compact);
-    Read r = makeAndRead(typed, nullptr, compact);
+    ReadOut r = makeAndRead(typed, nullptr, compact);
     EXPECT_EQ(r.text, expected);
     EXPECT_EQ(r.symbologyId, "]L2");
   }

@@ -115,9 +115,15 @@ TEST_F(Readback2D, PDF417ReadsAtSeveralLevelsAndForcedSizes) {
     pdf->encodingScheme = c.scheme;
     AIArtHandle art = makePDF();
     ASSERT_NE(art, nullptr);
-    if (c.rows > 0) EXPECT_EQ(pdf->appliedRowCount, c.rows);
-    if (c.columns > 0) EXPECT_EQ(pdf->appliedColumnCount, c.columns);
-    if (c.level >= 0) EXPECT_EQ(pdf->appliedErrorLevel, c.level);
+    if (c.rows > 0) {
+      EXPECT_EQ(pdf->appliedRowCount, c.rows);
+    }
+    if (c.columns > 0) {
+      EXPECT_EQ(pdf->appliedColumnCount, c.columns);
+    }
+    if (c.level >= 0) {
+      EXPECT_EQ(pdf->appliedErrorLevel, c.level);
+    }
     std::string raw;
     ASSERT_EQ(ctrlDescriptorToCode_AndUTF8ToLatin1_PDF417(pdf->data, nullptr, raw), kNoErr);
     const auto got = read(art, "PDF417");
