@@ -107,12 +107,7 @@ class KumihanTest : public panel_testing::PanelHostTest<ChooserResponder> {
   AIArtHandle rect(double l, double t, double r, double b, bool selectIt) {
     AIArtHandle art = nullptr;
     event([&] {
-      sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &art);
-      AIPathSegment s[4] = {{{l, t}, {l, t}, {l, t}, true}, {{r, t}, {r, t}, {r, t}, true},
-                            {{r, b}, {r, b}, {r, b}, true}, {{l, b}, {l, b}, {l, b}, true}};
-      sAIPath->SetPathSegmentCount(art, 4);
-      sAIPath->SetPathSegments(art, 0, 4, s);
-      sAIPath->SetPathClosed(art, true);
+      art = newRectPath(l, t, r, b);
       if (selectIt) {
         host::deselectAll(*host::currentDocument());
         host::setUserAttributes(art, kArtSelected, kArtSelected);

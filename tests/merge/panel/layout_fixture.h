@@ -54,13 +54,7 @@ class LayoutPageTest : public panel_testing::PanelHostTest<> {
   AIArtHandle areaText(const std::string& text, double l, double t, double r, double b, const std::string& tag = "") {
     AIArtHandle frame = nullptr;
     event([&] {
-      AIArtHandle box = nullptr;
-      sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &box);
-      AIPathSegment s[4] = {{{l, t}, {l, t}, {l, t}, true}, {{r, t}, {r, t}, {r, t}, true},
-                            {{r, b}, {r, b}, {r, b}, true}, {{l, b}, {l, b}, {l, b}, true}};
-      sAIPath->SetPathSegmentCount(box, 4);
-      sAIPath->SetPathSegments(box, 0, 4, s);
-      sAIPath->SetPathClosed(box, true);
+      AIArtHandle box = newRectPath(l, t, r, b);
       sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, box, &frame);
       sAIArt->DisposeArt(box);
       ATE::ITextRange range;

@@ -18,6 +18,7 @@
 #include "host/app/host.h"
 #include "host/model/art_ops.h"
 #include "host/model/document.h"
+#include "host/sdk/AIArt.h"
 #include "host/ui/driver.h"
 #include "host/ui/responder.h"
 #include "shell/controllers.h"
@@ -132,6 +133,18 @@ class PanelHostTest : public ::testing::Test {
       return kNoErr;
     });
     if (deliverAfterActs_) host_->deliverNotifications();
+  }
+
+  // A closed rectangle path (points, y upwards); inside a host event.
+  static AIArtHandle newRectPath(double l, double t, double r, double b) {
+    AIArtHandle art = nullptr;
+    sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &art);
+    AIPathSegment s[4] = {{{l, t}, {l, t}, {l, t}, true}, {{r, t}, {r, t}, {r, t}, true},
+                          {{r, b}, {r, b}, {r, b}, true}, {{l, b}, {l, b}, {l, b}, true}};
+    sAIPath->SetPathSegmentCount(art, 4);
+    sAIPath->SetPathSegments(art, 0, 4, s);
+    sAIPath->SetPathClosed(art, true);
+    return art;
   }
 
   std::vector<std::string> alertTexts() const {
