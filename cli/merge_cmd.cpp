@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "cli/command_registry.h"
+#include "cli/merge_host.h"
 #include "cli/merge_modes.h"
 #include "cli/merge_panel_layout.h"
 #include "cli/merge_panel_modes.h"
@@ -151,83 +152,76 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   ui::setResponder(&responder);
   watchProgress(*host, a);
   int code = 0;
-  if (ASErr err = host->load(pluginEntry())) {
-    code = fail("the plug-in failed to start (status " + host::statusText(err) + ")");
-  } else {
-    std::string message;
-    ASErr opened = host->runEvent([&] {
-      host::Document* d = nullptr;
-      return host::openDocument(a.templatePath, &d, &message);
-    });
-    if (opened) code = fail("cannot open " + a.templatePath + (message.empty() ? "" : ": " + message));
-    MergeOutcome outcome;
-    // Print jobs go into one PDF, written under a temporary name until the run ends.
-    host::PdfJobFile jobs;
-    const std::string jobsTemp = a.printFile.empty() ? std::string() : tempFileBeside(a.printFile);
-    if (!code && !a.printFile.empty()) {
-      if (jobsTemp.empty() || jobs.open(jobsTemp, &message))
-        code = fail("cannot write " + a.printFile);
-      else
-        host::setPrintFile(&jobs);
-    }
-    if (!code) {
-      ASErr err = kNoErr;
-      if (panelForm)
-        runLayoutPanelForm(*host, responder, a, p, outcome, std::cout);
-      else if (runsThroughLayoutPanel(a) && !isModeAssignment(a))
-        runLayoutThroughPanel(*host, responder, a, outcome);
-      else
-        err = host->runEvent([&] {
-          runMergeForm(a, outcome);
-          return kNoErr;
-        });
-      const ASErr run = err ? err : outcome.status;
-      if (gInterrupted || run == kStopErr) {
-        const bool batch = !a.batchDir.empty();
-        code = fail(std::string(gInterrupted ? "interrupted" : "stopped") +
-                        (batch ? "; the files finished before are kept" : "; nothing of the run was written"),
-                    gInterrupted ? 130 : 1);
-        for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
-      } else if (run == kDataNoRecordErr) {
-        code = fail("the data file " + a.dataPath + " holds no record (it is empty or has only line ends)");
-      } else if (run == kDataNulErr) {
-        code = fail("the data file " + a.dataPath +
-                    " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
-      } else if (run == kTooManyCellsErr || run == kDataMixedEncodingErr) {
-        code = fail(outcome.why);
-      } else if (run == kCantWriteFileErr && !a.printFile.empty()) {
-        code = fail("writing " + a.printFile + " failed: the print jobs could not be written (is the disk full?)");
-      } else if (run == kTextTooLongErr) {
-        code = fail("a text of the run would hold more than " + std::to_string(kMaxStoryCharacters) +
-                    " characters, the most a text holds");
-      } else if (run && run != kDataEndErr) {
-        code = fail(zlm::error_text(run) + (outcome.why.empty() ? "" : "\n" + outcome.why),
-                    run == kBadParameterErr ? 2 : 1);
-        for (const std::string& f : outcome.failedFiles) std::cerr << "quox merge: not written: " << f << "\n";
-      }
-    }
-    if (!a.printFile.empty()) {
-      host::setPrintFile(nullptr);
-      const ASErr closed = jobs.close(&message);
-      // A job file that could not be finished is a failure too, not a run without output.
-      if (!code && outcome.printJobs > 0 && (closed || std::rename(jobsTemp.c_str(), a.printFile.c_str()) != 0))
-        code = fail("writing " + a.printFile + " failed" + (closed && !message.empty() ? ": " + message : ""));
-      if (!jobsTemp.empty()) std::remove(jobsTemp.c_str());
-    }
-    if (!code && outcome.writeDocument && !a.output.empty()) {
-      host::Document* d = host::currentDocument();
-      if (ASErr w = writeMergeOutput(*d, a.output, a.dpi, message))
-        code = w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
-                             : fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
-    }
-    if (!code && !(panelForm && outcome.summary.empty())) {
-      std::cerr << summaryLine(a, outcome) << "\n";
-      for (const std::string& note : outcome.imageNotes) std::cerr << "quox merge: " << note << "\n";
-      const bool skipped = outcome.barcodesRefused > 0 || outcome.imagesMissing > 0;
-      if (skipped && !a.skipBad) code = fail("records were skipped (--skip-bad accepts that)");
-    }
-    host->shutdown();
+  const std::string started = startMergeHost(*host, a.templatePath);
+  if (!started.empty()) code = fail(started);
+  std::string message;
+  MergeOutcome outcome;
+  // Print jobs go into one PDF, written under a temporary name until the run ends.
+  host::PdfJobFile jobs;
+  const std::string jobsTemp = code || a.printFile.empty() ? std::string() : tempFileBeside(a.printFile);
+  if (!code && !a.printFile.empty()) {
+    if (jobsTemp.empty() || jobs.open(jobsTemp, &message))
+      code = fail("cannot write " + a.printFile);
+    else
+      host::setPrintFile(&jobs);
   }
+  if (!code) {
+    ASErr err = kNoErr;
+    if (panelForm)
+      runLayoutPanelForm(*host, responder, a, p, outcome, std::cout);
+    else if (runsThroughLayoutPanel(a) && !isModeAssignment(a))
+      runLayoutThroughPanel(*host, responder, a, outcome);
+    else
+      err = host->runEvent([&] {
+        runMergeForm(a, outcome);
+        return kNoErr;
+      });
+    const ASErr run = err ? err : outcome.status;
+    if (gInterrupted || run == kStopErr) {
+      const bool batch = !a.batchDir.empty();
+      code = fail(std::string(gInterrupted ? "interrupted" : "stopped") +
+                      (batch ? "; the files finished before are kept" : "; nothing of the run was written"),
+                  gInterrupted ? 130 : 1);
+      for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
+    } else if (run == kDataNoRecordErr) {
+      code = fail("the data file " + a.dataPath + " holds no record (it is empty or has only line ends)");
+    } else if (run == kDataNulErr) {
+      code = fail("the data file " + a.dataPath +
+                  " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
+    } else if (run == kTooManyCellsErr || run == kDataMixedEncodingErr) {
+      code = fail(outcome.why);
+    } else if (run == kCantWriteFileErr && !a.printFile.empty()) {
+      code = fail("writing " + a.printFile + " failed: the print jobs could not be written (is the disk full?)");
+    } else if (run == kTextTooLongErr) {
+      code = fail("a text of the run would hold more than " + std::to_string(kMaxStoryCharacters) +
+                  " characters, the most a text holds");
+    } else if (run && run != kDataEndErr) {
+      code = fail(zlm::error_text(run) + (outcome.why.empty() ? "" : "\n" + outcome.why),
+                  run == kBadParameterErr ? 2 : 1);
+      for (const std::string& f : outcome.failedFiles) std::cerr << "quox merge: not written: " << f << "\n";
+    }
+  }
+  if (!a.printFile.empty()) {
+    host::setPrintFile(nullptr);
+    const ASErr closed = jobs.close(&message);
+    // A job file that could not be finished is a failure too, not a run without output.
+    if (!code && outcome.printJobs > 0 && (closed || std::rename(jobsTemp.c_str(), a.printFile.c_str()) != 0))
+      code = fail("writing " + a.printFile + " failed" + (closed && !message.empty() ? ": " + message : ""));
+    if (!jobsTemp.empty()) std::remove(jobsTemp.c_str());
+  }
+  if (!code && outcome.writeDocument && !a.output.empty()) {
+    host::Document* d = host::currentDocument();
+    if (ASErr w = writeMergeOutput(*d, a.output, a.dpi, message))
+      code = w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
+                           : fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
+  }
+  if (!code && !(panelForm && outcome.summary.empty())) {
+    std::cerr << summaryLine(a, outcome) << "\n";
+    for (const std::string& note : outcome.imageNotes) std::cerr << "quox merge: " << note << "\n";
+    const bool skipped = outcome.barcodesRefused > 0 || outcome.imagesMissing > 0;
+    if (skipped && !a.skipBad) code = fail("records were skipped (--skip-bad accepts that)");
+  }
+  host->shutdown();
   host.reset();
   host::closeAllDocuments();
   ui::setResponder(nullptr);

@@ -9,11 +9,10 @@
 #include <memory>
 #include <regex>
 
+#include "cli/merge_host.h"
 #include "cli/merge_output.h"
-#include "cli/quox_plugin.h"
 #include "foundation/quox_globals.h"
 #include "host/app/host.h"
-#include "host/io/document_file.h"
 #include "host/model/document.h"
 #include "host/sdk/AIArt.h"
 #include "host/sdk/AIText.h"
@@ -154,47 +153,39 @@ int runFitOnly(const MergeArgs& a, const FitOnlyArgs& fit) {
   ui::QueuedResponder responder;
   ui::setResponder(&responder);
   int code = 0;
-  if (ASErr err = host->load(pluginEntry())) {
-    code = fail("the plug-in failed to start (status " + host::statusText(err) + ")");
-  } else {
-    std::string message;
-    ASErr opened = host->runEvent([&] {
-      host::Document* d = nullptr;
-      return host::openDocument(a.templatePath, &d, &message);
+  if (std::string why = startMergeHost(*host, a.templatePath); !why.empty()) code = fail(why);
+  std::string message;
+  Selected selected;
+  if (!code) host->runEvent([&] {
+      selected = selectTexts(a.objects);
+      return kNoErr;
     });
-    if (opened) code = fail("cannot open " + a.templatePath + (message.empty() ? "" : ": " + message));
-    Selected selected;
-    if (!code) host->runEvent([&] {
-        selected = selectTexts(a.objects);
-        return kNoErr;
-      });
-    if (!code && selected.texts == 0)
-      code = fail(zlm::error_text(kNothingSelectedErr) + "\n" +
-                  (a.objects.empty() ? "the template has no text" : "no text of the template has a name given with --object"));
-    else if (!code && selected.fittable == 0)
-      code = fail(std::string(kAdjustTextTypeAlert) + "\nonly point texts were found; they have no frame to fit");
-    const size_t texts = selected.fittable;
-    if (!code && host->chooseMenuItem(kTextFitMenuKey) != kNoErr) code = fail("the text-fit panel is not available");
-    if (!code) {
-      host->clearAlerts();
-      std::string why;
-      host->runEvent([&] {
-        why = drivePanel(lo, hi, fit.scale, fit.shrinkOnly);
-        return kNoErr;
-      });
-      if (!why.empty()) code = fail(why);
-      // The apply button tells its failures in an alert.
-      for (const host::RecordedAlert& alert : host->alerts())
-        if (!code && alert.kind != ui::AlertKind::OKCancel) code = fail(alert.text + "\nthe texts could not be fitted");
-    }
-    if (!code) {
-      if (ASErr w = writeMergeOutput(*host::currentDocument(), a.output, a.dpi, message))
-        code = fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
-      else
-        std::cerr << "quox merge: " << texts << (texts == 1 ? " text" : " texts") << " fitted\n";
-    }
-    host->shutdown();
+  if (!code && selected.texts == 0)
+    code = fail(zlm::error_text(kNothingSelectedErr) + "\n" +
+                (a.objects.empty() ? "the template has no text" : "no text of the template has a name given with --object"));
+  else if (!code && selected.fittable == 0)
+    code = fail(std::string(kAdjustTextTypeAlert) + "\nonly point texts were found; they have no frame to fit");
+  const size_t texts = selected.fittable;
+  if (!code && host->chooseMenuItem(kTextFitMenuKey) != kNoErr) code = fail("the text-fit panel is not available");
+  if (!code) {
+    host->clearAlerts();
+    std::string why;
+    host->runEvent([&] {
+      why = drivePanel(lo, hi, fit.scale, fit.shrinkOnly);
+      return kNoErr;
+    });
+    if (!why.empty()) code = fail(why);
+    // The apply button tells its failures in an alert.
+    for (const host::RecordedAlert& alert : host->alerts())
+      if (!code && alert.kind != ui::AlertKind::OKCancel) code = fail(alert.text + "\nthe texts could not be fitted");
   }
+  if (!code) {
+    if (ASErr w = writeMergeOutput(*host::currentDocument(), a.output, a.dpi, message))
+      code = fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
+    else
+      std::cerr << "quox merge: " << texts << (texts == 1 ? " text" : " texts") << " fitted\n";
+  }
+  host->shutdown();
   host.reset();
   host::closeAllDocuments();
   ui::setResponder(nullptr);

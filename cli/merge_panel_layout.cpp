@@ -406,6 +406,7 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
     sAIDocument->GetDocumentRulerUnits(&units);
     return sAIDocument->SetDocumentRulerUnits(kPointsUnits);
   });
+  bool unitsRestored = false;
   _Params_Lay_ want;
   d.event([&] {
     want = arrangementFor(a, false);
@@ -447,7 +448,13 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
     // Option held skips text fitting; on the one-page button it fills the page in place.
     const bool option = a.noFit;
     ui::setModifierFlags(option ? kModifierOption : 0);
-    d.click(button);
+    // The ruler units go back in the run's own event: every event costs the host passes
+    // over the whole document the run made.
+    d.act(button, [&](ui::View* v) {
+      const ui::Outcome clicked = ui::drive::click(v);
+      unitsRestored = sAIDocument->SetDocumentRulerUnits(units) == kNoErr;
+      return clicked;
+    });
     ui::setModifierFlags(0);
     if (d.ok()) {
       out.status = layoutPage()->lastRunStatus;
@@ -471,7 +478,7 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
     }
   }
   if (gPlugin->prefsData) gPlugin->prefsData->ignoreLineBreakEnd_f = prefsLineEnds;
-  host.runEvent([&] { return sAIDocument->SetDocumentRulerUnits(units); });
+  if (!unitsRestored) host.runEvent([&] { return sAIDocument->SetDocumentRulerUnits(units); });
   explainOutcome(out);
   collectFillSkips(out);
   out.dataLeft = out.status != kDataEndErr && out.nextRecord > 0 && recordsLeftFrom(a, out.nextRecord);

@@ -194,23 +194,29 @@ std::string readDataBar(const void* r, bool* cd) {
   return joinAtAmpersand(pascalText(rec->data), composite);
 }
 
+// The 2D kinds keep C strings in fixed fields: read no further than the field.
+template <size_t N>
+std::string cText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
 std::string readQR(const void* r, bool* cd) {
   auto* rec = static_cast<const _Params_QR_*>(r);
   *cd = rec->GS1QR_f != 0;
-  return asUTF8(rec->data);
+  return asUTF8(cText(rec->data));
 }
 std::string readMicroQR(const void* r, bool* cd) {
   *cd = false;
-  return asUTF8(static_cast<const _Params_MicroQR_*>(r)->data);
+  return asUTF8(cText(static_cast<const _Params_MicroQR_*>(r)->data));
 }
 std::string readDataMatrix(const void* r, bool* cd) {
   auto* rec = static_cast<const _Params_DataMatrix_*>(r);
   *cd = rec->GS1DataMatrix_f != 0;
-  return asUTF8(rec->data);
+  return asUTF8(cText(rec->data));
 }
 std::string readPDF417(const void* r, bool* cd) {
   *cd = false;
-  return static_cast<const _Params_PDF417_*>(r)->data;
+  return cText(static_cast<const _Params_PDF417_*>(r)->data);
 }
 
 using DataReader = std::string (*)(const void*, bool*);

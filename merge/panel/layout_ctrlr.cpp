@@ -21,6 +21,7 @@
 #include "merge/engine/page_run.h"
 #include "merge/panel/layout_assign.h"
 #include "merge/panel/layout_view.h"
+#include "merge/panel/mode_import.h"
 #include "shell/error_report.h"
 #include "shell/plugin.h"
 #include "shell/ui_utils.h"
@@ -165,10 +166,7 @@ ASErr LayoutCtrlr::tryToLoadOneRecordToListBox(int index, std::vector<_DataField
 
 void LayoutCtrlr::showChosenFile(const std::vector<_DataField_>& rows, char* pathOut, uint8_t fullPath_f) {
   if (pageView()) pageView()->sendFieldList(rows.data(), long(rows.size()));
-  if (pathOut) {
-    const std::string path = fullPath_f ? std::string(g->dataFilePath) : quox::pickupDirectoryPath(g->dataFilePath);
-    quox::copyTextCut(pathOut, 1024, path.c_str(), path.size());
-  }
+  quox::writeDataFilePath(pathOut, fullPath_f != 0);
   // What the host's selection notification would refresh: the assignment display.
   SendAssignInfo(false);
 }
@@ -189,20 +187,9 @@ bool LayoutCtrlr::updateImportFile(ai_int16 index, char* pathOut, uint8_t fullPa
   return true;
 }
 
-std::vector<_FilePaths_> LayoutCtrlr::readyFilePaths() const {
-  std::vector<_FilePaths_> rows(history.size());
-  for (size_t i = 0; i < history.size(); ++i) {
-    const std::string name = ai::FilePath(history[i]).GetFileName();
-    quox::copyTextCut(rows[i].name, sizeof rows[i].name, name.c_str(), name.size());
-  }
-  return rows;
-}
+std::vector<_FilePaths_> LayoutCtrlr::readyFilePaths() const { return quox::historyRows(history); }
 
-void LayoutCtrlr::updateFilePaths(uint8_t updateRecord) {
-  if (history.empty() || !pageView()) return;  // the page keeps what it shows
-  const std::vector<_FilePaths_> rows = readyFilePaths();
-  pageView()->sendFilePathList(rows.data(), long(rows.size()), updateRecord != 0);
-}
+void LayoutCtrlr::updateFilePaths(uint8_t updateRecord) { quox::sendHistoryToPage(*this, updateRecord != 0); }
 
 // ---------------------------------------------------------------------------
 // Assignment.

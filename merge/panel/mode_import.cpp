@@ -1,8 +1,8 @@
 // Data-file choice and history rows of the record-browsing modes.
 #include "merge/panel/mode_import.h"
 
-#include <cstdio>
-
+#include "foundation/preset_names.h"
+#include "host/sdk/AIFilePath.h"
 #include "merge/engine/file_choosers.h"
 #include "merge/panel/kumihan_view.h"
 
@@ -22,23 +22,30 @@ bool importModeDataFile(KumihanCtrlr& ctrlr, ai_int16 index, char* pathOut, bool
     rows.clear();
   }
   if (page) page->sendFieldList(rows.data(), long(rows.size()));
-  if (pathOut && g) {
-    const std::string path = fullPath_f ? std::string(g->dataFilePath) : pickupDirectoryPath(g->dataFilePath);
-    std::snprintf(pathOut, 1024, "%s", path.c_str());
-  }
+  writeDataFilePath(pathOut, fullPath_f);
   return true;
+}
+
+void writeDataFilePath(char* pathOut, bool fullPath_f) {
+  if (!pathOut || !g) return;
+  const std::string path = fullPath_f ? std::string(g->dataFilePath) : pickupDirectoryPath(g->dataFilePath);
+  copyTextCut(pathOut, 1024, path.c_str(), path.size());
+}
+
+std::vector<_FilePaths_> historyRows(const std::vector<std::string>& history) {
+  std::vector<_FilePaths_> rows(history.size());
+  for (size_t i = 0; i < history.size(); ++i) {
+    const std::string name = ai::FilePath(history[i]).GetFileName();
+    copyTextCut(rows[i].name, sizeof rows[i].name, name.c_str(), name.size());
+  }
+  return rows;
 }
 
 void sendHistoryToPage(KumihanCtrlr& ctrlr, bool updateRecord) {
   BarcodeQUOX5_KumihanViewController* page = ctrlr.pageView();
   const std::vector<std::string>& history = ctrlr.fileHistory();
-  if (!page || history.empty()) return;
-  std::vector<_FilePaths_> rows(history.size());
-  for (size_t i = 0; i < history.size(); ++i) {
-    const size_t slash = history[i].find_last_of('/');
-    const std::string name = slash == std::string::npos ? history[i] : history[i].substr(slash + 1);
-    std::snprintf(rows[i].name, sizeof rows[i].name, "%s", name.c_str());
-  }
+  if (!page || history.empty()) return;  // the page keeps what it shows
+  const std::vector<_FilePaths_> rows = historyRows(history);
   page->sendFilePathList(rows.data(), long(rows.size()), updateRecord);
 }
 

@@ -1,9 +1,10 @@
-// Data-file steps the scattered-record and free-import controllers share: opening
-// a new file or a history entry with the mode's record loader and showing the
-// result in the page, and sending the history's file names to the page.
+// Data-file steps the record-browsing modes share: opening a new file or a history
+// entry with the mode's record loader and showing the result in the page, the data
+// file's path as the page shows it, and the history's file names as page rows.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "merge/panel/kumihan_ctrlr.h"
@@ -22,6 +23,11 @@ using ModeRecordLoader = std::function<ASErr(std::vector<_DataField_>& rows)>;
 bool importModeDataFile(KumihanCtrlr& ctrlr, ai_int16 index, char* pathOut, bool fullPath_f, bool retry_f,
                         const ModeRecordLoader& load);
 
+// The data file's full path, or its folder without fullPath_f, into pathOut (1024 bytes).
+void writeDataFilePath(char* pathOut, bool fullPath_f);
+
+// The history's file names as the page's rows, each cut at a whole character.
+std::vector<_FilePaths_> historyRows(const std::vector<std::string>& history);
 // The history's file names to the page; an empty history sends nothing.
 void sendHistoryToPage(KumihanCtrlr& ctrlr, bool updateRecord);
 

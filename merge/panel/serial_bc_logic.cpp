@@ -16,7 +16,7 @@
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/assign_display.h"
 #include "merge/engine/assign_objects.h"
-#include "merge/engine/barcode_start_data.h"
+#include "merge/engine/merge_barcode.h"
 #include "merge/engine/replace_art.h"
 #include "merge/engine/serial_mode.h"
 #include "merge/engine/template_art.h"
@@ -118,10 +118,8 @@ ASErr getParamsFromTags(AIArtHandle art, std::string& startOut, std::string& ste
   int16_t type = 0;
   if (ASErr err = sAIArt->GetArtType(art, &type)) return err;
   if (type == ::kGroupArt && isParentBarcodeGroup(art)) {
-    int16_t code = -1;
-    if (ASErr err = getBarcodeKind(art, &code)) return err;
     bool userCD = false;
-    if (ASErr err = barcodeStartData(art, code, startOut, userCD)) return err;
+    if (ASErr err = getBarcodeDataFromTag(art, startOut, &userCD)) return err;
     gIncludeCD_f = userCD;
     *kindOut = kSerialBarcode;
   } else if (type == ::kPlacedArt || type == ::kRasterArt) {

@@ -4,6 +4,7 @@
 #include "tests/merge/panel/layout_fixture.h"
 
 #include "merge/engine/batch_run.h"
+#include "merge/engine/engine_records.h"
 #include "merge/engine/layout_run.h"
 #include "merge/engine/page_run.h"
 
@@ -18,7 +19,7 @@ constexpr char kDone[] = "処理を完了しました。\n［組版QUOX6］";
 using LayoutAssignPage = LayoutPageTest;
 
 TEST_F(LayoutAssignPage, ChosenFileShowsItsFirstRecord) {
-  chooseDataFile(writeData("d.tsv", "name\tcode\tcity\nr1\t1\tx"));
+  chooseDataFile(writeFile("d.tsv", "name\tcode\tcity\nr1\t1\tx"));
   ASSERT_EQ(table()->rowCount(), 3);
   EXPECT_EQ(table()->textAt(2, "MainCell"), "3: city");
   EXPECT_EQ(value("pageNum"), "1");
@@ -29,7 +30,7 @@ TEST_F(LayoutAssignPage, ChosenFileShowsItsFirstRecord) {
 
 TEST_F(LayoutAssignPage, HeadingWithEmptyFieldOptionAndFitSuffix) {
   AIArtHandle t = areaText("x", 50, 800, 200, 700);
-  chooseDataFile(writeData("d.tsv", "a\tb\tc\td"));
+  chooseDataFile(writeFile("d.tsv", "a\tb\tc\td"));
   select({t});
   selectRow(2);
   choose("assignRolePop", "見出し");
@@ -52,7 +53,7 @@ TEST_F(LayoutAssignPage, PageNumbersNeedNoRowAndGoOnTextsOnly) {
   event([&] {
     return sAIArt->NewArt(kRasterArt, kPlaceAboveAll, nullptr, &image);
   });
-  chooseDataFile(writeData("d.tsv", "a\tb"));
+  chooseDataFile(writeFile("d.tsv", "a\tb"));
   select({t, image});
   choose("assignRolePop", "ページ番号2");
   EXPECT_FALSE(enabled("table"));
@@ -65,7 +66,7 @@ TEST_F(LayoutAssignPage, PageNumbersNeedNoRowAndGoOnTextsOnly) {
 
 TEST_F(LayoutAssignPage, DataRoleWithoutRowAsksForAField) {
   AIArtHandle t = areaText("x", 50, 800, 200, 700);
-  chooseDataFile(writeData("d.tsv", "a\tb"));
+  chooseDataFile(writeFile("d.tsv", "a\tb"));
   select({t});
   table()->deselectAll();
   click("setAssignBtn");
@@ -75,14 +76,14 @@ TEST_F(LayoutAssignPage, DataRoleWithoutRowAsksForAField) {
 
 TEST_F(LayoutAssignPage, DoubleClickAssignsTheRow) {
   AIArtHandle t = areaText("x", 50, 800, 200, 700);
-  chooseDataFile(writeData("d.tsv", "a\tb"));
+  chooseDataFile(writeFile("d.tsv", "a\tb"));
   select({t});
   drive("table", [](ui::View* v) { return ui::drive::doubleClickRow(v, 1); });
   EXPECT_EQ(assignment(t), "2");
 }
 
 TEST_F(LayoutAssignPage, SelectionShowsQuestionMarkOrDots) {
-  chooseDataFile(writeData("d.tsv", "a\tb\tc\td"));
+  chooseDataFile(writeFile("d.tsv", "a\tb\tc\td"));
   AIArtHandle three = areaText("x", 50, 800, 200, 700, "3");
   AIArtHandle four = areaText("y", 250, 800, 400, 700, "4");
   AIArtHandle plain = areaText("z", 50, 600, 200, 500);
@@ -107,7 +108,7 @@ TEST_F(LayoutAssignPage, SelectionShowsQuestionMarkOrDots) {
 }
 
 TEST_F(LayoutAssignPage, RemovingAssignmentsOfSeveralAsksOnce) {
-  chooseDataFile(writeData("d.tsv", "a\tb\tc\td"));
+  chooseDataFile(writeFile("d.tsv", "a\tb\tc\td"));
   AIArtHandle a = areaText("x", 50, 800, 200, 700, "3");
   AIArtHandle b = areaText("y", 250, 800, 400, 700, "4");
   select({a, b});
@@ -130,7 +131,7 @@ class LayoutRunPage : public LayoutPageTest {
     select({t});
     click("getBoundsBtn");
     type("hrzCount", std::to_string(columns));
-    chooseDataFile(writeData("d.tsv", records(recordCount)));
+    chooseDataFile(writeFile("d.tsv", records(recordCount)));
     host_->clearAlerts();
     return t;
   }
@@ -210,6 +211,40 @@ TEST_F(LayoutRunPage, ProgressCancelUndoesTheRunOnceAndKeepsTheEarlierEdit) {
   std::sort(t.begin(), t.end());
   EXPECT_EQ(t, (std::vector<std::string>{"earlier", "template"}));
   EXPECT_EQ(artboards(), 1);
+}
+
+// Each run button cancelled at its first progress: the page keeps 'STOP' (both run on the
+// artboard run, the one page without adding any), the stop record stays where the user
+// left it, the earlier edit is still the entry below the run's.
+TEST_F(LayoutRunPage, ProgressCancelOfEachRunLeavesItsStatusAndOneUndoEntryAtMost) {
+  prepare(40, 2);
+  AIArtHandle earlier = areaText("earlier", 300, 300, 400, 200);
+  click("stopRecNum_f");
+  type("stopRecNum", "30");
+  for (const auto& [button, status] : {std::pair<const char*, ASErr>{"onePageBtn", kStopErr},
+                                       {"addingPagesBtn", kStopErr}}) {
+    SCOPED_TRACE(button);
+    AIArtHandle templ = nullptr;
+    for (ArtObject* a : host::matchingArt(*doc_, {host::MatchSpec{kTextFrameArt, 0, 0}}))
+      if (assignment(a) == "1") templ = a;
+    select({templ});
+    host_->clearAlerts();
+    const size_t depth = doc_->undoStack().size();
+    responder_.progressHandler = [](const std::string&, long, long) { return true; };
+    click(button);
+    responder_.progressHandler = nullptr;
+    EXPECT_EQ(ctrlr()->layoutPage()->lastRunStatus, status);
+    EXPECT_EQ(alertCount(kRunCancelledMessage), 1);
+    EXPECT_GE(doc_->undoStack().size(), depth);
+    EXPECT_LE(doc_->undoStack().size(), depth + 1);
+    EXPECT_TRUE(sAIArt->ValidArt(earlier, true));
+    auto t = texts();
+    std::sort(t.begin(), t.end());
+    EXPECT_EQ(t, (std::vector<std::string>{"earlier", "template"}));
+    EXPECT_EQ(artboards(), 1);
+    EXPECT_EQ(g->startRecNum, 1);
+    EXPECT_EQ(g->stopRecNum, 30);
+  }
 }
 
 TEST_F(LayoutRunPage, StopRecordBelowTheStartRunsNothing) {

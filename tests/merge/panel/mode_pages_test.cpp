@@ -162,15 +162,7 @@ TEST_F(ScatteredPage, AssignsTheRowOfTheRecordShownAndMovesItToAnotherRecord) {
 TEST_F(ScatteredPage, ReassigningWithTextFitKeepsOneSuffix) {
   AIArtHandle t = nullptr;
   event([&] {
-    AIArtHandle box = nullptr;
-    sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &box);
-    AIPathSegment seg[4] = {{{20, 700}, {20, 700}, {20, 700}, true},
-                            {{120, 700}, {120, 700}, {120, 700}, true},
-                            {{120, 680}, {120, 680}, {120, 680}, true},
-                            {{20, 680}, {20, 680}, {20, 680}, true}};
-    sAIPath->SetPathSegmentCount(box, 4);
-    sAIPath->SetPathSegments(box, 0, 4, seg);
-    sAIPath->SetPathClosed(box, true);
+    AIArtHandle box = newRectPath(20, 700, 120, 680);
     return sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, box, &t);
   });
   ASSERT_NE(t, nullptr);

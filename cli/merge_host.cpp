@@ -1,0 +1,22 @@
+// The plug-in's start and the template's opening for `quox merge`.
+#include "cli/merge_host.h"
+
+#include "cli/quox_plugin.h"
+#include "host/app/host.h"
+#include "host/io/document_file.h"
+#include "host/model/document.h"
+
+namespace quox::cli {
+
+std::string startMergeHost(host::Host& host, const std::string& templatePath) {
+  if (ASErr err = host.load(pluginEntry())) return "the plug-in failed to start (status " + host::statusText(err) + ")";
+  std::string message;
+  const ASErr opened = host.runEvent([&] {
+    host::Document* d = nullptr;
+    return host::openDocument(templatePath, &d, &message);
+  });
+  if (opened) return "cannot open " + templatePath + (message.empty() ? "" : ": " + message);
+  return "";
+}
+
+}  // namespace quox::cli

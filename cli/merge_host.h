@@ -1,0 +1,17 @@
+// The start every `quox merge` form shares: the plug-in loaded into the headless host
+// and the template opened as the current document.
+#pragma once
+
+#include <string>
+
+namespace quox::host {
+class Host;
+}
+
+namespace quox::cli {
+
+// Loads the plug-in and opens the template; "" when both went well, else the line
+// that tells the user which of them failed and why.
+std::string startMergeHost(host::Host& host, const std::string& templatePath);
+
+}  // namespace quox::cli
