@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
 #include "symbologies/ean_upc/layout_common.h"
 #include "symbologies/ean_upc/upca.h"
@@ -11,8 +12,6 @@
 namespace quox::ean_upc {
 
 namespace {
-
-BearerOriginPreference gBearerOrigin = nullptr;
 
 // The frame of one symbol in points: bearers, the left guard's edge and the vertical rules.
 struct Frame {
@@ -210,8 +209,10 @@ void applyBearerOrigin(const Frame& f, PI* pi, int64_t textCount) {
 
 }  // namespace
 
-void setBearerOriginPreference(BearerOriginPreference reader) { gBearerOrigin = reader; }
-bool oldOriginWithBearerbar() { return gBearerOrigin && gBearerOrigin(); }
+void setBearerOriginPreference(BearerOriginPreference reader) {
+  if (g) g->oldOriginWithBearerbarReader = reader;
+}
+bool oldOriginWithBearerbar() { return g && g->oldOriginWithBearerbarReader && g->oldOriginWithBearerbarReader(); }
 
 ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const EanUpcLayoutInput& in, PI* pi,
                  const AIRealMatrix& matrix) {

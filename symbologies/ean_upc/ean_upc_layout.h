@@ -10,7 +10,8 @@
 namespace quox::ean_upc {
 
 // The preference "old origin with bearer bars" lives in the shell's preferences record, which
-// this layer cannot see: the shell installs a reader of it. Without one the preference is off.
+// this layer cannot see: the shell installs a reader of it in the global block (the same one
+// the linear frames read). Without a block or a reader the preference is off.
 using BearerOriginPreference = bool (*)();
 void setBearerOriginPreference(BearerOriginPreference reader);
 bool oldOriginWithBearerbar();
