@@ -3,6 +3,8 @@
 // origin rule, scale and placement.
 #pragma once
 
+#include "foundation/composed_code.h"
+
 #include "foundation/barcode_records.h"
 #include "symbologies/ean_upc/ean_upc_common.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
@@ -31,8 +33,12 @@ ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& rec, const E
 
 }  // namespace quox::ean_upc
 
-// The layouts with the global block's strings and the installed preference.
-ASErr formJAN13(const quox::_Params_EANUPC_* record, quox::PI* pi, const AIRealMatrix* matrix);
-ASErr formJAN8(const quox::_Params_EANUPC_* record, quox::PI* pi, const AIRealMatrix* matrix);
-ASErr formUPCA(const quox::_Params_EANUPC_* record, quox::PI* pi, const AIRealMatrix* matrix);
-ASErr formUPCE(const quox::_Params_EANUPC_* record, quox::PI* pi, const AIRealMatrix* matrix);
+// The layouts of a composed code with the installed preference.
+ASErr formJAN13(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
+                const AIRealMatrix* matrix);
+ASErr formJAN8(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
+               const AIRealMatrix* matrix);
+ASErr formUPCA(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
+               const AIRealMatrix* matrix);
+ASErr formUPCE(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
+               const AIRealMatrix* matrix);
