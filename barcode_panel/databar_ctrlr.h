@@ -125,7 +125,7 @@ class RSS14Ctrlr : public RSSCtrlr {
 
  protected:
   BarRule barRule() const override;
-  bool makeupCode(char* cdText) override { return quox::makeupCode_RSS14(rssParams, cdText); }
+  bool makeupCode(char* cdText) override { return static_cast<bool>(quox::makeupCode_RSS14(rssParams, cdText)); }
 };
 
 class RSSLimitedCtrlr : public RSSCtrlr {
@@ -134,7 +134,7 @@ class RSSLimitedCtrlr : public RSSCtrlr {
 
  protected:
   BarRule barRule() const override;
-  bool makeupCode(char* cdText) override { return quox::makeupCode_RSSLim(rssParams, cdText); }
+  bool makeupCode(char* cdText) override { return static_cast<bool>(quox::makeupCode_RSSLim(rssParams, cdText)); }
 };
 
 class RSSExpandedCtrlr : public RSSCtrlr {
@@ -143,7 +143,7 @@ class RSSExpandedCtrlr : public RSSCtrlr {
 
  protected:
   BarRule barRule() const override;
-  bool makeupCode(char* cdText) override { return quox::makeupCode_RSSExp(rssParams, cdText); }
+  bool makeupCode(char* cdText) override { return static_cast<bool>(quox::makeupCode_RSSExp(rssParams, cdText)); }
 };
 
 QUOX4PanelCtrlr* makeRSS14Ctrlr(ai_int16 kind, void** slot);

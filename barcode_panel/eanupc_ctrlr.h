@@ -5,6 +5,7 @@
 #pragma once
 
 #include "barcode_panel/plain_setters.h"
+#include "foundation/composed_code.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 
 // What differs between the four EAN/UPC pages.
@@ -12,7 +13,7 @@ struct EanUpcPageKind {
   ai_int16 panelKind;
   const double* minV;
   const double* maxV;
-  bool (*makeupCode)(quox::_Params_EANUPC_* record, char* cdText);
+  quox::ComposedCode (*makeupCode)(quox::_Params_EANUPC_* record, char* cdText);
   double (*calcFullWidth)(const quox::_Params_EANUPC_* record);
   const char* quietZoneMarkTitle;
   const char* exceptCharsTips;  // null: the page's own note stays

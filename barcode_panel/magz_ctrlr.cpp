@@ -125,7 +125,7 @@ int MAGZCtrlr::set_dataParams(char* data, char* addOn, char* checkDigit, quox::P
   cToP(digits, r.data, sizeof r.data);
   cToP(addonDigits, r.addonData, sizeof r.addonData);
   splitParts();
-  const bool valid = makeupCode_MAGZ(&r, checkDigit);
+  const bool valid = static_cast<bool>(makeupCode_MAGZ(&r, checkDigit));
   *parts = r.partCodes;
   return valid ? 0 : 1;
 }
@@ -156,7 +156,7 @@ int MAGZCtrlr::set_partialData(char* data, char* addOn, char* checkDigit, quox::
   if (std::strlen(old) > 5) joined[1] += old + 5;
   cToP(joined[0].c_str(), r.data, sizeof r.data);
   cToP(joined[1].c_str(), r.addonData, sizeof r.addonData);
-  const bool valid = makeupCode_MAGZ(&r, checkDigit);
+  const bool valid = static_cast<bool>(makeupCode_MAGZ(&r, checkDigit));
   pToC(r.data, sizeof r.data, data, 256);
   pToC(r.addonData, sizeof r.addonData, addOn, 256);
   *parts = r.partCodes;

@@ -9,10 +9,6 @@
 #include "barcode_panel/magz_ctrlr.h"
 #include "barcode_panel/pages_2d.h"
 #include "foundation/symbology_table.h"
-#include "shell/plugin.h"
-#include "shell/prefs_record.h"
-#include "symbologies/ean_upc/ean_upc_layout.h"
-#include "symbologies/linear/linear_frame.h"
 #include "symbologies/databar/databar_params.h"
 #include "symbologies/ean_upc/register.h"
 #include "symbologies/linear/linear_registry.h"
@@ -22,12 +18,6 @@
 namespace {
 
 ASErr selectedKind(ai_int16& code) { return quox::getSelectedBarcodeKind(&code); }
-
-// The kinds' layouts sit below the shell and read its "old origin with bearer
-// bars" preference through this.
-bool oldOriginWithBearerbarPreference() {
-  return gPlugin && gPlugin->prefsData && gPlugin->prefsData->oldOriginWithBearerbar_f != 0;
-}
 
 }  // namespace
 
@@ -54,8 +44,6 @@ ASErr registerBarcodeKinds() {
                     quox::registerDataBarSymbologies(), quox::registerQRSymbologies(),
                     quox::registerDataMatrixPDF417Symbologies()})
     if (err && !first) first = err;
-  quox::setOldOriginPrefReader(oldOriginWithBearerbarPreference);
-  quox::ean_upc::setBearerOriginPreference(oldOriginWithBearerbarPreference);
   registerLinearPages();
   registerDataBarPages();
   register2DPages();

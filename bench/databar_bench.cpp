@@ -65,16 +65,17 @@ void BM_DataBarMakeupAndLayout(benchmark::State& state) {
   _Params_RSS_ r;
   setFactoryDefaults_RSS(kind, &r);
   r.version = version;
-  bool (*makeup[3])(_Params_RSS_*, char*) = {makeupCode_RSS14, makeupCode_RSSLim, makeupCode_RSSExp};
-  ASErr (*form[3])(const _Params_RSS_*, PI*, const AIRealMatrix*) = {formRSS14, formRSSLim, formRSSExp};
+  ComposedCode (*makeup[3])(_Params_RSS_*, char*) = {makeupCode_RSS14, makeupCode_RSSLim, makeupCode_RSSExp};
+  ASErr (*form[3])(const _Params_RSS_*, const ComposedCode&, PI*, const AIRealMatrix*) = {formRSS14, formRSSLim,
+                                                                                           formRSSExp};
   for (auto _ : state) {
     char cd[4];
     _Params_RSS_ work = r;
-    makeup[state.range(0)](&work, cd);
+    const ComposedCode code = makeup[state.range(0)](&work, cd);
     PI pi;
-    form[state.range(0)](&work, &pi, nullptr);
+    form[state.range(0)](&work, code, &pi, nullptr);
     setupBarcodePathInfo(&pi);
-    benchmark::DoNotOptimize(form[state.range(0)](&work, &pi, nullptr));
+    benchmark::DoNotOptimize(form[state.range(0)](&work, code, &pi, nullptr));
     releaseBarcodePathInfo(&pi);
   }
 }

@@ -121,7 +121,7 @@ void makeupAndFormBOOK(benchmark::State& state) {
     char cd[11], p1[11], p2[11];
     makeupCode_BOOK(&r, cd, p1, p2);
     BenchPI b(pathCountBOOK(r), textCountBOOK(r));
-    formBOOK(&r, &b.pi, &at);
+    formBOOK(&r, quox::publishedComposedCode(), &b.pi, &at);
     benchmark::DoNotOptimize(b.pi.paths);
   }
 }
@@ -136,7 +136,7 @@ void makeupAndFormMAGZ(benchmark::State& state) {
     char cd[2];
     makeupCode_MAGZ(&r, cd);
     BenchPI b(47, textCountMAGZ(r));
-    formMAGZ(&r, &b.pi, &at);
+    formMAGZ(&r, quox::publishedComposedCode(), &b.pi, &at);
     benchmark::DoNotOptimize(b.pi.paths);
   }
 }

@@ -37,15 +37,16 @@ void ensureHost() {
 // Make-up, then the layout into path records sized as generation sizes them
 // (the texts are the art builder's part).
 template <class R, class Count>
-void run(benchmark::State& state, R& r, bool (*makeup)(R*, char*), Count paths,
-         ASErr (*form)(const R*, PI*, const AIRealMatrix&)) {
+void run(benchmark::State& state, R& r, ComposedCode (*makeup)(R*, char*), Count paths,
+         ASErr (*form)(const R*, const ComposedCode&, PI*, const AIRealMatrix&)) {
   for (auto _ : state) {
     char cd[kCDTextSize];
-    benchmark::DoNotOptimize(makeup(&r, cd));
+    const ComposedCode code = makeup(&r, cd);
+    benchmark::DoNotOptimize(code);
     PI pi;
     pi.pathCount = paths(&r);
     setupBarcodePathInfo(&pi);
-    form(&r, &pi, AIRealMatrix{});
+    form(&r, code, &pi, AIRealMatrix{});
     benchmark::DoNotOptimize(pi.paths);
     releaseBarcodePathInfo(&pi);
   }
@@ -98,7 +99,9 @@ void BM_TOF(benchmark::State& state) {
   run(
       state, *r, +[](_Params_TOF_* p, char* cd) { return makeupCode_TOF(K, p, cd); },
       [](const _Params_TOF_* p) { return pathCount_TOF(K, p); },
-      +[](const _Params_TOF_* p, PI* pi, const AIRealMatrix& m) { return formTOF(K, p, pi, m); });
+      +[](const _Params_TOF_* p, const ComposedCode& c, PI* pi, const AIRealMatrix& m) {
+        return formTOF(K, p, c, pi, m);
+      });
 }
 void BM_JapanPost(benchmark::State& state) {
   auto r = factoryRecord(setFactoryParms_POST);

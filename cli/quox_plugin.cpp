@@ -1,6 +1,7 @@
 // The product's plug-in linked into the `quox` command, where `quox run` and the
 // other subcommands start it by the name "QUOX4". Its start-up first fills the
-// kind table (operations, pages, merge entries) and the preference readers.
+// kind table (operations, pages, merge entries); the plug-in's own start-up then
+// makes the global block and installs the layouts' preference reader in it.
 #include "cli/quox_plugin.h"
 
 #include <cstring>

@@ -347,19 +347,29 @@ ASErr transAIObjectsWith(const Params_MakeupBC* request, PI* pi, int mergeFlag, 
   return result;
 }
 
-ASErr transAIObjects(Params_MakeupBC* request, PI* pi, int mergeFlag) {
-  if (!g) return kBadParameterErr;
+ArtBuildState globalArtBuildState(int16_t symbologyCode, int mergeFlag) {
   ArtBuildState state;
-  state.currentSymbologyCode = g->currentSymbologyCode;
+  g->currentSymbologyCode = symbologyCode;
+  state.currentSymbologyCode = symbologyCode;
   state.replaceBCArt = g->replaceBCArt;
   state.liveBCArt = g->liveBCArt;
   state.longOCRText = g->longOCRText;
   state.textBuffer = g->textBuffer4;
-  state.tagRecord = barcodeTagRecord(g->currentSymbologyCode, mergeFlag);
-  const ASErr err = transAIObjectsWith(request, pi, mergeFlag, &state);
+  state.tagRecord = barcodeTagRecord(symbologyCode, mergeFlag);
+  return state;
+}
+
+void keepBuiltArt(const ArtBuildState& state) {
   g->replaceBCArt = state.replaceBCArt;
   g->liveBCArt = state.liveBCArt;
-  return err;
+}
+
+bool globalBlockReady() { return g != nullptr; }
+
+ASErr transAIObjects(Params_MakeupBC* request, PI* pi, int mergeFlag) {
+  return buildOnGlobalArt(g ? g->currentSymbologyCode : -1, mergeFlag, [&](ArtBuildState& state) {
+    return transAIObjectsWith(request, pi, mergeFlag, &state);
+  });
 }
 
 }  // namespace quox

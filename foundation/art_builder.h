@@ -34,6 +34,26 @@ ASErr transAIObjectsWith(const Params_MakeupBC* request, PI* pi, int mergeFlag, 
 // panel record, and writes replaceBCArt and liveBCArt. 'PARM' without a block.
 ASErr transAIObjects(Params_MakeupBC* request, PI* pi, int mergeFlag);
 
+// The state a generation for the page or the data merge builds on: the global
+// block's art to replace, texts and work buffer, and the tag record of the code's
+// panel record (mergeBCParams with mergeFlag 1). Records the code as the block's
+// current one. Needs the block.
+ArtBuildState globalArtBuildState(int16_t symbologyCode, int mergeFlag);
+// The group a generation made (or the art it keeps replacing) back into the block.
+void keepBuiltArt(const ArtBuildState& state);
+// Whether the global block exists.
+bool globalBlockReady();
+// Runs build(state) on the global block's state and keeps what it made there;
+// 'PARM' without a block.
+template <class Build>
+ASErr buildOnGlobalArt(int16_t symbologyCode, int mergeFlag, Build&& build) {
+  if (!globalBlockReady()) return kBadParameterErr;
+  ArtBuildState state = globalArtBuildState(symbologyCode, mergeFlag);
+  const ASErr err = build(state);
+  keepBuiltArt(state);
+  return err;
+}
+
 // The colour a slot paints with: its stored colour (named colours found again by
 // name) when colorSW is set, else grey at grayScale.
 AIColor slotPaintColor(const _BARCODE_COLOR_& slot);

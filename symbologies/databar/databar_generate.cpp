@@ -12,8 +12,8 @@ namespace quox {
 
 namespace {
 
-using FormFn = ASErr (*)(const _Params_RSS_*, PI*, const AIRealMatrix*);
-using MakeupFn = bool (*)(_Params_RSS_*, char*);
+using FormFn = ASErr (*)(const _Params_RSS_*, const ComposedCode&, PI*, const AIRealMatrix*);
+using MakeupFn = ComposedCode (*)(_Params_RSS_*, char*);
 using GenFn = ASErr (*)(_Params_RSS_*, const AIRealMatrix*, int);
 
 constexpr int16_t kCodeRSS14 = 25, kCodeRSSLim = 26, kCodeRSSExp = 27;
@@ -35,43 +35,53 @@ Params_MakeupBC artRequest(const _Params_RSS_* r) {
   return mk;
 }
 
-// Lays out into exactly as many paths as the layout needs, then builds the art.
-ASErr generate(_Params_RSS_* r, const AIRealMatrix* matrix, int replace, FormFn form, int16_t code) {
-  if (!r || !g) return kBadParameterErr;
+// Lays a code out into exactly as many paths as the layout needs, then builds the
+// art on an explicit state.
+ASErr generateWith(const _Params_RSS_* r, const ComposedCode& code, const AIRealMatrix* matrix, int replace,
+                   FormFn form, ArtBuildState& state) {
   Params_MakeupBC mk = artRequest(r);
   PI pi;
-  if (ASErr err = form(r, &pi, matrix)) return err;  // counts the paths
+  if (ASErr err = form(r, code, &pi, matrix)) return err;  // counts the paths
   if (ASErr err = setupBarcodePathInfo(&pi)) return err;
   ASErr err = kNoErr;
   if (r->text_f) {
     pi.textCount = kTextCount;
     err = setupTextsInfo(&pi);
   }
-  if (!err) err = form(r, &pi, matrix);
-  if (!err) {
-    g->currentSymbologyCode = code;
-    err = transAIObjects(&mk, &pi, replace);  // tagged from the kind's panel or merge record
-  }
+  if (!err) err = form(r, code, &pi, matrix);
+  if (!err) err = transAIObjectsWith(&mk, &pi, replace, &state);
   releaseTextInfo(&pi);
   releaseBarcodePathInfo(&pi);
   return err;
 }
 
-ASErr regenerate(_Params_RSS_* r, AIArtHandle location, int16_t code, MakeupFn makeup, GenFn gen) {
+// For the page and the data merge: the code their last make-up published, on the
+// global block's art state (tagged from the kind's panel or merge record).
+ASErr generate(_Params_RSS_* r, const AIRealMatrix* matrix, int replace, FormFn form, int16_t symbologyCode) {
+  if (!r || !g) return kBadParameterErr;
+  const ComposedCode code = publishedComposedCode();
+  return buildOnGlobalArt(symbologyCode, replace, [&](ArtBuildState& state) {
+    return generateWith(r, code, matrix, replace, form, state);
+  });
+}
+
+ASErr regenerate(_Params_RSS_* r, AIArtHandle location, int16_t symbologyCode, MakeupFn makeup, FormFn form) {
   if (!r || !g || g->composedCodeStr[0] == 0) return kNoErr;  // no valid data ready
   AIRealMatrix m;
-  if (!location || getLocateAngleOfBarcodeFrame(location, &m, code) != kNoErr)
+  if (!location || getLocateAngleOfBarcodeFrame(location, &m, symbologyCode) != kNoErr)
     if (ASErr err = getOutputLocation(nullptr, &m)) return err;
   char cdText[4] = {};
-  if (!makeup(r, cdText)) return -1;
-  return gen(r, &m, 0);
+  const ComposedCode code = makeup(r, cdText);
+  if (!code) return -1;
+  return buildOnGlobalArt(symbologyCode, 0,
+                          [&](ArtBuildState& state) { return generateWith(r, code, &m, 0, form, state); });
 }
 
 // The table's untyped operations over the record.
 _Params_RSS_* rec(void* p) { return static_cast<_Params_RSS_*>(p); }
 const _Params_RSS_* rec(const void* p) { return static_cast<const _Params_RSS_*>(p); }
 
-template <ASErr (*Setup)(_Params_RSS_*), bool (*Makeup)(_Params_RSS_*, char*),
+template <ASErr (*Setup)(_Params_RSS_*), MakeupFn Makeup,
           double (*Width)(const _Params_RSS_*, double*), GenFn Gen, ASErr (*Regen)(_Params_RSS_*, AIArtHandle),
           ASErr (*SetTags)(AIArtHandle, const _Params_RSS_*), ASErr (*GetTags)(AIArtHandle, _Params_RSS_*, bool),
           void (*SetBlock)(char*, const _Params_RSS_*), void (*GetBlock)(const char*, _Params_RSS_*, ai_int16)>
@@ -81,7 +91,7 @@ SymbologyOps opsOf() {
   ops.setupDefaultParms = [](void* r) { return Setup(rec(r)); };
   ops.makeupCode = [](void* r) {
     char cdText[4] = {};
-    return Makeup(rec(r), cdText);
+    return static_cast<bool>(Makeup(rec(r), cdText));
   };
   ops.calcFullWidth = [](const void* r) { return Width(rec(r), nullptr); };
   ops.genBarcode = [](void* r, const AIRealMatrix* m, int merge) { return Gen(rec(r), m, merge); };
@@ -106,13 +116,13 @@ ASErr genBarcode_RSSExp(_Params_RSS_* r, const AIRealMatrix* m, int replace) {
 }
 
 ASErr generateBarcode_RSS14(_Params_RSS_* r, AIArtHandle location) {
-  return regenerate(r, location, kCodeRSS14, makeupCode_RSS14, genBarcode_RSS14);
+  return regenerate(r, location, kCodeRSS14, makeupCode_RSS14, formRSS14);
 }
 ASErr generateBarcode_RSSLim(_Params_RSS_* r, AIArtHandle location) {
-  return regenerate(r, location, kCodeRSSLim, makeupCode_RSSLim, genBarcode_RSSLim);
+  return regenerate(r, location, kCodeRSSLim, makeupCode_RSSLim, formRSSLim);
 }
 ASErr generateBarcode_RSSExp(_Params_RSS_* r, AIArtHandle location) {
-  return regenerate(r, location, kCodeRSSExp, makeupCode_RSSExp, genBarcode_RSSExp);
+  return regenerate(r, location, kCodeRSSExp, makeupCode_RSSExp, formRSSExp);
 }
 
 ASErr registerDataBarSymbologies() {

@@ -62,6 +62,7 @@ struct LinearPlan {
   bool composite = false;
   int ccOffset = 0;             // modules from the left edge to the component
   int linearOffset = 0;         // modules from the left edge to the linear symbol
+  const ComposedCode* code = nullptr;  // the texts: the typed data and the component's
 };
 
 // Where the drawing ended, for the background and the texts.
@@ -187,19 +188,22 @@ void placeText(TextInfo& ti, const TextStyle& s, const Drawn& dr, double textWid
 
 // The linear text and, for a composite, its text: joined or as a second text.
 int64_t makeTexts(const _Params_RSS_* r, const LinearPlan& p, PI* pi, const Drawn& d, double textWidth) {
-  if (!r->text_f || !pi || !pi->texts || pi->textCount < 1 || !g) return 0;
+  if (!r->text_f || !pi || !pi->texts || pi->textCount < 1 || !p.code) return 0;
   const double symbolHeight = -d.bottom - d.t;
   const double bm = r->bottomMargin * kPtPerMM;
   const double V = d.l + textWidth + r->rightMargin * kPtPerMM;
   const bool ccText = p.composite && r->_2D_text_f;
   TextInfo& t0 = pi->texts[0];
-  pStrCpy2(g->typedDataStr, t0.text);
-  if (ccText && r->concatText_f) pStrCat2(t0.text, g->typedAddonStr);  // cut at 255 bytes
+  unsigned char typed[kPStrSize], ccTyped[kPStrSize];
+  setPStr(typed, p.code->typed);
+  setPStr(ccTyped, p.code->addon);
+  pStrCpy2(typed, t0.text);
+  if (ccText && r->concatText_f) pStrCat2(t0.text, ccTyped);  // cut at 255 bytes
   placeText(t0, {&r->font, r->textAlign, r->tracking, r->tHScale, r->hrzOffset, r->vrtOffset}, d, textWidth, V,
             symbolHeight, bm);
   if (!ccText || r->concatText_f || pi->textCount < 2) return 1;
   TextInfo& t1 = pi->texts[1];
-  pStrCpy2(g->typedAddonStr, t1.text);
+  pStrCpy2(ccTyped, t1.text);
   placeText(t1, {&r->font2, r->textAlign2, r->tracking2, r->tHScale2, r->hrzOffset2, r->vrtOffset2}, d, textWidth,
             V, symbolHeight, bm);
   return 2;
@@ -251,10 +255,6 @@ ASErr layout(const _Params_RSS_* r, const LinearPlan& plan, PI* pi, const AIReal
   return kNoErr;
 }
 
-std::string composedCode() {
-  return g ? std::string(reinterpret_cast<const char*>(g->composedCodeStr + 1), g->composedCodeStr[0]) : "";
-}
-
 int16_t validOr(int16_t version, bool valid) { return valid ? version : 0; }
 
 void setComposite(LinearPlan& p) {
@@ -294,13 +294,14 @@ ASErr formCCA(AIRealPoint& point, PI* pi, int64_t& pathIndex, double moduleWidth
   return kNoErr;
 }
 
-ASErr formRSS14(const _Params_RSS_* r, PI* pi, const AIRealMatrix* matrix) {
+ASErr formRSS14(const _Params_RSS_* r, const ComposedCode& code, PI* pi, const AIRealMatrix* matrix) {
   LinearPlan p;
+  p.code = &code;
   p.kind = RSSKind::Type1;
   p.version = validOr(r->version, rss14ModuleCount(r->version) > 0);
   setComposite(p);
   p.linearOffset = p.composite && !rss14IsStacked(p.version) && !rss14IsStackedOmni(p.version) ? 5 : 0;
-  if (!buildRSS14Rows(composedCode(), p.version, p.rows)) return kBadParameterErr;
+  if (!buildRSS14Rows(code.composed, p.version, p.rows)) return kBadParameterErr;
   const double mm = kPtPerMM;
   const bool stacked = rss14IsStacked(p.version), trunc = p.version == 1 || p.version == 6 || p.version == 11;
   int dataRow = 0;
@@ -317,21 +318,23 @@ ASErr formRSS14(const _Params_RSS_* r, PI* pi, const AIRealMatrix* matrix) {
   return layout(r, p, pi, matrix, 0);
 }
 
-ASErr formRSSLim(const _Params_RSS_* r, PI* pi, const AIRealMatrix* matrix) {
+ASErr formRSSLim(const _Params_RSS_* r, const ComposedCode& code, PI* pi, const AIRealMatrix* matrix) {
   LinearPlan p;
+  p.code = &code;
   p.kind = RSSKind::Limited;
   p.version = validOr(r->version, rssLimModuleCount(r->version) > 0);
   setComposite(p);
   p.linearOffset = p.version == 4 ? 10 : 0;
-  if (!buildRSSLimRows(composedCode(), p.version, p.rows)) return kBadParameterErr;
+  if (!buildRSSLimRows(code.composed, p.version, p.rows)) return kBadParameterErr;
   for (const RSSWidthRow& row : p.rows)
     p.heights.push_back((row.kind == RSSRowKind::Data ? r->dataBarHeight : r->_2D_separatorBarHeight) * kPtPerMM);
   p.symbolModules = componentWide(p, rssLimModuleCount(p.version));
   return layout(r, p, pi, matrix, 0);
 }
 
-ASErr formRSSExp(const _Params_RSS_* r, PI* pi, const AIRealMatrix* matrix) {
+ASErr formRSSExp(const _Params_RSS_* r, const ComposedCode& code, PI* pi, const AIRealMatrix* matrix) {
   LinearPlan p;
+  p.code = &code;
   p.kind = RSSKind::Expanded;
   p.version = validOr(r->version, r->version >= 0 && r->version <= 7 && r->version != 2 && r->version != 5);
   setComposite(p);

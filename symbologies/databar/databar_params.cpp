@@ -54,7 +54,7 @@ void storeCheck(const RSSCheckOutput& out) {
 }
 
 // The composite check of a make-up; the state of the component goes to the global block.
-bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearType) {
+bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearType, std::string& ccTyped) {
   if (!g) return false;
   g->rowNum_CC = 0;
   g->columnNum_CC = 0;
@@ -67,6 +67,7 @@ bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearTy
   const bool ok = checkCCAData(copy, except, linearType, g->CCA_f != 0, out);
   setPStr(g->typedAddonStr, out.typedAddonStr);
   setPStr(g->ccDataStr, out.ccDataStr);
+  ccTyped = out.typedAddonStr;
   if (!ok || out.bitStr.size() >= size_t(kCCBitStrBytes)) return false;
   std::memcpy(g->bitStr_CC, out.bitStr.c_str(), out.bitStr.size() + 1);
   g->rowNum_CC = static_cast<int16_t>(out.size.rows);
@@ -76,22 +77,25 @@ bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearTy
   return true;
 }
 
-// The shared tail of every make-up: the composite check of a composite variant.
-bool finishMakeup(RSSKind kind, const _Params_RSS_* r, bool dataOk, const char* exceptChars) {
+// The shared tail of every make-up: the composite check of a composite variant,
+// and the code for the layout.
+ComposedCode finishMakeup(RSSKind kind, const _Params_RSS_* r, bool dataOk, const char* exceptChars,
+                          const RSSCheckOutput& check) {
   if (g) g->CCA_f = 0;
   bool ok = dataOk;
+  std::string ccTyped;
   if (rssHasComposite(kind, r->version)) {
     if (g) g->CCA_f = rssIsCCA(kind, r->version) ? 1 : 0;
-    ok = checkComposite(r, exceptChars, rssCompositeLinearType(kind, r->version)) && ok;
+    ok = checkComposite(r, exceptChars, rssCompositeLinearType(kind, r->version), ccTyped) && ok;
   }
   if (!ok && g) {
     g->composedCodeStr[0] = 0;
     if (kind == RSSKind::Type1) g->ccDataStr[0] = 0;
   }
-  return ok;
+  return ok ? fittedCode(check.typedDataStr, ccTyped, check.composedCodeStr) : ComposedCode{};
 }
 
-bool makeupType1OrLimited(RSSKind kind, _Params_RSS_* r, char* cdText) {
+ComposedCode makeupType1OrLimited(RSSKind kind, _Params_RSS_* r, char* cdText) {
   setCdText(cdText, "?");
   clearGlobalsForCheck();
   std::string copy = std::string(pStrView(r->data));
@@ -102,7 +106,7 @@ bool makeupType1OrLimited(RSSKind kind, _Params_RSS_* r, char* cdText) {
     setPStr(r->data, copy);
   }
   setCdText(cdText, out.cdText);
-  return finishMakeup(kind, r, ok, r->exceptChars);
+  return finishMakeup(kind, r, ok, r->exceptChars, out);
 }
 
 double fullWidth(const _Params_RSS_* r, int modules, double* symbolWidth) {
@@ -202,10 +206,14 @@ ASErr setupDefaultParms_RSS14(_Params_RSS_* r) { return setupDefaults(RSSKind::T
 ASErr setupDefaultParms_RSSLim(_Params_RSS_* r) { return setupDefaults(RSSKind::Limited, r); }
 ASErr setupDefaultParms_RSSExp(_Params_RSS_* r) { return setupDefaults(RSSKind::Expanded, r); }
 
-bool makeupCode_RSS14(_Params_RSS_* r, char* cdText) { return makeupType1OrLimited(RSSKind::Type1, r, cdText); }
-bool makeupCode_RSSLim(_Params_RSS_* r, char* cdText) { return makeupType1OrLimited(RSSKind::Limited, r, cdText); }
+ComposedCode makeupCode_RSS14(_Params_RSS_* r, char* cdText) {
+  return makeupType1OrLimited(RSSKind::Type1, r, cdText);
+}
+ComposedCode makeupCode_RSSLim(_Params_RSS_* r, char* cdText) {
+  return makeupType1OrLimited(RSSKind::Limited, r, cdText);
+}
 
-bool makeupCode_RSSExp(_Params_RSS_* r, char* cdText) {
+ComposedCode makeupCode_RSSExp(_Params_RSS_* r, char* cdText) {
   setCdText(cdText, "?");
   clearGlobalsForCheck();
   if (g) g->allSymbolCharsNum = 0;
@@ -228,7 +236,7 @@ bool makeupCode_RSSExp(_Params_RSS_* r, char* cdText) {
     if (!g || !g->bitStr_RSSExp || out.bitStr.size() > kRSSBitStrCapacity) stored = false;
     else std::memcpy(g->bitStr_RSSExp, out.bitStr.c_str(), out.bitStr.size() + 1);
   }
-  return finishMakeup(RSSKind::Expanded, r, stored, r->exceptCharsExp);
+  return finishMakeup(RSSKind::Expanded, r, stored, r->exceptCharsExp, out);
 }
 
 double calcFullWidth_RSS14(const _Params_RSS_* r, double* symbolWidth) {

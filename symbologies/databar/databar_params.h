@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/barcode_records.h"
+#include "foundation/composed_code.h"
 
 namespace quox {
 
@@ -72,10 +73,12 @@ ASErr setupDefaultParms_RSSLim(_Params_RSS_* record);
 ASErr setupDefaultParms_RSSExp(_Params_RSS_* record);
 
 // Make-up: validates the data (and the composite data of a composite variant) into
-// the global block; `cdText` (2 bytes at least) takes the check digit or "?".
-bool makeupCode_RSS14(_Params_RSS_* record, char* cdText);
-bool makeupCode_RSSLim(_Params_RSS_* record, char* cdText);
-bool makeupCode_RSSExp(_Params_RSS_* record, char* cdText);
+// the global block; `cdText` (2 bytes at least) takes the check digit or "?". The
+// code returned (empty when not valid) holds the typed data, the component's typed
+// data as its add-on, and the composed code.
+ComposedCode makeupCode_RSS14(_Params_RSS_* record, char* cdText);
+ComposedCode makeupCode_RSSLim(_Params_RSS_* record, char* cdText);
+ComposedCode makeupCode_RSSExp(_Params_RSS_* record, char* cdText);
 
 // Full width in millimetres (quiet zones left out when heightKind is 1), and the
 // width to the end of the symbol in `symbolWidth` (may be null).
@@ -83,11 +86,12 @@ double calcFullWidth_RSS14(const _Params_RSS_* record, double* symbolWidth);
 double calcFullWidth_RSSLim(const _Params_RSS_* record, double* symbolWidth);
 double calcFullWidth_RSSExp(const _Params_RSS_* record, double* symbolWidth);
 
-// Layout into `pi` (its paths and texts allocated by the caller, or null to count
-// only), mapped by the scale and `matrix`.
-ASErr formRSS14(const _Params_RSS_* record, PI* pi, const AIRealMatrix* matrix);
-ASErr formRSSLim(const _Params_RSS_* record, PI* pi, const AIRealMatrix* matrix);
-ASErr formRSSExp(const _Params_RSS_* record, PI* pi, const AIRealMatrix* matrix);
+// Layout of a composed code into `pi` (its paths and texts allocated by the caller,
+// or null to count only), mapped by the scale and `matrix`. The composite component
+// and the Expanded bit string come from the make-up's state in the global block.
+ASErr formRSS14(const _Params_RSS_* record, const ComposedCode& code, PI* pi, const AIRealMatrix* matrix);
+ASErr formRSSLim(const _Params_RSS_* record, const ComposedCode& code, PI* pi, const AIRealMatrix* matrix);
+ASErr formRSSExp(const _Params_RSS_* record, const ComposedCode& code, PI* pi, const AIRealMatrix* matrix);
 
 // Draws the composite component of the last make-up from `point` (top left; out:
 // the end of its last row, x after the closing bar and y the top of that row);

@@ -104,19 +104,21 @@ bool checkBOOKData(unsigned char* s, bool append) {
   return true;
 }
 
-bool makeupCode_BOOK(const quox::_Params_BOOK_* r, char* ISBNCheckDigit, char* JANPart1, char* JANPart2) {
+quox::ComposedCode makeupCode_BOOK(const quox::_Params_BOOK_* r, char* ISBNCheckDigit, char* JANPart1,
+                                   char* JANPart2) {
   clearValidationStrings();
   copyText(ISBNCheckDigit, "?");
   copyText(JANPart1, "?");
   copyText(JANPart2, "?");
-  if (!r) return false;
+  if (!r) return {};
   BookCodeTexts out;
   const bool valid = makeupBOOKCode(fieldsOf(*r), out);
   copyText(ISBNCheckDigit, out.ISBNCheckDigit);
   copyText(JANPart1, out.JANPart1);
   copyText(JANPart2, out.JANPart2);
-  if (valid) setValidationStrings(out.typedDataStr, "", out.composedCodeStr);
-  return valid;
+  if (!valid) return {};
+  setValidationStrings(out.typedDataStr, "", out.composedCodeStr);
+  return quox::fittedCode(out.typedDataStr, "", out.composedCodeStr);
 }
 
 void calcFullSize_BOOK(const quox::_Params_BOOK_* r, double* width, double* height) {
@@ -135,13 +137,16 @@ void calcFullSize_BOOK(const quox::_Params_BOOK_* r, double* width, double* heig
   if (height) *height = size.height;
 }
 
-ASErr formBOOK(const quox::_Params_BOOK_* r, quox::PI* pi, const AIRealMatrix* matrix) {
+ASErr formBOOK(const quox::_Params_BOOK_* r, const quox::ComposedCode& code, quox::PI* pi, const AIRealMatrix* matrix) {
   if (!r || !matrix) return kBadParameterErr;
-  return formBookCode(*r, BookLayoutInput{composedCode(), typedData()}, pi, *matrix);
+  return formBookCode(*r, BookLayoutInput{code.composed, code.typed}, pi, *matrix);
 }
 
-ASErr genBarcode_BOOK(quox::_Params_BOOK_* r, const AIRealMatrix* matrix, int mergeFlag) {
-  if (!r || !matrix) return kBadParameterErr;
+namespace {
+
+// The code drawn at a matrix on an explicit art-build state.
+ASErr genBookWith(const quox::_Params_BOOK_* r, const quox::ComposedCode& code, const AIRealMatrix* matrix,
+                  int mergeFlag, quox::ArtBuildState& state) {
   if (r->jan2Put_f && !r->jan1Put_f) return kNoErr;  // the price symbol is never drawn alone
   const bool symbols = r->jan1Put_f || r->jan2Put_f;
   RequestFlags flags{r->art, r->frameOpaque_f, r->frameOpacity, uint8_t(symbols || r->isbnPut_f), r->outlineText_f,
@@ -153,8 +158,18 @@ ASErr genBarcode_BOOK(quox::_Params_BOOK_* r, const AIRealMatrix* matrix, int me
   if (ASErr err = setupBarcodePathInfo(&guard.pi)) return err;
   if (request.text_f)
     if (ASErr err = setupTextsInfo(&guard.pi)) return err;
-  if (ASErr err = formBOOK(r, &guard.pi, matrix)) return err;
-  return buildBarcodeArt(request, &guard.pi, mergeFlag, bookRow().symbologyCode);
+  if (ASErr err = formBOOK(r, code, &guard.pi, matrix)) return err;
+  return quox::transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
+}
+
+}  // namespace
+
+ASErr genBarcode_BOOK(quox::_Params_BOOK_* r, const AIRealMatrix* matrix, int mergeFlag) {
+  if (!r || !matrix) return kBadParameterErr;
+  const quox::ComposedCode code = quox::publishedComposedCode();
+  return quox::buildOnGlobalArt(bookRow().symbologyCode, mergeFlag, [&](quox::ArtBuildState& state) {
+    return genBookWith(r, code, matrix, mergeFlag, state);
+  });
 }
 
 ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt) {
@@ -170,6 +185,9 @@ ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt) {
     return err;
   }
   char cd[11], part1[11], part2[11];
-  if (!makeupCode_BOOK(r, cd, part1, part2)) return -1;
-  return genBarcode_BOOK(r, &matrix, 0);
+  const quox::ComposedCode code = makeupCode_BOOK(r, cd, part1, part2);
+  if (!code) return -1;
+  return quox::buildOnGlobalArt(bookRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {
+    return genBookWith(r, code, &matrix, 0, state);
+  });
 }

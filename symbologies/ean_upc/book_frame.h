@@ -2,6 +2,7 @@
 // and make-up into the global block, full size, layout, generation, tags and preset blocks.
 #pragma once
 
+#include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 
@@ -26,9 +27,12 @@ ASErr setupDefaultParms_BOOK(SPPluginRef plugin, quox::_Params_BOOK_* record);
 // or extend the global composed code.
 bool checkBOOKData(unsigned char* s, bool append);
 // Both symbols; the three texts (at least 11 bytes each) get "?" where their part is invalid.
-bool makeupCode_BOOK(const quox::_Params_BOOK_* record, char* ISBNCheckDigit, char* JANPart1, char* JANPart2);
+// The code returned holds both symbols' digits (empty when not valid), for the layout.
+quox::ComposedCode makeupCode_BOOK(const quox::_Params_BOOK_* record, char* ISBNCheckDigit, char* JANPart1,
+                                   char* JANPart2);
 void calcFullSize_BOOK(const quox::_Params_BOOK_* record, double* width, double* height);
-ASErr formBOOK(const quox::_Params_BOOK_* record, quox::PI* pi, const AIRealMatrix* matrix);
+ASErr formBOOK(const quox::_Params_BOOK_* record, const quox::ComposedCode& code, quox::PI* pi,
+               const AIRealMatrix* matrix);
 ASErr genBarcode_BOOK(quox::_Params_BOOK_* record, const AIRealMatrix* matrix, int mergeFlag);
 // The frame may be a barcode's location path or a point text the book code is placed on.
 ASErr generateBarcode_BOOK(quox::_Params_BOOK_* record, AIArtHandle frameArt);

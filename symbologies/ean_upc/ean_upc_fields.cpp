@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/composed_code.h"
 #include "foundation/preset_block.h"
 #include "foundation/pstring.h"
 #include "foundation/quox_globals.h"
@@ -113,18 +114,10 @@ bool readBlockField(const char* block, const FieldSpec& f, void* record) {
   return getTagValue_fromBlockData(block, f.key, blockCode(f.form), at<char>(record, f), f.size);
 }
 
-void clearValidationStrings() {
-  if (!g) return;
-  g->typedDataStr[0] = 0;
-  g->typedAddonStr[0] = 0;
-  g->composedCodeStr[0] = 0;
-}
+void clearValidationStrings() { clearPublishedCode(); }
 
 void setValidationStrings(std::string_view typedData, std::string_view typedAddon, std::string_view composed) {
-  if (!g) return;
-  setPStr(g->typedDataStr, typedData);
-  setPStr(g->typedAddonStr, typedAddon);
-  setPStr(g->composedCodeStr, composed);
+  publishComposedCode(ComposedCode{std::string(typedData), std::string(typedAddon), std::string(composed)});
 }
 
 std::string_view composedCode() { return g ? pStrView(g->composedCodeStr) : std::string_view(); }

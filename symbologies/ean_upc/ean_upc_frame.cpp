@@ -207,7 +207,8 @@ ASErr setupDefaultParmsEanUpc(const EanUpcKindInfo& info, R* r) {
   return newPresetFile(r);
 }
 
-bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsigned char* addon, char* cdText) {
+bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsigned char* addon, char* cdText,
+                     ComposedCode* code) {
   clearValidationStrings();
   setCdText(cdText, '?');
   if (!data) return false;
@@ -216,26 +217,28 @@ bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsi
   if (!checkEanUpcCode(info, text, pStrView(std::span(addon, 256)), out)) return false;
   setPStr(std::span(data, 256), text);
   setValidationStrings(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
+  if (code) *code = fittedCode(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
   setCdText(cdText, out.cdText[0]);
   return true;
 }
 
-bool makeupCodeEanUpc(const EanUpcKindInfo& info, R* r, char* cdText) {
+ComposedCode makeupCodeEanUpc(const EanUpcKindInfo& info, R* r, char* cdText) {
   setCdText(cdText, '?');
-  if (!r) return false;
+  if (!r) return {};
   unsigned char data[256], addon[256];
   std::memcpy(data, r->data, sizeof data);
   std::memcpy(addon, r->addonData, sizeof addon);
-  if (!checkEanUpcData(info, data, addon, cdText)) {
+  ComposedCode code;
+  if (!checkEanUpcData(info, data, addon, cdText, &code)) {
     r->addonKind = kAddonInvalid;
     clearValidationStrings();
-    return false;
+    return {};
   }
-  const short kind = addonKindFromComposed(composedCode().size(), info.mainLength);
+  const short kind = addonKindFromComposed(code.composed.size(), info.mainLength);
   if (kind != kAddonInvalid) r->addonKind = kind;
   // A typed check digit is corrected in the record; an appended one is only shown.
   if (data[0] == r->data[0]) std::memcpy(r->data, data, sizeof data);
-  return true;
+  return code;
 }
 
 double calcFullWidthEanUpc(const EanUpcKindInfo& info, const R* r) {
@@ -258,27 +261,44 @@ int64_t pathCountEanUpc(const EanUpcKindInfo& info, const R& r) {
 }
 
 int64_t textCountEanUpc(const EanUpcKindInfo& info, const R& r) {
-  int64_t main = int64_t(typedData().size());
-  if (info.kind == EanUpcKind::UPCE && main < 8) main = 8;  // "0", six digits and the check digit
-  const int64_t marks = r.quietZoneMark_f ? (info.kind == EanUpcKind::JAN8 ? 2 : 1) : 0;
-  return main + int64_t(typedAddon().size()) + marks;
+  return textCountEanUpc(info, r, publishedComposedCode());
 }
 
-ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, R* r, const AIRealMatrix* matrix, int mergeFlag) {
-  if (!r || !matrix) return kBadParameterErr;
+int64_t textCountEanUpc(const EanUpcKindInfo& info, const R& r, const ComposedCode& code) {
+  int64_t main = int64_t(code.typed.size());
+  if (info.kind == EanUpcKind::UPCE && main < 8) main = 8;  // "0", six digits and the check digit
+  const int64_t marks = r.quietZoneMark_f ? (info.kind == EanUpcKind::JAN8 ? 2 : 1) : 0;
+  return main + int64_t(code.addon.size()) + marks;
+}
+
+namespace {
+
+// The code drawn at a matrix on an explicit art-build state.
+ASErr genEanUpcWith(const EanUpcKindInfo& info, const R* r, const ComposedCode& code, const AIRealMatrix* matrix,
+                    int mergeFlag, ArtBuildState& state) {
   RequestFlags flags{r->art, r->frameOpaque_f, r->frameOpacity, r->text_f, r->outlineText_f, r->symbolReverse_f,
                      r->barOverprint_f, r->textOverprint_f};
   Params_MakeupBC request = makeRequest(r->head, flags);
   PIGuard guard;
   guard.pi.pathCount = pathCountEanUpc(info, *r);
   if (guard.pi.pathCount == 0) return kNoErr;  // no valid data: nothing is drawn
-  guard.pi.textCount = textCountEanUpc(info, *r);
+  guard.pi.textCount = textCountEanUpc(info, *r, code);
   if (ASErr err = setupBarcodePathInfo(&guard.pi)) return err;
   if (r->text_f)
     if (ASErr err = setupTextsInfo(&guard.pi)) return err;
-  const EanUpcLayoutInput in{composedCode(), typedData(), typedAddon(), oldOriginWithBearerbar()};
+  const EanUpcLayoutInput in{code.composed, code.typed, code.addon, oldOriginWithBearerbar()};
   if (ASErr err = formEanUpc(info, *r, in, &guard.pi, *matrix)) return err;
-  return buildBarcodeArt(request, &guard.pi, mergeFlag, rowOf(info).symbologyCode);
+  return transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
+}
+
+}  // namespace
+
+ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, R* r, const AIRealMatrix* matrix, int mergeFlag) {
+  if (!r || !matrix) return kBadParameterErr;
+  const ComposedCode code = publishedComposedCode();
+  return buildOnGlobalArt(rowOf(info).symbologyCode, mergeFlag, [&](ArtBuildState& state) {
+    return genEanUpcWith(info, r, code, matrix, mergeFlag, state);
+  });
 }
 
 ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, R* r, AIArtHandle frameArt) {
@@ -286,8 +306,11 @@ ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, R* r, AIArtHandle frameA
   AIRealMatrix matrix;
   if (ASErr err = placementFor(frameArt, rowOf(info).symbologyCode, &matrix)) return err;
   char cdText[2];
-  if (!makeupCodeEanUpc(info, r, cdText)) return -1;
-  return genBarcodeEanUpc(info, r, &matrix, 0);
+  const ComposedCode code = makeupCodeEanUpc(info, r, cdText);
+  if (!code) return -1;
+  return buildOnGlobalArt(rowOf(info).symbologyCode, 0, [&](ArtBuildState& state) {
+    return genEanUpcWith(info, r, code, &matrix, 0, state);
+  });
 }
 
 ASErr setTagParamsEanUpc(const EanUpcKindInfo& info, AIArtHandle art, const R* r) {
@@ -344,7 +367,7 @@ void getPresetBlockDataEanUpc(const EanUpcKindInfo& info, const char* block, R* 
   bool check##K##Data(unsigned char* data, const unsigned char* addon, char* cdText) {                     \
     return quox::ean_upc::checkEanUpcData(quox::ean_upc::k##K##Info, data, addon, cdText);                 \
   }                                                                                                        \
-  bool makeupCode_##K(quox::_Params_EANUPC_* r, char* cdText) {                                            \
+  quox::ComposedCode makeupCode_##K(quox::_Params_EANUPC_* r, char* cdText) {                              \
     return quox::ean_upc::makeupCodeEanUpc(quox::ean_upc::k##K##Info, r, cdText);                          \
   }                                                                                                        \
   double calcFullWidth_##K(const quox::_Params_EANUPC_* r) {                                               \

@@ -2,6 +2,7 @@
 // data check and make-up into the global block, full width, generation, tags and preset blocks.
 #pragma once
 
+#include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 #include "symbologies/ean_upc/ean_upc_common.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
@@ -11,8 +12,11 @@ namespace quox::ean_upc {
 // The kind-generic operations the named ones below wrap.
 ASErr setupDefaultParmsEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record);
 void setFactoryValuesEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record);
-bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsigned char* addon, char* cdText);
-bool makeupCodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, char* cdText);
+// The check's code is also published in the global block for the page; `code`, when
+// given, receives it for the layout.
+bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsigned char* addon, char* cdText,
+                     ComposedCode* code = nullptr);
+ComposedCode makeupCodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, char* cdText);
 double calcFullWidthEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_* record);
 ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, AIArtHandle frameArt);
@@ -21,16 +25,18 @@ ASErr getTagParamsEanUpc(const EanUpcKindInfo& info, AIArtHandle art, _Params_EA
 void setPresetBlockDataEanUpc(char* block, const _Params_EANUPC_* record);
 void getPresetBlockDataEanUpc(const EanUpcKindInfo& info, const char* block, _Params_EANUPC_* record, ai_int16 index);
 
-// Path and text counts that generation reserves for the record and the global strings.
+// Path and text counts that generation reserves for the record and a code (without
+// one: the code the last check published).
 int64_t pathCountEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& record);
 int64_t textCountEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& record);
+int64_t textCountEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& record, const ComposedCode& code);
 
 }  // namespace quox::ean_upc
 
 #define QUOX_EANUPC_OPERATIONS(K)                                                                          \
   ASErr setupDefaultParms_##K(SPPluginRef plugin, quox::_Params_EANUPC_* record);                          \
   bool check##K##Data(unsigned char* data, const unsigned char* addon, char* cdText);                      \
-  bool makeupCode_##K(quox::_Params_EANUPC_* record, char* cdText);                                        \
+  quox::ComposedCode makeupCode_##K(quox::_Params_EANUPC_* record, char* cdText);                          \
   double calcFullWidth_##K(const quox::_Params_EANUPC_* record);                                           \
   ASErr genBarcode_##K(quox::_Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag);          \
   ASErr generateBarcode_##K(quox::_Params_EANUPC_* record, AIArtHandle frameArt);                          \

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
 #include "symbologies/ean_upc/layout_common.h"
 #include "symbologies/ean_upc/upca.h"
@@ -11,8 +12,6 @@
 namespace quox::ean_upc {
 
 namespace {
-
-BearerOriginPreference gBearerOrigin = nullptr;
 
 // The frame of one symbol in points: bearers, the left guard's edge and the vertical rules.
 struct Frame {
@@ -210,8 +209,10 @@ void applyBearerOrigin(const Frame& f, PI* pi, int64_t textCount) {
 
 }  // namespace
 
-void setBearerOriginPreference(BearerOriginPreference reader) { gBearerOrigin = reader; }
-bool oldOriginWithBearerbar() { return gBearerOrigin && gBearerOrigin(); }
+void setBearerOriginPreference(BearerOriginPreference reader) {
+  if (g) g->oldOriginWithBearerbarReader = reader;
+}
+bool oldOriginWithBearerbar() { return g && g->oldOriginWithBearerbarReader && g->oldOriginWithBearerbarReader(); }
 
 ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const EanUpcLayoutInput& in, PI* pi,
                  const AIRealMatrix& matrix) {
@@ -246,25 +247,23 @@ ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const Ean
 
 namespace {
 
-ASErr formKind(quox::ean_upc::EanUpcKind kind, const quox::_Params_EANUPC_* record, quox::PI* pi,
-               const AIRealMatrix* matrix) {
+ASErr formKind(quox::ean_upc::EanUpcKind kind, const quox::_Params_EANUPC_* record, const quox::ComposedCode& code,
+               quox::PI* pi, const AIRealMatrix* matrix) {
   using namespace quox::ean_upc;
   if (!record || !matrix) return kBadParameterErr;
-  const EanUpcLayoutInput in{composedCode(), typedData(), typedAddon(), oldOriginWithBearerbar()};
+  const EanUpcLayoutInput in{code.composed, code.typed, code.addon, oldOriginWithBearerbar()};
   return formEanUpc(kindInfo(kind), *record, in, pi, *matrix);
 }
 
 }  // namespace
 
-ASErr formJAN13(const quox::_Params_EANUPC_* r, quox::PI* pi, const AIRealMatrix* m) {
-  return formKind(quox::ean_upc::EanUpcKind::JAN13, r, pi, m);
-}
-ASErr formJAN8(const quox::_Params_EANUPC_* r, quox::PI* pi, const AIRealMatrix* m) {
-  return formKind(quox::ean_upc::EanUpcKind::JAN8, r, pi, m);
-}
-ASErr formUPCA(const quox::_Params_EANUPC_* r, quox::PI* pi, const AIRealMatrix* m) {
-  return formKind(quox::ean_upc::EanUpcKind::UPCA, r, pi, m);
-}
-ASErr formUPCE(const quox::_Params_EANUPC_* r, quox::PI* pi, const AIRealMatrix* m) {
-  return formKind(quox::ean_upc::EanUpcKind::UPCE, r, pi, m);
-}
+#define QUOX_EANUPC_FORM(K)                                                                                     \
+  ASErr form##K(const quox::_Params_EANUPC_* r, const quox::ComposedCode& code, quox::PI* pi,                  \
+                const AIRealMatrix* m) {                                                                        \
+    return formKind(quox::ean_upc::EanUpcKind::K, r, code, pi, m);                                              \
+  }
+QUOX_EANUPC_FORM(JAN13)
+QUOX_EANUPC_FORM(JAN8)
+QUOX_EANUPC_FORM(UPCA)
+QUOX_EANUPC_FORM(UPCE)
+#undef QUOX_EANUPC_FORM

@@ -3,6 +3,8 @@
 // origin rule, scale and placement.
 #pragma once
 
+#include "foundation/composed_code.h"
+
 #include "foundation/barcode_records.h"
 #include "symbologies/ean_upc/ean_upc_common.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
@@ -10,7 +12,8 @@
 namespace quox::ean_upc {
 
 // The preference "old origin with bearer bars" lives in the shell's preferences record, which
-// this layer cannot see: the shell installs a reader of it. Without one the preference is off.
+// this layer cannot see: the shell installs a reader of it in the global block (the same one
+// the linear frames read). Without a block or a reader the preference is off.
 using BearerOriginPreference = bool (*)();
 void setBearerOriginPreference(BearerOriginPreference reader);
 bool oldOriginWithBearerbar();
@@ -30,8 +33,12 @@ ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& rec, const E
 
 }  // namespace quox::ean_upc
 
-// The layouts with the global block's strings and the installed preference.
-ASErr formJAN13(const quox::_Params_EANUPC_* record, quox::PI* pi, const AIRealMatrix* matrix);
-ASErr formJAN8(const quox::_Params_EANUPC_* record, quox::PI* pi, const AIRealMatrix* matrix);
-ASErr formUPCA(const quox::_Params_EANUPC_* record, quox::PI* pi, const AIRealMatrix* matrix);
-ASErr formUPCE(const quox::_Params_EANUPC_* record, quox::PI* pi, const AIRealMatrix* matrix);
+// The layouts of a composed code with the installed preference.
+ASErr formJAN13(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
+                const AIRealMatrix* matrix);
+ASErr formJAN8(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
+               const AIRealMatrix* matrix);
+ASErr formUPCA(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
+               const AIRealMatrix* matrix);
+ASErr formUPCE(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
+               const AIRealMatrix* matrix);

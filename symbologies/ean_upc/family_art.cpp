@@ -1,4 +1,4 @@
-// Hands a laid-out PI to the art builder; placement of barcodes generated in place.
+// The family's art request; placement of barcodes generated in place.
 #include "symbologies/ean_upc/family_art.h"
 
 #include "foundation/art_builder.h"
@@ -22,12 +22,6 @@ Params_MakeupBC makeRequest(const _BARCODE_COMMON_DATA_& head, const RequestFlag
   mk.sameColor_f = head.sameColor_f;
   copyBCColor(head.colors, mk.colors);
   return mk;
-}
-
-ASErr buildBarcodeArt(Params_MakeupBC& request, PI* pi, int mergeFlag, int16_t symbologyCode) {
-  if (!g) return kBadParameterErr;
-  g->currentSymbologyCode = symbologyCode;
-  return transAIObjects(&request, pi, mergeFlag);
 }
 
 ASErr placementFor(AIArtHandle frameArt, int16_t symbologyCode, AIRealMatrix* matrix) {

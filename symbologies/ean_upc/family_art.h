@@ -1,8 +1,10 @@
-// Hands a laid-out PI to the art builder for every kind of the family, and places a barcode that
-// is generated in place.
+// The art request of every kind of the family, and the placement of a barcode that is
+// generated in place.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
+#include "foundation/composed_code.h"
 
 namespace quox::ean_upc {
 
@@ -18,10 +20,6 @@ struct RequestFlags {
   uint8_t textOverprint_f = 0;
 };
 Params_MakeupBC makeRequest(const _BARCODE_COMMON_DATA_& head, const RequestFlags& flags);
-
-// Sets the global block's current symbology code and builds the art of the PI on the global
-// block (tagged from the kind's panel record, or the data merge's record with mergeFlag 1).
-ASErr buildBarcodeArt(Params_MakeupBC& request, PI* pi, int mergeFlag, int16_t symbologyCode);
 
 // The placement of a barcode generated in place of `frameArt` (or as a new one without it).
 ASErr placementFor(AIArtHandle frameArt, int16_t symbologyCode, AIRealMatrix* matrix);

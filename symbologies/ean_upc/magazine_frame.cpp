@@ -114,7 +114,8 @@ void setFactoryValuesMAGZ(Z* r) {
   setCStr(r->head.presetFileName, magzRow().presetFileName);
 }
 
-int64_t textCountMAGZ(const Z&) { return int64_t(typedData().size() + typedAddon().size()) + 2; }
+int64_t textCountMAGZ(const Z& r) { return textCountMAGZ(r, publishedComposedCode()); }
+int64_t textCountMAGZ(const Z&, const ComposedCode& code) { return int64_t(code.typed.size() + code.addon.size()) + 2; }
 
 ASErr formMagazineCode(const Z& r, const MagzLayoutInput& in, PI* pi, const AIRealMatrix& matrix) {
   if (!pi || !pi->paths) return kBadParameterErr;
@@ -177,7 +178,9 @@ ASErr setupDefaultParms_MAGZ(SPPluginRef, quox::_Params_MAGZ_* r) {
   return quox::newPresetFile(r);
 }
 
-bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText) {
+namespace {
+
+bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText, quox::ComposedCode* code) {
   clearValidationStrings();
   setCdText(cdText, '?');
   if (!data) return false;
@@ -186,21 +189,29 @@ bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText
   if (!checkMAGZCode(text, pStrView(std::span(addon, 256)), out)) return false;
   setPStr(std::span(data, 256), text);
   setValidationStrings(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
+  if (code) *code = quox::fittedCode(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
   setCdText(cdText, out.cdText[0]);
   return true;
 }
 
-bool makeupCode_MAGZ(quox::_Params_MAGZ_* r, char* cdText) {
+}  // namespace
+
+bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText) {
+  return checkMAGZData(data, addon, cdText, nullptr);
+}
+
+quox::ComposedCode makeupCode_MAGZ(quox::_Params_MAGZ_* r, char* cdText) {
   setCdText(cdText, '?');
-  if (!r) return false;
+  if (!r) return {};
   unsigned char data[256];
   std::memcpy(data, r->data, sizeof data);
-  if (!checkMAGZData(data, r->addonData, cdText)) {
+  quox::ComposedCode code;
+  if (!checkMAGZData(data, r->addonData, cdText, &code)) {
     r->addonKind = kAddonInvalid;
-    return false;
+    return {};
   }
-  r->addonKind = addonKindFromComposed(composedCode().size(), 13);
-  return true;
+  r->addonKind = addonKindFromComposed(code.composed.size(), 13);
+  return code;
 }
 
 double calcFullWidth_MAGZ(const quox::_Params_MAGZ_* r) {
@@ -208,24 +219,37 @@ double calcFullWidth_MAGZ(const quox::_Params_MAGZ_* r) {
   return fullWidthMAGZ({r->heightKind, r->leftMargin, r->rightMargin, r->centerMargin, r->addonKind});
 }
 
-ASErr formMAGZ(const quox::_Params_MAGZ_* r, quox::PI* pi, const AIRealMatrix* matrix) {
+ASErr formMAGZ(const quox::_Params_MAGZ_* r, const quox::ComposedCode& code, quox::PI* pi, const AIRealMatrix* matrix) {
   if (!r || !matrix) return kBadParameterErr;
-  return formMagazineCode(*r, {composedCode(), typedData(), typedAddon()}, pi, *matrix);
+  return formMagazineCode(*r, {code.composed, code.typed, code.addon}, pi, *matrix);
 }
 
-ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* r, const AIRealMatrix* matrix, int mergeFlag) {
-  if (!r || !matrix) return kBadParameterErr;
+namespace {
+
+// The code drawn at a matrix on an explicit art-build state.
+ASErr genMagzWith(const quox::_Params_MAGZ_* r, const quox::ComposedCode& code, const AIRealMatrix* matrix,
+                  int mergeFlag, quox::ArtBuildState& state) {
   if (r->addonKind < kAddonNone || r->addonKind > kAddon5) return kNoErr;
   RequestFlags flags{r->art, r->frameOpaque_f, r->frameOpacity, 1, r->outlineText_f, r->symbolReverse_f,
                      r->barOverprint_f, r->textOverprint_f};
   quox::Params_MakeupBC request = makeRequest(r->head, flags);
   PIGuard guard;
   guard.pi.pathCount = kindInfo(EanUpcKind::JAN13).pathCounts[r->addonKind - 1];
-  guard.pi.textCount = textCountMAGZ(*r);
+  guard.pi.textCount = textCountMAGZ(*r, code);
   if (ASErr err = setupBarcodePathInfo(&guard.pi)) return err;
   if (ASErr err = setupTextsInfo(&guard.pi)) return err;
-  if (ASErr err = formMAGZ(r, &guard.pi, matrix)) return err;
-  return buildBarcodeArt(request, &guard.pi, mergeFlag, magzRow().symbologyCode);
+  if (ASErr err = formMAGZ(r, code, &guard.pi, matrix)) return err;
+  return quox::transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
+}
+
+}  // namespace
+
+ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* r, const AIRealMatrix* matrix, int mergeFlag) {
+  if (!r || !matrix) return kBadParameterErr;
+  const quox::ComposedCode code = quox::publishedComposedCode();
+  return quox::buildOnGlobalArt(magzRow().symbologyCode, mergeFlag, [&](quox::ArtBuildState& state) {
+    return genMagzWith(r, code, matrix, mergeFlag, state);
+  });
 }
 
 ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* r, AIArtHandle frameArt) {
@@ -233,8 +257,11 @@ ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* r, AIArtHandle frameArt) {
   AIRealMatrix matrix;
   if (ASErr err = placementFor(frameArt, magzRow().symbologyCode, &matrix)) return err;
   char cd[2];
-  if (!makeupCode_MAGZ(r, cd)) return -1;
-  return genBarcode_MAGZ(r, &matrix, 0);
+  const quox::ComposedCode code = makeupCode_MAGZ(r, cd);
+  if (!code) return -1;
+  return quox::buildOnGlobalArt(magzRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {
+    return genMagzWith(r, code, &matrix, 0, state);
+  });
 }
 
 ASErr setTagParams_MAGZ(AIArtHandle art, const quox::_Params_MAGZ_* r) {

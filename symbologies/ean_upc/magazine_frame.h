@@ -1,13 +1,16 @@
 // The module operations of the periodical code on `_Params_MAGZ_`.
 #pragma once
 
+#include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 
 namespace quox::ean_upc {
 
 void setFactoryValuesMAGZ(_Params_MAGZ_* record);
+// The texts of the code the last check published, or of `code`.
 int64_t textCountMAGZ(const _Params_MAGZ_& record);
+int64_t textCountMAGZ(const _Params_MAGZ_& record, const ComposedCode& code);
 
 struct MagzLayoutInput {
   std::string_view composedCode;
@@ -20,9 +23,10 @@ ASErr formMagazineCode(const _Params_MAGZ_& record, const MagzLayoutInput& in, P
 
 ASErr setupDefaultParms_MAGZ(SPPluginRef plugin, quox::_Params_MAGZ_* record);
 bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText);
-bool makeupCode_MAGZ(quox::_Params_MAGZ_* record, char* cdText);
+quox::ComposedCode makeupCode_MAGZ(quox::_Params_MAGZ_* record, char* cdText);
 double calcFullWidth_MAGZ(const quox::_Params_MAGZ_* record);
-ASErr formMAGZ(const quox::_Params_MAGZ_* record, quox::PI* pi, const AIRealMatrix* matrix);
+ASErr formMAGZ(const quox::_Params_MAGZ_* record, const quox::ComposedCode& code, quox::PI* pi,
+               const AIRealMatrix* matrix);
 ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* record, AIArtHandle frameArt);
 ASErr setTagParams_MAGZ(AIArtHandle art, const quox::_Params_MAGZ_* record);

@@ -24,7 +24,7 @@ SymbologyOps eanUpcOps(bool (*includeCheckDigit)(const unsigned char*)) {
   ops.setupDefaultParms = [](void* r) { return setupDefaultParmsEanUpc(Info, static_cast<R*>(r)); };
   ops.makeupCode = [](void* r) {
     char cdText[2];
-    return makeupCodeEanUpc(Info, static_cast<R*>(r), cdText);
+    return static_cast<bool>(makeupCodeEanUpc(Info, static_cast<R*>(r), cdText));
   };
   ops.includeCheckDigit = includeCheckDigit;
   ops.calcFullWidth = [](const void* r) { return calcFullWidthEanUpc(Info, static_cast<const R*>(r)); };
@@ -50,7 +50,7 @@ SymbologyOps bookOps() {
   ops.setupDefaultParms = [](void* r) { return setupDefaultParms_BOOK(nullptr, static_cast<Bk*>(r)); };
   ops.makeupCode = [](void* r) {
     char cd[11], part1[11], part2[11];
-    return makeupCode_BOOK(static_cast<const Bk*>(r), cd, part1, part2);
+    return static_cast<bool>(makeupCode_BOOK(static_cast<const Bk*>(r), cd, part1, part2));
   };
   ops.calcFullWidth = [](const void* r) {
     double width = 0, height = 0;
@@ -77,7 +77,7 @@ SymbologyOps magazineOps() {
   ops.setupDefaultParms = [](void* r) { return setupDefaultParms_MAGZ(nullptr, static_cast<Mz*>(r)); };
   ops.makeupCode = [](void* r) {
     char cd[2];
-    return makeupCode_MAGZ(static_cast<Mz*>(r), cd);
+    return static_cast<bool>(makeupCode_MAGZ(static_cast<Mz*>(r), cd));
   };
   ops.calcFullWidth = [](const void* r) { return calcFullWidth_MAGZ(static_cast<const Mz*>(r)); };
   ops.genBarcode = [](void* r, const AIRealMatrix* m, int mergeFlag) {

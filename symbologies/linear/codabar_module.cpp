@@ -67,8 +67,8 @@ const LinearTagPlan kPlan{"b d e", "b", "A B C D F G H I K L M N O P Q R S S0 T 
 
 const SymbologyKind& kind() { return *symbologyByPanelKind(6); }
 
-LinearSymbol symbolOf(const R& r) {
-  const std::string_view composed = composedCodeText();
+LinearSymbol symbolOf(const R& r, const ComposedCode& code) {
+  const std::string_view composed = code.composed;
   LinearSymbol s = symbolFromCodes(codabarWidths(composed, 1, 2, 3),
                                    {0, r.thinBarWidth, r.thinBarWidth * r.thickThinRatio, r.charGap});
   addCharacterSpans(s, 0, 7, 8, composed.size());
@@ -82,7 +82,7 @@ void setFactoryParms_NW7(R* r) {
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
 }
 
-bool makeupCode_NW7(R* r, char* cdText) {
+ComposedCode makeupCode_NW7(R* r, char* cdText) {
   CodabarOptions o;
   o.CDOption = r->CDOption;
   o.CDMethod = r->CDMethod;
@@ -91,10 +91,7 @@ bool makeupCode_NW7(R* r, char* cdText) {
   o.endChar = r->endChar;
   CheckResult result;
   const bool ok = makeupCodabarData(pStrView(r->data), o, result) == kNoErr;
-  publishCheckResult(result);
-  if (!ok) clearComposedCode();
-  setCDText(cdText, result.cdText);
-  return ok;
+  return finishLinearCheck(ok, result, cdText);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/barcode_records.h"
+#include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 
 namespace quox {
@@ -48,10 +49,10 @@ struct _Params_NW7_ {
 
 ASErr setupDefaultParms_NW7(SPPluginRef plugin, _Params_NW7_* record);
 void setFactoryParms_NW7(_Params_NW7_* record);
-bool makeupCode_NW7(_Params_NW7_* record, char* cdText);
+ComposedCode makeupCode_NW7(_Params_NW7_* record, char* cdText);
 double calcFullWidth_NW7(const _Params_NW7_* record);
 int64_t pathCount_NW7(const _Params_NW7_* record);
-ASErr formNW7(const _Params_NW7_* record, PI* pi, const AIRealMatrix& matrix);
+ASErr formNW7(const _Params_NW7_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_NW7(_Params_NW7_* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateBarcode_NW7(_Params_NW7_* record, AIArtHandle frameArt);
 ASErr setTagParams_NW7(AIArtHandle art, const _Params_NW7_* record);

@@ -64,10 +64,10 @@ const LinearTagPlan kPlan{"X Y Z", "X", "A B C D F G I J K L M N O P P0 Q R R0 S
 
 const SymbologyKind& kind() { return *symbologyByPanelKind(10); }
 
-LinearSymbol symbolOf(const R& r) {
+LinearSymbol symbolOf(const R& r, const ComposedCode& code) {
   const double n = r.thinBarWidth;
   // Every element of Code 11 is narrow, wide of its character's ratio, or the gap.
-  return symbolFromCodes(code11Widths(composedCodeText(), 1, 2, 3, 4),
+  return symbolFromCodes(code11Widths(code.composed, 1, 2, 3, 4),
                          {0, n, n * r.thickThinRatio1, n * r.thickThinRatio2, r.charGap});
 }
 
@@ -78,14 +78,11 @@ void setFactoryParms_CODE11(R* r) {
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
 }
 
-bool makeupCode_CODE11(R* r, char* cdText) {
+ComposedCode makeupCode_CODE11(R* r, char* cdText) {
   std::string data(pStrView(r->data));
   CheckResult result;
   const bool ok = checkCODE11Data(data, r->CDOption, r->CDMethod, result);
-  publishCheckResult(result);
-  if (!ok) clearComposedCode();
-  setCDText(cdText, result.cdText);
-  return ok;
+  return finishLinearCheck(ok, result, cdText);
 }
 
 namespace {

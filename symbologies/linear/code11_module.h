@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/barcode_records.h"
+#include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 
 namespace quox {
@@ -45,10 +46,10 @@ struct _Params_CODE11_ {
 
 ASErr setupDefaultParms_CODE11(SPPluginRef plugin, _Params_CODE11_* record);
 void setFactoryParms_CODE11(_Params_CODE11_* record);
-bool makeupCode_CODE11(_Params_CODE11_* record, char* cdText);
+ComposedCode makeupCode_CODE11(_Params_CODE11_* record, char* cdText);
 double calcFullWidth_CODE11(const _Params_CODE11_* record);
 int64_t pathCount_CODE11(const _Params_CODE11_* record);
-ASErr formCODE11(const _Params_CODE11_* record, PI* pi, const AIRealMatrix& matrix);
+ASErr formCODE11(const _Params_CODE11_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_CODE11(_Params_CODE11_* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateBarcode_CODE11(_Params_CODE11_* record, AIArtHandle frameArt);
 ASErr setTagParams_CODE11(AIArtHandle art, const _Params_CODE11_* record);

@@ -100,19 +100,18 @@ std::string paymentText(std::string_view text) {
   return s;
 }
 
-LinearSymbol symbolOf(const R& r) {
+LinearSymbol symbolOf(const R& r, std::string_view composed) {
   LinearSymbol s;
-  for (int k : code128Widths(composedCodeText())) s.widths.push_back(mmToPt(k * r.minModWidth));
+  for (int k : code128Widths(composed)) s.widths.push_back(mmToPt(k * r.minModWidth));
   return s;
 }
 
-ASErr formAny(const void* record, PI* pi, const AIRealMatrix& m) {
-  return formCODE128(static_cast<const R*>(record), pi, m);
-}
-
-bool recheck(void* record) { return makeupCode_CODE128(static_cast<R*>(record), nullptr); }
-ASErr genAny(void* record, const AIRealMatrix* m, int mergeFlag) {
-  return genBarcode_CODE128(static_cast<R*>(record), m, mergeFlag);
+ASErr genWith(void* record, const ComposedCode& code, const AIRealMatrix& m, int mergeFlag, ArtBuildState& state) {
+  const R& r = *static_cast<const R*>(record);
+  const int64_t paths = linearPathCount(linearFrameParams(r), symbolOf(r, code.composed));
+  const int64_t texts = r.text_f ? static_cast<int64_t>(code.typed.size()) : 0;
+  return genLinearBarcodeWith({makeLinearRequest(r), &r, paths, texts, &formThunk<R, formCODE128>}, code, m,
+                              mergeFlag, state);
 }
 
 }  // namespace
@@ -128,19 +127,17 @@ ASErr setupDefaultParms_CODE128(SPPluginRef, R* r) {
   return setupLinearDefaults(r, [](void* p) { setFactoryParms_CODE128(static_cast<R*>(p)); });
 }
 
-bool makeupCode_CODE128(R* r, char* cdText) {
+ComposedCode makeupCode_CODE128(R* r, char* cdText) {
   CheckResult result;
   std::string data;
   const bool ok = makeupCode128Data(pStrView(r->data), optionsOf(*r), result, data) == kNoErr;
-  publishCheckResult(result);
+  ComposedCode code = finishLinearCheck(ok, result, cdText);
   if (!ok) {
-    clearComposedCode();
     setCDText(cdText, "??");
-    return false;
+    return code;
   }
   if (r->gs1_f) setPStr(r->data, data);
-  setCDText(cdText, result.cdText);
-  return true;
+  return code;
 }
 
 double calcFullWidth_CODE128(const R* r) {
@@ -148,28 +145,30 @@ double calcFullWidth_CODE128(const R* r) {
   return linearFullWidth(symbol, linearFrameParams(*r), r->heightKind);
 }
 
-int64_t pathCount_CODE128(const R* r) { return linearPathCount(linearFrameParams(*r), symbolOf(*r)); }
+int64_t pathCount_CODE128(const R* r) {
+  return linearPathCount(linearFrameParams(*r), symbolOf(*r, composedCodeText()));
+}
 
-ASErr formCODE128(const R* r, PI* pi, const AIRealMatrix& matrix) {
-  const std::string text = r->gs1_f && r->feeProxy_f ? paymentText(typedDataText()) : std::string(typedDataText());
+ASErr formCODE128(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) {
+  const std::string text = r->gs1_f && r->feeProxy_f ? paymentText(code.typed) : code.typed;
   if (text.empty()) pi->textCount = 0;  // nothing to show: function codes and controls only
   LinearTextRequest t;
   t.text = text;
   t.align = r->textAlign == 0 ? 2 : r->textAlign;
   t.font = &r->font;
-  ASErr err = formLinearSymbol(pi, linearFrameParams(*r), symbolOf(*r), t, matrix);
+  ASErr err = formLinearSymbol(pi, linearFrameParams(*r), symbolOf(*r, code.composed), t, matrix);
   if (pi->texts && pi->textCount > 0 && r->gs1_f && r->feeProxy_f)
     pi->texts[0].leading = r->font.fontSize * r->textLeadingRatio;
   return err;
 }
 
 ASErr genBarcode_CODE128(R* r, const AIRealMatrix* matrix, int mergeFlag) {
-  return genLinearBarcode(makeLinearRequest(*r), r, pathCount_CODE128(r), r->text_f, r->gs1_f ? kGS1128Code : kCode128Code,
-                          &formAny, *matrix, mergeFlag);
+  return genLinearBarcode(r, r->gs1_f ? kGS1128Code : kCode128Code, genWith, *matrix, mergeFlag);
 }
 
 ASErr generateBarcode_CODE128(R* r, AIArtHandle frameArt) {
-  return generateLinearBarcode(r, frameArt, r->gs1_f ? kGS1128Code : kCode128Code, &recheck, &genAny);
+  return generateLinearBarcode(r, frameArt, r->gs1_f ? kGS1128Code : kCode128Code, &recheckThunk<R, makeupCode_CODE128>,
+                               genWith);
 }
 
 ASErr setTagParams_CODE128(AIArtHandle art, const R* r) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/barcode_records.h"
+#include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 
 namespace quox {
@@ -47,10 +48,10 @@ ASErr setupDefaultParms_CODE128(SPPluginRef plugin, _Params_CODE128_* record);
 // Factory values (data, sizes, font, colours, file name by gs1_f).
 void setFactoryParms_CODE128(_Params_CODE128_* record);
 // cdText: kCDTextSize bytes.
-bool makeupCode_CODE128(_Params_CODE128_* record, char* cdText);
+ComposedCode makeupCode_CODE128(_Params_CODE128_* record, char* cdText);
 double calcFullWidth_CODE128(const _Params_CODE128_* record);
 int64_t pathCount_CODE128(const _Params_CODE128_* record);
-ASErr formCODE128(const _Params_CODE128_* record, PI* pi, const AIRealMatrix& matrix);
+ASErr formCODE128(const _Params_CODE128_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_CODE128(_Params_CODE128_* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateBarcode_CODE128(_Params_CODE128_* record, AIArtHandle frameArt);
 ASErr setTagParams_CODE128(AIArtHandle art, const _Params_CODE128_* record);

@@ -67,8 +67,8 @@ const LinearTagPlan kPlan{"a c d", "a", "A B C D F G H J K L M N O P Q R R0 S T 
 
 const SymbologyKind& kind() { return *symbologyByPanelKind(7); }
 
-LinearSymbol symbolOf(const R& r) {
-  const std::string_view composed = composedCodeText();
+LinearSymbol symbolOf(const R& r, const ComposedCode& code) {
+  const std::string_view composed = code.composed;
   LinearSymbol s = symbolFromCodes(code39Widths(composed, 1, 2, 3),
                                    {0, r.thinBarWidth, r.thinBarWidth * r.thickThinRatio, r.charGap});
   addCharacterSpans(s, 0, 9, 10, composed.size());
@@ -82,7 +82,7 @@ void setFactoryParms_CODE39(R* r) {
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
 }
 
-bool makeupCode_CODE39(R* r, char* cdText) {
+ComposedCode makeupCode_CODE39(R* r, char* cdText) {
   Code39Options o;
   o.extendedCode_f = r->extendedCode_f != 0;
   o.CDOption = r->CDOption;
@@ -91,10 +91,7 @@ bool makeupCode_CODE39(R* r, char* cdText) {
   o.astInData_f = r->astInData_f != 0;
   CheckResult result;
   const bool ok = makeupCode39Data(pStrView(r->data), o, result) == kNoErr;
-  publishCheckResult(result);
-  if (!ok) clearComposedCode();
-  setCDText(cdText, result.cdText);
-  return ok;
+  return finishLinearCheck(ok, result, cdText);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/barcode_records.h"
+#include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 
 namespace quox {
@@ -48,10 +49,10 @@ struct _Params_CODE39_ {
 
 ASErr setupDefaultParms_CODE39(SPPluginRef plugin, _Params_CODE39_* record);
 void setFactoryParms_CODE39(_Params_CODE39_* record);
-bool makeupCode_CODE39(_Params_CODE39_* record, char* cdText);
+ComposedCode makeupCode_CODE39(_Params_CODE39_* record, char* cdText);
 double calcFullWidth_CODE39(const _Params_CODE39_* record);
 int64_t pathCount_CODE39(const _Params_CODE39_* record);
-ASErr formCODE39(const _Params_CODE39_* record, PI* pi, const AIRealMatrix& matrix);
+ASErr formCODE39(const _Params_CODE39_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_CODE39(_Params_CODE39_* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateBarcode_CODE39(_Params_CODE39_* record, AIArtHandle frameArt);
 ASErr setTagParams_CODE39(AIArtHandle art, const _Params_CODE39_* record);

@@ -58,9 +58,9 @@ const LinearTagPlan kPlan{"a", "a", "A B C D G H J L M N O P Q R R0 S T T0 U V W
 
 const SymbologyKind& kind() { return *symbologyByPanelKind(11); }
 
-LinearSymbol symbolOf(const R& r) {
+LinearSymbol symbolOf(const R& r, const ComposedCode& code) {
   LinearSymbol s;
-  for (int k : code93Widths(composedCodeText())) s.widths.push_back(mmToPt(k * r.minModWidth));
+  for (int k : code93Widths(code.composed)) s.widths.push_back(mmToPt(k * r.minModWidth));
   return s;
 }
 
@@ -71,14 +71,11 @@ void setFactoryParms_CODE93(R* r) {
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
 }
 
-bool makeupCode_CODE93(R* r, char* cdText) {
+ComposedCode makeupCode_CODE93(R* r, char* cdText) {
   CheckResult result;
   const bool ok =
       makeupCode93Data(pStrView(r->data), cStrView(r->exceptChars), result) == kNoErr;
-  publishCheckResult(result);
-  if (!ok) clearComposedCode();
-  setCDText(cdText, result.cdText);
-  return ok;
+  return finishLinearCheck(ok, result, cdText);
 }
 
 namespace {

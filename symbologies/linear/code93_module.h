@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/barcode_records.h"
+#include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 
 namespace quox {
@@ -41,10 +42,10 @@ struct _Params_CODE93_ {
 
 ASErr setupDefaultParms_CODE93(SPPluginRef plugin, _Params_CODE93_* record);
 void setFactoryParms_CODE93(_Params_CODE93_* record);
-bool makeupCode_CODE93(_Params_CODE93_* record, char* cdText);
+ComposedCode makeupCode_CODE93(_Params_CODE93_* record, char* cdText);
 double calcFullWidth_CODE93(const _Params_CODE93_* record);
 int64_t pathCount_CODE93(const _Params_CODE93_* record);
-ASErr formCODE93(const _Params_CODE93_* record, PI* pi, const AIRealMatrix& matrix);
+ASErr formCODE93(const _Params_CODE93_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_CODE93(_Params_CODE93_* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateBarcode_CODE93(_Params_CODE93_* record, AIArtHandle frameArt);
 ASErr setTagParams_CODE93(AIArtHandle art, const _Params_CODE93_* record);

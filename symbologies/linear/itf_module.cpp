@@ -81,15 +81,14 @@ LinearFrameParams frameOf(const R& r) {
   return p;
 }
 
-LinearSymbol symbolOf(const R& r) {
+LinearSymbol symbolOf(const R& r, const ComposedCode& code) {
   const double n = r.thinBarWidth * gs1Factor(r);
-  return symbolFromCodes(interleaved2of5Widths(composedCodeText(), 1, 2), {0, n, n * r.thickThinRatio});
+  return symbolFromCodes(interleaved2of5Widths(code.composed, 1, 2), {0, n, n * r.thickThinRatio});
 }
 
 // The digit texts at a fixed pitch, an extra pitch after each group (3-5-5-1,
 // 5-5-5-1, 5-1).
-void placeDigitTexts(PI* pi, const LinearFrame& f, const R& r) {
-  const std::string_view digits = composedCodeText();
+void placeDigitTexts(PI* pi, const LinearFrame& f, const R& r, std::string_view digits) {
   double start = r.startCodePos3;
   std::vector<size_t> breaks = {5};  // owned: a braced list would end with its statement
   if (digits.size() == 14) {
@@ -117,20 +116,16 @@ void setFactoryParms_ITF(R* r) {
   r->height = r->topMargin + 2 * r->bearerBarWidth + r->dataBarHeight + r->bottomMargin;
 }
 
-bool makeupCode_ITF(R* r, char* cdText) {
+ComposedCode makeupCode_ITF(R* r, char* cdText) {
   std::string data(pStrView(r->data));
   CheckResult result;
   short type = itf_type::kNone;
   const bool ok = checkITFData(data, r->gs1_f != 0, result, type);
-  publishCheckResult(result);
-  setCDText(cdText, result.cdText);
-  if (!ok) {
-    clearComposedCode();
-    return false;
-  }
+  ComposedCode code = finishLinearCheck(ok, result, cdText);
+  if (!ok) return code;
   r->symbolType = type;
   if (data.size() == r->data[0]) setPStr(r->data, data);  // a check digit was corrected, not added
-  return true;
+  return code;
 }
 
 bool includeCheckDigit_ITF(const unsigned char* data) {
@@ -147,22 +142,22 @@ double fullWidth(const R* r) {
 }
 
 // Digit texts at their fixed pitch, one text from a start position, or the common text.
-ASErr form(const R* r, PI* pi, const AIRealMatrix& matrix) {
+ASErr form(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) {
   const LinearFrameParams p = frameOf(*r);
-  const LinearSymbol s = symbolOf(*r);
+  const LinearSymbol s = symbolOf(*r, code);
   const LinearFrame f = makeLinearFrame(p, s.width());
   const bool texts = pi->texts && pi->textCount > 0;
   placeLinearPaths(pi, f, s, texts);
   if (texts && r->textAlign == 0) {
-    placeDigitTexts(pi, f, *r);
+    placeDigitTexts(pi, f, *r, code.composed);
   } else if (texts && r->textAlign == 4) {
-    const double start = composedCodeText().size() == 14   ? r->startCodePos1 * gs1Factor(*r)
-                         : composedCodeText().size() == 16 ? r->startCodePos2
-                                                            : r->startCodePos3;
-    setLinearText(pi->texts[0], f.x0 + mmToPt(start), f.baseline, typedDataText(), 0, r->font, 0);
+    const double start = code.composed.size() == 14   ? r->startCodePos1 * gs1Factor(*r)
+                         : code.composed.size() == 16 ? r->startCodePos2
+                                                      : r->startCodePos3;
+    setLinearText(pi->texts[0], f.x0 + mmToPt(start), f.baseline, code.typed, 0, r->font, 0);
     pi->textCount = 1;
   } else if (texts) {
-    placeLinearTexts(pi, f, s, LinearTextRequest{typedDataText(), r->textAlign, false, &r->font});
+    placeLinearTexts(pi, f, s, LinearTextRequest{code.typed, r->textAlign, false, &r->font});
   }
   finishLinearFrame(pi, f, p, matrix, oldOriginWithBearerbarPref());
   return kNoErr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/barcode_records.h"
+#include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 
 namespace quox {
@@ -48,11 +49,11 @@ struct _Params_ITF_ {
 
 ASErr setupDefaultParms_ITF(SPPluginRef plugin, _Params_ITF_* record);
 void setFactoryParms_ITF(_Params_ITF_* record);
-bool makeupCode_ITF(_Params_ITF_* record, char* cdText);
+ComposedCode makeupCode_ITF(_Params_ITF_* record, char* cdText);
 bool includeCheckDigit_ITF(const unsigned char* data);
 double calcFullWidth_ITF(const _Params_ITF_* record);
 int64_t pathCount_ITF(const _Params_ITF_* record);
-ASErr formITF(const _Params_ITF_* record, PI* pi, const AIRealMatrix& matrix);
+ASErr formITF(const _Params_ITF_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_ITF(_Params_ITF_* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateBarcode_ITF(_Params_ITF_* record, AIArtHandle frameArt);
 ASErr setTagParams_ITF(AIArtHandle art, const _Params_ITF_* record);

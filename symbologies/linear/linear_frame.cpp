@@ -6,12 +6,11 @@
 
 #include "foundation/option_codes.h"
 #include "foundation/pstring.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/linear/linear_host.h"
 
 namespace quox {
 namespace {
-
-OriginPrefReader gOriginPref = nullptr;
 
 void setPoint(PathInfo& p, int k, double x, double y) { p.segments[k].p = {x, y}; }
 
@@ -191,7 +190,9 @@ double linearFullWidth(double symbolWidthMM, const LinearFrameParams& p, int16_t
   return w;
 }
 
-void setOldOriginPrefReader(OriginPrefReader reader) { gOriginPref = reader; }
-bool oldOriginWithBearerbarPref() { return gOriginPref && gOriginPref(); }
+void setOldOriginPrefReader(OriginPrefReader reader) {
+  if (g) g->oldOriginWithBearerbarReader = reader;
+}
+bool oldOriginWithBearerbarPref() { return g && g->oldOriginWithBearerbarReader && g->oldOriginWithBearerbarReader(); }
 
 }  // namespace quox

@@ -95,7 +95,8 @@ double linearFullWidth(double symbolWidthMM, const LinearFrameParams& p, int16_t
 
 // Whether the frame draws with the older origin: the preferences record's
 // oldOriginWithBearerbar_f (key "A"). This library sits below the shell, so the
-// shell installs the reader at start-up; without one the current origin is used.
+// shell installs the reader in the global block at start-up; without a block or a
+// reader the current origin is used. Setting the reader needs the block.
 using OriginPrefReader = bool (*)();
 void setOldOriginPrefReader(OriginPrefReader reader);
 bool oldOriginWithBearerbarPref();

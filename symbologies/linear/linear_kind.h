@@ -19,14 +19,14 @@ struct LinearKindSpec {
   const LinearTagPlan* tagPlan = nullptr;
   double blockFontHeight = 1.75;     // mm: the default font a reset preset block takes
   void (*factory)(R* record) = nullptr;
-  bool (*makeup)(R* record, char* cdText) = nullptr;
-  LinearSymbol (*symbol)(const R& record) = nullptr;
+  ComposedCode (*makeup)(R* record, char* cdText) = nullptr;
+  LinearSymbol (*symbol)(const R& record, const ComposedCode& code) = nullptr;
   // The text of the common layout; unused when `form` is the kind's own.
-  LinearTextRequest (*text)(const R& record) = nullptr;
+  LinearTextRequest (*text)(const R& record, const ComposedCode& code) = nullptr;
   // What a kind does its own way; null for the common step.
   LinearFrameParams (*frame)(const R& record) = nullptr;
   double (*fullWidth)(const R* record) = nullptr;
-  ASErr (*form)(const R* record, PI* pi, const AIRealMatrix& matrix) = nullptr;
+  ASErr (*form)(const R* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) = nullptr;
   bool (*drawable)(const R& record) = nullptr;  // false: generation draws nothing
   // Tags read after the common ones (not on a data-only read).
   ASErr (*readMoreTags)(AIArtHandle art, R* record) = nullptr;
@@ -35,9 +35,9 @@ struct LinearKindSpec {
 
 // The typed data as one text; per-character text (0) is not offered, so 0 centres like 2.
 template <class R>
-LinearTextRequest oneLineText(const R& r) {
+LinearTextRequest oneLineText(const R& r, const ComposedCode& code) {
   LinearTextRequest t;
-  t.text = typedDataText();
+  t.text = code.typed;
   t.align = r.textAlign == 0 ? 2 : r.textAlign;
   t.font = &r.font;
   return t;
@@ -45,8 +45,8 @@ LinearTextRequest oneLineText(const R& r) {
 
 // The text of the kinds that show their start and stop characters on request.
 template <class R>
-LinearTextRequest startStopTextOf(const R& r) {
-  return startStopText(typedDataText(), composedCodeText().size(), r.textAlign, r.showStartStop_f, &r.font);
+LinearTextRequest startStopTextOf(const R& r, const ComposedCode& code) {
+  return startStopText(code.typed, code.composed.size(), r.textAlign, r.showStartStop_f, &r.font);
 }
 
 // The module operations of a kind, from its table row.
@@ -58,24 +58,36 @@ struct LinearKindOps {
   static void factory(void* r) { S.factory(static_cast<R*>(r)); }
   static ASErr setup(R* r) { return setupLinearDefaults(r, &factory); }
 
+  // The page's width and path count: of the code its last check published.
   static double fullWidth(const R* r) {
     if (S.fullWidth) return S.fullWidth(r);
-    return linearFullWidth(S.symbol(*r).width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
+    const LinearSymbol s = S.symbol(*r, publishedComposedCode());
+    return linearFullWidth(s.width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
   }
-  static int64_t pathCount(const R* r) { return linearPathCount(frame(*r), S.symbol(*r)); }
-  static ASErr form(const R* r, PI* pi, const AIRealMatrix& matrix) {
-    if (S.form) return S.form(r, pi, matrix);
-    return formLinearSymbol(pi, frame(*r), S.symbol(*r), S.text(*r), matrix);
+  static int64_t pathCount(const R* r) { return pathCountOf(*r, publishedComposedCode()); }
+  static int64_t pathCountOf(const R& r, const ComposedCode& code) {
+    return linearPathCount(frame(r), S.symbol(r, code));
+  }
+  static ASErr form(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) {
+    if (S.form) return S.form(r, code, pi, matrix);
+    return formLinearSymbol(pi, frame(*r), S.symbol(*r, code), S.text(*r, code), matrix);
   }
 
-  static ASErr gen(R* r, const AIRealMatrix* matrix, int mergeFlag) {
+  // The code drawn at a matrix on an explicit art-build state.
+  static ASErr genWith(void* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                       ArtBuildState& state) {
+    const R* r = static_cast<const R*>(record);
     if (S.drawable && !S.drawable(*r)) return kNoErr;
-    return genLinearBarcode(makeLinearRequest(*r), r, pathCount(r), r->text_f, row().symbologyCode,
-                            &formThunk<R, form>, *matrix, mergeFlag);
+    const int64_t texts = r->text_f ? static_cast<int64_t>(code.typed.size()) : 0;
+    const LinearGenJob job{makeLinearRequest(*r), r, pathCountOf(*r, code), texts, &formThunk<R, form>};
+    return genLinearBarcodeWith(job, code, matrix, mergeFlag, state);
   }
-  static bool recheck(void* r) { return S.makeup(static_cast<R*>(r), nullptr); }
+  static ASErr gen(R* r, const AIRealMatrix* matrix, int mergeFlag) {
+    return genLinearBarcode(r, row().symbologyCode, &genWith, *matrix, mergeFlag);
+  }
+  static ComposedCode recheck(void* r) { return S.makeup(static_cast<R*>(r), nullptr); }
   static ASErr generate(R* r, AIArtHandle frameArt) {
-    return generateLinearBarcode(r, frameArt, row().symbologyCode, &recheck, &genThunk<R, gen>);
+    return generateLinearBarcode(r, frameArt, row().symbologyCode, &recheck, &genWith);
   }
 
   static ASErr setTags(AIArtHandle art, const R* r) {
@@ -106,7 +118,9 @@ struct LinearKindOps {
   ASErr setupDefaultParms_##K(SPPluginRef, R* r) { return Ops::setup(r); }                                      \
   double calcFullWidth_##K(const R* r) { return Ops::fullWidth(r); }                                             \
   int64_t pathCount_##K(const R* r) { return Ops::pathCount(r); }                                                \
-  ASErr form##K(const R* r, PI* pi, const AIRealMatrix& m) { return Ops::form(r, pi, m); }                      \
+  ASErr form##K(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) {                            \
+    return Ops::form(r, code, pi, m);                                                                            \
+  }                                                                                                              \
   ASErr genBarcode_##K(R* r, const AIRealMatrix* m, int mergeFlag) { return Ops::gen(r, m, mergeFlag); }        \
   ASErr generateBarcode_##K(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }                  \
   ASErr setTagParams_##K(AIArtHandle art, const R* r) { return Ops::setTags(art, r); }                          \

@@ -16,14 +16,18 @@ void setCDText(char* cdText, std::string_view text) {
 }
 
 void publishCheckResult(const CheckResult& r) {
-  if (!g) return;
-  setPStr(g->typedDataStr, r.typedDataStr);
-  setPStr(g->typedAddonStr, r.typedAddonStr);
-  setPStr(g->composedCodeStr, r.composedCodeStr);
+  publishComposedCode(ComposedCode{r.typedDataStr, r.typedAddonStr, r.composedCodeStr});
 }
 
 void clearComposedCode() {
   if (g) g->composedCodeStr[0] = 0;
+}
+
+ComposedCode finishLinearCheck(bool ok, const CheckResult& r, char* cdText) {
+  publishCheckResult(r);
+  if (!ok) clearComposedCode();
+  setCDText(cdText, r.cdText);
+  return ok ? fittedCode(r.typedDataStr, r.typedAddonStr, r.composedCodeStr) : ComposedCode{};
 }
 
 std::string_view typedDataText() { return g ? pStrView(g->typedDataStr) : std::string_view(); }
@@ -84,43 +88,40 @@ ASErr formLinearSymbol(PI* pi, const LinearFrameParams& p, const LinearSymbol& s
   return kNoErr;
 }
 
-ASErr genLinearBarcode(const Params_MakeupBC& request, const void* record, int64_t pathCount, bool text_f,
-                       int16_t symbologyCode, LinearFormFn form, const AIRealMatrix& matrix, int mergeFlag) {
-  const int64_t texts = text_f ? static_cast<int64_t>(typedDataText().size()) : 0;
-  return genLinearBarcodeWithTexts(request, record, pathCount, texts, symbologyCode, form, matrix, mergeFlag);
-}
-
-ASErr genLinearBarcodeWithTexts(const Params_MakeupBC& request, const void* record, int64_t pathCount,
-                                int64_t textCount, int16_t symbologyCode, LinearFormFn form,
-                                const AIRealMatrix& matrix, int mergeFlag) {
-  if (!g) return kBadParameterErr;
+ASErr genLinearBarcodeWith(const LinearGenJob& job, const ComposedCode& code, const AIRealMatrix& matrix,
+                           int mergeFlag, ArtBuildState& state) {
   PI pi;
-  pi.pathCount = pathCount;
-  pi.textCount = textCount;
+  pi.pathCount = job.pathCount;
+  pi.textCount = job.textCount;
   ASErr err = setupBarcodePathInfo(&pi);
-  if (!err && textCount > 0) err = setupTextsInfo(&pi);
-  if (!err) err = form(record, &pi, matrix);
-  if (!err) {
-    g->currentSymbologyCode = symbologyCode;
-    Params_MakeupBC mk = request;
-    err = transAIObjects(&mk, &pi, mergeFlag);
-  }
+  if (!err && job.textCount > 0) err = setupTextsInfo(&pi);
+  if (!err) err = job.form(job.record, code, &pi, matrix);
+  if (!err) err = transAIObjectsWith(&job.request, &pi, mergeFlag, &state);
   releaseTextInfo(&pi);
   releaseBarcodePathInfo(&pi);
   return err;
 }
 
-ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, int16_t symbologyCode, LinearRecheckFn recheck,
-                            LinearGenFn gen) {
+ASErr genLinearBarcode(void* record, int16_t symbologyCode, LinearGenWithFn gen, const AIRealMatrix& matrix,
+                       int mergeFlag) {
+  const ComposedCode code = publishedComposedCode();
+  return buildOnGlobalArt(symbologyCode, mergeFlag,
+                          [&](ArtBuildState& state) { return gen(record, code, matrix, mergeFlag, state); });
+}
+
+ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, int16_t symbologyCode, LinearMakeupFn makeup,
+                            LinearGenWithFn gen) {
   if (!composedCodeReady()) return kNoErr;
   AIRealMatrix matrix;
   if (!frameArt || getLocateAngleOfBarcodeFrame(frameArt, &matrix, symbologyCode) != kNoErr)
     if (ASErr err = getOutputLocation(nullptr, &matrix)) return err;
-  if (!recheck(record)) {
+  const ComposedCode code = makeup(record);
+  if (!code) {
     clearComposedCode();
     return kInvalidDataErr;
   }
-  return gen(record, &matrix, 0);
+  return buildOnGlobalArt(symbologyCode, 0,
+                          [&](ArtBuildState& state) { return gen(record, code, matrix, 0, state); });
 }
 
 }  // namespace quox

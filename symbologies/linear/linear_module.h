@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
+#include "foundation/composed_code.h"
 #include "foundation/pstring.h"
 #include "symbologies/linear/linear_common.h"
 #include "symbologies/linear/linear_frame.h"
@@ -25,6 +27,11 @@ void setCDText(char* cdText, std::string_view text);
 // The three global strings := the check's result (each at most 255 bytes).
 void publishCheckResult(const CheckResult& r);
 void clearComposedCode();
+// A kind's make-up end: the result published for the page (the composed code
+// emptied when the check failed), the check text set, and the code returned for
+// the layout (empty when the check failed).
+ComposedCode finishLinearCheck(bool ok, const CheckResult& r, char* cdText);
+// What the last check published, for the page-facing widths and tests.
 std::string_view typedDataText();
 std::string_view composedCodeText();
 
@@ -101,35 +108,42 @@ ASErr setupLinearDefaults(void* record, void (*factory)(void* record));
 ASErr formLinearSymbol(PI* pi, const LinearFrameParams& p, const LinearSymbol& s, const LinearTextRequest& t,
                        const AIRealMatrix& matrix);
 
-// Generation at a matrix: lists sized, layout, symbology code, art builder; the
-// lists are released on every way out.
-using LinearFormFn = ASErr (*)(const void* record, PI* pi, const AIRealMatrix& matrix);
-ASErr genLinearBarcode(const Params_MakeupBC& request, const void* record, int64_t pathCount, bool text_f,
-                       int16_t symbologyCode, LinearFormFn form, const AIRealMatrix& matrix, int mergeFlag);
-// The same with a text count of the kind's own (0: no text records).
-ASErr genLinearBarcodeWithTexts(const Params_MakeupBC& request, const void* record, int64_t pathCount,
-                                int64_t textCount, int16_t symbologyCode, LinearFormFn form,
-                                const AIRealMatrix& matrix, int mergeFlag);
+// Generation of a composed code at a matrix on an explicit art-build state: lists
+// sized, the layout, the art builder (the made group in the state); the lists are
+// released on every way out. textCount 0: no text records.
+using LinearFormFn = ASErr (*)(const void* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
+struct LinearGenJob {
+  Params_MakeupBC request;
+  const void* record = nullptr;
+  int64_t pathCount = 0;
+  int64_t textCount = 0;
+  LinearFormFn form = nullptr;
+};
+ASErr genLinearBarcodeWith(const LinearGenJob& job, const ComposedCode& code, const AIRealMatrix& matrix,
+                           int mergeFlag, ArtBuildState& state);
+
+// A kind's generation of a code on a state, and its make-up, untyped.
+using LinearGenWithFn = ASErr (*)(void* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                                  ArtBuildState& state);
+using LinearMakeupFn = ComposedCode (*)(void* record);
+// Generation at a matrix for the page and the data merge: the code their last
+// check published, on the global block's art state.
+ASErr genLinearBarcode(void* record, int16_t symbologyCode, LinearGenWithFn gen, const AIRealMatrix& matrix,
+                       int mergeFlag);
 // Generation in place: nothing when no data is ready, the placement of the old
-// barcode (or a new one), the data checked again (-1 when it fails), then gen.
-using LinearRecheckFn = bool (*)(void* record);
-using LinearGenFn = ASErr (*)(void* record, const AIRealMatrix* matrix, int mergeFlag);
-ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, int16_t symbologyCode, LinearRecheckFn recheck,
-                            LinearGenFn gen);
+// barcode (or a new one), the data checked again (-1 when it fails), then the
+// code generated on the global block's art state.
+ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, int16_t symbologyCode, LinearMakeupFn makeup,
+                            LinearGenWithFn gen);
 
 // Untyped forms of a kind's typed operations, for the drivers above.
-template <class R, ASErr (*Form)(const R*, PI*, const AIRealMatrix&)>
-ASErr formThunk(const void* r, PI* pi, const AIRealMatrix& m) {
-  return Form(static_cast<const R*>(r), pi, m);
+template <class R, ASErr (*Form)(const R*, const ComposedCode&, PI*, const AIRealMatrix&)>
+ASErr formThunk(const void* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) {
+  return Form(static_cast<const R*>(r), code, pi, m);
 }
-template <class R, bool (*Makeup)(R*, char*)>
-bool recheckThunk(void* r) {
+template <class R, ComposedCode (*Makeup)(R*, char*)>
+ComposedCode recheckThunk(void* r) {
   return Makeup(static_cast<R*>(r), nullptr);
 }
-template <class R, ASErr (*Gen)(R*, const AIRealMatrix*, int)>
-ASErr genThunk(void* r, const AIRealMatrix* m, int mergeFlag) {
-  return Gen(static_cast<R*>(r), m, mergeFlag);
-}
-
 
 }  // namespace quox

@@ -16,7 +16,7 @@ namespace quox {
 namespace {
 
 // The table's untyped operations over a kind's typed ones.
-template <class R, ASErr (*Setup)(SPPluginRef, R*), bool (*Makeup)(R*, char*), double (*Width)(const R*),
+template <class R, ASErr (*Setup)(SPPluginRef, R*), ComposedCode (*Makeup)(R*, char*), double (*Width)(const R*),
           ASErr (*Gen)(R*, const AIRealMatrix*, int), ASErr (*Generate)(R*, AIArtHandle),
           ASErr (*SetTags)(AIArtHandle, const R*), ASErr (*GetTags)(AIArtHandle, R*, bool)>
 SymbologyOps opsOf(void (*setBlock)(char*, const void*), void (*getBlock)(const char*, void*, ai_int16)) {
@@ -25,7 +25,7 @@ SymbologyOps opsOf(void (*setBlock)(char*, const void*), void (*getBlock)(const 
   ops.setupDefaultParms = [](void* r) { return Setup(nullptr, static_cast<R*>(r)); };
   ops.makeupCode = [](void* r) {
     char cdText[kCDTextSize];
-    return Makeup(static_cast<R*>(r), cdText);
+    return static_cast<bool>(Makeup(static_cast<R*>(r), cdText));
   };
   ops.calcFullWidth = [](const void* r) { return Width(static_cast<const R*>(r)); };
   ops.genBarcode = [](void* r, const AIRealMatrix* m, int merge) { return Gen(static_cast<R*>(r), m, merge); };

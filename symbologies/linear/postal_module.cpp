@@ -137,13 +137,18 @@ ASErr writePostalTags(AIArtHandle art, const R* r, const SymbologyKind& kind, co
   return r ? writeLinearTags(art, r, &r->head, kind, t, kTagOrder) : kNoErr;
 }
 
-// The check text of a postal kind: "?" until the data proves valid.
-bool publishPostalCheck(bool ok, const CheckResult& result, char* cdText) {
-  publishCheckResult(result);
-  if (!ok) clearComposedCode();
-  setCDText(cdText, result.cdText);
-  return ok;
+// A postal kind's generation: its own path count and one text at most.
+template <class R, ASErr (*Form)(const R*, const ComposedCode&, PI*, const AIRealMatrix&),
+          int64_t (*Paths)(std::string_view composed)>
+ASErr genPostalWith(void* record, const ComposedCode& code, const AIRealMatrix& m, int mergeFlag,
+                    ArtBuildState& state) {
+  const R& r = *static_cast<const R*>(record);
+  return genLinearBarcodeWith({makeLinearRequest(r), &r, Paths(code.composed), r.text_f ? 1 : 0, &formThunk<R, Form>},
+                              code, m, mergeFlag, state);
 }
+
+int64_t postPaths(std::string_view) { return kPOSTPathCount; }
+int64_t postNetPaths(std::string_view composed) { return 5 * static_cast<int64_t>(composed.size()) + 3; }
 
 }  // namespace
 
@@ -178,10 +183,10 @@ ASErr setupDefaultParms_POST(SPPluginRef, _Params_POST_* r) {
   return setupLinearDefaults(r, [](void* p) { setFactoryParms_POST(static_cast<_Params_POST_*>(p)); });
 }
 
-bool makeupCode_POST(_Params_POST_* r, char* cdText) {
+ComposedCode makeupCode_POST(_Params_POST_* r, char* cdText) {
   CheckResult result;
   const bool ok = checkPOSTData(pStrView(r->data), result);
-  return publishPostalCheck(ok, result, cdText);
+  return finishLinearCheck(ok, result, cdText);
 }
 
 PostalSize calcFullSize_POST(const _Params_POST_* r) {
@@ -189,12 +194,12 @@ PostalSize calcFullSize_POST(const _Params_POST_* r) {
           r->topMargin + r->longBarHeight + r->bottomMargin};
 }
 
-ASErr formPOST(const _Params_POST_* r, PI* pi, const AIRealMatrix& matrix) {
+ASErr formPOST(const _Params_POST_* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) {
   const POSTBarMetrics m = postBarMetrics(*r);
   AIRealPoint point{mmToPt(r->leftMargin) + m.barWidth / 2, -mmToPt(r->topMargin)};
   double lastX = point.h;
   int64_t k = 1;
-  for (PostBar bar : japanPostBars(composedCodeText())) {
+  for (PostBar bar : japanPostBars(code.composed)) {
     if (k >= pi->pathCount) break;
     lastX = point.h;
     getPOSTBar(&pi->paths[k++], &point, bar, m);
@@ -205,13 +210,12 @@ ASErr formPOST(const _Params_POST_* r, PI* pi, const AIRealMatrix& matrix) {
 }
 
 ASErr genBarcode_POST(_Params_POST_* r, const AIRealMatrix* matrix, int mergeFlag) {
-  return genLinearBarcodeWithTexts(makeLinearRequest(*r), r, kPOSTPathCount, r->text_f ? 1 : 0, kPOSTCode,
-                                   &formThunk<_Params_POST_, formPOST>, *matrix, mergeFlag);
+  return genLinearBarcode(r, kPOSTCode, genPostalWith<_Params_POST_, formPOST, postPaths>, *matrix, mergeFlag);
 }
 
 ASErr generateBarcode_POST(_Params_POST_* r, AIArtHandle frameArt) {
   return generateLinearBarcode(r, frameArt, kPOSTCode, &recheckThunk<_Params_POST_, makeupCode_POST>,
-                               &genThunk<_Params_POST_, genBarcode_POST>);
+                               genPostalWith<_Params_POST_, formPOST, postPaths>);
 }
 
 ASErr setTagParams_POST(AIArtHandle art, const _Params_POST_* r) { return writePostalTags(art, r, postKind(), kPOSTTable); }
@@ -239,27 +243,33 @@ ASErr setupDefaultParms_PostNet(SPPluginRef, _Params_PostNet_* r) {
   return setupLinearDefaults(r, [](void* p) { setFactoryParms_PostNet(static_cast<_Params_PostNet_*>(p)); });
 }
 
-bool makeupCode_PostNet(_Params_PostNet_* r, char* cdText) {
+ComposedCode makeupCode_PostNet(_Params_PostNet_* r, char* cdText) {
   std::string text(pStrView(r->data));
   CheckResult result;
   const bool ok = checkPostNetData(text, result);
-  return publishPostalCheck(ok, result, cdText);
+  return finishLinearCheck(ok, result, cdText);
 }
 
-PostalSize calcFullSize_PostNet(const _Params_PostNet_* r) {
-  const double n = static_cast<double>(composedCodeText().size());
+namespace {
+
+PostalSize postNetSize(const _Params_PostNet_* r, std::string_view composed) {
+  const double n = static_cast<double>(composed.size());
   return {r->leftMargin + r->rightMargin + (5 * n + 2) * r->barWidth + (5 * n + 1) * r->barWidth * r->SBWidthRatio,
           r->topMargin + r->fullBarHeight + r->bottomMargin};
 }
 
-int64_t pathCount_PostNet() { return 5 * static_cast<int64_t>(composedCodeText().size()) + 3; }
+}  // namespace
 
-ASErr formPostNet(const _Params_PostNet_* r, PI* pi, const AIRealMatrix& matrix) {
+PostalSize calcFullSize_PostNet(const _Params_PostNet_* r) { return postNetSize(r, composedCodeText()); }
+
+int64_t pathCount_PostNet() { return postNetPaths(composedCodeText()); }
+
+ASErr formPostNet(const _Params_PostNet_* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) {
   const double b = mmToPt(r->barWidth), pitch = b + b * r->SBWidthRatio;
   const double top = -mmToPt(r->topMargin), full = mmToPt(r->fullBarHeight), half = mmToPt(r->halfBarHeight);
   double x = mmToPt(r->leftMargin) + b / 2, lastX = x;
   int64_t k = 1;
-  for (bool fullBar : postNetBars(composedCodeText())) {
+  for (bool fullBar : postNetBars(code.composed)) {
     if (k >= pi->pathCount) break;
     // Every bar ends on the same bottom line; a half bar starts lower.
     const double from = fullBar ? top : top - (full - half);
@@ -267,18 +277,18 @@ ASErr formPostNet(const _Params_PostNet_* r, PI* pi, const AIRealMatrix& matrix)
     lastX = x;
     x += pitch;
   }
-  finishPostal(pi, *r, lastX + b / 2 + mmToPt(r->rightMargin), mmToPt(calcFullSize_PostNet(r).height), matrix);
+  finishPostal(pi, *r, lastX + b / 2 + mmToPt(r->rightMargin), mmToPt(postNetSize(r, code.composed).height), matrix);
   return kNoErr;
 }
 
 ASErr genBarcode_PostNet(_Params_PostNet_* r, const AIRealMatrix* matrix, int mergeFlag) {
-  return genLinearBarcodeWithTexts(makeLinearRequest(*r), r, pathCount_PostNet(), r->text_f ? 1 : 0, kPostNetCode,
-                                   &formThunk<_Params_PostNet_, formPostNet>, *matrix, mergeFlag);
+  return genLinearBarcode(r, kPostNetCode, genPostalWith<_Params_PostNet_, formPostNet, postNetPaths>, *matrix,
+                          mergeFlag);
 }
 
 ASErr generateBarcode_PostNet(_Params_PostNet_* r, AIArtHandle frameArt) {
   return generateLinearBarcode(r, frameArt, kPostNetCode, &recheckThunk<_Params_PostNet_, makeupCode_PostNet>,
-                               &genThunk<_Params_PostNet_, genBarcode_PostNet>);
+                               genPostalWith<_Params_PostNet_, formPostNet, postNetPaths>);
 }
 
 ASErr setTagParams_PostNet(AIArtHandle art, const _Params_PostNet_* r) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/barcode_records.h"
+#include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 #include "symbologies/linear/japan_post.h"
 
@@ -84,9 +85,9 @@ void getPOSTBar(PathInfo* path, AIRealPoint* point, PostBar kind, const POSTBarM
 
 ASErr setupDefaultParms_POST(SPPluginRef plugin, _Params_POST_* record);
 void setFactoryParms_POST(_Params_POST_* record);
-bool makeupCode_POST(_Params_POST_* record, char* cdText);
+ComposedCode makeupCode_POST(_Params_POST_* record, char* cdText);
 PostalSize calcFullSize_POST(const _Params_POST_* record);
-ASErr formPOST(const _Params_POST_* record, PI* pi, const AIRealMatrix& matrix);
+ASErr formPOST(const _Params_POST_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_POST(_Params_POST_* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateBarcode_POST(_Params_POST_* record, AIArtHandle frameArt);
 ASErr setTagParams_POST(AIArtHandle art, const _Params_POST_* record);
@@ -96,10 +97,10 @@ void getPresetBlockData_POST(const char* block, void* record, ai_int16 index);
 
 ASErr setupDefaultParms_PostNet(SPPluginRef plugin, _Params_PostNet_* record);
 void setFactoryParms_PostNet(_Params_PostNet_* record);
-bool makeupCode_PostNet(_Params_PostNet_* record, char* cdText);
+ComposedCode makeupCode_PostNet(_Params_PostNet_* record, char* cdText);
 PostalSize calcFullSize_PostNet(const _Params_PostNet_* record);
 int64_t pathCount_PostNet();
-ASErr formPostNet(const _Params_PostNet_* record, PI* pi, const AIRealMatrix& matrix);
+ASErr formPostNet(const _Params_PostNet_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_PostNet(_Params_PostNet_* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateBarcode_PostNet(_Params_PostNet_* record, AIArtHandle frameArt);
 ASErr setTagParams_PostNet(AIArtHandle art, const _Params_PostNet_* record);

@@ -91,8 +91,7 @@ const char* blockOrder(TOFKind k) {
                         : "A B C D F G I J K L M N O P0 P Q R R0 S T U V W X Y Z a b c A2 A3 A4";
 }
 
-LinearSymbol symbolOf(TOFKind k, const R& r) {
-  const std::string_view d = composedCodeText();
+LinearSymbol symbolOf(TOFKind k, const R& r, std::string_view d) {
   const double n = r.thinBarWidth, w = r.thinBarWidth * r.thickThinRatio, gap = r.charGap;
   LinearSymbol s;
   switch (k) {
@@ -129,59 +128,67 @@ void setFactoryParms_TOF(TOFKind k, R* r) {
   r->height = r->topMargin + r->dataBarHeight + r->bottomMargin;
 }
 
-bool makeupCode_TOF(TOFKind k, R* r, char* cdText) {
+ComposedCode makeupCode_TOF(TOFKind k, R* r, char* cdText) {
   std::string data(pStrView(r->data));
   CheckResult result;
   const bool ok = info(k).check(data, r->CDOption, r->CDMethod, result);
-  publishCheckResult(result);
-  if (!ok) clearComposedCode();
-  setCDText(cdText, result.cdText);
-  return ok;
+  return finishLinearCheck(ok, result, cdText);
 }
 
 double calcFullWidth_TOF(TOFKind k, const R* r) {
-  return linearFullWidth(symbolOf(k, *r).width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
+  const LinearSymbol s = symbolOf(k, *r, composedCodeText());
+  return linearFullWidth(s.width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
 }
 
-int64_t pathCount_TOF(TOFKind k, const R* r) { return linearPathCount(linearFrameParams(*r), symbolOf(k, *r)); }
+int64_t pathCount_TOF(TOFKind k, const R* r) {
+  return linearPathCount(linearFrameParams(*r), symbolOf(k, *r, composedCodeText()));
+}
 
-ASErr formTOF(TOFKind k, const R* r, PI* pi, const AIRealMatrix& matrix) {
+ASErr formTOF(TOFKind k, const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) {
   LinearTextRequest t;
-  t.text = typedDataText();
+  t.text = code.typed;
   t.font = &r->font;
-  const bool perCharacter = k != TOFKind::Interleaved && t.text.size() == composedCodeText().size();
+  const bool perCharacter = k != TOFKind::Interleaved && t.text.size() == code.composed.size();
   t.align = r->textAlign == 0 && !perCharacter ? 2 : r->textAlign;
-  return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(k, *r), t, matrix);
+  return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(k, *r, code.composed), t, matrix);
 }
+
+namespace {
+
+// A record with its kind, for the untyped drivers.
+struct TOFJob {
+  TOFKind kind;
+  R* record;
+};
+
+ASErr genTOFWith(void* p, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag, ArtBuildState& state) {
+  const TOFJob* j = static_cast<const TOFJob*>(p);
+  const R& r = *j->record;
+  LinearFormFn form = [](const void* q, const ComposedCode& c, PI* pi, const AIRealMatrix& m) {
+    const TOFJob* t = static_cast<const TOFJob*>(q);
+    return formTOF(t->kind, t->record, c, pi, m);
+  };
+  const int64_t paths = linearPathCount(linearFrameParams(r), symbolOf(j->kind, r, code.composed));
+  const int64_t texts = r.text_f ? static_cast<int64_t>(code.typed.size()) : 0;
+  return genLinearBarcodeWith({makeLinearRequest(r), j, paths, texts, form}, code, matrix, mergeFlag, state);
+}
+
+}  // namespace
 
 ASErr genBarcode_TOF(TOFKind k, R* r, const AIRealMatrix* matrix, int mergeFlag) {
-  struct Job {
-    TOFKind kind;
-    const R* record;
-  } job{k, r};
-  LinearFormFn form = [](const void* p, PI* pi, const AIRealMatrix& m) {
-    const Job* j = static_cast<const Job*>(p);
-    return formTOF(j->kind, j->record, pi, m);
-  };
-  return genLinearBarcode(makeLinearRequest(*r), &job, pathCount_TOF(k, r), r->text_f, info(k).code, form, *matrix,
-                          mergeFlag);
+  TOFJob job{k, r};
+  return genLinearBarcode(&job, info(k).code, genTOFWith, *matrix, mergeFlag);
 }
 
 ASErr generateBarcode_TOF(TOFKind k, R* r, AIArtHandle frameArt) {
-  struct Job {
-    TOFKind kind;
-    R* record;
-  } job{k, r};
+  TOFJob job{k, r};
   return generateLinearBarcode(
       &job, frameArt, info(k).code,
       [](void* p) {
-        Job* j = static_cast<Job*>(p);
+        TOFJob* j = static_cast<TOFJob*>(p);
         return makeupCode_TOF(j->kind, j->record, nullptr);
       },
-      [](void* p, const AIRealMatrix* m, int mergeFlag) {
-        Job* j = static_cast<Job*>(p);
-        return genBarcode_TOF(j->kind, j->record, m, mergeFlag);
-      });
+      genTOFWith);
 }
 
 ASErr setTagParams_TOF(TOFKind k, AIArtHandle art, const R* r) {
@@ -212,9 +219,11 @@ void getPresetBlockData_TOF(TOFKind k, const char* block, R* r, ai_int16 index) 
   ASErr setupDefaultParms_##K(SPPluginRef, R* r) {                                                               \
     return setupLinearDefaults(r, [](void* p) { setFactoryParms_TOF(KIND, static_cast<R*>(p)); });             \
   }                                                                                                              \
-  bool makeupCode_##K(R* r, char* cdText) { return makeupCode_TOF(KIND, r, cdText); }                           \
+  ComposedCode makeupCode_##K(R* r, char* cdText) { return makeupCode_TOF(KIND, r, cdText); }                   \
   double calcFullWidth_##K(const R* r) { return calcFullWidth_TOF(KIND, r); }                                    \
-  ASErr form##K(const R* r, PI* pi, const AIRealMatrix& m) { return formTOF(KIND, r, pi, m); }                 \
+  ASErr form##K(const R* r, const ComposedCode& c, PI* pi, const AIRealMatrix& m) {                             \
+    return formTOF(KIND, r, c, pi, m);                                                                           \
+  }                                                                                                              \
   ASErr genBarcode_##K(R* r, const AIRealMatrix* m, int f) { return genBarcode_TOF(KIND, r, m, f); }           \
   ASErr generateBarcode_##K(R* r, AIArtHandle art) { return generateBarcode_TOF(KIND, r, art); }               \
   ASErr setTagParams_##K(AIArtHandle art, const R* r) { return setTagParams_TOF(KIND, art, r); }               \

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/barcode_records.h"
+#include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 
 namespace quox {
@@ -47,10 +48,11 @@ struct _Params_TOF_ {
 enum class TOFKind { Interleaved, Industrial, Matrix, NEC, MSI };
 
 void setFactoryParms_TOF(TOFKind kind, _Params_TOF_* record);
-bool makeupCode_TOF(TOFKind kind, _Params_TOF_* record, char* cdText);
+ComposedCode makeupCode_TOF(TOFKind kind, _Params_TOF_* record, char* cdText);
 double calcFullWidth_TOF(TOFKind kind, const _Params_TOF_* record);
 int64_t pathCount_TOF(TOFKind kind, const _Params_TOF_* record);
-ASErr formTOF(TOFKind kind, const _Params_TOF_* record, PI* pi, const AIRealMatrix& matrix);
+ASErr formTOF(TOFKind kind, const _Params_TOF_* record, const ComposedCode& code, PI* pi,
+              const AIRealMatrix& matrix);
 ASErr genBarcode_TOF(TOFKind kind, _Params_TOF_* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateBarcode_TOF(TOFKind kind, _Params_TOF_* record, AIArtHandle frameArt);
 ASErr setTagParams_TOF(TOFKind kind, AIArtHandle art, const _Params_TOF_* record);
@@ -61,9 +63,9 @@ void getPresetBlockData_TOF(TOFKind kind, const char* block, _Params_TOF_* recor
 // The kinds' own operation names, each the family operation of its kind.
 #define QUOX_TOF_KIND_OPS(K)                                                                      \
   ASErr setupDefaultParms_##K(SPPluginRef plugin, _Params_TOF_* record);                          \
-  bool makeupCode_##K(_Params_TOF_* record, char* cdText);                                        \
+  ComposedCode makeupCode_##K(_Params_TOF_* record, char* cdText);                                \
   double calcFullWidth_##K(const _Params_TOF_* record);                                           \
-  ASErr form##K(const _Params_TOF_* record, PI* pi, const AIRealMatrix& matrix);                  \
+  ASErr form##K(const _Params_TOF_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix); \
   ASErr genBarcode_##K(_Params_TOF_* record, const AIRealMatrix* matrix, int mergeFlag);          \
   ASErr generateBarcode_##K(_Params_TOF_* record, AIArtHandle frameArt);                          \
   ASErr setTagParams_##K(AIArtHandle art, const _Params_TOF_* record);                            \

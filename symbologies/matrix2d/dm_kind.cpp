@@ -76,8 +76,10 @@ ASErr genBarcode_DataMatrix(_Params_DataMatrix_* record, const AIRealMatrix* mat
   const Layout2D layout = [](void* r, PI* pi, const AIRealMatrix* m) {
     return formDataMatrix(static_cast<_Params_DataMatrix_*>(r), pi, m);
   };
-  return buildArt_2D(&request, int64_t(a.symbolRows) * a.symbolCols + 1, record->text_f != 0, layout, record, matrix,
-                     kSymbologyCode_DataMatrix, mergeFlag);
+  return buildOnGlobalArt(kSymbologyCode_DataMatrix, mergeFlag, [&](ArtBuildState& state) {
+    return buildArt_2D(&request, int64_t(a.symbolRows) * a.symbolCols + 1, record->text_f != 0, layout, record,
+                       matrix, mergeFlag, state);
+  });
 }
 
 ASErr generateBarcode_DataMatrix(_Params_DataMatrix_* record, AIArtHandle location) {

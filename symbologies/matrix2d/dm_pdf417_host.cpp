@@ -25,7 +25,7 @@ TextFont2D textFont_2D(const _OCRFontInfo_& font) {
 }
 
 ASErr buildArt_2D(Params_MakeupBC* request, int64_t pathCount, bool textOn, Layout2D layout, void* record,
-                  const AIRealMatrix* matrix, int16_t symbologyCode, int mergeFlag) {
+                  const AIRealMatrix* matrix, int mergeFlag, ArtBuildState& state) {
   PI pi;
   pi.pathCount = pathCount;
   pi.lastFullPath = 1;
@@ -33,10 +33,7 @@ ASErr buildArt_2D(Params_MakeupBC* request, int64_t pathCount, bool textOn, Layo
   ASErr err = setupBarcodePathInfo(&pi);
   if (!err) err = setupTextsInfo(&pi);
   if (!err) err = layout(record, &pi, matrix);
-  if (!err) {
-    if (g) g->currentSymbologyCode = symbologyCode;
-    err = transAIObjects(request, &pi, mergeFlag);
-  }
+  if (!err) err = transAIObjectsWith(request, &pi, mergeFlag, &state);
   releaseBarcodePathInfo(&pi);
   releaseTextInfo(&pi);
   return err;

@@ -3,6 +3,7 @@
 // both kinds share (art request, geometry record, art builder, placement).
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
 #include "symbologies/matrix2d/dm_pdf417_layout.h"
 
@@ -36,11 +37,11 @@ Params_MakeupBC makeupRequest_2D(const R& record) {
 }
 
 // The steps every generation shares: a PI of pathCount paths (and one text with textOn),
-// the kind's layout, the symbology code in the global block, the art builder. The PI is
-// released in every case; the first failure is returned.
+// the kind's layout, the art builder on the state given (the made group in
+// state.liveBCArt). The PI is released in every case; the first failure is returned.
 using Layout2D = ASErr (*)(void* record, PI* pi, const AIRealMatrix* matrix);
 ASErr buildArt_2D(Params_MakeupBC* request, int64_t pathCount, bool textOn, Layout2D layout, void* record,
-                  const AIRealMatrix* matrix, int16_t symbologyCode, int mergeFlag);
+                  const AIRealMatrix* matrix, int mergeFlag, ArtBuildState& state);
 // The placement of a regenerated barcode from its location object, else of a new one.
 ASErr placement_2D(AIArtHandle location, int16_t symbologyCode, AIRealMatrix* matrix);
 

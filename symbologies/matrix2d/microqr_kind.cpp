@@ -28,7 +28,8 @@ void factoryMicroQR(_Params_MicroQR_* r) {
   setCStrWhole(r->dataUTF8, kMicroQRSample);
 }
 
-ASErr layoutAndBuild(_Params_MicroQR_* r, const qr::QRSymbol& symbol, const AIRealMatrix& matrix, int replace) {
+ASErr layoutAndBuild(_Params_MicroQR_* r, const qr::QRSymbol& symbol, const AIRealMatrix& matrix, int replace,
+                     ArtBuildState& state) {
   PI pi;
   pi.pathCount = 1 + qr::darkModuleCount(symbol);
   pi.textCount = r->text_f ? 1 : 0;
@@ -47,7 +48,7 @@ ASErr layoutAndBuild(_Params_MicroQR_* r, const qr::QRSymbol& symbol, const AIRe
                              r->outlineText_f, r->symbolReverse_f, r->barOverprint_f, r->textOverprint_f,
                              r->moduleShape};
     Params_MakeupBC request = qr::makeRequest(flags, r->head);
-    err = qr::buildArt(&request, &pi, replace, kMicroQRSymbologyCode);
+    err = qr::buildArt(&request, &pi, replace, state);
   }
   releaseTextInfo(&pi);
   releaseBarcodePathInfo(&pi);
@@ -92,7 +93,8 @@ ASErr genBarcode_MicroQR(_Params_MicroQR_* r, const AIRealMatrix* matrix, int re
   if (replace) r->maskPattern = -2;
   qr::QRSymbol symbol;
   if (ASErr err = encodeMicroQRSymbol(*r, &symbol)) return err;
-  return layoutAndBuild(r, symbol, *matrix, replace);
+  return buildOnGlobalArt(kMicroQRSymbologyCode, replace,
+                          [&](ArtBuildState& state) { return layoutAndBuild(r, symbol, *matrix, replace, state); });
 }
 
 ASErr generateBarcode_MicroQR(_Params_MicroQR_* r, AIArtHandle location) {

@@ -68,8 +68,9 @@ ASErr genBarcode_PDF417(_Params_PDF417_* record, const AIRealMatrix* matrix, int
     return formPDF417(static_cast<_Params_PDF417_*>(r), pi, m);
   };
   const int64_t bars = (4 * int64_t(record->appliedColumnCount) + 17) * record->appliedRowCount;
-  return buildArt_2D(&request, bars + 1, record->text_f != 0, layout, record, matrix, kSymbologyCode_PDF417,
-                     mergeFlag);
+  return buildOnGlobalArt(kSymbologyCode_PDF417, mergeFlag, [&](ArtBuildState& state) {
+    return buildArt_2D(&request, bars + 1, record->text_f != 0, layout, record, matrix, mergeFlag, state);
+  });
 }
 
 ASErr generateBarcode_PDF417(_Params_PDF417_* record, AIArtHandle location) {

@@ -101,9 +101,8 @@ Params_MakeupBC makeRequest(const ArtFlags& f, const _BARCODE_COMMON_DATA_& head
   return rq;
 }
 
-ASErr buildArt(Params_MakeupBC* request, PI* pi, int mergeFlag, int16_t code) {
-  g->currentSymbologyCode = code;
-  return transAIObjects(request, pi, mergeFlag);
+ASErr buildArt(Params_MakeupBC* request, PI* pi, int mergeFlag, ArtBuildState& state) {
+  return transAIObjectsWith(request, pi, mergeFlag, &state);
 }
 
 ASErr regenerationMatrix(AIArtHandle location, int16_t code, AIRealMatrix* matrix) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/art_builder.h"
 #include "foundation/art_tags.h"
 #include "foundation/barcode_records.h"
 #include "foundation/pstring.h"
@@ -43,8 +44,8 @@ struct ArtFlags {
 };
 Params_MakeupBC makeRequest(const ArtFlags& flags, const _BARCODE_COMMON_DATA_& head);
 
-// The art builder over the global block, with the kind's symbology code.
-ASErr buildArt(Params_MakeupBC* request, PI* pi, int mergeFlag, int16_t code);
+// The art builder on an explicit state (the made group in state.liveBCArt).
+ASErr buildArt(Params_MakeupBC* request, PI* pi, int mergeFlag, ArtBuildState& state);
 
 // Placement of a live regeneration: the old location, or a new place.
 ASErr regenerationMatrix(AIArtHandle location, int16_t code, AIRealMatrix* matrix);

@@ -55,12 +55,12 @@ qr::QRMakeupOptions makeupOptions(const _Params_QR_& r) {
 
 // Makes the guide path above the barcode just built; a host failure leaves the
 // barcode as it is, without the guide.
-void makeLogoGuide(const QRLogoGuide& guide) {
-  if (!guide.present || !g->liveBCArt) return;
+void makeLogoGuide(const QRLogoGuide& guide, AIArtHandle barcode) {
+  if (!guide.present || !barcode) return;
   AIBoolean shown = true;
   if (!sAIDocumentView->GetShowGuides(nullptr, &shown) && !shown) sAIDocumentView->SetShowGuides(nullptr, true);
   AIArtHandle path = nullptr;
-  if (sAIArt->NewArt(kPathArt, kPlaceAbove, g->liveBCArt, &path)) return;
+  if (sAIArt->NewArt(kPathArt, kPlaceAbove, barcode, &path)) return;
   AIPathSegment segs[4];
   for (int i = 0; i < 4; ++i) segs[i] = AIPathSegment{guide.corners[i], guide.corners[i], guide.corners[i], true};
   if (sAIPath->SetPathSegmentCount(path, 4) || sAIPath->SetPathSegments(path, 0, 4, segs)) return;
@@ -70,7 +70,7 @@ void makeLogoGuide(const QRLogoGuide& guide) {
 }
 
 ASErr layoutAndBuild(_Params_QR_* r, const std::vector<qr::QRSymbol>& symbols, const AIRealMatrix& matrix,
-                     int replace, QRLogoGuide* guide) {
+                     int replace, QRLogoGuide* guide, ArtBuildState& state) {
   PI pi;
   pi.pathCount = qrPathCount(symbols);
   pi.textCount = r->text_f ? 1 : 0;
@@ -85,7 +85,7 @@ ASErr layoutAndBuild(_Params_QR_* r, const std::vector<qr::QRSymbol>& symbols, c
                              r->outlineText_f, r->symbolReverse_f, r->barOverprint_f,  r->textOverprint_f,
                              r->moduleShape};
     Params_MakeupBC request = qr::makeRequest(flags, r->head);
-    err = qr::buildArt(&request, &pi, replace, kQRSymbologyCode);
+    err = qr::buildArt(&request, &pi, replace, state);
   }
   releaseTextInfo(&pi);
   releaseBarcodePathInfo(&pi);
@@ -131,10 +131,12 @@ ASErr genBarcode_QR(_Params_QR_* r, const AIRealMatrix* matrix, int replace) {
   if (replace) r->maskPattern = -2;
   std::vector<qr::QRSymbol> symbols;
   if (ASErr err = encodeQRSymbols(*r, &symbols)) return err;
-  QRLogoGuide guide;
-  if (ASErr err = layoutAndBuild(r, symbols, *matrix, replace, &guide)) return err;
-  makeLogoGuide(guide);
-  return kNoErr;
+  return buildOnGlobalArt(kQRSymbologyCode, replace, [&](ArtBuildState& state) {
+    QRLogoGuide guide;
+    if (ASErr err = layoutAndBuild(r, symbols, *matrix, replace, &guide, state)) return err;
+    makeLogoGuide(guide, state.liveBCArt);
+    return kNoErr;
+  });
 }
 
 ASErr generateBarcode_QR(_Params_QR_* r, AIArtHandle location) {

@@ -422,11 +422,44 @@ TEST_F(ArtBuilder, OnTheGlobalBlockTheKindsPanelRecordIsTaggedAndTheNewGroupReme
   EXPECT_FALSE(sAIArt->ValidArt(previous, true));
 }
 
+// A generation run on the global block's state gets the art to replace and the
+// code's panel record, and the group it made is kept in the block.
+TEST_F(ArtBuilder, AGenerationOnTheGlobalStateGetsItsInputsAndKeepsTheGroupItMade) {
+  GlobalBlock globals;
+  g->paramsSlots[symbologyByCode(kLinearCode)->panelKind] = &record;
+  linear(1);
+  ASSERT_EQ(transAIObjects(&request, &pi, 0), kNoErr);
+  AIArtHandle previous = g->replaceBCArt;
+  AIArtHandle made = nullptr;
+  const ASErr err = buildOnGlobalArt(kLinearCode, 0, [&](ArtBuildState& state) {
+    EXPECT_EQ(state.currentSymbologyCode, kLinearCode);
+    EXPECT_EQ(state.replaceBCArt, previous);
+    EXPECT_EQ(state.tagRecord, &record);
+    const ASErr built = transAIObjectsWith(&request, &pi, 0, &state);
+    made = state.liveBCArt;
+    return built;
+  });
+  ASSERT_EQ(err, kNoErr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, previous);
+  EXPECT_EQ(g->liveBCArt, made);
+  EXPECT_EQ(g->replaceBCArt, made);
+  EXPECT_EQ(g->currentSymbologyCode, kLinearCode);
+  EXPECT_FALSE(sAIArt->ValidArt(previous, true));
+}
+
 TEST_F(ArtBuilder, WithoutAGlobalBlockNothingIsBuilt) {
   QuoxGlobals* saved = g;
   g = nullptr;
   linear(1);
   EXPECT_EQ(transAIObjects(&request, &pi, 0), kBadParameterErr);
+  bool ran = false;
+  EXPECT_EQ(buildOnGlobalArt(kLinearCode, 0, [&](ArtBuildState&) {
+              ran = true;
+              return kNoErr;
+            }),
+            kBadParameterErr);
+  EXPECT_FALSE(ran);
   EXPECT_TRUE(children(layerGroup()).empty());
   g = saved;
 }

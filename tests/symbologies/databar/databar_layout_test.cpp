@@ -68,16 +68,17 @@ std::string show(const std::vector<Bars>& rows) {
 struct LaidOut {
   PI pi;
   ASErr err = kNoErr;
-  LaidOut(ASErr (*form)(const _Params_RSS_*, PI*, const AIRealMatrix*), const _Params_RSS_& r,
+  LaidOut(ASErr (*form)(const _Params_RSS_*, const ComposedCode&, PI*, const AIRealMatrix*), const _Params_RSS_& r,
           const AIRealMatrix* m = nullptr, bool texts = false) {
-    err = form(&r, &pi, m);
+    const ComposedCode code = publishedComposedCode();
+    err = form(&r, code, &pi, m);
     if (err) return;
     setupBarcodePathInfo(&pi);
     if (texts) {
       pi.textCount = 2;
       setupTextsInfo(&pi);
     }
-    err = form(&r, &pi, m);
+    err = form(&r, code, &pi, m);
   }
   ~LaidOut() {
     releaseTextInfo(&pi);
@@ -86,8 +87,8 @@ struct LaidOut {
 };
 
 struct KindFns {
-  ASErr (*form)(const _Params_RSS_*, PI*, const AIRealMatrix*);
-  bool (*makeup)(_Params_RSS_*, char*);
+  ASErr (*form)(const _Params_RSS_*, const ComposedCode&, PI*, const AIRealMatrix*);
+  ComposedCode (*makeup)(_Params_RSS_*, char*);
   double (*width)(const _Params_RSS_*, double*);
 };
 KindFns fnsOf(RSSKind k) {
@@ -268,7 +269,7 @@ TEST(DataBarLayout, StoredZeroSegmentsPerRowIsRefusedNotDividedBy) {
   char cd[4] = {};
   ASSERT_TRUE(makeupCode_RSSExp(&r, cd));
   PI pi;
-  EXPECT_EQ(formRSSExp(&r, &pi, nullptr), kBadParameterErr);
+  EXPECT_EQ(formRSSExp(&r, publishedComposedCode(), &pi, nullptr), kBadParameterErr);
   double symbolWidth = 0;
   EXPECT_GT(calcFullWidth_RSSExp(&r, &symbolWidth), 0);  // one-row width, no division
 }

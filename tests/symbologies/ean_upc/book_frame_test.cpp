@@ -99,7 +99,7 @@ TEST_F(BookFrame, LayoutStacksTheSymbolsAndPlacesTheTexts) {
   ASSERT_EQ(pi.textCount, 28);
   ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
   ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
-  ASSERT_EQ(formBOOK(&r, &pi, &identity), kNoErr);
+  ASSERT_EQ(formBOOK(&r, publishedComposedCode(), &pi, &identity), kNoErr);
   auto mm = [](double p) { return p / kMmToPt; };
   EXPECT_NEAR(mm(pi.paths[0].segments[2].p.h), 41.35, 1e-6);
   EXPECT_NEAR(mm(pi.paths[0].segments[2].p.v), -(5 + 11 + 10 + 11 + 8.63), 1e-6);

@@ -121,7 +121,7 @@ TEST_F(EanUpcLayout, TheInstalledPreferenceReaderDecidesTheBearerOrigin) {
     guard.pi.pathCount = pathCountEanUpc(kJAN13Info, r);
     ASSERT_EQ(setupBarcodePathInfo(&guard.pi), kNoErr);
     const AIRealMatrix identity;
-    ASSERT_EQ(formJAN13(&r, &guard.pi, &identity), kNoErr);
+    ASSERT_EQ(formJAN13(&r, publishedComposedCode(), &guard.pi, &identity), kNoErr);
     EXPECT_NEAR(mm(guard.pi.paths[0].segments[2].p.h), preference ? 38.29 : 39.29, kTol);
   }
   setBearerOriginPreference(nullptr);

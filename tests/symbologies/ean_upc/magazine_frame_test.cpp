@@ -67,7 +67,7 @@ TEST_F(MagazineFrame, LayoutMakesTheDigitAndMagazineCodeTexts) {
   ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
   ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
   const AIRealMatrix identity;
-  ASSERT_EQ(formMAGZ(&r, &pi, &identity), kNoErr);
+  ASSERT_EQ(formMAGZ(&r, publishedComposedCode(), &pi, &identity), kNoErr);
   EXPECT_EQ(pi.pathCount, 47);
   ASSERT_EQ(pi.textCount, 2);
   EXPECT_EQ(std::string(pStrView(std::span(pi.texts[0].text, 256))), "4910123450742\r00680");

@@ -87,7 +87,7 @@ TEST_F(Code128Module, LayoutPlacesFrameBarsAndCentredText) {
   const int64_t paths = pathCount_CODE128(&r);
   EXPECT_EQ(paths, 3 * 10 + 5);
   test::ScopedPI s(paths, static_cast<int64_t>(typed().size()));
-  ASSERT_EQ(formCODE128(&r, &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formCODE128(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
   SCOPED_TRACE(test::describePaths(s.pi));
   const double pt = 72 / 25.4;
   const PathInfo& frame = s.pi.paths[0];
@@ -113,7 +113,7 @@ TEST_F(Code128Module, PaymentTextBreaksAfterItsThirtiethDigit) {
   char cd[kCDTextSize] = {};
   ASSERT_TRUE(makeupCode_CODE128(&r, cd));
   test::ScopedPI s(pathCount_CODE128(&r), static_cast<int64_t>(typed().size()));
-  ASSERT_EQ(formCODE128(&r, &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formCODE128(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
   ASSERT_EQ(s.pi.textCount, 1);
   const std::string text(reinterpret_cast<const char*>(s.pi.texts[0].text + 1), s.pi.texts[0].text[0]);
   const size_t cr = text.find('\r');

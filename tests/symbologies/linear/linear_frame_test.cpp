@@ -49,7 +49,7 @@ TEST_P(LinearFrameTable, FrameBearersAndBarsFollowTheRecord) {
   ASSERT_EQ(composed(), "A1234B");
   ASSERT_EQ(pathCount_NW7(&r), c.paths);
   test::ScopedPI s(c.paths, 0);
-  ASSERT_EQ(formNW7(&r, &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formNW7(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
   SCOPED_TRACE(test::describePaths(s.pi));
   const double symbolMM = calcFullWidth_NW7(&r) - r.leftMargin - r.rightMargin - (c.style == 0 ? 2 * c.bearer : 0);
   const PathInfo& frame = s.pi.paths[0];
@@ -92,7 +92,7 @@ class LinearText : public test::LinearDocTest {
     char cd[kCDTextSize];
     EXPECT_TRUE(makeupCode_NW7(&r, cd));
     test::ScopedPI s(pathCount_NW7(&r), static_cast<int64_t>(typed().size()));
-    EXPECT_EQ(formNW7(&r, &s.pi, AIRealMatrix{}), kNoErr);
+    EXPECT_EQ(formNW7(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
     frameWidth = s.pi.paths[0].segments[1].p.h;
     return std::vector<TextInfo>(s.pi.texts, s.pi.texts + s.pi.textCount);
   }
@@ -132,6 +132,36 @@ TEST_F(LinearText, OneTextByAlignmentAndFallbackWhenCharactersAreNotAllEncoded) 
     EXPECT_EQ(t[0].justification, c.justification);
     EXPECT_EQ(t[0].grouping, 0);
   }
+}
+
+// The layout draws the code its make-up returned, whatever a later check of other
+// data left in the global block for the page.
+TEST_F(LinearText, TheLayoutDrawsTheCodeItIsGivenNotTheLastCheck) {
+  _Params_NW7_ r;
+  setFactoryParms_NW7(&r);
+  setPStr(r.data, "1234");
+  r.endChar = 2;
+  r.textAlign = 1;
+  char cd[kCDTextSize];
+  const ComposedCode code = makeupCode_NW7(&r, cd);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code.composed, "A1234B");
+  EXPECT_EQ(code.typed, typed());
+  const int64_t paths = pathCount_NW7(&r);
+  const auto layOut = [&](const ComposedCode& c) {
+    test::ScopedPI s(paths, 1);
+    EXPECT_EQ(formNW7(&r, c, &s.pi, AIRealMatrix{}), kNoErr);
+    return std::make_pair(test::elementWidths(s.pi, s.pi.lastFullPath), textOf(s.pi.texts[0]));
+  };
+  const auto first = layOut(code);
+  _Params_NW7_ other = r;
+  setPStr(other.data, "98765432109876");
+  ASSERT_TRUE(makeupCode_NW7(&other, cd));
+  ASSERT_NE(composed(), "A1234B");
+  ASSERT_NE(pathCount_NW7(&r), paths);
+  const auto again = layOut(code);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(first.second, "A1234B");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_P(TOFPatterns, BarsFollowThePublishedTables) {
   ASSERT_TRUE(makeupCode_TOF(c.kind, &r, cd));
   ASSERT_EQ(composed(), c.composed);
   test::ScopedPI s(pathCount_TOF(c.kind, &r), 0);
-  ASSERT_EQ(formTOF(c.kind, &r, &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formTOF(c.kind, &r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
   SCOPED_TRACE(test::describePaths(s.pi));
   EXPECT_EQ(s.pi.lastFullPath, 1);
   const double n = r.thinBarWidth * kPatternPt;
@@ -138,7 +138,7 @@ TEST_F(Code11Patterns, BarsChecksAndTheTwoWideWidths) {
     const int64_t paths = pathCount_CODE11(&r);
     EXPECT_EQ(paths, 3 * int64_t(composed().size()) + 7);
     test::ScopedPI s(paths, 0);
-    ASSERT_EQ(formCODE11(&r, &s.pi, AIRealMatrix{}), kNoErr);
+    ASSERT_EQ(formCODE11(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
     SCOPED_TRACE(test::describePaths(s.pi));
     const double n = 0.254 * kPatternPt;
     EXPECT_EQ(test::elementLetters(test::elementWidths(s.pi, 1),
@@ -187,7 +187,7 @@ TEST_F(JapanPostPatterns, ManualExamplesGiveThePublishedBars) {
     ASSERT_TRUE(makeupCode_POST(&r, cd));
     EXPECT_STREQ(cd, c.cdText);
     test::ScopedPI s(kPOSTPathCount, 0);
-    ASSERT_EQ(formPOST(&r, &s.pi, AIRealMatrix{}), kNoErr);
+    ASSERT_EQ(formPOST(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
     EXPECT_EQ(postStates(s.pi, r), c.daft);
   }
 }
@@ -198,7 +198,7 @@ TEST_F(JapanPostPatterns, BarsSitAtTheirPitchWithTheirHeights) {
   char cd[kCDTextSize];
   ASSERT_TRUE(makeupCode_POST(&r, cd));
   test::ScopedPI s(kPOSTPathCount, 0);
-  ASSERT_EQ(formPOST(&r, &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formPOST(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
   SCOPED_TRACE(test::describePaths(s.pi));
   EXPECT_EQ(s.pi.lastFullPath, 1);
   // Long 3.6 mm; the semi-long ones lack the offset (3.6 - 1.2) / 2 at one end.
@@ -241,7 +241,7 @@ TEST_F(JapanPostPatterns, PostNetFullAndHalfBarsWithTheCheckDigit) {
     ASSERT_TRUE(makeupCode_PostNet(&r, cd));
     ASSERT_EQ(composed(), c.composed);
     test::ScopedPI s(pathCount_PostNet(), 0);
-    ASSERT_EQ(formPostNet(&r, &s.pi, AIRealMatrix{}), kNoErr);
+    ASSERT_EQ(formPostNet(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
     SCOPED_TRACE(test::describePaths(s.pi));
     const double b = 0.508 * kPatternPt, pitch = b * 2.3, top = -1.016 * kPatternPt, bottom = top - 3.175 * kPatternPt;
     std::string bars;

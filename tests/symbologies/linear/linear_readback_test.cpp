@@ -32,7 +32,7 @@ class LinearReadBack : public test::LinearDocTest, public ::testing::WithParamIn
 
 // Factory record of a kind with data and a tweak, made up and generated.
 template <class R>
-std::function<ASErr(test::LinearDocTest&)> kindCase(int panelKind, void (*factory)(R*), bool (*makeup)(R*, char*),
+std::function<ASErr(test::LinearDocTest&)> kindCase(int panelKind, void (*factory)(R*), ComposedCode (*makeup)(R*, char*),
                                                     ASErr (*generate)(R*, AIArtHandle), const char* data,
                                                     std::function<void(R&)> tweak = {}) {
   return [=](test::LinearDocTest&) {

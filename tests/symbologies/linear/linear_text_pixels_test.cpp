@@ -58,7 +58,7 @@ TEST_F(LinearTextPixels, PerCharacterTextSitsUnderItsBarsOnTheBaseline) {
 
   // Where the layout asked for the texts.
   test::ScopedPI s(pathCount_NW7(&r), static_cast<int64_t>(typed().size()));
-  ASSERT_EQ(formNW7(&r, &s.pi, at), kNoErr);
+  ASSERT_EQ(formNW7(&r, publishedComposedCode(), &s.pi, at), kNoErr);
   ASSERT_EQ(s.pi.textCount, 12);
   const PathInfo& frame = s.pi.paths[0];
   const double width = frame.segments[2].p.h, height = -frame.segments[2].p.v;

@@ -55,7 +55,7 @@ TEST_F(PostalModule, FullSizesAtFactoryValues) {
   EXPECT_NEAR(calcFullSize_PostNet(&n).width, 43.0784, 1e-9);
   EXPECT_NEAR(calcFullSize_PostNet(&n).height, 1.016 + 3.175 + 1.016, 1e-9);
   test::ScopedPI s(pathCount_PostNet(), 0);
-  ASSERT_EQ(formPostNet(&n, &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formPostNet(&n, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
   EXPECT_NEAR(s.pi.paths[0].segments[2].p.h, 43.0784 * kPostalPt, 1e-9);
 }
 
@@ -80,7 +80,7 @@ TEST_F(PostalModule, TextAtItsPositionScaledAndPlacedWithTheBars) {
     AIRealMatrix at;
     at.tx = 100;
     at.ty = 200;
-    ASSERT_EQ(formPOST(&r, &s.pi, at), kNoErr);
+    ASSERT_EQ(formPOST(&r, publishedComposedCode(), &s.pi, at), kNoErr);
     ASSERT_EQ(s.pi.textCount, 1);
     const TextInfo& t = s.pi.texts[0];
     EXPECT_EQ(t.justification, c.justification);
@@ -102,7 +102,7 @@ TEST_F(PostalModule, WidthAdjustmentDownToNothingLeavesTheFrame) {
   char cd[kCDTextSize];
   ASSERT_TRUE(makeupCode_POST(&r, cd));
   test::ScopedPI s(kPOSTPathCount, 0);
-  ASSERT_EQ(formPOST(&r, &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formPOST(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
   EXPECT_EQ(s.pi.paths[0].strokeWidth, 0);
   EXPECT_NEAR(s.pi.paths[0].segments[2].p.h, 83.8 * kPostalPt, 1e-9);
   for (int64_t i = 1; i < kPOSTPathCount; ++i) EXPECT_NEAR(s.pi.paths[i].strokeWidth, 0, 1e-9);
@@ -175,7 +175,7 @@ TEST_F(PostalModule, Code11WidthCountsBothWideWidthsAndTheGaps) {
   EXPECT_NEAR(calcFullWidth_CODE11(&r), symbol, 1e-9);
   // One centred text, also for textAlign 0.
   test::ScopedPI s(pathCount_CODE11(&r), 2);
-  ASSERT_EQ(formCODE11(&r, &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formCODE11(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
   ASSERT_EQ(s.pi.textCount, 1);
   EXPECT_EQ(s.pi.texts[0].justification, 2);
   EXPECT_NEAR(s.pi.texts[0].position.h, (2.54 + symbol / 2) * kPostalPt, 1e-9);
