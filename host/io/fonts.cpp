@@ -27,19 +27,20 @@ struct FontStore {
   std::vector<FontRecord> records;
   std::vector<FontRecord*> list;
   std::map<const FontRecord*, FT_Face> faces;
-  std::map<std::pair<const FontRecord*, unsigned>, double> advances;
-  // Glyph indexes and metrics, asked for every character laid out: FreeType's own look-ups
-  // (character maps, table services) cost more than the layout around them.
+  // Glyph indexes (by character), advances (by glyph) and metrics, asked for every
+  // character laid out: FreeType's own look-ups (character maps, table services) cost
+  // more than the layout around them.
   struct GlyphKey {
     const FontRecord* font;
-    char32_t cp;
+    uint32_t code;
     bool operator==(const GlyphKey&) const = default;
   };
   struct GlyphKeyHash {
     size_t operator()(const GlyphKey& k) const {
-      return std::hash<const void*>()(k.font) ^ (size_t(k.cp) * 0x9E3779B97F4A7C15ull);
+      return std::hash<const void*>()(k.font) ^ (size_t(k.code) * 0x9E3779B97F4A7C15ull);
     }
   };
+  std::unordered_map<GlyphKey, double, GlyphKeyHash> advances;
   std::unordered_map<GlyphKey, unsigned, GlyphKeyHash> glyphs;
   std::unordered_map<const FontRecord*, FontMetrics> metrics;
 
@@ -176,14 +177,14 @@ FontMetrics fontMetrics(const FontRecord* font) {
 
 unsigned glyphIndex(const FontRecord* font, char32_t cp) {
   auto& cache = store().glyphs;
-  const FontStore::GlyphKey key{font, cp};
+  const FontStore::GlyphKey key{font, uint32_t(cp)};
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   FT_Face f = faceOf(font);
   return cache[key] = f ? FT_Get_Char_Index(f, FT_ULong(cp)) : 0;
 }
 
 double glyphAdvance(const FontRecord* font, unsigned glyph) {
-  auto key = std::make_pair(font, glyph);
+  const FontStore::GlyphKey key{font, glyph};
   auto& cache = store().advances;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   double adv = 0.5;

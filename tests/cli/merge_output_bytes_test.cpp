@@ -70,4 +70,34 @@ TEST(QuoxMergeOutput, ThousandRecordsOnArtboardsKeepEveryByte) {
   fs::remove_all(dir);
 }
 
+// The program restarts `quox merge` once with the allocator's huge-page setting: the
+// restarted run gets the same arguments and standard input, and a setting the user made
+// is kept as it is.
+TEST(QuoxMergeOutput, TheProgramsRestartKeepsArgumentsAndStandardInput) {
+  const fs::path dir = fs::temp_directory_path() / ("quox_mor_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path templ = dir / "label_template.svg";
+  fs::copy_file(fs::path(QUOX_TEST_DATA) / "merge/label_template.svg", templ);
+  std::ofstream(dir / "data.tsv", std::ios::binary) << labelRecords(30);
+  const std::string env = "HOME='" + dir.string() + "' XDG_CONFIG_HOME='" + (dir / "config").string() +
+                          "' QUOX_PLUGIN_DIR='" +
+                          (fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").string() + "' ";
+  for (const char* tunables : {"", "GLIBC_TUNABLES=glibc.malloc.hugetlb=0 "}) {
+    SCOPED_TRACE(tunables);
+    fs::remove(dir / "out.svg");
+    std::string said;
+    EXPECT_EQ(quox::cli_testing::runShell(std::string(tunables) + env + "'" QUOX_EXECUTABLE "' merge '" +
+                                              templ.string() + "' --data - --artboards --columns 4 --rows 5 " +
+                                              "--cell-width 40 --cell-height 36 -o '" + (dir / "out.svg").string() +
+                                              "' < '" + (dir / "data.tsv").string() + "'",
+                                          &said),
+              0)
+        << said;
+    EXPECT_NE(said.find("30 records placed on 2 pages"), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(dir / "out.svg"));
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
