@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <cstdint>
 #include <memory>
 
@@ -26,7 +27,22 @@ struct FontStore {
   std::vector<FontRecord> records;
   std::vector<FontRecord*> list;
   std::map<const FontRecord*, FT_Face> faces;
-  std::map<std::pair<const FontRecord*, unsigned>, double> advances;
+  // Glyph indexes (by character), advances (by glyph) and metrics, asked for every
+  // character laid out: FreeType's own look-ups (character maps, table services) cost
+  // more than the layout around them.
+  struct GlyphKey {
+    const FontRecord* font;
+    uint32_t code;
+    bool operator==(const GlyphKey&) const = default;
+  };
+  struct GlyphKeyHash {
+    size_t operator()(const GlyphKey& k) const {
+      return std::hash<const void*>()(k.font) ^ (size_t(k.code) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  std::unordered_map<GlyphKey, double, GlyphKeyHash> advances;
+  std::unordered_map<GlyphKey, unsigned, GlyphKeyHash> glyphs;
+  std::unordered_map<const FontRecord*, FontMetrics> metrics;
 
   FontStore() { load(); }
   ~FontStore() {
@@ -141,9 +157,11 @@ const FontRecord* fallbackFont(const FontRecord* font, char32_t cp) {
 }
 
 FontMetrics fontMetrics(const FontRecord* font) {
+  auto& cache = store().metrics;
+  if (auto it = cache.find(font); it != cache.end()) return it->second;
   FontMetrics m;
   FT_Face f = faceOf(font);
-  if (!f || !f->units_per_EM) return m;
+  if (!f || !f->units_per_EM) return cache[font] = m;
   m.unitsPerEm = f->units_per_EM;
   double asc = f->ascender, desc = -f->descender;
   if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
@@ -154,16 +172,19 @@ FontMetrics fontMetrics(const FontRecord* font) {
   }
   m.ascent = asc / m.unitsPerEm;
   m.descent = desc / m.unitsPerEm;
-  return m;
+  return cache[font] = m;
 }
 
 unsigned glyphIndex(const FontRecord* font, char32_t cp) {
+  auto& cache = store().glyphs;
+  const FontStore::GlyphKey key{font, uint32_t(cp)};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
   FT_Face f = faceOf(font);
-  return f ? FT_Get_Char_Index(f, FT_ULong(cp)) : 0;
+  return cache[key] = f ? FT_Get_Char_Index(f, FT_ULong(cp)) : 0;
 }
 
 double glyphAdvance(const FontRecord* font, unsigned glyph) {
-  auto key = std::make_pair(font, glyph);
+  const FontStore::GlyphKey key{font, glyph};
   auto& cache = store().advances;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   double adv = 0.5;

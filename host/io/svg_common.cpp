@@ -12,12 +12,46 @@
 
 namespace quox::host::svg {
 
-std::string num(double v) {
-  if (!std::isfinite(v)) v = 0;
-  if (v == 0) return "0";
-  char buf[40];
+namespace {
+// The texts of recently written numbers. A document repeats its numbers a great deal
+// (a corner point's anchor and both handles, a bar's x at top and bottom, one font size
+// in every line), and the shortest form costs hundreds of instructions each time.
+struct NumMemo {
+  static constexpr unsigned kBits = 8;
+  struct Entry {
+    uint64_t key = 0;
+    uint8_t length = 0;  // 0: empty (every text has at least one character)
+    char text[31];
+  };
+  Entry entries[1u << kBits];
+};
+
+std::string_view numText(double v, char (&buf)[40]) {
+  if (!std::isfinite(v) || v == 0) return "0";
+  uint64_t key;
+  std::memcpy(&key, &v, sizeof key);
+  thread_local NumMemo memo;
+  NumMemo::Entry& e = memo.entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - NumMemo::kBits)];
+  if (e.length && e.key == key) return {e.text, e.length};
   auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  const size_t n = size_t(r.ptr - buf);
+  if (n <= sizeof e.text) {
+    e.key = key;
+    e.length = uint8_t(n);
+    std::memcpy(e.text, buf, n);
+  }
+  return {buf, n};
+}
+}  // namespace
+
+std::string num(double v) {
+  char buf[40];
+  return std::string(numText(v, buf));
+}
+
+void appendNum(std::string& out, double v) {
+  char buf[40];
+  out += numText(v, buf);
 }
 
 std::string escapeBytes(std::string_view bytes) {
@@ -169,9 +203,14 @@ std::string cssColor(const AIColor& c) {
 
 std::string segmentsText(const std::vector<AIPathSegment>& segs) {
   std::string s;
+  s.reserve(segs.size() * 120);
   for (const AIPathSegment& g : segs) {
-    s += num(g.p.h) + " " + num(g.p.v) + " " + num(g.in.h) + " " + num(g.in.v) + " " + num(g.out.h) + " " +
-         num(g.out.v) + (g.corner ? " 1;" : " 0;");
+    for (double v : {g.p.h, g.p.v, g.in.h, g.in.v, g.out.h}) {
+      appendNum(s, v);
+      s += ' ';
+    }
+    appendNum(s, g.out.v);
+    s += g.corner ? " 1;" : " 0;";
   }
   return s;
 }
@@ -191,22 +230,44 @@ bool parseSegments(std::string_view t, std::vector<AIPathSegment>& out) {
 
 std::string pathData(const std::vector<AIPathSegment>& segs, bool closed) {
   if (segs.empty()) return {};
-  auto pt = [](AIRealPoint p) { return num(p.h) + " " + num(-p.v); };
-  std::string d = "M" + pt(segs[0].p);
+  std::string d;
+  d.reserve(segs.size() * 40);
+  auto pt = [&d](AIRealPoint p) {
+    appendNum(d, p.h);
+    d += ' ';
+    appendNum(d, -p.v);
+  };
+  d += 'M';
+  pt(segs[0].p);
   size_t n = segs.size();
   size_t count = closed ? n : n - 1;
   for (size_t i = 0; i < count; ++i) {
     const AIPathSegment& a = segs[i];
     const AIPathSegment& b = segs[(i + 1) % n];
-    if (a.out == a.p && b.in == b.p) d += "L" + pt(b.p);
-    else d += "C" + pt(a.out) + " " + pt(b.in) + " " + pt(b.p);
+    if (a.out == a.p && b.in == b.p) {
+      d += 'L';
+      pt(b.p);
+    } else {
+      d += 'C';
+      pt(a.out);
+      d += ' ';
+      pt(b.in);
+      d += ' ';
+      pt(b.p);
+    }
   }
-  if (closed) d += "Z";
+  if (closed) d += 'Z';
   return d;
 }
 
 std::string matrixText(const AIRealMatrix& m) {
-  return num(m.a) + " " + num(m.b) + " " + num(m.c) + " " + num(m.d) + " " + num(m.tx) + " " + num(m.ty);
+  std::string s;
+  for (double v : {m.a, m.b, m.c, m.d, m.tx}) {
+    appendNum(s, v);
+    s += ' ';
+  }
+  appendNum(s, m.ty);
+  return s;
 }
 
 bool parseMatrix(std::string_view t, AIRealMatrix& m) {

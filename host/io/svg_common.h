@@ -22,6 +22,8 @@ inline constexpr size_t kMaxDocumentTextCharacters = 1'000'000;
 
 // Shortest text that reads back as the same double.
 std::string num(double v);
+// The same text appended to out.
+void appendNum(std::string& out, double v);
 bool parseNumbers(std::string_view text, std::vector<double>& out);
 
 // "gray 0.5", "cmyk c m y k", "rgb r g b", "spot tint NAME", "pattern NAME", "gradient NAME", "none".

@@ -2,8 +2,9 @@
 // carrying what SVG lacks so that reading it back gives the same document. The XML is
 // written as it is made, element by element, so a document of ten thousand labels
 // never stands in memory a second time as a tree or a string.
+#include <array>
 #include <cstdio>
-#include <map>
+#include <unordered_map>
 
 #include "host/io/document_file.h"
 #include "host/io/fonts.h"
@@ -72,12 +73,23 @@ class XmlOut {
     put("\"");
   }
   void attr(const char* name, const std::string& value) { attr(name, std::string_view(value)); }
+  // A value made of numbers and separators only, which nothing in XML needs escaped.
+  void numbersAttr(const char* name, std::string_view value) {
+    put(" ");
+    put(name);
+    put("=\"");
+    put(value);
+    put("\"");
+  }
   void attr(const char* name, const char* value) { attr(name, std::string_view(value)); }
   void attr(const char* name, long long value) { attr(name, std::to_string(value)); }
   void attr(const char* name, int value) { attr(name, (long long)value); }
   void attr(const char* name, unsigned value) { attr(name, (long long)value); }
 
   // The whole content of the open element.
+  // Text already in XML form: attributes written earlier through another XmlOut.
+  void raw(std::string_view text) { put(text); }
+
   void text(std::string_view value) {
     put(">");
     escape(value, false);
@@ -146,27 +158,40 @@ class XmlOut {
   // Attribute values escape quotes and every control character; text keeps tabs and
   // line breaks and escapes ">".
   void escape(std::string_view s, bool attribute) {
+    const bool* special = kSpecial[attribute ? 1 : 0].data();
     size_t run = 0;
     for (size_t i = 0; i < s.size(); ++i) {
       const unsigned char c = static_cast<unsigned char>(s[i]);
+      if (!special[c]) continue;
       const char* entity = nullptr;
       char numeric[6];
       if (c == '&') entity = "&amp;";
       else if (c == '<') entity = "&lt;";
-      else if (c == '>' && !attribute) entity = "&gt;";
-      else if (c == '"' && attribute) entity = "&quot;";
-      else if (c < 32 && (attribute || (c != '\t' && c != '\n' && c != '\r'))) {
+      else if (c == '>') entity = "&gt;";
+      else if (c == '"') entity = "&quot;";
+      else {
         numeric[0] = '&', numeric[1] = '#', numeric[2] = char('0' + c / 10), numeric[3] = char('0' + c % 10);
         numeric[4] = ';', numeric[5] = 0;
         entity = numeric;
       }
-      if (!entity) continue;
       put(s.substr(run, i - run));
       put(std::string_view(entity));
       run = i + 1;
     }
     put(s.substr(run));
   }
+
+  // The bytes escape replaces: [0] in text, [1] in attribute values.
+  static constexpr std::array<std::array<bool, 256>, 2> kSpecial = [] {
+    std::array<std::array<bool, 256>, 2> t{};
+    for (int a = 0; a < 2; ++a) {
+      t[a]['&'] = t[a]['<'] = true;
+      for (int c = 0; c < 32; ++c) t[a][c] = a == 1 || (c != '\t' && c != '\n' && c != '\r');
+    }
+    t[0]['>'] = true;
+    t[1]['"'] = true;
+    return t;
+  }();
 
   std::FILE* file_ = nullptr;
   std::string* into_ = nullptr;
@@ -179,8 +204,14 @@ class XmlOut {
 struct Writer {
   const Document& doc;
   XmlOut& x;
-  std::map<const Story*, int> storyIds;
-  std::map<const ArtObject*, int> frameIds;  // text frames numbered in file order
+  std::unordered_map<const Story*, int> storyIds;
+  std::unordered_map<const ArtObject*, int> frameIds;  // text frames numbered in file order
+  // The attribute text of the styles written last: most art shares a few styles.
+  struct StyleText {
+    AIPathStyle style;
+    std::string text;
+  };
+  std::vector<StyleText> styleTexts;
 
   void numberFrames(ArtObject* a) {
     if (a->type == kTextFrameArt) frameIds.emplace(a, int(frameIds.size()));
@@ -199,6 +230,25 @@ struct Writer {
   }
 
   void style(const AIPathStyle& s) {
+    for (size_t i = styleTexts.size(); i-- > 0;) {
+      const StyleText& st = styleTexts[i];
+      if (st.style == s && st.style.lockClip == s.lockClip && st.style.resolution == s.resolution) {
+        x.raw(st.text);
+        return;
+      }
+    }
+    std::string text;
+    {
+      XmlOut into(text);
+      writeStyle(into, s);
+    }
+    x.raw(text);
+    constexpr size_t kKept = 16;
+    if (styleTexts.size() == kKept) styleTexts.erase(styleTexts.begin());
+    styleTexts.push_back({s, std::move(text)});
+  }
+
+  static void writeStyle(XmlOut& x, const AIPathStyle& s) {
     x.attr("fill", s.fillPaint ? cssColor(s.fill.color) : "none");
     x.attr("stroke", s.strokePaint ? cssColor(s.stroke.color) : "none");
     if (s.strokePaint) {
@@ -268,7 +318,7 @@ struct Writer {
   }
 
   void pathAttrs(ArtObject* a) {
-    x.attr("q:d", segmentsText(a->segments));
+    x.numbersAttr("q:d", segmentsText(a->segments));
     if (a->closed) x.attr("q:closed", 1);
     if (a->guide) x.attr("q:guide", 1);
     if (a->centerPointVisible) x.attr("q:center-point", 1);
@@ -278,7 +328,7 @@ struct Writer {
     switch (a->type) {
       case kPathArt: {
         x.open("path");
-        x.attr("d", pathData(a->segments, a->closed));
+        x.numbersAttr("d", pathData(a->segments, a->closed));
         pathAttrs(a);
         style(a->style);
         common(a);
@@ -289,7 +339,7 @@ struct Writer {
         x.open("path");
         std::string d;
         forEachChildBottomUp(a, [&](ArtObject* c) { d += pathData(c->segments, c->closed); });
-        x.attr("d", d);
+        x.numbersAttr("d", d);
         x.attr("q:type", "compound");
         style(a->style);
         common(a);
@@ -331,14 +381,14 @@ struct Writer {
     x.attr("q:type", "text");
     x.attr("q:kind", int(t.kind));
     x.attr("q:orient", int(t.orientation));
-    x.attr("q:matrix", matrixText(t.matrix));
+    x.numbersAttr("q:matrix", matrixText(t.matrix));
     if (t.kind != TextFrameKind::Point) {
-      x.attr("q:path", segmentsText(t.path));
+      x.numbersAttr("q:path", segmentsText(t.path));
       x.attr("q:pathClosed", t.pathClosed ? 1 : 0);
     }
     auto [it, fresh] = storyIds.try_emplace(&s, int(storyIds.size()));
     x.attr("q:story", it->second);
-    x.attr("transform", svgMatrix(t.matrix));
+    x.numbersAttr("transform", svgMatrix(t.matrix));
     x.attr("xml:space", "preserve");
     x.attr("q:serial", frameIds[a]);
     common(a);
@@ -374,12 +424,14 @@ struct Writer {
       const CharFeatures& f = *line.glyphs.front().features;
       std::string xs, ys;
       for (const PlacedGlyph& g : line.glyphs) {
-        xs += num(g.origin.h) + " ";
-        ys += num(-g.origin.v) + " ";
+        appendNum(xs, g.origin.h);
+        xs += ' ';
+        appendNum(ys, -g.origin.v);
+        ys += ' ';
       }
       x.open("tspan");
-      x.attr("x", xs);
-      x.attr("y", ys);
+      x.numbersAttr("x", xs);
+      x.numbersAttr("y", ys);
       const FontRecord* font = f.font ? f.font : defaultFont();
       if (font) x.attr("font-family", font->family);
       x.attr("font-size", num(f.size));
@@ -515,13 +567,13 @@ struct Writer {
 std::string writeDocumentToString(const Document& doc) {
   std::string text;
   XmlOut out(text);
-  Writer{doc, out, {}, {}}.write();
+  Writer{doc, out, {}, {}, {}}.write();
   return text;
 }
 
 bool writeDocumentSvg(const Document& doc, std::FILE* file) {
   XmlOut out(file);
-  Writer{doc, out, {}, {}}.write();
+  Writer{doc, out, {}, {}, {}}.write();
   return out.flush();
 }
 

@@ -11,12 +11,17 @@ ArtObject::~ArtObject() = default;
 namespace quox::host {
 
 namespace {
-// The styles made last, handed out again when an equal one is asked for.
-constexpr size_t kRecentStyles = 8;
+// The styles used last, handed out again when an equal one is asked for. A barcode's
+// bars alone take a dozen or more widths that differ in their last digits, so the list
+// is longer than that and keeps the most recently used last.
+constexpr size_t kRecentStyles = 64;
 std::shared_ptr<const AIPathStyle> sharedStyle(const AIPathStyle& style) {
   static auto* recent = new std::vector<std::shared_ptr<const AIPathStyle>>;  // outlives all art at exit
-  for (const auto& r : *recent)
-    if (*r == style && r->lockClip == style.lockClip && r->resolution == style.resolution) return r;
+  for (auto r = recent->rbegin(); r != recent->rend(); ++r)
+    if (**r == style && (*r)->lockClip == style.lockClip && (*r)->resolution == style.resolution) {
+      std::rotate(std::prev(r.base()), r.base(), recent->end());
+      return recent->back();
+    }
   auto made = std::make_shared<const AIPathStyle>(style);
   if (recent->size() == kRecentStyles) recent->erase(recent->begin());
   recent->push_back(made);
@@ -24,7 +29,10 @@ std::shared_ptr<const AIPathStyle> sharedStyle(const AIPathStyle& style) {
 }
 }  // namespace
 
-PathStyleRef::PathStyleRef() : PathStyleRef(AIPathStyle{}) {}
+PathStyleRef::PathStyleRef() {
+  static const auto* standard = new std::shared_ptr<const AIPathStyle>(sharedStyle(AIPathStyle{}));
+  p_ = *standard;
+}
 PathStyleRef::PathStyleRef(const AIPathStyle& style) : p_(sharedStyle(style)) {}
 
 namespace {

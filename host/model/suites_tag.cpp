@@ -53,7 +53,12 @@ ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* va
   }
   Document* d = art->doc;
   if (Tag* existing = findTag(art, name)) {
-    d->change(art, *existing, t);
+    d->change(art, *existing, std::move(t));
+    return kNoErr;
+  }
+  if (d->isFresh(art)) {  // new art keeps no undo record of its own (see Document::record)
+    art->tags.push_back(std::make_unique<Tag>(std::move(t)));
+    d->record(art, nullptr, nullptr);
     return kNoErr;
   }
   art->tags.push_back(std::make_unique<Tag>(t));

@@ -26,6 +26,16 @@ void restore(Story& s, const Content& c) {
 }  // namespace
 
 void editStory(Document& doc, Story& story, const std::function<void(Story&)>& edit) {
+  // A story of new frames only goes with them: undoing their placement takes it away, so
+  // it keeps no copies of its text (edits change the text, never the frames).
+  if (!story.frames.empty() &&
+      std::all_of(story.frames.begin(), story.frames.end(), [&](const ArtObject* f) { return doc.isFresh(f); })) {
+    edit(story);
+    story.normalise();
+    touchStory(story);
+    doc.modified = true;
+    return;
+  }
   Content before = contentOf(story);
   edit(story);
   story.normalise();
@@ -34,12 +44,6 @@ void editStory(Document& doc, Story& story, const std::function<void(Story&)>& e
   Story* p = &story;
   // The story lives as long as one of its frames, which the document keeps.
   std::shared_ptr<Story> keep = story.frames.empty() ? nullptr : story.frames.front()->text->story;
-  // A story of new frames only goes with them: undoing their placement takes it away.
-  if (std::all_of(story.frames.begin(), story.frames.end(), [&](const ArtObject* f) { return doc.isFresh(f); }) &&
-      !story.frames.empty()) {
-    doc.modified = true;
-    return;
-  }
   doc.record([p, keep, before] { restore(*p, before); }, [p, keep, after] { restore(*p, after); });
 }
 

@@ -1,0 +1,103 @@
+// The bytes of a large merge output stay as they were when the writer and the art
+// creation are made faster: 1,000 records of three texts and a JAN-13 on added artboards,
+// written as one SVG, compared by length and FNV-1a hash with the output of the writer
+// before those changes (32 MB: too big to keep as a file, and any byte changed shows).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "host/model/document.h"
+#include "tests/cli/run_quox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quox::cli_testing::runQuox;
+
+// The records bench/merge_process.sh makes: a name, a company, a JAN-13 with its check
+// digit and a colour letter.
+std::string labelRecords(int count) {
+  std::string out;
+  for (int r = 1; r <= count; ++r) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "49123%07d", r);
+    int sum = 0;
+    for (int i = 0; i < 12; ++i) sum += (digits[i] - '0') * (i % 2 ? 3 : 1);
+    out += "Name " + std::to_string(r) + "\tCompany " + std::to_string(r) + "\t" + digits +
+           std::to_string((10 - sum % 10) % 10) + "\tG\t" + (r < count ? "\n" : "");
+  }
+  return out;
+}
+
+uint64_t fnv1a(const std::string& bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+TEST(QuoxMergeOutput, ThousandRecordsOnArtboardsKeepEveryByte) {
+  const fs::path dir = fs::temp_directory_path() / ("quox_mob_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  setenv("HOME", dir.c_str(), 1);
+  setenv("QUOX_PLUGIN_DIR", (fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
+  const fs::path templ = dir / "label_template.svg";
+  fs::copy_file(fs::path(QUOX_TEST_DATA) / "merge/label_template.svg", templ);
+  std::ofstream(dir / "data.tsv", std::ios::binary) << labelRecords(1000);
+  const fs::path out = dir / "out.svg";
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ.string(), "--data", (dir / "data.tsv").string(), "--artboards", "--columns", "4",
+                     "--rows", "5", "--cell-width", "40", "--cell-height", "36", "--quiet", "--skip-bad", "-o",
+                     out.string()},
+                    &err),
+            0)
+      << err;
+  EXPECT_NE(err.find("1000 records placed on 50 pages, 49 artboards added"), std::string::npos) << err;
+  std::ifstream in(out, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(bytes.size(), 32649085u);
+  EXPECT_EQ(fnv1a(bytes), 0x805a4d6472a1daa9ull);
+  quox::host::closeAllDocuments();
+  fs::remove_all(dir);
+}
+
+// The program restarts `quox merge` once with the allocator's huge-page setting: the
+// restarted run gets the same arguments and standard input, and a setting the user made
+// is kept as it is.
+TEST(QuoxMergeOutput, TheProgramsRestartKeepsArgumentsAndStandardInput) {
+  const fs::path dir = fs::temp_directory_path() / ("quox_mor_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path templ = dir / "label_template.svg";
+  fs::copy_file(fs::path(QUOX_TEST_DATA) / "merge/label_template.svg", templ);
+  std::ofstream(dir / "data.tsv", std::ios::binary) << labelRecords(30);
+  const std::string env = "HOME='" + dir.string() + "' XDG_CONFIG_HOME='" + (dir / "config").string() +
+                          "' QUOX_PLUGIN_DIR='" +
+                          (fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").string() + "' ";
+  for (const char* tunables : {"", "GLIBC_TUNABLES=glibc.malloc.hugetlb=0 "}) {
+    SCOPED_TRACE(tunables);
+    fs::remove(dir / "out.svg");
+    std::string said;
+    EXPECT_EQ(quox::cli_testing::runShell(std::string(tunables) + env + "'" QUOX_EXECUTABLE "' merge '" +
+                                              templ.string() + "' --data - --artboards --columns 4 --rows 5 " +
+                                              "--cell-width 40 --cell-height 36 -o '" + (dir / "out.svg").string() +
+                                              "' < '" + (dir / "data.tsv").string() + "'",
+                                          &said),
+              0)
+        << said;
+    EXPECT_NE(said.find("30 records placed on 2 pages"), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(dir / "out.svg"));
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
