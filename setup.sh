@@ -9,7 +9,7 @@ packages=(
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev libzbar-dev poppler-utils qpdf
-  zint libzint-dev hyperfine
+  zint libzint-dev hyperfine valgrind
   fonts-ocr-b fonts-ipafont-gothic fonts-dejavu-core
 )
 

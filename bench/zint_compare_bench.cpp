@@ -10,6 +10,7 @@
 // run: one clock read costs about as much as an EAN-13, and on a busy machine far more,
 // which otherwise pulls both sides' times together.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <zint.h>
 
 #include <chrono>
@@ -36,6 +37,16 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// zint's symbols (some 150 KB each) are made and freed around every timed batch. By
+// default glibc hands the top of the heap back to the system after each batch and asks
+// for it again before the next: two system calls per batch, outside the timed part but
+// slow enough on a busy machine that a run took many minutes. The heap is kept instead.
+const bool kHeapKept = [] {
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+  return true;
+}();
 
 const char kEAN13Data[] = "490123456789";
 const char kCode128Data[] = "123456ABCD123456ABCD";  // 20 characters: set C and set B runs

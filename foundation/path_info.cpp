@@ -1,7 +1,4 @@
 // Allocation and release of the geometry records of one barcode.
-#include <algorithm>
-#include <cstring>
-#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -16,21 +13,26 @@ ASErr setupBarcodePathInfo(PI* pi) {
     pi->paths = nullptr;
     return kNoErr;
   }
-  // One pool for all paths: the first path's 16 slots, then 4 per further path.
+  // One allocation: the path records, then one segment pool for all paths (the first
+  // path's 16 slots, then 4 per further path). The slots are left as they come: every
+  // layout writes the points it uses and the art is built from those only, so clearing
+  // some hundred slots per barcode was work thrown away.
   const int64_t slots = kPathSlots * pi->pathCount + (kFirstPathSlots - kPathSlots);
-  PathInfo* paths = new (std::nothrow) PathInfo[pi->pathCount];
-  AIPathSegment* pool = paths ? new (std::nothrow) AIPathSegment[slots] : nullptr;
-  if (!pool) {
-    delete[] paths;
+  static_assert(alignof(AIPathSegment) <= alignof(PathInfo), "the pool follows the path records");
+  static_assert(std::is_trivially_destructible_v<PathInfo> && std::is_trivially_destructible_v<AIPathSegment>,
+                "records are released without destructors");
+  const size_t pathBytes = sizeof(PathInfo) * static_cast<size_t>(pi->pathCount);
+  void* block = ::operator new(pathBytes + sizeof(AIPathSegment) * static_cast<size_t>(slots), std::nothrow);
+  if (!block) {
     pi->paths = nullptr;
     return kOutOfMemoryErr;
   }
+  PathInfo* paths = static_cast<PathInfo*>(block);
+  // Implicit-lifetime aggregates: the slots begin to live in the storage as they are written.
+  auto* pool = reinterpret_cast<AIPathSegment*>(static_cast<char*>(block) + pathBytes);
   for (int64_t i = 0; i < pi->pathCount; ++i) {
-    paths[i].segments = i == 0 ? pool : pool + kFirstPathSlots + kPathSlots * (i - 1);
-    paths[i].segCount = 0;
-    paths[i].capCode = 0;
-    paths[i].grouping = 2;
-    paths[i].colorIndex = 0;
+    PathInfo* p = new (paths + i) PathInfo();
+    p->segments = i == 0 ? pool : pool + kFirstPathSlots + kPathSlots * (i - 1);
   }
   pi->paths = paths;
   return kNoErr;
@@ -38,8 +40,7 @@ ASErr setupBarcodePathInfo(PI* pi) {
 
 void releaseBarcodePathInfo(PI* pi) {
   if (!pi->paths) return;
-  delete[] pi->paths[0].segments;
-  delete[] pi->paths;
+  ::operator delete(pi->paths);
   pi->paths = nullptr;
   pi->pathCount = 0;
 }
@@ -54,15 +55,24 @@ ASErr setupTextsInfo(PI* pi) {
   const size_t count = static_cast<size_t>(pi->textCount) + 1;
   if (ASErr err = sSPBlocks->AllocateBlock(count * sizeof(TextInfo), "TextInfo", &block)) return err;
   TextInfo* texts = static_cast<TextInfo*>(block);
-  // One blank record, then the filled slots copied after themselves in doubling runs: a
-  // few large copies, where a copy per slot (a barcode has a text per digit) took
-  // longer than the whole layout around it.
-  static_assert(std::is_trivially_copyable_v<TextInfo>, "text records are copied as bytes");
-  new (texts) TextInfo();
-  for (size_t filled = 1; filled < count;) {
-    const size_t n = std::min(filled, count - filled);
-    std::memcpy(static_cast<void*>(texts + filled), texts, n * sizeof(TextInfo));
-    filled += n;
+  // Every field but the text bytes after the length is set: the text is read by its
+  // length only, and copying whole 376-byte blank records (a barcode has a text per
+  // digit) took longer than the layout around it.
+  static_assert(std::is_trivially_copyable_v<TextInfo>, "text records are written in place");
+  const TextInfo blank;
+  for (size_t i = 0; i < count; ++i) {
+    TextInfo& t = texts[i];
+    t.position = blank.position;
+    t.matrix = blank.matrix;
+    t.fontIndex = blank.fontIndex;
+    t.fontSize = blank.fontSize;
+    t.justification = blank.justification;
+    t.text[0] = 0;
+    t.leading = blank.leading;
+    t.tracking = blank.tracking;
+    t.hScale = blank.hScale;
+    t.grouping = blank.grouping;
+    t.colorIndex = blank.colorIndex;
   }
   pi->texts = texts;
   return kNoErr;

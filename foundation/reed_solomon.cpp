@@ -2,6 +2,9 @@
 #include "foundation/reed_solomon.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace quox {
 
@@ -29,25 +32,58 @@ std::vector<uint8_t> rsGenerator256(const GF256& gf, int ecCount, int firstRoot)
   return g;
 }
 
+namespace {
+
+// The generator of one field, check-codeword count and first root as logarithms, with a
+// product table that needs no test for zero terms: a zero coefficient has the logarithm
+// kZeroLog, whose products all read 0. Made once per combination (a few dozen at most)
+// and kept: rebuilding the generator for every block cost as much as encoding it.
+constexpr int kZeroLog = 509;  // above every sum of two logarithms (254 + 254)
+
+struct RSPlan256 {
+  uint8_t field = 0;  // x^8 reduced: names the primitive polynomial
+  int ecCount = 0;
+  int firstRoot = 0;
+  std::vector<uint16_t> logG;  // logarithms of the coefficients below the leading 1
+  uint8_t products[kZeroLog + 256] = {};
+};
+
+const RSPlan256& rsPlan256(const GF256& gf, int ecCount, int firstRoot) {
+  static std::mutex lock;
+  static std::vector<std::unique_ptr<const RSPlan256>> plans;
+  const uint8_t field = gf.exp(8);
+  const std::lock_guard<std::mutex> hold(lock);
+  for (const auto& p : plans)
+    if (p->field == field && p->ecCount == ecCount && p->firstRoot == firstRoot) return *p;
+  auto plan = std::make_unique<RSPlan256>();
+  plan->field = field;
+  plan->ecCount = ecCount;
+  plan->firstRoot = firstRoot;
+  const std::vector<uint8_t> g = rsGenerator256(gf, ecCount, firstRoot);
+  for (size_t j = 1; j < g.size(); ++j) plan->logG.push_back(uint16_t(g[j] ? gf.log(g[j]) : kZeroLog));
+  for (int i = 0; i < kZeroLog; ++i) plan->products[i] = gf.mulLogs(i, 0);
+  plans.push_back(std::move(plan));
+  return *plans.back();
+}
+
+}  // namespace
+
 std::vector<uint8_t> rsEncode256(const GF256& gf, const std::vector<uint8_t>& data, int ecCount,
                                  int firstRoot) {
   if (ecCount <= 0) return {};
-  const std::vector<uint8_t> g = rsGenerator256(gf, ecCount, firstRoot);
-  // Products with the generator through logarithms taken once: -1 marks a zero term.
-  std::vector<int> logG(g.size());
-  for (size_t j = 0; j < g.size(); ++j) logG[j] = g[j] ? gf.log(g[j]) : -1;
+  const RSPlan256& plan = rsPlan256(gf, ecCount, firstRoot);
+  const uint16_t* logG = plan.logG.data();
+  const uint8_t* products = plan.products;
   std::vector<uint8_t> rem(size_t(ecCount), 0);
+  uint8_t* r = rem.data();
+  const size_t last = size_t(ecCount) - 1;
   for (uint8_t d : data) {
-    const uint8_t factor = d ^ rem[0];
-    if (factor == 0) {
-      std::copy(rem.begin() + 1, rem.end(), rem.begin());
-      rem.back() = 0;
-      continue;
-    }
+    const uint8_t factor = d ^ r[0];
+    std::memmove(r, r + 1, last);
+    r[last] = 0;
+    if (factor == 0) continue;
     const int logF = gf.log(factor);
-    auto term = [&](size_t j) -> uint8_t { return logG[j] < 0 ? 0 : gf.mulLogs(logG[j], logF); };
-    for (int j = 0; j + 1 < ecCount; ++j) rem[size_t(j)] = rem[size_t(j) + 1] ^ term(size_t(j) + 1);
-    rem[size_t(ecCount) - 1] = term(size_t(ecCount));
+    for (size_t j = 0; j <= last; ++j) r[j] ^= products[logG[j] + logF];
   }
   return rem;
 }

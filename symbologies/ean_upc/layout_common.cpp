@@ -9,29 +9,6 @@
 
 namespace quox::ean_upc {
 
-void setRectPath(PathInfo& p, double w, double h, double strokeWidth) {
-  p.segments[0].p = {0, 0};
-  p.segments[1].p = {w, 0};
-  p.segments[2].p = {w, -h};
-  p.segments[3].p = {0, -h};
-  p.segCount = 4;
-  p.closed = 1;
-  p.strokeWidth = strokeWidth;
-}
-
-void setLinePath(PathInfo& p, AIRealPoint from, AIRealPoint to, double strokeWidth) {
-  p.segments[0].p = from;
-  p.segments[1].p = to;
-  p.segCount = 2;
-  p.closed = 0;
-  p.strokeWidth = strokeWidth;
-}
-
-void setBarPath(PathInfo& p, double left, double right, double top, double bottom) {
-  const double m = (left + right) / 2;
-  setLinePath(p, {m, top}, {m, bottom}, right - left);
-}
-
 int16_t fontListIndexOf(const _OCRFontInfo_& font) {
   // On a copy: the record keeps the position it was stored with.
   _OCRFontInfo_ copy = font;
@@ -43,8 +20,8 @@ bool TextWriter::add(const TextLook& look, double x, double y, int16_t justifica
                      int16_t grouping, double sizeFactor) {
   if (made_ >= capacity_) return false;
   TextInfo& t = pi_->texts[made_++];
-  // Every field is written here (the text's unused bytes cleared): no whole blank record
-  // is built and copied for each digit.
+  // Every field is written here but the text's bytes after its length, which nothing
+  // reads: no whole blank record is built, copied or cleared for each digit.
   t.position = {x, y};
   t.matrix = AIRealMatrix{};
   t.fontIndex = look.fontIndex;
@@ -54,7 +31,6 @@ bool TextWriter::add(const TextLook& look, double x, double y, int16_t justifica
                                  text.size());
   t.text[0] = static_cast<unsigned char>(n);
   std::memcpy(t.text + 1, text.data(), n);
-  std::memset(t.text + 1 + n, 0, sizeof t.text - 1 - n);
   t.leading = look.leading;
   t.tracking = look.tracking;
   t.hScale = look.hScale;

@@ -15,12 +15,33 @@ inline double pt(double mm) { return mm * kMmToPt; }
 // Text justification codes of the host text engine.
 enum Justification : int16_t { kJustifyLeft = 0, kJustifyRight = 1, kJustifyCenter = 2 };
 
+// The path makers are inline: a symbol calls them once per bar.
+
 // The closed background rectangle (0, 0) to (w, -h), filled.
-void setRectPath(PathInfo& p, double w, double h, double strokeWidth = 0);
+inline void setRectPath(PathInfo& p, double w, double h, double strokeWidth = 0) {
+  p.segments[0].p = {0, 0};
+  p.segments[1].p = {w, 0};
+  p.segments[2].p = {w, -h};
+  p.segments[3].p = {0, -h};
+  p.segCount = 4;
+  p.closed = 1;
+  p.strokeWidth = strokeWidth;
+}
+
 // An open two-point path of the given stroke width.
-void setLinePath(PathInfo& p, AIRealPoint from, AIRealPoint to, double strokeWidth);
+inline void setLinePath(PathInfo& p, AIRealPoint from, AIRealPoint to, double strokeWidth) {
+  p.segments[0].p = from;
+  p.segments[1].p = to;
+  p.segCount = 2;
+  p.closed = 0;
+  p.strokeWidth = strokeWidth;
+}
+
 // A bar [left, right] (points) from `top` to `bottom`, drawn as its stroked centre line.
-void setBarPath(PathInfo& p, double left, double right, double top, double bottom);
+inline void setBarPath(PathInfo& p, double left, double right, double top, double bottom) {
+  const double m = (left + right) / 2;
+  setLinePath(p, {m, top}, {m, bottom}, right - left);
+}
 
 // What one text takes from its font and style.
 struct TextLook {

@@ -1,6 +1,10 @@
 // Data Matrix ECC 200 symbol: padding, error correction, interleaving, placement, module matrix.
 #include "symbologies/matrix2d/dm_symbol.h"
 
+#include <array>
+#include <memory>
+#include <mutex>
+
 #include "foundation/reed_solomon.h"
 #include "symbologies/matrix2d/dm_tables.h"
 
@@ -156,20 +160,24 @@ bool regionBorderDark(int ly, int lx, int h, int w, bool& border) {
   return false;
 }
 
-}  // namespace
+// What a symbol size always looks like: its fixed modules, and where each codeword bit
+// goes. Worked out once per size from the placement map; a symbol is then a copy of the
+// fixed modules and one write per dark data bit.
+struct SymbolPlan {
+  struct DataModule {
+    uint16_t x, y;
+    uint16_t chr;  // codeword number, from 1
+    uint8_t shift; // 8 - bit number: the codeword's bit is (codeword >> shift) & 1
+  };
+  ModuleGrid base;   // finder, timing and fixed dark corner modules; data modules light
+  ModuleGrid fixed;  // finder, timing, fixed corner and unset modules
+  std::vector<DataModule> data;
+};
 
-ASErr makeSymbol_DataMatrix(const std::vector<uint8_t>& dataCodewords, DMScheme lastMode,
-                            int16_t appliedSymbolSize, DMSymbol& symbol) {
-  if (appliedSymbolSize < 0 || appliedSymbolSize >= kSymbolSizeCount_DataMatrix)
-    return kEncodeErr_2D;
-  const ECC200Attr& a = ECC200_SymbolAttr[appliedSymbolSize];
-  if (int(dataCodewords.size()) > a.dataCodewords) return kEncodeErr_2D;
-  std::vector<uint8_t> all = addErrorCorrection_DataMatrix(
-      padCodewords_DataMatrix(dataCodewords, lastMode, a.dataCodewords), appliedSymbolSize);
-  std::vector<int> map = placementMap_DataMatrix(a.mappingRows, a.mappingCols);
-
-  symbol.modules = ModuleGrid(a.symbolCols, a.symbolRows);
-  symbol.fixed = ModuleGrid(a.symbolCols, a.symbolRows);
+SymbolPlan makePlan(const ECC200Attr& a) {
+  SymbolPlan plan{ModuleGrid(a.symbolCols, a.symbolRows), ModuleGrid(a.symbolCols, a.symbolRows), {}};
+  const std::vector<int> map = placementMap_DataMatrix(a.mappingRows, a.mappingCols);
+  plan.data.reserve(map.size());
   const int h = a.regionRows + 2, w = a.regionCols + 2;
   for (int y = 0; y < a.symbolRows; ++y) {
     const int ly = y % h, mr = (y / h) * a.regionRows + ly - 1;
@@ -179,15 +187,42 @@ ASErr makeSymbol_DataMatrix(const std::vector<uint8_t>& dataCodewords, DMScheme 
       bool border = false;
       bool dark = regionBorderDark(ly, lx++, h, w, border);
       if (!border) {
-        int cell = map[size_t(mr) * a.mappingCols + mc];
-        int chr = cell / 10, bit = cell % 10;
+        const int cell = map[size_t(mr) * a.mappingCols + mc];
         border = cell < 10;  // unset or fixed corner cell
-        dark = cell == 1 || (chr >= 1 && chr <= int(all.size()) && ((all[chr - 1] >> (8 - bit)) & 1));
+        dark = cell == 1;
+        if (!border) plan.data.push_back({uint16_t(x), uint16_t(y), uint16_t(cell / 10), uint8_t(8 - cell % 10)});
       }
-      symbol.modules.set(x, y, dark);
-      symbol.fixed.set(x, y, border);
+      plan.base.set(x, y, dark);
+      plan.fixed.set(x, y, border);
     }
   }
+  return plan;
+}
+
+const SymbolPlan& planOf(int16_t size) {
+  static std::array<std::once_flag, kSymbolSizeCount_DataMatrix> once;
+  static std::array<std::unique_ptr<const SymbolPlan>, kSymbolSizeCount_DataMatrix> plans;
+  std::call_once(once[size_t(size)], [size] {
+    plans[size_t(size)] = std::make_unique<const SymbolPlan>(makePlan(ECC200_SymbolAttr[size_t(size)]));
+  });
+  return *plans[size_t(size)];
+}
+
+}  // namespace
+
+ASErr makeSymbol_DataMatrix(const std::vector<uint8_t>& dataCodewords, DMScheme lastMode,
+                            int16_t appliedSymbolSize, DMSymbol& symbol) {
+  if (appliedSymbolSize < 0 || appliedSymbolSize >= kSymbolSizeCount_DataMatrix)
+    return kEncodeErr_2D;
+  const ECC200Attr& a = ECC200_SymbolAttr[appliedSymbolSize];
+  if (int(dataCodewords.size()) > a.dataCodewords) return kEncodeErr_2D;
+  const std::vector<uint8_t> all = addErrorCorrection_DataMatrix(
+      padCodewords_DataMatrix(dataCodewords, lastMode, a.dataCodewords), appliedSymbolSize);
+  const SymbolPlan& plan = planOf(appliedSymbolSize);
+  symbol.modules = plan.base;
+  symbol.fixed = plan.fixed;
+  for (const SymbolPlan::DataModule& m : plan.data)
+    if (m.chr <= all.size() && ((all[m.chr - 1] >> m.shift) & 1)) symbol.modules.set(m.x, m.y, true);
   return kNoErr;
 }
 

@@ -59,10 +59,22 @@ TEST_F(PathInfoRecords, TextsComeFromTheNamedHostBlockWithOneSpare) {
   size_t size = 0;
   sSPBlocks->GetBlockSize(pi.texts, &size);
   EXPECT_GE(size, 4 * sizeof(TextInfo));
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(pi.texts[i].leading, 0);
-    EXPECT_EQ(pi.texts[i].grouping, 2);
-    EXPECT_EQ(pi.texts[i].colorIndex, 1);
+  // Every record, the spare one included, reads as a blank text record.
+  const TextInfo blank;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const TextInfo& t = pi.texts[i];
+    EXPECT_EQ(t.leading, 0);
+    EXPECT_EQ(t.grouping, 2);
+    EXPECT_EQ(t.colorIndex, 1);
+    EXPECT_EQ(t.position, blank.position);
+    EXPECT_EQ(t.matrix, blank.matrix);
+    EXPECT_EQ(t.fontIndex, -1);
+    EXPECT_EQ(t.fontSize, 0);
+    EXPECT_EQ(t.justification, 0);
+    EXPECT_EQ(t.text[0], 0) << "no text";
+    EXPECT_EQ(t.tracking, 0);
+    EXPECT_EQ(t.hScale, 100);
   }
   releaseTextInfo(&pi);
   EXPECT_EQ(pi.texts, nullptr);

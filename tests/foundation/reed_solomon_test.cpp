@@ -25,6 +25,37 @@ TEST(ReedSolomon256, DataMatrix123456Example) {
   EXPECT_EQ(rsEncode256(gf, data, 5, 1), expected);
 }
 
+// The codeword polynomial (data then check words, highest degree first) at x in GF(256).
+uint8_t valueAt256(const GF256& gf, const std::vector<uint8_t>& codeword, uint8_t x) {
+  uint8_t v = 0;
+  for (uint8_t c : codeword) v = uint8_t(gf.mul(v, x) ^ c);
+  return v;
+}
+
+TEST(ReedSolomon256, CodewordPolynomialVanishesAtEveryRootOfBothFields) {
+  // Both fields and first roots, every check-word count the kinds use and then some, run
+  // twice so that the second run reuses what the first worked out; data with zero words
+  // (a zero factor) and every byte value.
+  struct Field {
+    int poly;
+    int firstRoot;
+  };
+  for (const Field f : {Field{0x11D, 0}, Field{0x12D, 1}}) {
+    const GF256 gf(f.poly);
+    for (int round = 0; round < 2; ++round)
+      for (int ec = 1; ec <= 68; ++ec) {
+        SCOPED_TRACE(testing::Message() << "poly " << f.poly << ", " << ec << " check words, round " << round);
+        std::vector<uint8_t> data;
+        for (int i = 0; i < 40 + ec; ++i) data.push_back(uint8_t(i % 7 == 3 ? 0 : i * 37 + ec));
+        const std::vector<uint8_t> check = rsEncode256(gf, data, ec, f.firstRoot);
+        ASSERT_EQ(check.size(), size_t(ec));
+        std::vector<uint8_t> codeword = data;
+        codeword.insert(codeword.end(), check.begin(), check.end());
+        for (int i = 0; i < ec; ++i) ASSERT_EQ(valueAt256(gf, codeword, gf.exp(f.firstRoot + i)), 0) << "root " << i;
+      }
+  }
+}
+
 // The codeword polynomial (data then check words, highest degree first) at x, mod 929.
 long long valueAt929(const std::vector<int>& codeword, long long x) {
   long long v = 0;

@@ -72,6 +72,42 @@ TEST(DataMatrixPlacement, EveryBitOfEveryCodewordIsPlacedOnce) {
   }
 }
 
+// Every size, made twice with different data: each data module carries its codeword's bit
+// as the placement map names it, and every other module is the size's finder, timing or
+// fixed corner module (the second symbol of a size is made from what the first worked out).
+TEST(DataMatrixSymbol, EveryModuleFollowsThePlacementMapInEverySize) {
+  for (int row = 0; row < kSymbolSizeCount_DataMatrix; ++row) {
+    const ECC200Attr& a = ECC200_SymbolAttr[row];
+    const std::vector<int> map = placementMap_DataMatrix(a.mappingRows, a.mappingCols);
+    const int h = a.regionRows + 2, w = a.regionCols + 2;
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(testing::Message() << a.symbolRows << "x" << a.symbolCols << ", round " << round);
+      std::vector<uint8_t> data(size_t(a.dataCodewords));
+      for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * (round ? 29 : 101) + 7);
+      const std::vector<uint8_t> all = addErrorCorrection_DataMatrix(data, row);
+      DMSymbol symbol;
+      ASSERT_EQ(makeSymbol_DataMatrix(data, DMScheme::ASCII, int16_t(row), symbol), kNoErr);
+      ASSERT_EQ(symbol.modules.width(), a.symbolCols);
+      ASSERT_EQ(symbol.modules.height(), a.symbolRows);
+      for (int y = 0; y < a.symbolRows; ++y)
+        for (int x = 0; x < a.symbolCols; ++x) {
+          const int ly = y % h, lx = x % w;
+          bool dark = false, fixed = true;
+          if (lx == 0 || ly == h - 1) dark = true;
+          else if (ly == 0) dark = lx % 2 == 0;
+          else if (lx == w - 1) dark = ly % 2 == 1;
+          else {
+            const int cell = map[size_t((y / h) * a.regionRows + ly - 1) * a.mappingCols + (x / w) * a.regionCols + lx - 1];
+            fixed = cell < 10;
+            dark = cell == 1 || (cell >= 10 && ((all[size_t(cell / 10 - 1)] >> (8 - cell % 10)) & 1));
+          }
+          ASSERT_EQ(symbol.modules.get(x, y), dark) << "module " << x << ", " << y;
+          ASSERT_EQ(symbol.fixed.get(x, y), fixed) << "module " << x << ", " << y;
+        }
+    }
+  }
+}
+
 TEST(DataMatrixSymbol, TenSquareHasFinderAndTiming) {
   DMSymbol s;
   ASSERT_EQ(makeSymbol_DataMatrix({142, 164, 186}, DMScheme::ASCII, 0, s), kNoErr);
