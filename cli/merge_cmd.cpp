@@ -156,12 +156,12 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   if (!started.empty()) code = fail(started);
   std::string message;
   MergeOutcome outcome;
-  // Print jobs go into one PDF, written under a temporary name until the run ends.
+  // Print jobs go into one PDF, through the safe writer: it takes the print file's
+  // name only when the run ends with jobs printed.
   host::PdfJobFile jobs;
-  const std::string jobsTemp = code || a.printFile.empty() ? std::string() : tempFileBeside(a.printFile);
   if (!code && !a.printFile.empty()) {
-    if (jobsTemp.empty() || jobs.open(jobsTemp, &message))
-      code = fail("cannot write " + a.printFile);
+    if (jobs.open(a.printFile, &message))
+      code = fail(message.empty() ? "cannot write " + a.printFile : message);
     else
       host::setPrintFile(&jobs);
   }
@@ -203,11 +203,12 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   }
   if (!a.printFile.empty()) {
     host::setPrintFile(nullptr);
-    const ASErr closed = jobs.close(&message);
-    // A job file that could not be finished is a failure too, not a run without output.
-    if (!code && outcome.printJobs > 0 && (closed || std::rename(jobsTemp.c_str(), a.printFile.c_str()) != 0))
-      code = fail("writing " + a.printFile + " failed" + (closed && !message.empty() ? ": " + message : ""));
-    if (!jobsTemp.empty()) std::remove(jobsTemp.c_str());
+    if (code || outcome.printJobs == 0) {
+      jobs.discard();
+    } else if (jobs.close(&message)) {
+      // A job file that could not be finished is a failure too, not a run without output.
+      code = fail("writing " + a.printFile + " failed" + (message.empty() ? "" : ": " + message));
+    }
   }
   if (!code && outcome.writeDocument && !a.output.empty()) {
     host::Document* d = host::currentDocument();

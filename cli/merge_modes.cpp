@@ -346,6 +346,8 @@ void runSerial(const MergeArgs& a, MergeOutcome& out) {
     return;
   }
   out.status = updateSerialDataFile(codes, steps, a.count, path);
+  if (out.status == kDataOpenErr || out.status == kReadErr)
+    out.why = "the serial data file " + path + " cannot be written (is its folder writable, the disk full?)";
   if (!out.status) out.status = numberSerialAssignments(objects);
   if (!out.status) {
     setDataFilePath(*g, path);

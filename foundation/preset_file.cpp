@@ -294,6 +294,10 @@ ASErr pickupPresetName(const char* path, std::string* names, ai_int16* count) {
 
 ASErr appendBlockData(const char* path, const char* block) {
   return rewritePresetFile(path, [&](PresetFileImage& image) {
+    // A user preset goes after the two fixed blocks: in a file that lacks one it
+    // would be read as "Last Setting" and overwritten by the next run's settings.
+    if (image.blocks.size() < 2)
+      return problem(path, "the file lacks the \"Default Setting\" or \"Last Setting\" block", kPresetNoBlockErr);
     std::string text;
     if (ASErr st = inFileEncoding(block, &text)) return st;
     image.blocks.push_back(text);

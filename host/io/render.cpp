@@ -662,4 +662,10 @@ ASErr PdfJobFile::close(std::string* message) {
   return finishFile(*file, st, message) ? kNoErr : kCantWriteFileErr;
 }
 
+void PdfJobFile::discard() {
+  if (surface_) cairo_surface_destroy(static_cast<cairo_surface_t*>(surface_));
+  surface_ = nullptr;
+  file_.reset();  // the safe writer removes its temporary file
+}
+
 }  // namespace quox::host

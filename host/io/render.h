@@ -45,6 +45,8 @@ class PdfJobFile {
   ASErr open(const std::string& path, std::string* message);
   ASErr add(const Document& doc, std::string* message);
   ASErr close(std::string* message);
+  // Drops the jobs: the file named at open stays as it was (or is never made).
+  void discard();
   bool isOpen() const { return surface_ != nullptr; }
   int pages() const { return pages_; }
 

@@ -1,13 +1,7 @@
 // The batch: output files written or printed one after another.
 #include "merge/engine/batch_run.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "host/sdk/AIDocument.h"
@@ -21,25 +15,6 @@
 
 namespace quox {
 namespace {
-
-void syncPath(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Moves the finished temporary file to its name; without `replace` an existing
-// file stays and the move fails.
-int moveIntoPlace(const std::string& from, const std::string& to, bool replace) {
-  if (replace) return std::rename(from.c_str(), to.c_str());
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  // File systems without the no-replace rename: a hard link fails on an existing name too.
-  if (::link(from.c_str(), to.c_str()) != 0) return -1;
-  ::unlink(from.c_str());
-  return 0;
-}
 
 // The number of pages the set filled.
 int64_t pagesOf(const ArtboardInfo_zlm& artboard) { return int64_t(artboard.artboardIndex) + 1; }
@@ -59,39 +34,13 @@ bool sameFilePath(const std::string& a, const std::string& b) {
   return !e1 && !e2 && ca == cb;
 }
 
-std::string tempFileBeside(const std::string& path) {
-  const std::filesystem::path target(path);
-  const std::string ext = target.extension().string();
-  std::string folder = target.parent_path().string();
-  if (folder.empty()) folder = ".";
-  std::string temp = folder + "/." + target.stem().string().substr(0, 100) + ".XXXXXX" + ext;
-  const int fd = ::mkstemps(temp.data(), int(ext.size()));
-  if (fd < 0) return std::string();
-  // The temporary file is private; the output gets the permissions a new file would.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  ::close(fd);
-  return temp;
-}
-
 ASErr writeDocumentAtomically(const std::string& path, bool replace) {
-  const std::filesystem::path target(path);
-  if (!replace && std::filesystem::exists(std::filesystem::symlink_status(target))) return kOutputExistsErr;
-  const std::string temp = tempFileBeside(path);
-  if (temp.empty()) return kCantWriteFileErr;
-  ASErr err = sAIDocument->WriteDocument(ai::FilePath(temp), nullptr, false);
-  if (!err) {
-    syncPath(temp, O_RDONLY);
-    if (moveIntoPlace(temp, path, replace) != 0) err = errno == EEXIST ? kOutputExistsErr : kCantWriteFileErr;
-  }
-  if (err) {
-    ::unlink(temp.c_str());
-    return err;
-  }
-  const std::string folder = target.parent_path().string();
-  syncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
-  return kNoErr;
+  // An existing name (a link too) stays unless replacing it was asked for.
+  std::error_code ec;
+  if (!replace && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return kOutputExistsErr;
+  // The host writes every document whole or not at all (a temporary file beside
+  // it, synced and renamed over it; a link written through).
+  return sAIDocument->WriteDocument(ai::FilePath(path), nullptr, false);
 }
 
 ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, BatchReport* report) {

@@ -43,13 +43,9 @@ struct BatchReport {
 // Files written stay; the document is left in the template state.
 ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, BatchReport* report = nullptr);
 
-// A new private file in the folder of `path`, named after it with its extension
-// kept, given the permissions a new file would get; "" when none can be made.
-std::string tempFileBeside(const std::string& path);
-
-// Writes the current document to `path` (its format from the extension) through a
-// unique temporary file in the same folder, synced and then renamed; an existing
-// file is kept ('!oEx') unless `replace`.
+// Writes the current document to `path` (its format from the extension) through the
+// host's safe writer (a unique temporary file in the same folder, synced and then
+// renamed; a link written through); an existing file is kept ('!oEx') unless `replace`.
 ASErr writeDocumentAtomically(const std::string& path, bool replace);
 
 // Both paths name the same file (or would once created).

@@ -1,10 +1,6 @@
 // Serial mode: preset block, step arithmetic, the serial data file and assignments.
 #include "merge/engine/serial_mode.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -14,12 +10,12 @@
 #include "foundation/host_glue.h"
 #include "foundation/preset_block.h"
 #include "foundation/preset_store.h"
+#include "host/io/safe_write.h"
 #include "host/sdk/AIPlaced.h"
 #include "host/sdk/AITag.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
 #include "merge/engine/assign_tags.h"
-#include "merge/engine/batch_run.h"
 #include "merge/engine/merge_barcode.h"
 #include "merge/engine/run_support.h"
 
@@ -223,40 +219,35 @@ ASErr updateSerialDataFile(std::vector<std::string>& codes, const std::vector<st
     if (showProgress) progressBar(false, nullptr, 0, -1);
     return status;
   };
-  // Written under a unique temporary name beside the file and renamed over it once
-  // whole, so a failed write leaves the previous serial file as it was.
-  const std::string temp = tempFileBeside(path);
-  if (temp.empty()) return endProgress(kDataOpenErr);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-  if (!f) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
-    return endProgress(kDataOpenErr);
-  }
-  ::fchmod(fd, 0600);
-  ASErr status = std::fputs("\xEF\xBB\xBF", f) < 0 ? kReadErr : kNoErr;
-  if (!status && codes.empty()) {
-    for (int64_t k = 1; k < recordCount && !status; ++k)
-      if (std::fputc('\r', f) == EOF) status = kReadErr;
-  }
+  // Written whole or not at all through the host's safe writer: a failed write
+  // leaves the previous serial file as it was, and a link is written through.
+  host::SafeFile file(path);
+  if (!file.open(nullptr)) return endProgress(kDataOpenErr);
+  std::string buffer = "\xEF\xBB\xBF";
+  auto flush = [&](size_t atLeast) {
+    if (buffer.size() < atLeast) return true;
+    const bool ok = file.write(buffer);
+    buffer.clear();
+    return ok;
+  };
+  constexpr size_t kFlushAt = size_t(64) << 10;
+  ASErr status = kNoErr;
+  if (codes.empty() && recordCount > 1) buffer.append(size_t(recordCount - 1), '\r');
   for (int64_t k = 1; k <= recordCount && !status && !codes.empty(); ++k) {
-    for (size_t i = 0; i < codes.size() && !status; ++i) {
-      if (i > 0 && std::fputc('\t', f) == EOF) status = kReadErr;
-      if (!status && std::fwrite(codes[i].data(), 1, codes[i].size(), f) != codes[i].size()) status = kReadErr;
+    for (size_t i = 0; i < codes.size(); ++i) {
+      if (i > 0) buffer += '\t';
+      buffer += codes[i];
     }
-    if (status) break;
     if (k < recordCount) {
-      if (std::fputc('\r', f) == EOF) status = kReadErr;
-      for (size_t i = 0; i < codes.size() && !status; ++i)
+      buffer += '\r';
+      for (size_t i = 0; i < codes.size(); ++i)
         addDeltaToCodeNum(codes[i], i < steps.size() ? steps[i] : std::string_view(), false);
     }
+    if (!flush(kFlushAt)) status = kReadErr;
     if (!status && showProgress && progressBar(false, nullptr, 1, 0) == kUserStopErr) status = kStopErr;
   }
-  if (!status && (std::fflush(f) != 0 || ::fsync(fd) != 0)) status = kReadErr;
-  if (std::fclose(f) != 0 && !status) status = kReadErr;
-  if (!status && std::rename(temp.c_str(), path.c_str()) != 0) status = kReadErr;
-  if (status) ::unlink(temp.c_str());
+  if (!status && !(flush(0) && file.commit(nullptr))) status = kReadErr;
+  if (status) file.discard();
   return endProgress(status);
 }
 

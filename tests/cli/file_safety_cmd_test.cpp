@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/io/document_file.h"
+#include "host/model/document.h"
 #include "tests/cli/run_quox.h"
 #include "tests/support/file_limits.h"
 
@@ -161,6 +163,95 @@ TEST_F(QuoxFiles, ANulByteInTypedOrPipedDataIsRefused) {
   std::ofstream(p("script.txt"), std::ios::binary) << std::string("echo a\0b\n", 9);
   EXPECT_EQ(runQuox({"run", p("script.txt")}, &err), 2);
   EXPECT_NE(err.find("NUL byte"), std::string::npos) << err;
+}
+
+// Merge runs that write many files (a batch) or a data file of their own (the serial
+// numbers): each file whole through the safe writer, like every other output.
+class QuoxMergeFiles : public QuoxFiles {
+ protected:
+  void SetUp() override {
+    QuoxFiles::SetUp();
+    fs::copy_file(fs::path(QUOX_TEST_DATA) / "merge/label_template.svg", dir_ / "card.svg");
+    fs::copy_file(fs::path(QUOX_TEST_DATA) / "merge/serial_template.svg", dir_ / "serial.svg");
+    std::string rows;
+    for (int i = 1; i <= 10; ++i) rows += "n" + std::to_string(i) + "\tc\t\tG\t\n";
+    std::ofstream(p("ten.tsv")) << rows;
+    fs::create_directories(dir_ / "out");
+    fs::create_directories(dir_ / "real");
+  }
+  // Ten records, four a page, one page a file: three files in out/.
+  std::vector<std::string> batch() const {
+    return {"merge", p("card.svg"), "--data", p("ten.tsv"), "--batch", p("out"), "--pages-per-file", "1",
+            "--columns", "2", "--rows", "2", "--cell-width", "60", "--cell-height", "36", "--overwrite"};
+  }
+  std::vector<std::string> serial(const std::string& file) const {
+    return {"merge", p("serial.svg"), "--serial", "--count", "3", "--serial-start", "490123400001", "--serial-step",
+            "1", "--serial-start", "A-0099", "--serial-step", "A-0001", "--serial-file", file, "--artboards", "-o",
+            p("numbered.svg")};
+  }
+  // `line` run by a process that cannot write `folder`: its exit code, its error text in `err`.
+  int runLocked(const std::string& folder, const std::vector<std::string>& line, std::string* err) {
+    const std::string errFile = p("err.txt");
+    const int code = quox::testing_support::runWithoutWriteAccess(dir_.string(), folder, [&] {
+      std::string text;
+      const int exit = runQuox(line, &text);
+      std::ofstream(errFile) << text;
+      return exit;
+    });
+    *err = slurp(errFile);
+    return code;
+  }
+};
+
+TEST_F(QuoxMergeFiles, BatchFilesAreWholeAndALinkAmongThemIsWrittenThrough) {
+  std::ofstream(p("real/second.svg")) << "old";
+  fs::create_symlink("../real/second.svg", dir_ / "out" / "2_card.svg");
+  std::string err;
+  ASSERT_EQ(runQuox(batch(), &err), 0) << err;
+  EXPECT_EQ(quox::testing_support::folderNames(p("out")),
+            (std::vector<std::string>{"1_card.svg", "2_card.svg", "3_card.svg"}));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "out" / "2_card.svg"));
+  EXPECT_EQ(quox::testing_support::folderNames(p("real")), (std::vector<std::string>{"second.svg"}));
+  EXPECT_NE(slurp(p("real/second.svg")).find("Label_n5"), std::string::npos);
+  // Each file opens whole, with its pages: 4 + 4 + 2 records, one page each.
+  for (const char* f : {"out/1_card.svg", "out/2_card.svg", "out/3_card.svg"}) {
+    SCOPED_TRACE(f);
+    quox::host::closeAllDocuments();
+    quox::host::Document* d = nullptr;
+    std::string message;
+    ASSERT_EQ(quox::host::openDocument(p(f), &d, &message), kNoErr) << message;
+    EXPECT_EQ(d->artboards.size(), 1u);
+  }
+  quox::host::closeAllDocuments();
+}
+
+TEST_F(QuoxMergeFiles, ABatchIntoAFolderThatCannotBeWrittenFailsNamingTheFiles) {
+  std::string err;
+  EXPECT_EQ(runLocked(p("out"), batch(), &err), 1);
+  EXPECT_NE(err.find("not written: " + p("out/1_card.svg")), std::string::npos) << err;
+  EXPECT_NE(err.find("not written: " + p("out/3_card.svg")), std::string::npos) << err;
+  EXPECT_TRUE(quox::testing_support::folderNames(p("out")).empty());
+}
+
+TEST_F(QuoxMergeFiles, TheSerialFileIsWholeAndALinkIsWrittenThrough) {
+  std::ofstream(p("real/numbers.txt")) << "old";
+  fs::create_symlink("real/numbers.txt", dir_ / "numbers.txt");
+  std::string err;
+  ASSERT_EQ(runQuox(serial(p("numbers.txt")), &err), 0) << err;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "numbers.txt"));
+  EXPECT_EQ(slurp(p("real/numbers.txt")),
+            "\xEF\xBB\xBF" "490123400001\tA-0099\r490123400002\tA-0100\r490123400003\tA-0101");
+  EXPECT_EQ(quox::testing_support::folderNames(p("real")), (std::vector<std::string>{"numbers.txt"}));
+}
+
+TEST_F(QuoxMergeFiles, ASerialFileInAFolderThatCannotBeWrittenFailsAndWritesNothing) {
+  fs::create_directories(dir_ / "locked");
+  std::string err;
+  EXPECT_EQ(runLocked(p("locked"), serial(p("locked/numbers.txt")), &err), 1);
+  EXPECT_NE(err.find("the serial data file " + p("locked/numbers.txt") + " cannot be written"), std::string::npos)
+      << err;
+  EXPECT_TRUE(quox::testing_support::folderNames(p("locked")).empty());
+  EXPECT_FALSE(fs::exists(p("numbered.svg")));
 }
 
 }  // namespace

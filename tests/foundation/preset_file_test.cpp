@@ -169,6 +169,16 @@ TEST_F(PresetFile, MissingBlocksAreFailuresAndChangeNothing) {
   EXPECT_EQ(readAll(file()), original);
   writeAll(file(), fileHeader());
   EXPECT_EQ(updateBlockData(path().c_str(), nullptr, beyond, 0), kPresetNoBlockErr);
+  // A user preset appended to a file without both fixed blocks would take the
+  // "Last Setting" place: refused, the file kept as it was.
+  for (const std::string& damaged : {fileHeader(), fileHeader() + block("Default Setting", {"A\t1"})}) {
+    writeAll(file(), damaged);
+    EXPECT_EQ(appendBlockData(path().c_str(), fresh.c_str()), kPresetNoBlockErr);
+    EXPECT_EQ(readAll(file()), damaged);
+    EXPECT_NE(lastPresetFileProblem().find("lacks the \"Default Setting\" or \"Last Setting\" block"),
+              std::string::npos)
+        << lastPresetFileProblem();
+  }
 }
 
 TEST_F(PresetFile, AFailedRewriteLeavesTheOldFileWhole) {

@@ -1,7 +1,9 @@
-// A disk that fills up, through RLIMIT_FSIZE in a child process.
+// A disk that fills up, through RLIMIT_FSIZE in a child process; a folder that
+// cannot be written, through its mode and an unprivileged child.
 #include "tests/support/file_limits.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,19 +13,49 @@
 
 namespace quox::testing_support {
 
-int runWithFileSizeLimit(size_t limitBytes, const std::function<int()>& body) {
+namespace {
+
+// `body` in a forked child made ready by `prepare`; its return value, or -1.
+int inChild(const std::function<bool()>& prepare, const std::function<int()>& body) {
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
-  if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the child
-    const rlimit limit{rlim_t(limitBytes), rlim_t(limitBytes)};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::_exit(body() & 0xFF);
-  }
+  if (pid == 0) ::_exit(prepare() ? body() & 0xFF : 0xFF);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int runWithFileSizeLimit(size_t limitBytes, const std::function<int()>& body) {
+  return inChild(
+      [&] {
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the child
+        const rlimit limit{rlim_t(limitBytes), rlim_t(limitBytes)};
+        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+      },
+      body);
+}
+
+int runWithoutWriteAccess(const std::string& owned, const std::string& folder, const std::function<int()>& body) {
+  struct stat st{};
+  if (::stat(folder.c_str(), &st) != 0) return -1;
+  const int status = inChild(
+      [&] {
+        if (::geteuid() == 0) {
+          constexpr uid_t kNobody = 65534;
+          std::error_code ec;
+          ::lchown(owned.c_str(), kNobody, kNobody);
+          for (const auto& e : std::filesystem::recursive_directory_iterator(owned, ec))
+            ::lchown(e.path().c_str(), kNobody, kNobody);
+          if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
+        }
+        return ::chmod(folder.c_str(), 0555) == 0;
+      },
+      body);
+  ::chmod(folder.c_str(), st.st_mode & 07777);
+  return status;
 }
 
 std::vector<std::string> folderNames(const std::string& folder) {

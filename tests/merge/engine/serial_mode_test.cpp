@@ -2,6 +2,8 @@
 // data file's bytes, the preset block and the numbering of serial assignments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -75,9 +77,16 @@ TEST_F(SerialFile, HoldsOneRecordPerCopyWithExactBytes) {
   ASSERT_EQ(updateSerialDataFile(codes, steps, 3, path()), kNoErr);
   EXPECT_EQ(bytes(), "\xEF\xBB\xBF" "A-0099\t7\rA-0100\t102\rA-0101\t197");
   EXPECT_EQ(codes[0], "A-0101");
+  // A new file gets the mode any new file gets; a rewritten one keeps its own.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
   struct stat st{};
   ASSERT_EQ(::stat(path().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+  ASSERT_EQ(::chmod(path().c_str(), 0640), 0);
+  ASSERT_EQ(updateSerialDataFile(codes, steps, 1, path()), kNoErr);
+  ASSERT_EQ(::stat(path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST_F(SerialFile, OneRecordHasNoLineEndAndNoFieldsGiveEmptyRecords) {
@@ -89,15 +98,31 @@ TEST_F(SerialFile, OneRecordHasNoLineEndAndNoFieldsGiveEmptyRecords) {
   EXPECT_EQ(bytes(), "\xEF\xBB\xBF\r\r");
 }
 
-TEST_F(SerialFile, IsMadeFreshNeverThroughALink) {
-  const std::string victim = dir_.dir() + "/victim.txt";
-  std::ofstream(victim) << "keep";
-  ASSERT_EQ(::symlink(victim.c_str(), path().c_str()), 0);
+TEST_F(SerialFile, ALinkIsWrittenThroughAndKept) {
+  std::filesystem::create_directories(dir_.dir() + "/real");
+  const std::string target = dir_.dir() + "/real/serial.txt";
+  std::ofstream(target) << "old";
+  ASSERT_EQ(::symlink("real/serial.txt", path().c_str()), 0);
   std::vector<std::string> codes{"1"}, steps{"1"};
   ASSERT_EQ(updateSerialDataFile(codes, steps, 2, path()), kNoErr);
-  std::ifstream in(victim);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
-  EXPECT_EQ(bytes(), "\xEF\xBB\xBF" "1\r2");
+  EXPECT_TRUE(std::filesystem::is_symlink(path()));
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\xEF\xBB\xBF" "1\r2");
+  EXPECT_EQ(testing_support::folderNames(dir_.dir() + "/real"), (std::vector<std::string>{"serial.txt"}));
+}
+
+TEST_F(SerialFile, ManyRecordsAreWrittenWhole) {
+  // More bytes than the writer gathers before a write (and below the count that
+  // shows progress, which needs a host): every record arrives, in order.
+  const std::string prefix(100, 'X');
+  std::vector<std::string> codes{prefix + "0001"}, steps{"1"};
+  ASSERT_EQ(updateSerialDataFile(codes, steps, 1000, path()), kNoErr);
+  const std::string all = bytes();
+  EXPECT_EQ(all.size(), 3 + 1000 * 104 + 999u);
+  EXPECT_EQ(all.substr(0, 3 + 105), "\xEF\xBB\xBF" + prefix + "0001\r");
+  EXPECT_EQ(all.substr(all.size() - 105), "\r" + prefix + "1000");
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\r'), 999);
+  EXPECT_EQ(testing_support::folderNames(dir_.dir()), (std::vector<std::string>{kSerialDataFileName, "data.txt"}));
 }
 
 TEST_F(SerialFile, AFullDiskKeepsThePreviousFileWhole) {
