@@ -489,19 +489,28 @@ void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
   out.dataLeft = !g->dataEnd_f && out.nextRecord > 0 && !(g->stopRecNum_f && out.nextRecord > g->stopRecNum);
 }
 
+namespace {
+
+// "1 page", "2 pages": a count and its noun in the number the count asks for.
+std::string counted(int64_t n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
 std::string summaryLine(const MergeArgs& a, const MergeOutcome& out) {
   if (!out.summary.empty()) return out.summary;
   if (isModeAssignment(a)) return modeAssignmentSummary(a, out);
   std::ostringstream s;
-  s << "quox merge: " << out.records << (out.records == 1 ? " record" : " records") << " placed";
-  if (a.scattered || !a.freeSpec.empty()) s.str(""), s << "quox merge: " << out.records << " objects filled";
-  if (out.pages > 0) s << " on " << out.pages << (out.pages == 1 ? " page" : " pages");
-  if (a.artboards) s << ", " << out.artboards << " artboards added";
-  if (!a.batchDir.empty()) s << ", " << out.files.size() << (out.files.size() == 1 ? " file" : " files") << " written";
-  if (!a.printFile.empty()) s << ", " << out.printJobs << " print jobs";
-  if (!out.failedFiles.empty()) s << ", " << out.failedFiles.size() << " files not written";
-  if (out.barcodesRefused > 0) s << "; " << out.barcodesRefused << " barcodes skipped (data refused by the kind)";
-  if (out.imagesMissing > 0) s << "; " << out.imagesMissing << " images skipped (file missing)";
+  s << "quox merge: " << counted(out.records, "record") << " placed";
+  if (a.scattered || !a.freeSpec.empty()) s.str(""), s << "quox merge: " << counted(out.records, "object") << " filled";
+  if (out.pages > 0) s << " on " << counted(out.pages, "page");
+  if (a.artboards) s << ", " << counted(out.artboards, "artboard") << " added";
+  if (!a.batchDir.empty()) s << ", " << counted(out.files.size(), "file") << " written";
+  if (!a.printFile.empty()) s << ", " << counted(out.printJobs, "print job");
+  if (!out.failedFiles.empty()) s << ", " << counted(out.failedFiles.size(), "file") << " not written";
+  if (out.barcodesRefused > 0) s << "; " << counted(out.barcodesRefused, "barcode") << " skipped (data refused by the kind)";
+  if (out.imagesMissing > 0) s << "; " << counted(out.imagesMissing, "image") << " skipped (file missing)";
   if (out.dataLeft) s << "; records from " << out.nextRecord << " on are left";
   if (!out.serialFile.empty()) s << "; serial data in " << out.serialFile;
   return s.str();

@@ -40,6 +40,9 @@ function(quox_tests name)
   # batch. Names local to a test file must therefore differ between the files of
   # one program.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # GoogleTest's assertions expand to an if/else of their own: `if (x) EXPECT_EQ(...)`
+  # is what it looks like, not a dangling else.
+  target_compile_options(${name} PRIVATE -Wno-dangling-else)
   if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT QUOX_SANITIZE)
     target_compile_options(${name} PRIVATE -O1)
   endif()

@@ -72,7 +72,7 @@ struct SymbologyKind {
   int helpIndex;                  // the help contents position of the kind's page
   SymbologyOps ops;
   BarcodeCtrlrMaker pageMaker = nullptr;  // null while the kind has no panel page
-  MergeEntry merge;                       // empty while the merge cannot fill the kind
+  MergeEntry merge{};                     // empty while the merge cannot fill the kind
 };
 
 // Row of a panel kind; null outside 0..26.

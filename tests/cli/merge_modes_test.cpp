@@ -523,7 +523,7 @@ TEST_F(QuoxMergeModes, RefusedBarcodeDataIsReportedAndFailsUnlessAccepted) {
   const std::string data = write("bad.tsv", "A\tB\t12\tG\t\n");
   std::string err;
   EXPECT_EQ(runQuox({"merge", templ, "--data", data, "-o", (dir_ / "out.svg").string()}, &err), 1);
-  EXPECT_NE(err.find("1 barcodes skipped (data refused by the kind)"), std::string::npos) << err;
+  EXPECT_NE(err.find("1 barcode skipped (data refused by the kind)"), std::string::npos) << err;
   EXPECT_EQ(runQuox({"merge", templ, "--data", data, "--skip-bad", "-o", (dir_ / "out.svg").string()}, &err), 0);
 }
 
