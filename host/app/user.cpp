@@ -7,6 +7,7 @@
 #include "host/sdk/AIUser.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace quox::host {
 
@@ -120,7 +121,12 @@ AIErr choose(bool folder, const char* title, const AIFileDialogFilters* filters,
     for (const auto& f : filters->Filters()) r.patterns.push_back(f.pattern);
   auto reply = ui::responder().choosePath(r);
   if (!reply) return kFileDialogCanceledErr;
-  ai::FilePath chosen(*reply);
+  // A desktop file dialog answers with a full path; a relative answer (typed to the
+  // command line or a script) is made full here, so that what is remembered of it
+  // (a data file's history) still names the same file from another folder.
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(*reply, ec);
+  ai::FilePath chosen(ec ? *reply : full.lexically_normal().string());
   if (folder ? !chosen.IsDirectory() : !chosen.Exists()) return kFileNotFoundErr;
   path = chosen;
   return kNoErr;

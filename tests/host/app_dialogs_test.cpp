@@ -4,6 +4,7 @@
 #include "host/sdk/AIUser.h"
 #include "host_fixture.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace quox::host::testing {
@@ -82,6 +83,20 @@ TEST_F(Dialogs, ChoosersReturnTheChoiceOrTheCancelStatus) {
   ai::FilePath file;
   EXPECT_EQ(sAIUser->GetFileDialog("開く", nullptr, file), kFileNotFoundErr);
   EXPECT_TRUE(file.IsEmpty());
+}
+
+TEST_F(Dialogs, AChoiceAnsweredAsARelativePathComesBackFull) {
+  // A data file's history keeps the chosen path: it must name the same file from
+  // any folder a later run starts in.
+  std::ofstream((root_ / "home" / "data.tsv").string()) << "a\tb\n";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(root_);
+  responder_.pushPath("home/../home/data.tsv");
+  ai::FilePath file;
+  const ASErr err = sAIUser->GetFileDialog("開く", nullptr, file);
+  std::filesystem::current_path(before);
+  ASSERT_EQ(err, kNoErr);
+  EXPECT_EQ(file.GetFullPath(), (std::filesystem::absolute(root_) / "home" / "data.tsv").lexically_normal().string());
 }
 
 TEST_F(Dialogs, ModalDialogRunsUntilItsButtonStopsIt) {
