@@ -6,8 +6,6 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <jpeglib.h>
-#include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +16,7 @@
 #include "host/io/document_file.h"
 #include "host/io/fonts.h"
 #include "host/io/images.h"
+#include "host/io/png_write.h"
 #include "host/io/safe_write.h"
 #include "host/model/art_ops.h"
 #include "host/model/color.h"
@@ -426,21 +425,26 @@ bool finishFile(SafeFile& file, cairo_status_t st, std::string* message) {
 
 }  // namespace
 
-ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage& out, std::string* message) {
+namespace {
+
+// The area drawn on a new image surface over white; null with the reason when it cannot be.
+cairo_surface_t* drawnSurface(const Document& doc, const RenderOptions& opt, ASErr* error, std::string* message) {
   message->clear();
-  if (ASErr e = checkRequest(doc, opt, message)) return e;
+  if ((*error = checkRequest(doc, opt, message))) return nullptr;
   AIRealRect area = areaOf(doc, opt);
   double k = opt.dpi / 72;
   double w = std::ceil((area.right - area.left) * k), h = std::ceil((area.top - area.bottom) * k);
   if (isEmpty(area) || !(w >= 1 && h >= 1) || w * h > kMaxPixels) {
     *message = "the area to draw is empty or too large at this resolution";
-    return kBadParameterErr;
+    *error = kBadParameterErr;
+    return nullptr;
   }
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     *message = "no memory for the image";
-    return kOutOfMemoryErr;
+    *error = kOutOfMemoryErr;
+    return nullptr;
   }
   cairo_t* cr = cairo_create(s);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -449,13 +453,26 @@ ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage
   *message = joined(draw(cr, doc, opt, area, k, images));
   cairo_destroy(cr);
   cairo_surface_flush(s);
-  out.width = int(w);
-  out.height = int(h);
-  out.argb.resize(size_t(w) * size_t(h));
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < out.height; ++y)
-    std::memcpy(&out.argb[size_t(y) * size_t(out.width)], data + size_t(y) * size_t(stride), size_t(out.width) * 4);
+  return s;
+}
+
+ArgbPixels pixelsOf(cairo_surface_t* s) {
+  return {cairo_image_surface_get_data(s), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+          cairo_image_surface_get_stride(s)};
+}
+
+}  // namespace
+
+ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage& out, std::string* message) {
+  ASErr e = kNoErr;
+  cairo_surface_t* s = drawnSurface(doc, opt, &e, message);
+  if (!s) return e;
+  const ArgbPixels px = pixelsOf(s);
+  out.width = px.width;
+  out.height = px.height;
+  out.argb.resize(size_t(px.width) * size_t(px.height));
+  for (int y = 0; y < px.height; ++y)
+    std::memcpy(&out.argb[size_t(y) * size_t(px.width)], px.data + size_t(y) * size_t(px.stride), size_t(px.width) * 4);
   cairo_surface_destroy(s);
   return kNoErr;
 }
@@ -467,81 +484,16 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-}
-
-// How few channels show every pixel: 1 when all are opaque greys (a black barcode on
-// white, its edges smoothed), 3 when all are opaque, else 4.
-int pngChannels(const std::vector<uint32_t>& argb) {
-  int channels = 1;
-  for (uint32_t p : argb) {
-    if ((p >> 24) != 0xFF) return 4;
-    if (((p >> 16) & 0xFF) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF)) channels = 3;
-  }
-  return channels;
-}
-
-// Writes the image through `png`; false when libpng fails (it jumps back here).
-bool writePngImage(png_structp png, png_infop info, const RenderedImage& img, double dpi) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  const int channels = pngChannels(img.argb);
-  const int colorType = channels == 1 ? PNG_COLOR_TYPE_GRAY : channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
-  png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8, colorType, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  const auto ppm = png_uint_32(std::lround(dpi / 0.0254));
-  png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_strategy(png, Z_RLE);
-  png_write_info(png, info);
-  std::vector<unsigned char> row(size_t(img.width) * size_t(channels));
-  for (int y = 0; y < img.height; ++y) {
-    const uint32_t* px = &img.argb[size_t(y) * size_t(img.width)];
-    unsigned char* o = row.data();
-    if (channels == 1) {
-      for (int x = 0; x < img.width; ++x) o[x] = static_cast<unsigned char>(px[x]);
-    } else {
-      for (int x = 0; x < img.width; ++x, o += channels) {
-        const uint32_t a = px[x] >> 24;
-        for (int k = 0; k < 3; ++k) {
-          const uint32_t c = (px[x] >> (16 - 8 * k)) & 0xFF;
-          o[k] = static_cast<unsigned char>(a == 0xFF ? c : a == 0 ? 0 : (c * 255 + a / 2) / a);
-        }
-        if (channels == 4) o[3] = static_cast<unsigned char>(a);
-      }
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  return true;
-}
-
-// The image as PNG bytes: grey or RGB when every pixel is opaque (the usual case: the
-// background is white), else RGBA with the colour taken out of premultiplication. The
-// resolution goes in a pHYs chunk so that the image prints at its true size. Rows are
-// filtered against the row above only and deflated as runs: a barcode's rows mostly
-// repeat, so they become runs of zeros, which compress nearly as well as after libpng's
-// trial of every filter on every row and a full match search (together four fifths of
-// the time the encoding took) in a fraction of the time.
-bool writePng(const RenderedImage& img, double dpi, std::string& bytes) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = false;
-  if (info) {
-    png_set_write_fn(png, &bytes, appendPngBytes, nullptr);
-    ok = writePngImage(png, info, img, dpi);
-  }
-  png_destroy_write_struct(&png, &info);
-  return ok;
-}
-
 }  // namespace
 
 ASErr encodePng(const Document& doc, const RenderOptions& opt, std::string& bytes, std::string* message) {
   bytes.clear();
-  RenderedImage img;
-  if (ASErr e = renderToImage(doc, opt, img, message)) return e;
-  if (!writePng(img, opt.dpi, bytes)) {
+  ASErr e = kNoErr;
+  cairo_surface_t* s = drawnSurface(doc, opt, &e, message);
+  if (!s) return e;
+  const bool ok = writePngBytes(pixelsOf(s), opt.dpi, bytes);
+  cairo_surface_destroy(s);
+  if (!ok) {
     bytes.clear();
     *message = "the image could not be encoded";
     return kCantWriteFileErr;
