@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -189,8 +190,11 @@ double glyphAdvance(const FontRecord* font, unsigned glyph) {
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   double adv = 0.5;
   FT_Face f = faceOf(font);
-  if (f && FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
-    adv = double(f->glyph->advance.x) / f->units_per_EM;
+  // Unscaled advances come from the face's metrics table without running the glyph's
+  // outline program (which costs as much as drawing it), and equal what loading gives.
+  FT_Fixed units = 0;
+  if (f && FT_Get_Advance(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &units) == 0)
+    adv = double(units) / f->units_per_EM;
   cache[key] = adv;
   return adv;
 }
