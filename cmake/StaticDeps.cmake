@@ -21,7 +21,7 @@ if(NOT QUOX_SANITIZE)
   endforeach()
 endif()
 
-set(quox_shared_deps PkgConfig::CAIRO PkgConfig::FONTS pugixml::pugixml PNG::PNG JPEG::JPEG)
+set(quox_shared_deps PkgConfig::CAIRO PkgConfig::FONTS pugixml::pugixml PNG::PNG ZLIB::ZLIB JPEG::JPEG)
 add_library(quox_third_party INTERFACE)
 if(quox_static_archives)
   set(static_on "$<BOOL:$<TARGET_PROPERTY:QUOX_STATIC_DEPS>>")

@@ -1,7 +1,6 @@
 // Writing files through a temporary file and a rename; checks on input files.
 #include "host/io/safe_write.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,12 +120,10 @@ bool SafeFile::commit(std::string* message) {
     return failed(message, error);
   }
   temp_.clear();
-  // The rename itself reaches the disk with the folder.
-  const int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  // The folder is not synced: the data reached the disk before the rename, so after a
+  // power cut the name holds the old file or the whole new one, never a part. Syncing the
+  // folder as well would only make the new name itself survive a power cut, at the cost
+  // of a second wait for the disk in every file written.
   return true;
 }
 
