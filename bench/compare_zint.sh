@@ -10,7 +10,8 @@
 # temporary home folder, so the user's settings are not touched.
 #
 # --instructions counts the encoding rows in instructions instead of time: each stage runs
-# under callgrind, and one run of each side is compared. Counts do not depend on how busy
+# under callgrind, and one run of each side is compared; the whole processes are counted
+# the same way, from the dynamic loader's first instruction to the exit. Counts do not depend on how busy
 # the machine is, so the ratios hold where the wall-clock medians are pulled together by
 # other work. One run of our side is the benchmark function's instructions divided by the
 # calls of a function it makes once per run; zint's is ZBarcode_Encode's instructions per
@@ -43,6 +44,8 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+mkdir -p "$HOME"
 
 if [ -n "$instructions" ]; then
   # Instructions of a function, inclusive, and how often it was called (over all callers).
@@ -86,6 +89,28 @@ if [ -n "$instructions" ]; then
   stage QRVersion40 '^QRVersion40_' QRVersion40_quox formQR
   stage DataMatrix100 '^DataMatrix100_' DataMatrix100_quox makeSymbol_DataMatrix
   stage PDF417_100 '^PDF417_100_' PDF417_100_quox makeRows_PDF417
+
+  # Whole processes from their first instruction (the dynamic loader's) to their exit; one
+  # untimed run first, so that quox's first-run work (its font list kept, its settings
+  # folder made) is not counted.
+  processIr() {
+    "$@" >/dev/null 2>&1
+    valgrind --tool=callgrind --callgrind-out-file="$work/p.out" "$@" >/dev/null 2>&1
+    awk '/^summary:/ { print $2 }' "$work/p.out"
+  }
+  wholeProcess() {  # label, quox command, zint command
+    local q z
+    q=$(processIr $2)
+    z=$(processIr $3)
+    awk -v l="$1" -v q="$q" -v z="$z" 'BEGIN { printf "%-28s %12.0f %12.0f  quox/zint %.2fx\n", l, q, z, q / z }'
+  }
+  echo
+  echo "## Whole processes, instructions under callgrind"
+  printf "%-28s %12s %12s\n" "command" "quox Ir" "zint Ir"
+  wholeProcess "EAN-13 to SVG" "$quox barcode jan13 490123456789 -o $work/q.svg" \
+    "zint -b EANX -d 490123456789 -o $work/z.svg"
+  wholeProcess "EAN-13 to PNG, 300 dpi" "$quox barcode jan13 490123456789 -o $work/q.png --dpi 300" \
+    "zint -b EANX -d 490123456789 -o $work/z.png"
   exit 0
 fi
 
@@ -111,8 +136,6 @@ echo "## Encoding, in process (medians of 9 interleaved repetitions)"
 
 echo
 echo "## Whole processes (hyperfine, medians of wall time)"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-mkdir -p "$HOME"
 compare() {  # label, quox command, zint command
   hyperfine -N --style none --warmup 3 --runs 20 --export-csv "$work/t.csv" "$2" "$3" >/dev/null
   awk -F, -v label="$1" 'NR == 2 { q = $4 } NR == 3 { z = $4 }
