@@ -2,8 +2,8 @@
 #include "host/app/units.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -173,11 +173,11 @@ ai_int32 unitOfRulerUnits(int rulerUnits) {
 std::string formatNumber(double value, int precision) {
   if (precision < 0) precision = 0;
   if (precision > 10) precision = 10;
-  int n = std::snprintf(nullptr, 0, "%.*f", precision, value);
-  if (n <= 0) return "0";
-  std::string s(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(s.data(), s.size(), "%.*f", precision, value);
-  s.resize(static_cast<size_t>(n));
+  // What printf's "%.*f" writes, at a fraction of its cost (every number a document file holds).
+  char buf[400];  // the longest: a sign, 309 digits, the point and 10 decimals
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
+  if (r.ec != std::errc() || r.ptr == buf) return "0";
+  std::string s(buf, r.ptr);
   if (s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
