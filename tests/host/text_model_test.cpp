@@ -1,4 +1,7 @@
 // Text through the suites: fonts, point/area/path layout from real metrics, edits, outlines.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cmath>
 
 #include "host/io/fonts.h"
@@ -88,6 +91,25 @@ TEST_F(Text, PointTextWidthComesFromTheFontsAdvances) {
   r.SetLocalCharFeatures(cf);
   sAIArt->GetArtBounds(t, &b);
   EXPECT_NEAR(b.right - b.left, 7 * adv * 20 + 6 * 1.0, 1e-6);
+}
+
+// Advances are read from each face's metrics table without loading the glyph; they are
+// what loading the glyph gives, for every installed face (OCR-B's CFF outlines, the
+// Japanese face, the TrueType faces).
+TEST_F(Text, GlyphAdvancesAreThoseOfTheLoadedGlyphs) {
+  int faces = 0;
+  for (const host::FontRecord* f : host::fontList()) {
+    FT_Face face = host::faceOf(f);
+    if (!face) continue;
+    ++faces;
+    const long glyphs = std::min<long>(face->num_glyphs, 300);
+    for (long g = 0; g < glyphs; ++g) {
+      const double advance = host::glyphAdvance(f, unsigned(g));
+      ASSERT_EQ(FT_Load_Glyph(face, FT_UInt(g), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0) << f->name << " " << g;
+      EXPECT_EQ(advance, double(face->glyph->advance.x) / face->units_per_EM) << f->name << " glyph " << g;
+    }
+  }
+  EXPECT_GT(faces, 1);
 }
 
 TEST_F(Text, ParagraphsStackByAutoLeadingAndJustify) {
