@@ -103,41 +103,35 @@ void typeInto(R& r, const char* text) {
 }
 
 TEST_F(CodeValues2D, EachKindDrawsTheCodeItIsGivenAfterALaterCheckChangedTheBlock) {
-  {
-    SCOPED_TRACE("QR Code");
-    qr->moduleSize = 2;
-    expectCodesKeptApart(qr.get(),
-                         Steps<_Params_QR_, QRCode>{typeInto<_Params_QR_>, makeupCode_QR, genBarcodeWith_QR,
-                                                    genBarcode_QR, kQRSymbologyCode, "QRCode"},
-                         "FIRST 111", "SECOND SYMBOL WITH MORE DATA 2222222222222222222222");
-  }
-  {
-    SCOPED_TRACE("Micro QR Code");
-    mqr->moduleSize = 3;
-    expectCodesKeptApart(mqr.get(),
-                         Steps<_Params_MicroQR_, QRCode>{typeInto<_Params_MicroQR_>, makeupCode_MicroQR,
-                                                         genBarcodeWith_MicroQR, genBarcode_MicroQR,
-                                                         kMicroQRSymbologyCode, "MicroQRCode"},
-                         "12345", "MICRO QR 42");
-  }
-  {
-    SCOPED_TRACE("Data Matrix");
-    dm->moduleSize = 2;
-    expectCodesKeptApart(dm.get(),
-                         Steps<_Params_DataMatrix_, DataMatrixCode>{
-                             typeInto<_Params_DataMatrix_>, makeupCode_DataMatrix, genBarcodeWith_DataMatrix,
-                             genBarcode_DataMatrix, kSymbologyCode_DataMatrix, "DataMatrix"},
-                         "FIRST 111", "SECOND SYMBOL WITH MORE DATA 2222222222222222222222");
-  }
-  {
-    SCOPED_TRACE("PDF417");
-    pdf->moduleWidth = 1.5;
-    expectCodesKeptApart(pdf.get(),
-                         Steps<_Params_PDF417_, PDF417Code>{typeInto<_Params_PDF417_>, makeupCode_PDF417,
-                                                            genBarcodeWith_PDF417, genBarcode_PDF417,
-                                                            kSymbologyCode_PDF417, "PDF417"},
-                         "FIRST 111", "SECOND SYMBOL WITH MORE DATA 2222222222222222222222");
-  }
+  const char* kFirst = "FIRST 111";
+  const char* kSecond = "SECOND SYMBOL WITH MORE DATA 2222222222222222222222";
+  qr->moduleSize = 2;
+  mqr->moduleSize = 3;
+  dm->moduleSize = 2;
+  pdf->moduleWidth = 1.5;
+  const auto kind = [&](const char* name, auto* r, const auto& steps, const char* first, const char* second) {
+    SCOPED_TRACE(name);
+    expectCodesKeptApart(r, steps, first, second);
+  };
+  using QRSteps = Steps<_Params_QR_, QRCode>;
+  using MicroSteps = Steps<_Params_MicroQR_, QRCode>;
+  using DMSteps = Steps<_Params_DataMatrix_, DataMatrixCode>;
+  using PDFSteps = Steps<_Params_PDF417_, PDF417Code>;
+  kind("QR Code", qr.get(),
+       QRSteps{typeInto<_Params_QR_>, makeupCode_QR, genBarcodeWith_QR, genBarcode_QR, kQRSymbologyCode, "QRCode"},
+       kFirst, kSecond);
+  kind("Micro QR Code", mqr.get(),
+       MicroSteps{typeInto<_Params_MicroQR_>, makeupCode_MicroQR, genBarcodeWith_MicroQR, genBarcode_MicroQR,
+                  kMicroQRSymbologyCode, "MicroQRCode"},
+       "12345", "MICRO QR 42");
+  kind("Data Matrix", dm.get(),
+       DMSteps{typeInto<_Params_DataMatrix_>, makeupCode_DataMatrix, genBarcodeWith_DataMatrix, genBarcode_DataMatrix,
+               kSymbologyCode_DataMatrix, "DataMatrix"},
+       kFirst, kSecond);
+  kind("PDF417", pdf.get(),
+       PDFSteps{typeInto<_Params_PDF417_>, makeupCode_PDF417, genBarcodeWith_PDF417, genBarcode_PDF417,
+                kSymbologyCode_PDF417, "PDF417"},
+       kFirst, kSecond);
 }
 
 // Codes made one after the other for two records: each holds its own encoder output, and
