@@ -59,15 +59,14 @@ DataMatrixCtrlr::DataMatrixCtrlr(ai_int16 kind, void** slot) {
 }
 
 bool DataMatrixCtrlr::check(std::span<char> capacityInfo) {
-  float ratio = 0;
-  const bool valid = quox::makeupCode_DataMatrix(dmParams, &ratio);
-  const int applied = dmParams->appliedSymbolSize;
-  if (!valid || applied < 0 || applied >= quox::kSymbolSizeCount_DataMatrix) {
+  const quox::DataMatrixCode code = quox::makeupCode_DataMatrix(dmParams);
+  const int applied = code.encoded.appliedSymbolSize;
+  if (!code || applied < 0 || applied >= quox::kSymbolSizeCount_DataMatrix) {
     quox::setCStr(capacityInfo, "?");
-    return valid;
+    return bool(code);
   }
   // The ratio to three decimals, halves away from zero, shown in percent.
-  const double rounded = std::round(double(ratio) * 1000) / 1000;
+  const double rounded = std::round(double(code.encoded.fillRatio) * 1000) / 1000;
   const quox::ECC200Attr& a = quox::ECC200_SymbolAttr[size_t(applied)];
   std::snprintf(capacityInfo.data(), capacityInfo.size(), " %.1f %% （サイズ: %d x %d）", rounded * 100, a.symbolRows, a.symbolCols);
   return true;

@@ -127,15 +127,14 @@ ASErr PDF417Ctrlr::set_vQZModuleCount(double* modules) {
 }
 
 bool PDF417Ctrlr::check(std::span<char> capacityInfo) {
-  float ratio = 0;
-  const bool valid = quox::makeupCode_PDF417(pdfParams, &ratio);
-  if (!valid) {
+  const quox::PDF417Code code = quox::makeupCode_PDF417(pdfParams);
+  if (!code) {
     quox::setCStr(capacityInfo, "?");
     return false;
   }
-  const double rounded = std::round(double(ratio) * 1000) / 1000;
-  std::snprintf(capacityInfo.data(), capacityInfo.size(), " %.1f %% （列数 x 行数: %d x %d）", rounded * 100, pdfParams->appliedColumnCount,
-                pdfParams->appliedRowCount);
+  const double rounded = std::round(double(code.encoded.fillRatio) * 1000) / 1000;
+  std::snprintf(capacityInfo.data(), capacityInfo.size(), " %.1f %% （列数 x 行数: %d x %d）", rounded * 100,
+                code.encoded.appliedColumnCount, code.encoded.appliedRowCount);
   return true;
 }
 

@@ -194,6 +194,39 @@ ASErr quox::page2d::readQRDataFile(short handle, bool dropBackslash, std::string
   return kNoErr;
 }
 
+// ---- QRFamilyCtrlr ----------------------------------------------------------------
+
+template <class R>
+short QRFamilyCtrlr<R>::readDataFile() {
+  R* r = record();
+  std::string text;
+  if (quox::page2d::readQRDataFile(r->textBreakHandle, r->mode == -1, text)) return -3;
+  quox::setCStrWhole(r->dataUTF8, text);
+  quox::setCStrWhole(r->data, text);
+  return -1;
+}
+
+template <class R>
+void QRFamilyCtrlr<R>::showTypedData(std::span<char> pageData) {
+  R* r = record();
+  const std::string_view typed = quox::cStrView(r->dataUTF8);
+  quox::setCStrWhole(r->data, typed);
+  quox::setCStrWhole(pageData, typed);
+}
+
+template <class R>
+void QRFamilyCtrlr<R>::takeTypedData(const std::string& data, bool converted, std::span<char> pageData,
+                                     uint8_t* hadControlCodes) {
+  R* r = record();
+  *hadControlCodes = converted ? 1 : 0;
+  if (converted) quox::setCStrWhole(pageData, data);
+  quox::setCStrWhole(r->dataUTF8, data);
+  quox::setCStrWhole(r->data, data);
+}
+
+template class QRFamilyCtrlr<quox::_Params_QR_>;
+template class QRFamilyCtrlr<quox::_Params_MicroQR_>;
+
 // ---- QRCtrlr ----------------------------------------------------------------------
 
 QRCtrlr::QRCtrlr(ai_int16 kind, void** slot) {
@@ -202,16 +235,15 @@ QRCtrlr::QRCtrlr(ai_int16 kind, void** slot) {
 }
 
 bool QRCtrlr::check(std::span<char> capacityInfo) {
-  long capacity = -1, used = 0;
-  const bool valid = quox::makeupCode_QR(qrParams, &capacity, &used);
+  const quox::QRCode code = quox::makeupCode_QR(qrParams);
   char tail[96];
   if (qrParams->appliedLinkCount >= 2)
     std::snprintf(tail, sizeof tail, "（型番: %d  連結数: %d）", qrParams->appliedVersion, qrParams->appliedLinkCount);
   else
     std::snprintf(tail, sizeof tail, "（型番: %d　単独）", qrParams->appliedVersion);
-  capacityText(capacityInfo.data(), capacityInfo.size(), used, capacity, tail);
-  if (!valid) quox::setCStr(capacityInfo, "?");
-  return valid;
+  capacityText(capacityInfo.data(), capacityInfo.size(), code.used, code.capacity, tail);
+  if (!code) quox::setCStr(capacityInfo, "?");
+  return bool(code);
 }
 
 int QRCtrlr::get_dataParams(UIItemVal_QR* v) {
@@ -230,10 +262,7 @@ int QRCtrlr::get_dataParams(UIItemVal_QR* v) {
   v->textBreakHandle = r.textBreakHandle;
   v->maskPattern = static_cast<short>(r.maskPattern + 2);
   previousFormatType = r.formatType;
-  // A conversion made by the last check is never shown as typed text.
-  const std::string_view typed = quox::cStrView(r.dataUTF8);
-  quox::setCStrWhole(r.data, typed);
-  quox::setCStrWhole(v->data, typed);
+  showTypedData(v->data);
   return check(v->capacityInfo) ? 0 : 1;
 }
 
@@ -261,10 +290,7 @@ int QRCtrlr::set_dataParams(UIItemVal_QR* v, uint8_t* hadControlCodes) {
   else
     r.exceptChars[0] = 0;
   menuValuesOf(r);
-  *hadControlCodes = converted ? 1 : 0;
-  if (converted) quox::setCStrWhole(v->data, data);
-  quox::setCStrWhole(r.dataUTF8, data);
-  quox::setCStrWhole(r.data, data);
+  takeTypedData(data, converted, v->data, hadControlCodes);
   const bool valid = check(v->capacityInfo);
   v->mode = static_cast<short>(r.mode + 2);
   return valid ? 0 : 1;
@@ -283,8 +309,6 @@ void QRCtrlr::getSymbolSizeInfo(char* text, size_t size) {
   else sizeText(s * columns, s * ((n + columns - 1) / columns), text, size);
 }
 
-void QRCtrlr::set_maskPattern(short index) { qrParams->maskPattern = static_cast<int16_t>(index - 2); }
-void QRCtrlr::set_textBreakHandle(short handle) { qrParams->textBreakHandle = handle; }
 void QRCtrlr::set_logoAreaGuide_f(uint8_t on) { qrParams->logoAreaGuide_f = on ? 1 : 0; }
 
 bool QRCtrlr::set_type(short* type) {
@@ -303,15 +327,6 @@ bool QRCtrlr::set_GS1QR_f(uint8_t on) {
   loadBarcodePreset(-2, qrParams);  // keeps the switch, brings its sample data
   SendUIItemsIfSelectedThenUpdateObject();
   return true;
-}
-
-short QRCtrlr::readDataFile() {
-  std::string text;
-  if (quox::page2d::readQRDataFile(qrParams->textBreakHandle, qrParams->mode == -1, text)) return -3;
-  // What was read is the new typed data: the refresh checks it like typed text.
-  quox::setCStrWhole(qrParams->dataUTF8, text);
-  quox::setCStrWhole(qrParams->data, text);
-  return -1;
 }
 
 short QRCtrlr::subDataReady(short type, void** formatData) {
@@ -361,13 +376,12 @@ MicroQRCtrlr::MicroQRCtrlr(ai_int16 kind, void** slot) {
 }
 
 bool MicroQRCtrlr::check(std::span<char> capacityInfo) {
-  long capacity = -1, used = 0;
-  const bool valid = quox::makeupCode_MicroQR(microQRParams, &capacity, &used);
+  const quox::QRCode code = quox::makeupCode_MicroQR(microQRParams);
   char tail[48];
   std::snprintf(tail, sizeof tail, "（型番: M%d ）", microQRParams->appliedVersion);
-  capacityText(capacityInfo.data(), capacityInfo.size(), used, capacity, tail);
-  if (!valid) quox::setCStr(capacityInfo, "?");
-  return valid;
+  capacityText(capacityInfo.data(), capacityInfo.size(), code.used, code.capacity, tail);
+  if (!code) quox::setCStr(capacityInfo, "?");
+  return bool(code);
 }
 
 int MicroQRCtrlr::get_dataParams(UIItemVal_MicroQR* v) {
@@ -378,9 +392,7 @@ int MicroQRCtrlr::get_dataParams(UIItemVal_MicroQR* v) {
   v->mode = static_cast<short>(r.mode + 2);
   v->textBreakHandle = r.textBreakHandle;
   v->maskPattern = static_cast<short>(r.maskPattern + 2);
-  const std::string_view typed = quox::cStrView(r.dataUTF8);
-  quox::setCStrWhole(r.data, typed);
-  quox::setCStrWhole(v->data, typed);
+  showTypedData(v->data);
   const bool valid = check(v->capacityInfo);
   v->appliedVersion = valid ? r.appliedVersion : -1;
   return valid ? 0 : 1;
@@ -396,10 +408,7 @@ int MicroQRCtrlr::set_dataParams(UIItemVal_MicroQR* v, uint8_t* hadControlCodes)
   r.mode = static_cast<int16_t>(v->mode - 2);
   r.maskPattern = static_cast<int16_t>(v->maskPattern - 2);
   menuValuesOf(r);
-  *hadControlCodes = converted ? 1 : 0;
-  if (converted) quox::setCStrWhole(v->data, data);
-  quox::setCStrWhole(r.dataUTF8, data);
-  quox::setCStrWhole(r.data, data);
+  takeTypedData(data, converted, v->data, hadControlCodes);
   const bool valid = check(v->capacityInfo);
   v->appliedVersion = valid ? r.appliedVersion : -1;
   v->mode = static_cast<short>(r.mode + 2);
@@ -414,17 +423,6 @@ void MicroQRCtrlr::getSymbolSizeInfo(char* text, size_t size) {
   }
   const double s = r.moduleSize * (2.0 * r.appliedVersion + 9 + 2.0 * r.quietModuleWidth);
   sizeText(s, s, text, size);
-}
-
-void MicroQRCtrlr::set_maskPattern(short index) { microQRParams->maskPattern = static_cast<int16_t>(index - 2); }
-void MicroQRCtrlr::set_textBreakHandle(short handle) { microQRParams->textBreakHandle = handle; }
-
-short MicroQRCtrlr::subDataReady() {
-  std::string text;
-  if (quox::page2d::readQRDataFile(microQRParams->textBreakHandle, microQRParams->mode == -1, text)) return -3;
-  quox::setCStrWhole(microQRParams->dataUTF8, text);
-  quox::setCStrWhole(microQRParams->data, text);
-  return -1;
 }
 
 QUOX4PanelCtrlr* makeMicroQRCtrlr(ai_int16 kind, void** slot) { return pageOrNothing(new MicroQRCtrlr(kind, slot)); }

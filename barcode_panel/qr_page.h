@@ -39,15 +39,34 @@ struct UIItemVal_MicroQR {
   char data[131073] = {};
 };
 
-class QRCtrlr : public Page2DCtrlr {
+// What the QR Code and Micro QR Code controllers do alike on their records: the mask
+// and line-break menus, the read-file button, and the typed data to and from the page.
+template <class R>
+class QRFamilyCtrlr : public Page2DCtrlr {
+ public:
+  void set_maskPattern(short index) { record()->maskPattern = static_cast<int16_t>(index - 2); }
+  void set_textBreakHandle(short handle) { record()->textBreakHandle = handle; }
+
+ protected:
+  virtual R* record() const = 0;
+  // The read-file button: -1 when a file became the typed data (the refresh checks it
+  // like typed text), -3 when nothing was read.
+  short readDataFile();
+  // The typed data into the record's data and the page's: a conversion made by the
+  // last check is never shown as typed text.
+  void showTypedData(std::span<char> pageData);
+  // The page's data (control characters made descriptors, `converted` when any were)
+  // as the record's typed data; the page gets the converted text back.
+  void takeTypedData(const std::string& data, bool converted, std::span<char> pageData, uint8_t* hadControlCodes);
+};
+
+class QRCtrlr : public QRFamilyCtrlr<quox::_Params_QR_> {
  public:
   QRCtrlr(ai_int16 kind, void** slot);
 
   int get_dataParams(UIItemVal_QR* values);
   int set_dataParams(UIItemVal_QR* values, uint8_t* hadControlCodes);
   void getSymbolSizeInfo(char* text, size_t size) override;
-  void set_maskPattern(short index);
-  void set_textBreakHandle(short handle);
   // Model 1 asks first; false (Model 2 kept, written back) when declined.
   bool set_type(short* type);
   // Asks, then loads the factory settings of the new state; false when declined.
@@ -62,24 +81,27 @@ class QRCtrlr : public Page2DCtrlr {
   quox::_Params_QR_* qrParams = nullptr;
   short previousFormatType = 0;
 
+ protected:
+  quox::_Params_QR_* record() const override { return qrParams; }
+
  private:
   bool check(std::span<char> capacityInfo);
-  short readDataFile();
 };
 
-class MicroQRCtrlr : public Page2DCtrlr {
+class MicroQRCtrlr : public QRFamilyCtrlr<quox::_Params_MicroQR_> {
  public:
   MicroQRCtrlr(ai_int16 kind, void** slot);
 
   int get_dataParams(UIItemVal_MicroQR* values);
   int set_dataParams(UIItemVal_MicroQR* values, uint8_t* hadControlCodes);
   void getSymbolSizeInfo(char* text, size_t size) override;
-  void set_maskPattern(short index);
-  void set_textBreakHandle(short handle);
   // The read-file button, as QRCtrlr::subDataReady2.
-  short subDataReady();
+  short subDataReady() { return readDataFile(); }
 
   quox::_Params_MicroQR_* microQRParams = nullptr;
+
+ protected:
+  quox::_Params_MicroQR_* record() const override { return microQRParams; }
 
  private:
   bool check(std::span<char> capacityInfo);

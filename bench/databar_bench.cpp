@@ -65,13 +65,13 @@ void BM_DataBarMakeupAndLayout(benchmark::State& state) {
   _Params_RSS_ r;
   setFactoryDefaults_RSS(kind, &r);
   r.version = version;
-  ComposedCode (*makeup[3])(_Params_RSS_*, char*) = {makeupCode_RSS14, makeupCode_RSSLim, makeupCode_RSSExp};
-  ASErr (*form[3])(const _Params_RSS_*, const ComposedCode&, PI*, const AIRealMatrix*) = {formRSS14, formRSSLim,
+  DataBarCode (*makeup[3])(_Params_RSS_*, char*) = {makeupCode_RSS14, makeupCode_RSSLim, makeupCode_RSSExp};
+  ASErr (*form[3])(const _Params_RSS_*, const DataBarCode&, PI*, const AIRealMatrix*) = {formRSS14, formRSSLim,
                                                                                            formRSSExp};
   for (auto _ : state) {
     char cd[4];
     _Params_RSS_ work = r;
-    const ComposedCode code = makeup[state.range(0)](&work, cd);
+    const DataBarCode code = makeup[state.range(0)](&work, cd);
     PI pi;
     form[state.range(0)](&work, code, &pi, nullptr);
     setupBarcodePathInfo(&pi);

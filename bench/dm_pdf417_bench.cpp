@@ -101,15 +101,15 @@ void BM_DataMatrix100_MakeupAndLayout(benchmark::State& state) {
   auto r = hundredCharacterRecord<quox::_Params_DataMatrix_>();
   r->moduleShape = int16_t(state.range(0));
   for (auto _ : state) {
-    quox::makeupCode_DataMatrix(r.get(), nullptr);
-    const quox::ECC200Attr& a = quox::ECC200_SymbolAttr[size_t(r->appliedSymbolSize)];
+    const quox::DataMatrixCode code = quox::makeupCode_DataMatrix(r.get());
+    const quox::ECC200Attr& a = quox::ECC200_SymbolAttr[size_t(code.encoded.appliedSymbolSize)];
     quox::PI pi;
     pi.pathCount = a.symbolRows * a.symbolCols + 1;
     pi.textCount = 1;
     quox::setupBarcodePathInfo(&pi);
     quox::setupTextsInfo(&pi);
     AIRealMatrix m;
-    quox::formDataMatrix(r.get(), &pi, &m);
+    quox::formDataMatrix(r.get(), code, &pi, &m);
     benchmark::DoNotOptimize(pi.paths[pi.pathCount - 1]);
     quox::releaseBarcodePathInfo(&pi);
     quox::releaseTextInfo(&pi);
@@ -121,14 +121,14 @@ void BM_PDF417_100_MakeupAndLayout(benchmark::State& state) {
   block2D();
   auto r = hundredCharacterRecord<quox::_Params_PDF417_>();
   for (auto _ : state) {
-    quox::makeupCode_PDF417(r.get(), nullptr);
+    const quox::PDF417Code code = quox::makeupCode_PDF417(r.get());
     quox::PI pi;
-    pi.pathCount = (4 * r->appliedColumnCount + 17) * r->appliedRowCount + 1;
+    pi.pathCount = (4 * code.encoded.appliedColumnCount + 17) * code.encoded.appliedRowCount + 1;
     pi.textCount = 1;
     quox::setupBarcodePathInfo(&pi);
     quox::setupTextsInfo(&pi);
     AIRealMatrix m;
-    quox::formPDF417(r.get(), &pi, &m);
+    quox::formPDF417(r.get(), code, &pi, &m);
     benchmark::DoNotOptimize(pi.paths[pi.pathCount - 1]);
     quox::releaseBarcodePathInfo(&pi);
     quox::releaseTextInfo(&pi);

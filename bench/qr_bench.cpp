@@ -82,10 +82,10 @@ void makeupAndLayout(benchmark::State& state, const std::string& data, short lev
   Globals globals;
   auto r = record(data, level, mode);
   for (auto _ : state) {
-    long capacity = 0, used = 0;
-    if (!quox::makeupCode_QR(r.get(), &capacity, &used)) state.SkipWithError("not encodable");
+    const quox::QRCode code = quox::makeupCode_QR(r.get());
+    if (!code) state.SkipWithError("not encodable");
     std::vector<QRSymbol> symbols;
-    quox::encodeQRSymbols(*r, &symbols);
+    quox::encodeQRSymbols(*r, code, &symbols);
     quox::PI pi;
     pi.pathCount = quox::qrPathCount(symbols);
     quox::setupBarcodePathInfo(&pi);

@@ -80,7 +80,8 @@ struct QuoxGlobals {
   char* codewords_DataMatrix = nullptr;
   char* rawData_PDF417 = nullptr;
   char* codewords_PDF417 = nullptr;
-  // What the 2D encoders' last make-up left in those buffers, for the layouts.
+  // What the 2D encoders' last make-up published in those buffers, for the pages and
+  // the data merge, which generate after checking (the layouts take the code itself).
   int64_t rawDataLen_DataMatrix = 0;
   int64_t cwNum_DataMatrix = 0;
   int16_t lastEncodingMode_DataMatrix = 0;  // the encodation scheme the codewords end in
@@ -90,7 +91,7 @@ struct QuoxGlobals {
   int16_t appliedMode_QR = 0;  // the QR data mode the last make-up applied
   char dataPathName_QR[kQRDataPathBytes] = {};  // the data file of a file-mode QR Code
 
-  // The composite component and GS1 DataBar Expanded state of the last make-up.
+  // The composite component and GS1 DataBar Expanded state the last make-up published.
   uint8_t CCA_f = 0;            // the current variant carries CC-A
   int16_t rowNum_CC = 0;        // rows of the component; 0 until a check succeeds
   int16_t columnNum_CC = 0;     // data columns of the component

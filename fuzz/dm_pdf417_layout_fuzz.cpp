@@ -38,14 +38,15 @@ struct Block {
 int16_t s16(const uint8_t* p) { return int16_t(p[0] | (p[1] << 8)); }
 
 // Lays out into a PI sized as generation sizes it (or, when `shrink`, a smaller one).
-template <class R>
-void layout(R* r, int64_t paths, bool shrink, ASErr (*form)(R*, quox::PI*, const AIRealMatrix*)) {
+template <class R, class C>
+void layout(R* r, const C& code, int64_t paths, bool shrink,
+            ASErr (*form)(R*, const C&, quox::PI*, const AIRealMatrix*)) {
   quox::PI pi;
   pi.pathCount = shrink ? paths / 2 : paths;
   pi.textCount = r->text_f ? 1 : 0;
   if (quox::setupBarcodePathInfo(&pi) == kNoErr && quox::setupTextsInfo(&pi) == kNoErr) {
     AIRealMatrix m;
-    form(r, &pi, &m);
+    form(r, code, &pi, &m);
   }
   quox::releaseBarcodePathInfo(&pi);
   quox::releaseTextInfo(&pi);
@@ -73,10 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dm->textAlign = int16_t(int8_t(data[8]));
   const size_t n = size - kHead;
   std::memcpy(dm->data, data + kHead, std::min(n, sizeof dm->data - 1));
-  if (quox::makeupCode_DataMatrix(dm.get(), nullptr)) {
-    const quox::ECC200Attr& a = quox::ECC200_SymbolAttr[size_t(dm->appliedSymbolSize)];
-    layout<quox::_Params_DataMatrix_>(dm.get(), int64_t(a.symbolRows) * a.symbolCols + 1, shrink,
-                                      quox::formDataMatrix);
+  if (const quox::DataMatrixCode code = quox::makeupCode_DataMatrix(dm.get())) {
+    const quox::ECC200Attr& a = quox::ECC200_SymbolAttr[size_t(code.encoded.appliedSymbolSize)];
+    layout(dm.get(), code, int64_t(a.symbolRows) * a.symbolCols + 1, shrink, quox::formDataMatrix);
   }
 
   auto pdf = std::make_unique<quox::_Params_PDF417_>();
@@ -89,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pdf->hQZModuleCount = s16(data + 13);
   pdf->textAlign = int16_t(int8_t(data[8]));
   std::memcpy(pdf->data, data + kHead, std::min(n, sizeof pdf->data - 1));
-  if (quox::makeupCode_PDF417(pdf.get(), nullptr)) {
-    const int64_t bars = (4 * int64_t(pdf->appliedColumnCount) + 17) * pdf->appliedRowCount;
-    layout<quox::_Params_PDF417_>(pdf.get(), bars + 1, shrink, quox::formPDF417);
+  if (const quox::PDF417Code code = quox::makeupCode_PDF417(pdf.get())) {
+    const int64_t bars = (4 * int64_t(code.encoded.appliedColumnCount) + 17) * code.encoded.appliedRowCount;
+    layout(pdf.get(), code, bars + 1, shrink, quox::formPDF417);
   }
   return 0;
 }

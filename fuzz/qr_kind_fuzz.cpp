@@ -25,14 +25,14 @@ struct Globals {
 
 void layOut(const quox::_Params_QR_& r) {
   std::vector<quox::qr::QRSymbol> symbols;
-  if (quox::encodeQRSymbols(r, &symbols)) return;
+  if (quox::encodeQRSymbols(r, quox::publishedCode_QR(r), &symbols)) return;
   quox::PI pi;
   pi.pathCount = quox::qrPathCount(symbols);
   pi.textCount = 1;
   if (!quox::setupBarcodePathInfo(&pi) && !quox::setupTextsInfo(&pi)) {
     quox::QRLogoGuide guide;
     quox::formQR(r, symbols, {3, 1}, AIRealMatrix{}, &pi, &guide);
-    quox::fillQRText(r);
+    quox::fillQRText(r, quox::publishedCode_QR(r));
   }
   quox::releaseTextInfo(&pi);
   quox::releaseBarcodePathInfo(&pi);
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   quox::getPresetBlockData_MicroQR(block.c_str(), micro.get(), index);
   if (quox::makeupCode_MicroQR(micro.get(), &capacity, &used)) {
     quox::qr::QRSymbol symbol;
-    if (!quox::encodeMicroQRSymbol(*micro, &symbol)) {
+    if (!quox::encodeMicroQRSymbol(*micro, quox::publishedCode_MicroQR(*micro), &symbol)) {
       quox::PI pi;
       pi.pathCount = 1 + quox::qr::darkModuleCount(symbol);
       if (!quox::setupBarcodePathInfo(&pi)) quox::formMicroQR(*micro, symbol, {3, 1}, AIRealMatrix{}, &pi);

@@ -12,8 +12,8 @@ namespace quox {
 
 namespace {
 
-using FormFn = ASErr (*)(const _Params_RSS_*, const ComposedCode&, PI*, const AIRealMatrix*);
-using MakeupFn = ComposedCode (*)(_Params_RSS_*, char*);
+using FormFn = ASErr (*)(const _Params_RSS_*, const DataBarCode&, PI*, const AIRealMatrix*);
+using MakeupFn = DataBarCode (*)(_Params_RSS_*, char*);
 using GenFn = ASErr (*)(_Params_RSS_*, const AIRealMatrix*, int);
 
 constexpr int16_t kCodeRSS14 = 25, kCodeRSSLim = 26, kCodeRSSExp = 27;
@@ -37,7 +37,7 @@ Params_MakeupBC artRequest(const _Params_RSS_* r) {
 
 // Lays a code out into exactly as many paths as the layout needs, then builds the
 // art on an explicit state.
-ASErr generateWith(const _Params_RSS_* r, const ComposedCode& code, const AIRealMatrix* matrix, int replace,
+ASErr generateWith(const _Params_RSS_* r, const DataBarCode& code, const AIRealMatrix* matrix, int replace,
                    FormFn form, ArtBuildState& state) {
   Params_MakeupBC mk = artRequest(r);
   PI pi;
@@ -59,7 +59,7 @@ ASErr generateWith(const _Params_RSS_* r, const ComposedCode& code, const AIReal
 // global block's art state (tagged from the kind's panel or merge record).
 ASErr generate(_Params_RSS_* r, const AIRealMatrix* matrix, int replace, FormFn form, int16_t symbologyCode) {
   if (!r || !g) return kBadParameterErr;
-  const ComposedCode code = publishedComposedCode();
+  const DataBarCode code = publishedDataBarCode();
   return buildOnGlobalArt(symbologyCode, replace, [&](ArtBuildState& state) {
     return generateWith(r, code, matrix, replace, form, state);
   });
@@ -71,7 +71,7 @@ ASErr regenerate(_Params_RSS_* r, AIArtHandle location, int16_t symbologyCode, M
   if (!location || getLocateAngleOfBarcodeFrame(location, &m, symbologyCode) != kNoErr)
     if (ASErr err = getOutputLocation(nullptr, &m)) return err;
   char cdText[4] = {};
-  const ComposedCode code = makeup(r, cdText);
+  const DataBarCode code = makeup(r, cdText);
   if (!code) return -1;
   return buildOnGlobalArt(symbologyCode, 0,
                           [&](ArtBuildState& state) { return generateWith(r, code, &m, 0, form, state); });

@@ -7,7 +7,6 @@
 
 #include "foundation/ocr_font.h"
 #include "foundation/pstring.h"
-#include "foundation/quox_globals.h"
 #include "symbologies/databar/composite_symbol.h"
 #include "symbologies/databar/databar14.h"
 #include "symbologies/databar/databar_expanded.h"
@@ -62,7 +61,7 @@ struct LinearPlan {
   bool composite = false;
   int ccOffset = 0;             // modules from the left edge to the component
   int linearOffset = 0;         // modules from the left edge to the linear symbol
-  const ComposedCode* code = nullptr;  // the texts: the typed data and the component's
+  const DataBarCode* code = nullptr;  // the texts, the component and the Expanded bits
 };
 
 // Where the drawing ended, for the background and the texts.
@@ -93,9 +92,9 @@ ASErr drawSymbol(const _Params_RSS_* r, const LinearPlan& plan, Canvas& c, Drawn
   if (plan.composite) {
     AIRealPoint point{d.l + plan.ccOffset * d.X, y};
     const double rowHeight = r->_2D_dataBarHeight * kPtPerMM;
-    if (ASErr err = formCCA(point, c.pi, c.next, d.X, rowHeight)) return err;
+    if (ASErr err = formCCA(plan.code->component, point, c.pi, c.next, d.X, rowHeight)) return err;
     d.compEnd = point.h - d.X;  // the closing bar; its light module belongs to the quiet zone
-    d.compHeight = g->rowNum_CC * rowHeight;
+    d.compHeight = plan.code->component.size.rows * rowHeight;
     y = -d.t - d.compHeight;
   }
   d.linearLeft = d.l + plan.linearOffset * d.X;
@@ -270,15 +269,9 @@ int componentWide(const LinearPlan& p, int linearModules) {
 
 }  // namespace
 
-ASErr formCCA(AIRealPoint& point, PI* pi, int64_t& pathIndex, double moduleWidth, double rowHeight) {
-  if (!g || g->rowNum_CC <= 0) return kBadParameterErr;
-  CCCheckOutput cc;
-  cc.cca = g->CCA_f != 0;
-  cc.bitStr = std::string(g->bitStr_CC, strnlen(g->bitStr_CC, sizeof g->bitStr_CC));
-  cc.size.columns = g->columnNum_CC;
-  cc.size.rows = g->rowNum_CC;
-  cc.size.capacityBits = cc.cca ? g->maxCapaBits_CCA : int(cc.bitStr.size());
-  cc.size.dataCodewords = g->maxCapaCWs_CCB;
+ASErr formCCA(const CCCheckOutput& cc, AIRealPoint& point, PI* pi, int64_t& pathIndex, double moduleWidth,
+              double rowHeight) {
+  if (cc.size.rows <= 0) return kBadParameterErr;
   CCAPowerTable powers;
   ccaPowersFromGlobals(powers);
   std::vector<RSSWidthRow> rows;
@@ -294,7 +287,7 @@ ASErr formCCA(AIRealPoint& point, PI* pi, int64_t& pathIndex, double moduleWidth
   return kNoErr;
 }
 
-ASErr formRSS14(const _Params_RSS_* r, const ComposedCode& code, PI* pi, const AIRealMatrix* matrix) {
+ASErr formRSS14(const _Params_RSS_* r, const DataBarCode& code, PI* pi, const AIRealMatrix* matrix) {
   LinearPlan p;
   p.code = &code;
   p.kind = RSSKind::Type1;
@@ -318,7 +311,7 @@ ASErr formRSS14(const _Params_RSS_* r, const ComposedCode& code, PI* pi, const A
   return layout(r, p, pi, matrix, 0);
 }
 
-ASErr formRSSLim(const _Params_RSS_* r, const ComposedCode& code, PI* pi, const AIRealMatrix* matrix) {
+ASErr formRSSLim(const _Params_RSS_* r, const DataBarCode& code, PI* pi, const AIRealMatrix* matrix) {
   LinearPlan p;
   p.code = &code;
   p.kind = RSSKind::Limited;
@@ -332,18 +325,17 @@ ASErr formRSSLim(const _Params_RSS_* r, const ComposedCode& code, PI* pi, const 
   return layout(r, p, pi, matrix, 0);
 }
 
-ASErr formRSSExp(const _Params_RSS_* r, const ComposedCode& code, PI* pi, const AIRealMatrix* matrix) {
+ASErr formRSSExp(const _Params_RSS_* r, const DataBarCode& code, PI* pi, const AIRealMatrix* matrix) {
   LinearPlan p;
   p.code = &code;
   p.kind = RSSKind::Expanded;
   p.version = validOr(r->version, r->version >= 0 && r->version <= 7 && r->version != 2 && r->version != 5);
   setComposite(p);
-  if (!g || !g->bitStr_RSSExp) return kBadParameterErr;
-  const std::string bits(g->bitStr_RSSExp, strnlen(g->bitStr_RSSExp, kRSSBitStrCapacity + 1));
-  if (!buildRSSExpRows(bits, g->allSymbolCharsNum, p.version, r->symbPerRow, p.rows)) return kBadParameterErr;
+  if (code.expBits.empty()) return kBadParameterErr;
+  if (!buildRSSExpRows(code.expBits, code.expSymbolChars, p.version, r->symbPerRow, p.rows)) return kBadParameterErr;
   for (const RSSWidthRow& row : p.rows)
     p.heights.push_back((row.kind == RSSRowKind::Data ? r->dataBarHeight : r->separatorBarHeight) * kPtPerMM);
-  p.symbolModules = componentWide(p, rssExpSymbolModules(g->allSymbolCharsNum, p.version, r->symbPerRow));
+  p.symbolModules = componentWide(p, rssExpSymbolModules(code.expSymbolChars, p.version, r->symbPerRow));
   // The texts centre on the widest row, the component included.
   return layout(r, p, pi, matrix, p.symbolModules * r->thinBarWidth * kPtPerMM);
 }

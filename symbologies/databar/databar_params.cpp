@@ -1,4 +1,4 @@
-// GS1 DataBar record: variants, factory values, default set-up, make-up into the global block and full widths.
+// GS1 DataBar record: variants, factory values, default set-up, make-up into a code (published to the global block) and full widths.
 #include "symbologies/databar/databar_params.h"
 
 #include <algorithm>
@@ -53,8 +53,10 @@ void storeCheck(const RSSCheckOutput& out) {
   setPStr(g->composedCodeStr, out.composedCodeStr);
 }
 
-// The composite check of a make-up; the state of the component goes to the global block.
-bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearType, std::string& ccTyped) {
+// The composite check of a make-up: the component for the layout, and its published copy
+// in the global block.
+bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearType, bool cca,
+                    CCCheckOutput& component) {
   if (!g) return false;
   g->rowNum_CC = 0;
   g->columnNum_CC = 0;
@@ -64,38 +66,46 @@ bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearTy
   std::string copy = std::string(pStrView(r->_2D_data));
   CCCheckOutput out;
   const std::string except(cStrView(std::span(exceptChars, 32)));
-  const bool ok = checkCCAData(copy, except, linearType, g->CCA_f != 0, out);
+  const bool ok = checkCCAData(copy, except, linearType, cca, out);
   setPStr(g->typedAddonStr, out.typedAddonStr);
   setPStr(g->ccDataStr, out.ccDataStr);
-  ccTyped = out.typedAddonStr;
+  component.typedAddonStr = out.typedAddonStr;
   if (!ok || out.bitStr.size() >= size_t(kCCBitStrBytes)) return false;
-  std::memcpy(g->bitStr_CC, out.bitStr.c_str(), out.bitStr.size() + 1);
-  g->rowNum_CC = static_cast<int16_t>(out.size.rows);
-  g->columnNum_CC = static_cast<int16_t>(out.size.columns);
-  g->maxCapaBits_CCA = static_cast<int16_t>(out.cca ? out.size.capacityBits : 0);
-  g->maxCapaCWs_CCB = static_cast<int16_t>(out.cca ? 0 : out.size.dataCodewords);
+  component = std::move(out);
+  component.cca = cca;
+  // A CC-B component is drawn at the capacity of its bits; a CC-A one has no codeword count.
+  if (!cca) component.size.capacityBits = int(component.bitStr.size());
+  if (cca) component.size.dataCodewords = 0;
+  std::memcpy(g->bitStr_CC, component.bitStr.c_str(), component.bitStr.size() + 1);
+  g->rowNum_CC = static_cast<int16_t>(component.size.rows);
+  g->columnNum_CC = static_cast<int16_t>(component.size.columns);
+  g->maxCapaBits_CCA = static_cast<int16_t>(cca ? component.size.capacityBits : 0);
+  g->maxCapaCWs_CCB = static_cast<int16_t>(component.size.dataCodewords);
   return true;
 }
 
-// The shared tail of every make-up: the composite check of a composite variant,
-// and the code for the layout.
-ComposedCode finishMakeup(RSSKind kind, const _Params_RSS_* r, bool dataOk, const char* exceptChars,
-                          const RSSCheckOutput& check) {
+// The shared tail of every make-up: the composite check of a composite variant, and
+// the code for the layout (`code` brings what the kind's own check made).
+DataBarCode finishMakeup(RSSKind kind, const _Params_RSS_* r, bool dataOk, const char* exceptChars,
+                         const RSSCheckOutput& check, DataBarCode code) {
   if (g) g->CCA_f = 0;
   bool ok = dataOk;
-  std::string ccTyped;
   if (rssHasComposite(kind, r->version)) {
-    if (g) g->CCA_f = rssIsCCA(kind, r->version) ? 1 : 0;
-    ok = checkComposite(r, exceptChars, rssCompositeLinearType(kind, r->version), ccTyped) && ok;
+    const bool cca = rssIsCCA(kind, r->version);
+    if (g) g->CCA_f = cca ? 1 : 0;
+    ok = checkComposite(r, exceptChars, rssCompositeLinearType(kind, r->version), cca, code.component) && ok;
   }
   if (!ok && g) {
     g->composedCodeStr[0] = 0;
     if (kind == RSSKind::Type1) g->ccDataStr[0] = 0;
   }
-  return ok ? fittedCode(check.typedDataStr, ccTyped, check.composedCodeStr) : ComposedCode{};
+  if (!ok) return DataBarCode{};
+  static_cast<ComposedCode&>(code) =
+      fittedCode(check.typedDataStr, code.component.typedAddonStr, check.composedCodeStr);
+  return code;
 }
 
-ComposedCode makeupType1OrLimited(RSSKind kind, _Params_RSS_* r, char* cdText) {
+DataBarCode makeupType1OrLimited(RSSKind kind, _Params_RSS_* r, char* cdText) {
   setCdText(cdText, "?");
   clearGlobalsForCheck();
   std::string copy = std::string(pStrView(r->data));
@@ -106,7 +116,7 @@ ComposedCode makeupType1OrLimited(RSSKind kind, _Params_RSS_* r, char* cdText) {
     setPStr(r->data, copy);
   }
   setCdText(cdText, out.cdText);
-  return finishMakeup(kind, r, ok, r->exceptChars, out);
+  return finishMakeup(kind, r, ok, r->exceptChars, out, DataBarCode{});
 }
 
 double fullWidth(const _Params_RSS_* r, int modules, double* symbolWidth) {
@@ -206,14 +216,14 @@ ASErr setupDefaultParms_RSS14(_Params_RSS_* r) { return setupDefaults(RSSKind::T
 ASErr setupDefaultParms_RSSLim(_Params_RSS_* r) { return setupDefaults(RSSKind::Limited, r); }
 ASErr setupDefaultParms_RSSExp(_Params_RSS_* r) { return setupDefaults(RSSKind::Expanded, r); }
 
-ComposedCode makeupCode_RSS14(_Params_RSS_* r, char* cdText) {
+DataBarCode makeupCode_RSS14(_Params_RSS_* r, char* cdText) {
   return makeupType1OrLimited(RSSKind::Type1, r, cdText);
 }
-ComposedCode makeupCode_RSSLim(_Params_RSS_* r, char* cdText) {
+DataBarCode makeupCode_RSSLim(_Params_RSS_* r, char* cdText) {
   return makeupType1OrLimited(RSSKind::Limited, r, cdText);
 }
 
-ComposedCode makeupCode_RSSExp(_Params_RSS_* r, char* cdText) {
+DataBarCode makeupCode_RSSExp(_Params_RSS_* r, char* cdText) {
   setCdText(cdText, "?");
   clearGlobalsForCheck();
   if (g) g->allSymbolCharsNum = 0;
@@ -236,7 +246,26 @@ ComposedCode makeupCode_RSSExp(_Params_RSS_* r, char* cdText) {
     if (!g || !g->bitStr_RSSExp || out.bitStr.size() > kRSSBitStrCapacity) stored = false;
     else std::memcpy(g->bitStr_RSSExp, out.bitStr.c_str(), out.bitStr.size() + 1);
   }
-  return finishMakeup(RSSKind::Expanded, r, stored, r->exceptCharsExp, out);
+  DataBarCode code;
+  code.expBits = out.bitStr;
+  code.expSymbolChars = ok ? out.allSymbolCharsNum : 0;
+  return finishMakeup(RSSKind::Expanded, r, stored, r->exceptCharsExp, out, std::move(code));
+}
+
+DataBarCode publishedDataBarCode() {
+  DataBarCode code;
+  static_cast<ComposedCode&>(code) = publishedComposedCode();
+  if (!g) return code;
+  CCCheckOutput& cc = code.component;
+  cc.cca = g->CCA_f != 0;
+  cc.bitStr.assign(g->bitStr_CC, strnlen(g->bitStr_CC, sizeof g->bitStr_CC));
+  cc.size.columns = g->columnNum_CC;
+  cc.size.rows = g->rowNum_CC;
+  cc.size.capacityBits = cc.cca ? g->maxCapaBits_CCA : int(cc.bitStr.size());
+  cc.size.dataCodewords = g->maxCapaCWs_CCB;
+  if (g->bitStr_RSSExp) code.expBits.assign(g->bitStr_RSSExp, strnlen(g->bitStr_RSSExp, kRSSBitStrCapacity + 1));
+  code.expSymbolChars = g->allSymbolCharsNum;
+  return code;
 }
 
 double calcFullWidth_RSS14(const _Params_RSS_* r, double* symbolWidth) {

@@ -1,10 +1,13 @@
-// The GS1 DataBar parameter record `_Params_RSS_`, the composite state of the last make-up, and the drivers of the three DataBar kinds.
+// The GS1 DataBar parameter record `_Params_RSS_`, the code a make-up hands to the layout, and the drivers of the three DataBar kinds.
 #pragma once
 
 #include <cstdint>
 
+#include <string>
+
 #include "foundation/barcode_records.h"
 #include "foundation/composed_code.h"
+#include "symbologies/databar/composite_data.h"
 
 namespace quox {
 
@@ -55,6 +58,15 @@ struct _Params_RSS_ {
 // The three kinds sharing the record.
 enum class RSSKind { Type1, Limited, Expanded };
 
+// What a DataBar make-up hands to its layout: the composed code (the component's typed
+// data as its add-on), the composite component of a composite variant (CC-A or CC-B,
+// its size and padded bits; no rows without one) and the Expanded data bits.
+struct DataBarCode : ComposedCode {
+  CCCheckOutput component;
+  std::string expBits;         // Expanded: '0'/'1'
+  int16_t expSymbolChars = 0;  // Expanded: symbol characters, the check character included
+};
+
 // Variant rules of each kind.
 bool rssHasComposite(RSSKind kind, int16_t version);
 bool rssIsCCA(RSSKind kind, int16_t version);
@@ -72,13 +84,16 @@ ASErr setupDefaultParms_RSS14(_Params_RSS_* record);
 ASErr setupDefaultParms_RSSLim(_Params_RSS_* record);
 ASErr setupDefaultParms_RSSExp(_Params_RSS_* record);
 
-// Make-up: validates the data (and the composite data of a composite variant) into
-// the global block; `cdText` (2 bytes at least) takes the check digit or "?". The
-// code returned (empty when not valid) holds the typed data, the component's typed
-// data as its add-on, and the composed code.
-ComposedCode makeupCode_RSS14(_Params_RSS_* record, char* cdText);
-ComposedCode makeupCode_RSSLim(_Params_RSS_* record, char* cdText);
-ComposedCode makeupCode_RSSExp(_Params_RSS_* record, char* cdText);
+// Make-up: validates the data (and the composite data of a composite variant);
+// `cdText` (2 bytes at least) takes the check digit or "?". The code returned (empty
+// when not valid) is what the layout draws; the global block gets a published copy
+// (validation strings, component rows and bits, Expanded bits and character count)
+// for the page, which shows it and generates after checking.
+DataBarCode makeupCode_RSS14(_Params_RSS_* record, char* cdText);
+DataBarCode makeupCode_RSSLim(_Params_RSS_* record, char* cdText);
+DataBarCode makeupCode_RSSExp(_Params_RSS_* record, char* cdText);
+// The code the last make-up published; empty without a global block.
+DataBarCode publishedDataBarCode();
 
 // Full width in millimetres (quiet zones left out when heightKind is 1), and the
 // width to the end of the symbol in `symbolWidth` (may be null).
@@ -86,18 +101,19 @@ double calcFullWidth_RSS14(const _Params_RSS_* record, double* symbolWidth);
 double calcFullWidth_RSSLim(const _Params_RSS_* record, double* symbolWidth);
 double calcFullWidth_RSSExp(const _Params_RSS_* record, double* symbolWidth);
 
-// Layout of a composed code into `pi` (its paths and texts allocated by the caller,
-// or null to count only), mapped by the scale and `matrix`. The composite component
-// and the Expanded bit string come from the make-up's state in the global block.
-ASErr formRSS14(const _Params_RSS_* record, const ComposedCode& code, PI* pi, const AIRealMatrix* matrix);
-ASErr formRSSLim(const _Params_RSS_* record, const ComposedCode& code, PI* pi, const AIRealMatrix* matrix);
-ASErr formRSSExp(const _Params_RSS_* record, const ComposedCode& code, PI* pi, const AIRealMatrix* matrix);
+// Layout of a code into `pi` (its paths and texts allocated by the caller, or null to
+// count only), mapped by the scale and `matrix`: the linear rows, the code's composite
+// component and, for Expanded, its data bits.
+ASErr formRSS14(const _Params_RSS_* record, const DataBarCode& code, PI* pi, const AIRealMatrix* matrix);
+ASErr formRSSLim(const _Params_RSS_* record, const DataBarCode& code, PI* pi, const AIRealMatrix* matrix);
+ASErr formRSSExp(const _Params_RSS_* record, const DataBarCode& code, PI* pi, const AIRealMatrix* matrix);
 
-// Draws the composite component of the last make-up from `point` (top left; out:
-// the end of its last row, x after the closing bar and y the top of that row);
-// `pathIndex` is the next free path and advances. Without path records only the
-// count and the end point are computed. -1 when no component is ready.
-ASErr formCCA(AIRealPoint& point, PI* pi, int64_t& pathIndex, double moduleWidth, double rowHeight);
+// Draws a composite component from `point` (top left; out: the end of its last row, x
+// after the closing bar and y the top of that row); `pathIndex` is the next free path
+// and advances. Without path records only the count and the end point are computed.
+// PARM for a component without rows.
+ASErr formCCA(const CCCheckOutput& component, AIRealPoint& point, PI* pi, int64_t& pathIndex, double moduleWidth,
+              double rowHeight);
 
 // Generation at a placement matrix; `replace` goes to the art builder as its merge flag.
 ASErr genBarcode_RSS14(_Params_RSS_* record, const AIRealMatrix* matrix, int replace);

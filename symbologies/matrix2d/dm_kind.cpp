@@ -41,16 +41,27 @@ ASErr setupDefaultParms_DataMatrix(_Params_DataMatrix_* record) {
   return newPresetFile(record);
 }
 
+DataMatrixCode makeupCode_DataMatrix(_Params_DataMatrix_* record) {
+  DataMatrixCode code;
+  if (!record) return code;
+  code.ready = makeupCode_DataMatrix(*record, code.encoded, &code.raw) == kNoErr;
+  storeRawData_DataMatrix(code.raw);
+  if (code.ready) storeCodewords_DataMatrix(code.encoded.codewords, code.encoded.lastEncodingMode);
+  setComposedCode_2D(code.ready);
+  return code;
+}
+
 bool makeupCode_DataMatrix(_Params_DataMatrix_* record, float* fillRatio) {
-  if (!record) return false;
-  DMEncodeResult result;
-  std::string raw;
-  const ASErr err = makeupCode_DataMatrix(*record, result, &raw);
-  if (fillRatio) *fillRatio = result.fillRatio;
-  storeRawData_DataMatrix(raw);
-  if (err == kNoErr) storeCodewords_DataMatrix(result.codewords, result.lastEncodingMode);
-  setComposedCode_2D(err == kNoErr);
-  return err == kNoErr;
+  const DataMatrixCode code = makeupCode_DataMatrix(record);
+  if (fillRatio && record) *fillRatio = code.encoded.fillRatio;
+  return code.ready;
+}
+
+DataMatrixCode publishedCode_DataMatrix(const _Params_DataMatrix_& record) {
+  DataMatrixCode code;
+  code.ready = loadCodewords_DataMatrix(code.encoded.codewords, code.encoded.lastEncodingMode);
+  code.encoded.appliedSymbolSize = record.appliedSymbolSize;
+  return code;
 }
 
 void calcFullSize_DataMatrix(const _Params_DataMatrix_* record, double* widthMM, double* heightMM) {
@@ -68,17 +79,22 @@ Params_MakeupBC makeupRequest_DataMatrix(const _Params_DataMatrix_& record) {
   return rq;
 }
 
+ASErr genBarcodeWith_DataMatrix(_Params_DataMatrix_* record, const DataMatrixCode& code, const AIRealMatrix* matrix,
+                                int mergeFlag, ArtBuildState& state) {
+  if (!record) return kBadParameterErr;
+  const int16_t size = code.encoded.appliedSymbolSize;
+  if (size < 0 || size >= kSymbolSizeCount_DataMatrix) return kNoErr;
+  Params_MakeupBC request = makeupRequest_DataMatrix(*record);
+  const ECC200Attr& a = ECC200_SymbolAttr[size_t(size)];
+  return buildArt_2D(&request, int64_t(a.symbolRows) * a.symbolCols + 1, record->text_f != 0,
+                     [&](PI* pi) { return formDataMatrix(record, code, pi, matrix); }, mergeFlag, state);
+}
+
 ASErr genBarcode_DataMatrix(_Params_DataMatrix_* record, const AIRealMatrix* matrix, int mergeFlag) {
   if (!record) return kBadParameterErr;
-  if (record->appliedSymbolSize < 0 || record->appliedSymbolSize >= kSymbolSizeCount_DataMatrix) return kNoErr;
-  Params_MakeupBC request = makeupRequest_DataMatrix(*record);
-  const ECC200Attr& a = ECC200_SymbolAttr[size_t(record->appliedSymbolSize)];
-  const Layout2D layout = [](void* r, PI* pi, const AIRealMatrix* m) {
-    return formDataMatrix(static_cast<_Params_DataMatrix_*>(r), pi, m);
-  };
+  const DataMatrixCode code = publishedCode_DataMatrix(*record);
   return buildOnGlobalArt(kSymbologyCode_DataMatrix, mergeFlag, [&](ArtBuildState& state) {
-    return buildArt_2D(&request, int64_t(a.symbolRows) * a.symbolCols + 1, record->text_f != 0, layout, record,
-                       matrix, mergeFlag, state);
+    return genBarcodeWith_DataMatrix(record, code, matrix, mergeFlag, state);
   });
 }
 
@@ -86,8 +102,11 @@ ASErr generateBarcode_DataMatrix(_Params_DataMatrix_* record, AIArtHandle locati
   if (!record || !composedCodeReady()) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = placement_2D(location, kSymbologyCode_DataMatrix, &matrix)) return err;
-  if (!makeupCode_DataMatrix(record, nullptr)) return -1;
-  return genBarcode_DataMatrix(record, &matrix, 0);
+  const DataMatrixCode code = makeupCode_DataMatrix(record);
+  if (!code) return -1;
+  return buildOnGlobalArt(kSymbologyCode_DataMatrix, 0, [&](ArtBuildState& state) {
+    return genBarcodeWith_DataMatrix(record, code, &matrix, 0, state);
+  });
 }
 
 }  // namespace quox

@@ -2,6 +2,7 @@
 // into the global block, full size, generation into art, tags and preset blocks.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "symbologies/matrix2d/dm_params.h"
 
 namespace quox {
@@ -20,10 +21,16 @@ void factoryDefaults_DataMatrix(_Params_DataMatrix_* record);
 // created with them; its status is returned).
 ASErr setupDefaultParms_DataMatrix(_Params_DataMatrix_* record);
 
-// Converts, encodes and chooses the size; the converted bytes and the codewords go to the
-// global block's work buffers and composedCodeStr becomes "?". False (composedCodeStr
-// emptied) when the data cannot be encoded. fillRatio may be null.
+// Converts, encodes and chooses the size (written back to the record) and returns the code
+// for the layout. The converted bytes and the codewords are published to the global
+// block's work buffers and composedCodeStr becomes "?" (emptied when the data cannot be
+// encoded), for the page and the data merge, which generate after checking.
+DataMatrixCode makeupCode_DataMatrix(_Params_DataMatrix_* record);
+// The same, answering whether the data encode; fillRatio may be null.
 bool makeupCode_DataMatrix(_Params_DataMatrix_* record, float* fillRatio);
+// The code the last make-up published: the block's codewords at the record's size; not
+// ready without the codeword buffer.
+DataMatrixCode publishedCode_DataMatrix(const _Params_DataMatrix_& record);
 
 // Width and height in millimetres with the quiet zones, at the size in use; 0 and 0
 // before a size has been chosen.
@@ -31,8 +38,11 @@ void calcFullSize_DataMatrix(const _Params_DataMatrix_* record, double* widthMM,
 
 // The art request of a record.
 Params_MakeupBC makeupRequest_DataMatrix(const _Params_DataMatrix_& record);
-// Lays the symbol of the last check out at the matrix and builds it (mergeFlag 1 for the
-// data merge). 0 and nothing drawn before a size has been chosen.
+// Lays the code out at the matrix and builds it on an explicit art state (mergeFlag 1 for
+// the data merge). 0 and nothing drawn while the code has no size.
+ASErr genBarcodeWith_DataMatrix(_Params_DataMatrix_* record, const DataMatrixCode& code, const AIRealMatrix* matrix,
+                                int mergeFlag, ArtBuildState& state);
+// The same for the page and the data merge: the published code on the global block's state.
 ASErr genBarcode_DataMatrix(_Params_DataMatrix_* record, const AIRealMatrix* matrix, int mergeFlag);
 // Regenerates in the place of the location object `location`, or makes a new barcode at
 // the view's output point: 0 without ready data, -1 (composedCodeStr emptied) when the

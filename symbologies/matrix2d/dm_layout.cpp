@@ -7,7 +7,6 @@
 #include "foundation/pstring.h"
 #include "symbologies/matrix2d/dm_pdf417_host.h"
 #include "symbologies/matrix2d/dm_pdf417_layout.h"
-#include "symbologies/matrix2d/dm_pdf417_work.h"
 #include "symbologies/matrix2d/dm_tables.h"
 #include "symbologies/matrix2d/qr_codewords.h"
 
@@ -76,12 +75,11 @@ std::string humanReadableText_DataMatrix(_Params_DataMatrix_& record) {
   return record.humanReadableText;
 }
 
-ASErr formDataMatrix(_Params_DataMatrix_* record, PI* pi, const AIRealMatrix* matrix) {
-  std::vector<uint8_t> codewords;
-  DMScheme lastMode = DMScheme::ASCII;
-  if (!record || !loadCodewords_DataMatrix(codewords, lastMode)) return kNoErr;
+ASErr formDataMatrix(_Params_DataMatrix_* record, const DataMatrixCode& code, PI* pi, const AIRealMatrix* matrix) {
+  if (!record || !code) return kNoErr;
+  const DMEncodeResult& e = code.encoded;
   DMSymbol symbol;
-  if (ASErr err = makeSymbol_DataMatrix(codewords, lastMode, record->appliedSymbolSize, symbol)) return err;
+  if (ASErr err = makeSymbol_DataMatrix(e.codewords, e.lastEncodingMode, e.appliedSymbolSize, symbol)) return err;
   const bool text = record->text_f && pi->texts && pi->textCount > 0;
   DMGeometry geo{record->moduleSize, record->quietModuleWidth, widthAdjustPoints_2D(record->widthAdjust),
                  record->moduleShape};

@@ -31,9 +31,9 @@ ASErr layoutModules_DataMatrix(const DMSymbol& symbol, const DMGeometry& geometr
 // record's humanReadableText as well (cut to its room at a whole character).
 std::string humanReadableText_DataMatrix(_Params_DataMatrix_& record);
 
-// The symbol of the codewords left by the last check, laid out into pi (sized by
-// genBarcode_DataMatrix) with the text, every point through the matrix. 0 and nothing
-// drawn without the codeword buffer; '!EnC' when the codewords do not fit the size.
-ASErr formDataMatrix(_Params_DataMatrix_* record, PI* pi, const AIRealMatrix* matrix);
+// The symbol of the code's codewords at its size, laid out into pi (sized by
+// genBarcodeWith_DataMatrix) with the text, every point through the matrix. 0 and nothing
+// drawn for a code that is not ready; '!EnC' when the codewords do not fit the size.
+ASErr formDataMatrix(_Params_DataMatrix_* record, const DataMatrixCode& code, PI* pi, const AIRealMatrix* matrix);
 
 }  // namespace quox

@@ -43,6 +43,15 @@ struct _Params_DataMatrix_ {
   char humanReadableText[32772] = {};
 };
 
+// What a Data Matrix check hands to its layout: the data codewords, the scheme they end
+// in, the size chosen and the fill ratio the page shows, with the converted bytes.
+struct DataMatrixCode {
+  DMEncodeResult encoded;
+  std::string raw;
+  bool ready = false;  // the data encode; the layout draws nothing otherwise
+  explicit operator bool() const { return ready; }
+};
+
 // The encoder's options from the record.
 DMEncodeOptions encodeOptionsOf(const _Params_DataMatrix_& record);
 

@@ -24,15 +24,15 @@ TextFont2D textFont_2D(const _OCRFontInfo_& font) {
   return t;
 }
 
-ASErr buildArt_2D(Params_MakeupBC* request, int64_t pathCount, bool textOn, Layout2D layout, void* record,
-                  const AIRealMatrix* matrix, int mergeFlag, ArtBuildState& state) {
+ASErr buildArt_2D(Params_MakeupBC* request, int64_t pathCount, bool textOn, const Layout2D& layout, int mergeFlag,
+                  ArtBuildState& state) {
   PI pi;
   pi.pathCount = pathCount;
   pi.lastFullPath = 1;
   pi.textCount = textOn ? 1 : 0;
   ASErr err = setupBarcodePathInfo(&pi);
   if (!err) err = setupTextsInfo(&pi);
-  if (!err) err = layout(record, &pi, matrix);
+  if (!err) err = layout(&pi);
   if (!err) err = transAIObjectsWith(request, &pi, mergeFlag, &state);
   releaseBarcodePathInfo(&pi);
   releaseTextInfo(&pi);

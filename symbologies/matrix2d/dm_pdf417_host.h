@@ -3,6 +3,8 @@
 // both kinds share (art request, geometry record, art builder, placement).
 #pragma once
 
+#include <functional>
+
 #include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
 #include "symbologies/matrix2d/dm_pdf417_layout.h"
@@ -37,11 +39,11 @@ Params_MakeupBC makeupRequest_2D(const R& record) {
 }
 
 // The steps every generation shares: a PI of pathCount paths (and one text with textOn),
-// the kind's layout, the art builder on the state given (the made group in
+// the kind's layout of its code, the art builder on the state given (the made group in
 // state.liveBCArt). The PI is released in every case; the first failure is returned.
-using Layout2D = ASErr (*)(void* record, PI* pi, const AIRealMatrix* matrix);
-ASErr buildArt_2D(Params_MakeupBC* request, int64_t pathCount, bool textOn, Layout2D layout, void* record,
-                  const AIRealMatrix* matrix, int mergeFlag, ArtBuildState& state);
+using Layout2D = std::function<ASErr(PI* pi)>;
+ASErr buildArt_2D(Params_MakeupBC* request, int64_t pathCount, bool textOn, const Layout2D& layout, int mergeFlag,
+                  ArtBuildState& state);
 // The placement of a regenerated barcode from its location object, else of a new one.
 ASErr placement_2D(AIArtHandle location, int16_t symbologyCode, AIRealMatrix* matrix);
 

@@ -1,4 +1,4 @@
-// Micro QR Code operations over the global block (defaults, make-up, generation,
+// Micro QR Code operations (defaults, make-up into a code, generation of a code,
 // live regeneration) and the symbology table rows of the QR family.
 #include <cstring>
 #include <string>
@@ -28,8 +28,8 @@ void factoryMicroQR(_Params_MicroQR_* r) {
   setCStrWhole(r->dataUTF8, kMicroQRSample);
 }
 
-ASErr layoutAndBuild(_Params_MicroQR_* r, const qr::QRSymbol& symbol, const AIRealMatrix& matrix, int replace,
-                     ArtBuildState& state) {
+ASErr layoutAndBuild(_Params_MicroQR_* r, const QRCode& code, const qr::QRSymbol& symbol, const AIRealMatrix& matrix,
+                     int replace, ArtBuildState& state) {
   PI pi;
   pi.pathCount = 1 + qr::darkModuleCount(symbol);
   pi.textCount = r->text_f ? 1 : 0;
@@ -39,7 +39,7 @@ ASErr layoutAndBuild(_Params_MicroQR_* r, const qr::QRSymbol& symbol, const AIRe
     QRTextMetrics metrics;
     if (r->text_f) {
       qr::qrFontMetrics(&r->font, &metrics.ascent, &metrics.descent);
-      const std::string_view msg = qr::qrMessage();
+      const std::string_view msg(reinterpret_cast<const char*>(code.message.data()), code.message.size());
       qr::fillLongText(cStrView(msg),
                        r->execMode == qr::kExecMixedKanji || r->mode == 5 || r->mode == 6);
     }
@@ -64,9 +64,9 @@ ASErr setupDefaultParms_MicroQR(_Params_MicroQR_* r) {
   return newPresetFile(r);
 }
 
-bool makeupCode_MicroQR(_Params_MicroQR_* r, long* capacity, long* used) {
-  *capacity = 0;
-  *used = 0;
+QRCode makeupCode_MicroQR(_Params_MicroQR_* r) {
+  QRCode code;
+  code.capacity = 0;
   const std::string typed(cStrView(r->data));
   if (r->mode == 0) setCStrWhole(r->dataUTF8, typed);
   microqr::MicroQROptions opt;
@@ -76,25 +76,44 @@ bool makeupCode_MicroQR(_Params_MicroQR_* r, long* capacity, long* used) {
   qr::MicroQRMakeupResult res;
   res.check.appliedVersion = r->appliedVersion;
   const bool ok = qr::makeupMicroQRMessage(typed, r->mode, r->textBreakHandle, opt, res);
-  *capacity = res.check.capacity;
-  *used = res.check.used;
+  code.capacity = res.check.capacity;
+  code.used = res.check.used;
   r->appliedVersion = res.check.appliedVersion;
-  const bool stored = ok && setCStrWhole(r->data, res.data) &&
-                      qr::storeQRMessage(res.message, {res.message}) == kNoErr;
-  qr::setComposedReady(stored);
-  if (!stored) return false;
-  r->execMode = res.execMode;
-  g->appliedMode_QR = res.execMode;
-  return true;
+  code.ready = ok && setCStrWhole(r->data, res.data);
+  if (code.ready) {
+    code.parts = {res.message};
+    code.message = std::move(res.message);
+    code.appliedMode = res.execMode;
+    code.appliedVersion = res.check.appliedVersion;
+  }
+  if (qr::publishQRCode(code) != kNoErr) code.ready = false;
+  if (code.ready) r->execMode = res.execMode;
+  return code;
+}
+
+bool makeupCode_MicroQR(_Params_MicroQR_* r, long* capacity, long* used) {
+  const QRCode code = makeupCode_MicroQR(r);
+  *capacity = code.capacity;
+  *used = code.used;
+  return code.ready;
+}
+
+QRCode publishedCode_MicroQR(const _Params_MicroQR_& r) { return qr::publishedQRCode(r.appliedVersion, 1); }
+
+ASErr genBarcodeWith_MicroQR(_Params_MicroQR_* r, const QRCode& code, const AIRealMatrix* matrix, int replace,
+                             ArtBuildState& state) {
+  if (code.appliedVersion == -1) return kNoErr;
+  if (replace) r->maskPattern = -2;
+  qr::QRSymbol symbol;
+  if (ASErr err = encodeMicroQRSymbol(*r, code, &symbol)) return err;
+  return layoutAndBuild(r, code, symbol, *matrix, replace, state);
 }
 
 ASErr genBarcode_MicroQR(_Params_MicroQR_* r, const AIRealMatrix* matrix, int replace) {
-  if (r->appliedVersion == -1) return kNoErr;
-  if (replace) r->maskPattern = -2;
-  qr::QRSymbol symbol;
-  if (ASErr err = encodeMicroQRSymbol(*r, &symbol)) return err;
-  return buildOnGlobalArt(kMicroQRSymbologyCode, replace,
-                          [&](ArtBuildState& state) { return layoutAndBuild(r, symbol, *matrix, replace, state); });
+  const QRCode code = publishedCode_MicroQR(*r);
+  return buildOnGlobalArt(kMicroQRSymbologyCode, replace, [&](ArtBuildState& state) {
+    return genBarcodeWith_MicroQR(r, code, matrix, replace, state);
+  });
 }
 
 ASErr generateBarcode_MicroQR(_Params_MicroQR_* r, AIArtHandle location) {
@@ -105,9 +124,11 @@ ASErr generateBarcode_MicroQR(_Params_MicroQR_* r, AIArtHandle location) {
     qr::setComposedReady(false);
     return qr::kErrEncode;
   }
-  long capacity = 0, used = 0;
-  if (!makeupCode_MicroQR(r, &capacity, &used)) return qr::kErrEncode;
-  return genBarcode_MicroQR(r, &matrix, 0);
+  const QRCode code = makeupCode_MicroQR(r);
+  if (!code) return qr::kErrEncode;
+  return buildOnGlobalArt(kMicroQRSymbologyCode, 0, [&](ArtBuildState& state) {
+    return genBarcodeWith_MicroQR(r, code, &matrix, 0, state);
+  });
 }
 
 namespace {

@@ -28,30 +28,42 @@ ASErr setupDefaultParms_PDF417(_Params_PDF417_* record) {
   return newPresetFile(record);
 }
 
+PDF417Code makeupCode_PDF417(_Params_PDF417_* record) {
+  PDF417Code code;
+  if (!record) return code;
+  code.ready = makeupCode_PDF417(*record, code.encoded, &code.raw) == kNoErr;
+  storeRawData_PDF417(code.raw);
+  if (code.ready) storeCodewords_PDF417(code.encoded.codewords);
+  setComposedCode_2D(code.ready);
+  return code;
+}
+
 bool makeupCode_PDF417(_Params_PDF417_* record, float* fillRatio) {
-  if (!record) return false;
-  PDF417EncodeResult result;
-  std::string raw;
-  const ASErr err = makeupCode_PDF417(*record, result, &raw);
-  if (fillRatio) *fillRatio = result.fillRatio;
-  storeRawData_PDF417(raw);
-  if (err == kNoErr) storeCodewords_PDF417(result.codewords);
-  setComposedCode_2D(err == kNoErr);
-  return err == kNoErr;
+  const PDF417Code code = makeupCode_PDF417(record);
+  if (fillRatio && record) *fillRatio = code.encoded.fillRatio;
+  return code.ready;
+}
+
+PDF417Code publishedCode_PDF417(const _Params_PDF417_& record) {
+  PDF417Code code;
+  code.ready = loadCodewords_PDF417(code.encoded.codewords);
+  code.encoded.appliedRowCount = record.appliedRowCount;
+  code.encoded.appliedColumnCount = record.appliedColumnCount;
+  code.encoded.appliedErrorLevel = record.appliedErrorLevel;
+  return code;
 }
 
 namespace {
 
-bool sizeInUse(const _Params_PDF417_& r) {
-  return r.appliedRowCount >= 3 && r.appliedRowCount <= kMaxRows_PDF417 && r.appliedColumnCount >= 1 &&
-         r.appliedColumnCount <= kMaxColumns_PDF417;
+bool sizeInUse(int rows, int columns) {
+  return rows >= 3 && rows <= kMaxRows_PDF417 && columns >= 1 && columns <= kMaxColumns_PDF417;
 }
 
 }  // namespace
 
 void calcFullSize_PDF417(const _Params_PDF417_* record, double* widthMM, double* heightMM) {
   *widthMM = *heightMM = 0;
-  if (!record || !sizeInUse(*record)) return;
+  if (!record || !sizeInUse(record->appliedRowCount, record->appliedColumnCount)) return;
   const PDF417Geometry geo = geometryOf_PDF417(*record);
   const double toMM = 25.4 / 72.0;
   *widthMM = (geo.moduleWidth * geo.rowModules + 2 * geo.hQuiet) * toMM;
@@ -60,16 +72,22 @@ void calcFullSize_PDF417(const _Params_PDF417_* record, double* widthMM, double*
 
 Params_MakeupBC makeupRequest_PDF417(const _Params_PDF417_& record) { return makeupRequest_2D(record); }
 
+ASErr genBarcodeWith_PDF417(_Params_PDF417_* record, const PDF417Code& code, const AIRealMatrix* matrix, int mergeFlag,
+                            ArtBuildState& state) {
+  if (!record) return kBadParameterErr;
+  const int rows = code.encoded.appliedRowCount, columns = code.encoded.appliedColumnCount;
+  if (!sizeInUse(rows, columns)) return kNoErr;
+  Params_MakeupBC request = makeupRequest_PDF417(*record);
+  const int64_t bars = (4 * int64_t(columns) + 17) * rows;
+  return buildArt_2D(&request, bars + 1, record->text_f != 0,
+                     [&](PI* pi) { return formPDF417(record, code, pi, matrix); }, mergeFlag, state);
+}
+
 ASErr genBarcode_PDF417(_Params_PDF417_* record, const AIRealMatrix* matrix, int mergeFlag) {
   if (!record) return kBadParameterErr;
-  if (!sizeInUse(*record)) return kNoErr;
-  Params_MakeupBC request = makeupRequest_PDF417(*record);
-  const Layout2D layout = [](void* r, PI* pi, const AIRealMatrix* m) {
-    return formPDF417(static_cast<_Params_PDF417_*>(r), pi, m);
-  };
-  const int64_t bars = (4 * int64_t(record->appliedColumnCount) + 17) * record->appliedRowCount;
+  const PDF417Code code = publishedCode_PDF417(*record);
   return buildOnGlobalArt(kSymbologyCode_PDF417, mergeFlag, [&](ArtBuildState& state) {
-    return buildArt_2D(&request, bars + 1, record->text_f != 0, layout, record, matrix, mergeFlag, state);
+    return genBarcodeWith_PDF417(record, code, matrix, mergeFlag, state);
   });
 }
 
@@ -77,8 +95,11 @@ ASErr generateBarcode_PDF417(_Params_PDF417_* record, AIArtHandle location) {
   if (!record || !composedCodeReady()) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = placement_2D(location, kSymbologyCode_PDF417, &matrix)) return err;
-  if (!makeupCode_PDF417(record, nullptr)) return -1;
-  return genBarcode_PDF417(record, &matrix, 0);
+  const PDF417Code code = makeupCode_PDF417(record);
+  if (!code) return -1;
+  return buildOnGlobalArt(kSymbologyCode_PDF417, 0, [&](ArtBuildState& state) {
+    return genBarcodeWith_PDF417(record, code, &matrix, 0, state);
+  });
 }
 
 }  // namespace quox

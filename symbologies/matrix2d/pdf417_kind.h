@@ -3,6 +3,7 @@
 // preset blocks.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "symbologies/matrix2d/pdf417_params.h"
 
 namespace quox {
@@ -17,18 +18,27 @@ void factoryDefaults_PDF417(_Params_PDF417_* record);
 // created with them; its status is returned).
 ASErr setupDefaultParms_PDF417(_Params_PDF417_* record);
 
-// Converts and compacts the data and chooses the size; the converted bytes and the
-// codewords go to the global block's work buffers and composedCodeStr becomes "?". False
-// (composedCodeStr emptied) when the data or the fixed size cannot be used.
+// Converts and compacts the data and chooses the size (written back to the record) and
+// returns the code for the layout. The converted bytes and the codewords are published to
+// the global block's work buffers and composedCodeStr becomes "?" (emptied when the data or
+// the fixed size cannot be used), for the page and the data merge.
+PDF417Code makeupCode_PDF417(_Params_PDF417_* record);
+// The same, answering whether the data fit; fillRatio may be null.
 bool makeupCode_PDF417(_Params_PDF417_* record, float* fillRatio);
+// The code the last make-up published: the block's codewords at the record's rows,
+// columns and level; not ready without the codeword buffer.
+PDF417Code publishedCode_PDF417(const _Params_PDF417_& record);
 
 // Width and height in millimetres with the quiet zones, at the rows and columns in use;
 // 0 and 0 before they have been chosen.
 void calcFullSize_PDF417(const _Params_PDF417_* record, double* widthMM, double* heightMM);
 
 Params_MakeupBC makeupRequest_PDF417(const _Params_PDF417_& record);
-// Lays the rows of the last check out at the matrix and builds them (mergeFlag 1 for the
-// data merge). 0 and nothing drawn while no rows are in use.
+// Lays the code's rows out at the matrix and builds them on an explicit art state
+// (mergeFlag 1 for the data merge). 0 and nothing drawn while the code has no rows.
+ASErr genBarcodeWith_PDF417(_Params_PDF417_* record, const PDF417Code& code, const AIRealMatrix* matrix, int mergeFlag,
+                            ArtBuildState& state);
+// The same for the page and the data merge: the published code on the global block's state.
 ASErr genBarcode_PDF417(_Params_PDF417_* record, const AIRealMatrix* matrix, int mergeFlag);
 // Regenerates in the place of the location object, or makes a new barcode: 0 without ready
 // data, -1 (composedCodeStr emptied) when the data no longer fit.

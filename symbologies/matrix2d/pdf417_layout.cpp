@@ -7,7 +7,6 @@
 
 #include "symbologies/matrix2d/dm_pdf417_host.h"
 #include "symbologies/matrix2d/dm_pdf417_layout.h"
-#include "symbologies/matrix2d/dm_pdf417_work.h"
 #include "symbologies/matrix2d/pdf417_symbol.h"
 
 namespace quox {
@@ -45,13 +44,17 @@ void addText(_Params_PDF417_& record, PI* pi, const PDF417Geometry& geo, const A
 }  // namespace
 
 PDF417Geometry geometryOf_PDF417(const _Params_PDF417_& record) {
+  return geometryOf_PDF417(record, record.appliedRowCount, record.appliedColumnCount);
+}
+
+PDF417Geometry geometryOf_PDF417(const _Params_PDF417_& record, int rows, int columns) {
   PDF417Geometry geo;
   geo.moduleWidth = record.moduleWidth;
   geo.rowHeight = record.moduleHeight >= 0 ? record.moduleHeight : 3 * record.moduleWidth;
   geo.hQuiet = record.hQZModuleCount * record.moduleWidth;
   geo.vQuiet = record.vQZModuleCount * record.moduleWidth;
-  geo.rowModules = rowModules_PDF417(record.appliedColumnCount, record.compactPDF417_f != 0);
-  geo.rows = record.appliedRowCount;
+  geo.rowModules = rowModules_PDF417(columns, record.compactPDF417_f != 0);
+  geo.rows = rows;
   return geo;
 }
 
@@ -80,15 +83,15 @@ ASErr layoutRows_PDF417(const std::vector<int>& elements, const PDF417Geometry& 
   return kNoErr;
 }
 
-ASErr formPDF417(_Params_PDF417_* record, PI* pi, const AIRealMatrix* matrix) {
-  std::vector<int> codewords;
-  if (!record || !loadCodewords_PDF417(codewords)) return kNoErr;
+ASErr formPDF417(_Params_PDF417_* record, const PDF417Code& code, PI* pi, const AIRealMatrix* matrix) {
+  if (!record || !code) return kNoErr;
+  const PDF417EncodeResult& e = code.encoded;
   std::vector<std::vector<int>> rows;
-  const PDF417SymbolOptions options{record->compactPDF417_f != 0, record->appliedRowCount,
-                                    record->appliedColumnCount, record->appliedErrorLevel};
-  if (ASErr err = makeRows_PDF417(codewords, options, rows)) return err;
+  const PDF417SymbolOptions options{record->compactPDF417_f != 0, e.appliedRowCount, e.appliedColumnCount,
+                                    e.appliedErrorLevel};
+  if (ASErr err = makeRows_PDF417(e.codewords, options, rows)) return err;
   const bool text = record->text_f && pi->texts && pi->textCount > 0;
-  const PDF417Geometry geo = geometryOf_PDF417(*record);
+  const PDF417Geometry geo = geometryOf_PDF417(*record, e.appliedRowCount, e.appliedColumnCount);
   if (ASErr err = layoutRows_PDF417(elementBuffer_PDF417(rows), geo, text ? 1 : 0, pi)) return err;
   const AIRealMatrix m = matrix ? *matrix : AIRealMatrix{};
   transformPaths_2D(pi, m);

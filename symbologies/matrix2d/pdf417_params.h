@@ -43,6 +43,15 @@ struct _Params_PDF417_ {
   char dataText[16385] = {};        // data with descriptors resolved, for the text
 };
 
+// What a PDF417 check hands to its layout: the codewords, the rows, columns and error
+// level chosen and the fill ratio the page shows, with the converted bytes.
+struct PDF417Code {
+  PDF417EncodeResult encoded;
+  std::string raw;
+  bool ready = false;  // the data fit; the layout draws nothing otherwise
+  explicit operator bool() const { return ready; }
+};
+
 // Converts the record's data, compacts it and chooses the size; on success the applied row,
 // column and level counts are written to the record (on a too-large fixed dimension the
 // capped count as well). `result` receives the codewords and the fill ratio.

@@ -26,6 +26,8 @@ namespace quox::qr {
 constexpr size_t kRawDataBufferSize = 65537;
 constexpr size_t kLongTextBufferSize = 65537;
 
+namespace {
+
 ASErr storeQRMessage(const std::vector<uint8_t>& message, const std::vector<std::vector<uint8_t>>& parts) {
   resetQRDataArea();
   g->qrDataAreaCount = 0;
@@ -52,20 +54,33 @@ ASErr storeQRMessage(const std::vector<uint8_t>& message, const std::vector<std:
   return kNoErr;
 }
 
-std::vector<std::vector<uint8_t>> loadQRParts() {
-  std::vector<std::vector<uint8_t>> parts;
+}  // namespace
+
+ASErr publishQRCode(const QRCode& code) {
+  ASErr err = kNoErr;
+  if (code.ready) err = storeQRMessage(code.message, code.parts);
+  setComposedReady(code.ready && err == kNoErr);
+  if (code.ready && err == kNoErr) g->appliedMode_QR = code.appliedMode;
+  return err;
+}
+
+QRCode publishedQRCode(int16_t appliedVersion, int16_t appliedLinkCount) {
+  QRCode code;
   const int count = std::clamp<int>(g->qrDataAreaCount, 0, kQRDataSlotCount);
   for (int i = 0; i < count; ++i) {
     const QRDataSlot& slot = g->qrDataArea[i];
     const auto* p = static_cast<const uint8_t*>(slot.block);
-    parts.emplace_back(p, p ? p + std::max<int64_t>(slot.value, 0) : p);
+    code.parts.emplace_back(p, p ? p + std::max<int64_t>(slot.value, 0) : p);
   }
-  return parts;
-}
-
-std::string_view qrMessage() {
-  if (!g->rawData_QR) return {};
-  return {g->rawData_QR, size_t(std::clamp<int64_t>(g->rawDataLen_QR, 0, int64_t(kRawDataBufferSize - 1)))};
+  if (g->rawData_QR) {
+    const auto* m = reinterpret_cast<const uint8_t*>(g->rawData_QR);
+    code.message.assign(m, m + std::clamp<int64_t>(g->rawDataLen_QR, 0, int64_t(kRawDataBufferSize - 1)));
+  }
+  code.appliedMode = g->appliedMode_QR;
+  code.appliedVersion = appliedVersion;
+  code.appliedLinkCount = appliedLinkCount;
+  code.ready = !code.parts.empty();
+  return code;
 }
 
 void setComposedReady(bool ready) {

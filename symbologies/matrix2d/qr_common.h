@@ -1,4 +1,5 @@
-// Helpers the QR Code and Micro QR Code operations share: the QR data area in the global block, the composed-code mark,
+// Helpers the QR Code and Micro QR Code operations share: the published code in the
+// global block's QR data area, the composed-code mark,
 // the text font and its metrics, the art request and the art builder call, and
 // the typed tag readers and writers with the current or legacy key form.
 #pragma once
@@ -12,17 +13,17 @@
 #include "foundation/art_tags.h"
 #include "foundation/barcode_records.h"
 #include "foundation/pstring.h"
+#include "symbologies/matrix2d/qr_params.h"
 
 namespace quox::qr {
 
-// The converted message into `rawData_QR` and `rawDataLen_QR`, the parts into the
-// data area slots (host blocks "QRDataInfo_rawData"). -108 when a block cannot be
-// had; the area is then left empty.
-ASErr storeQRMessage(const std::vector<uint8_t>& message, const std::vector<std::vector<uint8_t>>& parts);
-// The parts held by the data area, in order.
-std::vector<std::vector<uint8_t>> loadQRParts();
-// The whole converted message.
-std::string_view qrMessage();
+// The code's message into `rawData_QR` and `rawDataLen_QR`, its parts into the data
+// area slots (host blocks "QRDataInfo_rawData"), its mode into `appliedMode_QR`, and
+// composedCodeStr := "?"; a code that is not ready only empties composedCodeStr.
+// -108 when a block cannot be had; the area and composedCodeStr are then left empty.
+ASErr publishQRCode(const QRCode& code);
+// The code the data area holds (not ready when it holds no part), at a version and links.
+QRCode publishedQRCode(int16_t appliedVersion, int16_t appliedLinkCount);
 
 // composedCodeStr := "?" (data ready) or empty.
 void setComposedReady(bool ready);

@@ -1,5 +1,5 @@
-// QR Code operations over the global block: defaults, make-up, generation at a
-// placement and live regeneration, the logo-area guide, and the table rows.
+// QR Code operations: defaults, make-up into a code, generation of a code at a
+// placement and live regeneration, the logo-area guide.
 #include <cstring>
 #include <string>
 
@@ -69,8 +69,8 @@ void makeLogoGuide(const QRLogoGuide& guide, AIArtHandle barcode) {
   sAIPath->SetPathGuide(path, true);
 }
 
-ASErr layoutAndBuild(_Params_QR_* r, const std::vector<qr::QRSymbol>& symbols, const AIRealMatrix& matrix,
-                     int replace, QRLogoGuide* guide, ArtBuildState& state) {
+ASErr layoutAndBuild(_Params_QR_* r, const QRCode& code, const std::vector<qr::QRSymbol>& symbols,
+                     const AIRealMatrix& matrix, int replace, QRLogoGuide* guide, ArtBuildState& state) {
   PI pi;
   pi.pathCount = qrPathCount(symbols);
   pi.textCount = r->text_f ? 1 : 0;
@@ -80,7 +80,7 @@ ASErr layoutAndBuild(_Params_QR_* r, const std::vector<qr::QRSymbol>& symbols, c
     QRTextMetrics metrics;
     if (r->text_f) qr::qrFontMetrics(&r->font, &metrics.ascent, &metrics.descent);
     formQR(*r, symbols, metrics, matrix, &pi, guide);
-    if (r->text_f) fillQRText(*r);
+    if (r->text_f) fillQRText(*r, code);
     const qr::ArtFlags flags{r->art,           r->frameOpaque_f,   r->frameOpacity,    r->text_f,
                              r->outlineText_f, r->symbolReverse_f, r->barOverprint_f,  r->textOverprint_f,
                              r->moduleShape};
@@ -105,38 +105,56 @@ ASErr setupDefaultParms_QR(_Params_QR_* r) {
   return newPresetFile(r);
 }
 
-bool makeupCode_QR(_Params_QR_* r, long* capacity, long* used) {
-  *capacity = -1;
-  *used = 0;
+QRCode makeupCode_QR(_Params_QR_* r) {
+  QRCode code;
   const std::string typed(cStrView(r->data));
   if (r->mode == 0) setCStrWhole(r->dataUTF8, typed);
   qr::QRMakeupResult res;
   const bool ok = qr::makeupQRMessage(typed, makeupOptions(*r), res);
-  *capacity = res.check.capacity;
-  *used = res.check.used;
-  const bool stored = ok && res.check.appliedLinkCount >= 1 && setCStrWhole(r->data, res.data) &&
-                      qr::storeQRMessage(res.message, res.check.parts) == kNoErr;
-  qr::setComposedReady(stored);
-  if (!stored) return false;
+  code.capacity = res.check.capacity;
+  code.used = res.check.used;
+  code.ready = ok && res.check.appliedLinkCount >= 1 && setCStrWhole(r->data, res.data);
+  if (code.ready) {
+    code.message = std::move(res.message);
+    code.parts = std::move(res.check.parts);
+    code.appliedMode = res.check.appliedMode;
+    code.appliedVersion = res.check.appliedVersion;
+    code.appliedLinkCount = res.check.appliedLinkCount;
+  }
+  if (qr::publishQRCode(code) != kNoErr) code.ready = false;
+  if (!code.ready) return code;
   r->execMode = res.execMode;
   r->gs1Separator = res.gs1Separator;
-  r->appliedVersion = res.check.appliedVersion;
-  r->appliedLinkCount = res.check.appliedLinkCount;
-  g->appliedMode_QR = res.check.appliedMode;
-  return true;
+  r->appliedVersion = code.appliedVersion;
+  r->appliedLinkCount = code.appliedLinkCount;
+  return code;
+}
+
+bool makeupCode_QR(_Params_QR_* r, long* capacity, long* used) {
+  const QRCode code = makeupCode_QR(r);
+  *capacity = code.capacity;
+  *used = code.used;
+  return code.ready;
+}
+
+QRCode publishedCode_QR(const _Params_QR_& r) { return qr::publishedQRCode(r.appliedVersion, r.appliedLinkCount); }
+
+ASErr genBarcodeWith_QR(_Params_QR_* r, const QRCode& code, const AIRealMatrix* matrix, int replace,
+                        ArtBuildState& state) {
+  if (code.appliedVersion == -1) return kNoErr;
+  if (replace) r->maskPattern = -2;
+  std::vector<qr::QRSymbol> symbols;
+  if (ASErr err = encodeQRSymbols(*r, code, &symbols)) return err;
+  QRLogoGuide guide;
+  if (ASErr err = layoutAndBuild(r, code, symbols, *matrix, replace, &guide, state)) return err;
+  makeLogoGuide(guide, state.liveBCArt);
+  return kNoErr;
 }
 
 ASErr genBarcode_QR(_Params_QR_* r, const AIRealMatrix* matrix, int replace) {
-  if (r->appliedVersion == -1) return kNoErr;
-  if (replace) r->maskPattern = -2;
-  std::vector<qr::QRSymbol> symbols;
-  if (ASErr err = encodeQRSymbols(*r, &symbols)) return err;
-  return buildOnGlobalArt(kQRSymbologyCode, replace, [&](ArtBuildState& state) {
-    QRLogoGuide guide;
-    if (ASErr err = layoutAndBuild(r, symbols, *matrix, replace, &guide, state)) return err;
-    makeLogoGuide(guide, state.liveBCArt);
-    return kNoErr;
-  });
+  const QRCode code = publishedCode_QR(*r);
+  return buildOnGlobalArt(kQRSymbologyCode, replace,
+                          [&](ArtBuildState& state) { return genBarcodeWith_QR(r, code, matrix, replace, state); });
 }
 
 ASErr generateBarcode_QR(_Params_QR_* r, AIArtHandle location) {
@@ -147,9 +165,10 @@ ASErr generateBarcode_QR(_Params_QR_* r, AIArtHandle location) {
     qr::setComposedReady(false);
     return qr::kErrEncode;
   }
-  long capacity = 0, used = 0;
-  if (!makeupCode_QR(r, &capacity, &used)) return qr::kErrEncode;
-  return genBarcode_QR(r, &matrix, 0);
+  const QRCode code = makeupCode_QR(r);
+  if (!code) return qr::kErrEncode;
+  return buildOnGlobalArt(kQRSymbologyCode, 0,
+                          [&](ArtBuildState& state) { return genBarcodeWith_QR(r, code, &matrix, 0, state); });
 }
 
 }  // namespace quox

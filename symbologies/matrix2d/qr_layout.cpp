@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/microqr_encode.h"
 #include "symbologies/matrix2d/qr_common.h"
 
@@ -12,17 +11,16 @@ namespace quox {
 
 using qr::QRSymbol;
 
-ASErr encodeQRSymbols(const _Params_QR_& r, std::vector<QRSymbol>* symbols) {
+ASErr encodeQRSymbols(const _Params_QR_& r, const QRCode& code, std::vector<QRSymbol>* symbols) {
   symbols->clear();
   qr::QRCheckResult check;
-  check.appliedVersion = r.appliedVersion;
-  check.appliedLinkCount = r.appliedLinkCount;
-  check.appliedMode = g->appliedMode_QR;
-  check.parts = qr::loadQRParts();
+  check.appliedVersion = code.appliedVersion;
+  check.appliedLinkCount = code.appliedLinkCount;
+  check.appliedMode = code.appliedMode;
+  check.parts = code.parts;
   if (check.parts.empty()) return qr::kErrEncode;
-  const std::string_view msg = qr::qrMessage();
-  const qr::QRSymbolOptions opt{r.type, r.errorLevel, g->appliedMode_QR, r.GS1QR_f, r.maskPattern};
-  return qr::formQR(reinterpret_cast<const uint8_t*>(msg.data()), msg.size(), check, opt, *symbols);
+  const qr::QRSymbolOptions opt{r.type, r.errorLevel, code.appliedMode, r.GS1QR_f, r.maskPattern};
+  return qr::formQR(code.message.data(), code.message.size(), check, opt, *symbols);
 }
 
 int64_t qrPathCount(const std::vector<QRSymbol>& symbols) {
@@ -84,10 +82,10 @@ void formQR(const _Params_QR_& r, const std::vector<QRSymbol>& symbols, const QR
   placeText(pi->texts[0], r.font, anchor, r.hrzOffset, r.vrtOffset, matrix, r.tracking, r.tHScale, leading);
 }
 
-double fillQRText(const _Params_QR_& r) {
+double fillQRText(const _Params_QR_& r, const QRCode& code) {
   const bool sjis = r.execMode == qr::kExecMixedKanji || r.mode == 5 || r.mode == 6;
   if (r.GS1QR_f != 1) {
-    const std::string_view msg = qr::qrMessage();
+    const std::string_view msg(reinterpret_cast<const char*>(code.message.data()), code.message.size());
     qr::fillLongText(cStrView(msg), sjis);
     return 0;
   }
@@ -100,15 +98,15 @@ double fillQRText(const _Params_QR_& r) {
   return r.font.fontSize * r.textLeadingRatio;
 }
 
-ASErr encodeMicroQRSymbol(const _Params_MicroQR_& r, QRSymbol* symbol) {
-  const std::vector<std::vector<uint8_t>> parts = qr::loadQRParts();
+ASErr encodeMicroQRSymbol(const _Params_MicroQR_& r, const QRCode& code, QRSymbol* symbol) {
+  const std::vector<std::vector<uint8_t>>& parts = code.parts;
   if (parts.empty()) return qr::kErrEncode;
   microqr::MicroQROptions opt;
   opt.errorLevel = r.errorLevel;
   opt.version = r.version;
-  opt.execMode = g->appliedMode_QR;
+  opt.execMode = code.appliedMode;
   opt.maskPattern = r.maskPattern;
-  return microqr::formMicroQRSymbol(parts[0].data(), parts[0].size(), opt, r.appliedVersion, *symbol);
+  return microqr::formMicroQRSymbol(parts[0].data(), parts[0].size(), opt, code.appliedVersion, *symbol);
 }
 
 void formMicroQR(const _Params_MicroQR_& r, const QRSymbol& symbol, const QRTextMetrics& metrics,

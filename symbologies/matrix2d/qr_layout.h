@@ -21,8 +21,8 @@ struct QRLogoGuide {
   AIRealPoint corners[4];
 };
 
-// The symbols of the message held in the QR data area, at the applied version.
-ASErr encodeQRSymbols(const _Params_QR_& record, std::vector<qr::QRSymbol>* symbols);
+// The symbols of the code's message, at its version.
+ASErr encodeQRSymbols(const _Params_QR_& record, const QRCode& code, std::vector<qr::QRSymbol>* symbols);
 // Paths of the laid-out grid: one background and one per dark module.
 int64_t qrPathCount(const std::vector<qr::QRSymbol>& symbols);
 // Lays the grid of symbols out into pi (sized by qrPathCount, one text record when
@@ -32,10 +32,10 @@ void formQR(const _Params_QR_& record, const std::vector<qr::QRSymbol>& symbols,
             const AIRealMatrix& matrix, PI* pi, QRLogoGuide* guide);
 // The text of the symbol into the long text buffer: the message (non-GS1) or the
 // data with its element strings on lines of their own (GS1); returns the leading.
-double fillQRText(const _Params_QR_& record);
+double fillQRText(const _Params_QR_& record, const QRCode& code);
 
-// The Micro QR symbol of the message held in the QR data area.
-ASErr encodeMicroQRSymbol(const _Params_MicroQR_& record, qr::QRSymbol* symbol);
+// The Micro QR symbol of the code's message.
+ASErr encodeMicroQRSymbol(const _Params_MicroQR_& record, const QRCode& code, qr::QRSymbol* symbol);
 void formMicroQR(const _Params_MicroQR_& record, const qr::QRSymbol& symbol, const QRTextMetrics& metrics,
                  const AIRealMatrix& matrix, PI* pi);
 

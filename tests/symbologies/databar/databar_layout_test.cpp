@@ -68,9 +68,9 @@ std::string show(const std::vector<Bars>& rows) {
 struct LaidOut {
   PI pi;
   ASErr err = kNoErr;
-  LaidOut(ASErr (*form)(const _Params_RSS_*, const ComposedCode&, PI*, const AIRealMatrix*), const _Params_RSS_& r,
+  LaidOut(ASErr (*form)(const _Params_RSS_*, const DataBarCode&, PI*, const AIRealMatrix*), const _Params_RSS_& r,
           const AIRealMatrix* m = nullptr, bool texts = false) {
-    const ComposedCode code = publishedComposedCode();
+    const DataBarCode code = publishedDataBarCode();
     err = form(&r, code, &pi, m);
     if (err) return;
     setupBarcodePathInfo(&pi);
@@ -87,8 +87,8 @@ struct LaidOut {
 };
 
 struct KindFns {
-  ASErr (*form)(const _Params_RSS_*, const ComposedCode&, PI*, const AIRealMatrix*);
-  ComposedCode (*makeup)(_Params_RSS_*, char*);
+  ASErr (*form)(const _Params_RSS_*, const DataBarCode&, PI*, const AIRealMatrix*);
+  DataBarCode (*makeup)(_Params_RSS_*, char*);
   double (*width)(const _Params_RSS_*, double*);
 };
 KindFns fnsOf(RSSKind k) {
@@ -269,7 +269,7 @@ TEST(DataBarLayout, StoredZeroSegmentsPerRowIsRefusedNotDividedBy) {
   char cd[4] = {};
   ASSERT_TRUE(makeupCode_RSSExp(&r, cd));
   PI pi;
-  EXPECT_EQ(formRSSExp(&r, publishedComposedCode(), &pi, nullptr), kBadParameterErr);
+  EXPECT_EQ(formRSSExp(&r, publishedDataBarCode(), &pi, nullptr), kBadParameterErr);
   double symbolWidth = 0;
   EXPECT_GT(calcFullWidth_RSSExp(&r, &symbolWidth), 0);  // one-row width, no division
 }
@@ -399,6 +399,65 @@ TEST(DataBarLayout, SideTextsStandByTheFontsAscentAndDescent) {
     ASSERT_EQ(lo.pi.textCount, 1);
     const double F = -lo.pi.paths[0].segments[2].p.v;
     EXPECT_NEAR(lo.pi.texts[0].position.v, align == 9 ? -(1 * kPt + a) : -F + d, 1e-6);
+  }
+}
+
+}  // namespace
+}  // namespace quox
+
+namespace quox {
+namespace {
+
+// The layout draws the code its make-up returned: a later check of other data (which
+// changes the component and the Expanded bits the global block publishes) does not
+// reach a code already made.
+TEST(DataBarLayout, TheComponentAndExpandedBitsAreTheCodesOwn) {
+  test::DataBarGlobals globals;
+  const struct {
+    RSSKind kind;
+    int16_t version;
+    const char* data;  // the linear data, then the other data checked later
+    const char* otherData;
+    const char* ccData;  // the composite data, then the other; null without a component
+    const char* otherCCData;
+  } cases[] = {
+      {RSSKind::Type1, 5, "(01)0490123456789", "(01)0490123456789", "(17)070401", "(17)070401(10)ABCDEFGHIJKLMNOPQRST"},
+      {RSSKind::Type1, 10, "(01)0490123456789", "(01)0490123456789", "(10)A1", "(21)0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {RSSKind::Limited, 2, "(01)0490123456789", "(01)1490123456786", "(17)070401", "(10)ABCDEFGHIJKLMNOPQRST"},
+      {RSSKind::Expanded, 0, "(01)04901234567894", "(01)04901234567894(3103)001750(11)070401(10)ABCDEF", nullptr,
+       nullptr},
+      {RSSKind::Expanded, 4, "(01)04901234567894(3103)001750", "(01)04901234567894(10)AB", "(90)12BCZ41",
+       "(21)0123456789ABCDEFGHIJKLMNOP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int(c.kind) << " v" << c.version);
+    const KindFns fns = fnsOf(c.kind);
+    _Params_RSS_ r = test::factoryRecord(c.kind, c.version);
+    r.checkDigitInData_f = 1;
+    test::setPStr(r.data, c.data);
+    if (c.ccData) test::setPStr(r._2D_data, c.ccData);
+    char cd[4] = {};
+    const DataBarCode first = fns.makeup(&r, cd);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.component.size.rows > 0, c.ccData != nullptr);
+    const LaidOut before(fns.form, r);  // the published code, right after the first check
+    ASSERT_EQ(before.err, kNoErr);
+
+    test::setPStr(r.data, c.otherData);
+    if (c.ccData) test::setPStr(r._2D_data, c.otherCCData);
+    const DataBarCode second = fns.makeup(&r, cd);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second.component.bitStr != first.component.bitStr || second.expBits != first.expBits);
+    const LaidOut after(fns.form, r);  // what the page draws now
+    const double X = r.thinBarWidth * kPt;
+    EXPECT_NE(show(barsOfPI(after.pi, 0, X)), show(barsOfPI(before.pi, 0, X)));
+
+    PI pi;
+    ASSERT_EQ(fns.form(&r, first, &pi, nullptr), kNoErr);
+    ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
+    ASSERT_EQ(fns.form(&r, first, &pi, nullptr), kNoErr);
+    EXPECT_EQ(show(barsOfPI(pi, 0, X)), show(barsOfPI(before.pi, 0, X)));
+    releaseBarcodePathInfo(&pi);
   }
 }
 

@@ -71,7 +71,7 @@ class DataMatrixLayout : public test::Kind2DTest {
     pi.textCount = dm->text_f ? 1 : 0;
     ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
     ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
-    ASSERT_EQ(formDataMatrix(dm.get(), &pi, &m), kNoErr);
+    ASSERT_EQ(formDataMatrix(dm.get(), publishedCode_DataMatrix(*dm), &pi, &m), kNoErr);
   }
   void TearDown() override {
     releaseBarcodePathInfo(&pi);
@@ -187,7 +187,7 @@ TEST_F(DataMatrixLayout, Gs1TextLinesBreakBeforeEveryAIButTheFirstWithTheLeading
   ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
   ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
   AIRealMatrix m;
-  ASSERT_EQ(formDataMatrix(dm.get(), &pi, &m), kNoErr);
+  ASSERT_EQ(formDataMatrix(dm.get(), publishedCode_DataMatrix(*dm), &pi, &m), kNoErr);
   EXPECT_STREQ(g->longOCRText, "(01)04901234567894\r(10)AB");
   EXPECT_NEAR(pi.texts[0].leading, dm->font.fontSize * 1.2, kEps);
 }
@@ -218,7 +218,7 @@ TEST_F(DataMatrixLayout, NoCodewordBufferDrawsNothing) {
   pi.pathCount = 101;
   ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
   AIRealMatrix m;
-  EXPECT_EQ(formDataMatrix(dm.get(), &pi, &m), kNoErr);
+  EXPECT_EQ(formDataMatrix(dm.get(), publishedCode_DataMatrix(*dm), &pi, &m), kNoErr);
   EXPECT_EQ(pi.paths[0].segCount, 0);
 }
 
@@ -226,7 +226,7 @@ TEST_F(DataMatrixLayout, TooSmallAPathRecordIsRefused) {
   pi.pathCount = 5;
   ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
   AIRealMatrix m;
-  EXPECT_EQ(formDataMatrix(dm.get(), &pi, &m), kBadParameterErr);
+  EXPECT_EQ(formDataMatrix(dm.get(), publishedCode_DataMatrix(*dm), &pi, &m), kBadParameterErr);
 }
 
 class PDF417Layout : public test::Kind2DTest {
@@ -239,7 +239,7 @@ class PDF417Layout : public test::Kind2DTest {
     pi.textCount = pdf->text_f ? 1 : 0;
     ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
     ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
-    ASSERT_EQ(formPDF417(pdf.get(), &pi, &m), kNoErr);
+    ASSERT_EQ(formPDF417(pdf.get(), publishedCode_PDF417(*pdf), &pi, &m), kNoErr);
   }
   void TearDown() override {
     releaseBarcodePathInfo(&pi);

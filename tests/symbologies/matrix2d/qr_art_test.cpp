@@ -35,7 +35,7 @@ struct Laid {
 void layOut(_Params_QR_& r, Laid& out, const AIRealMatrix& m = {}, QRTextMetrics metrics = {3, 1}) {
   long capacity = 0, used = 0;
   ASSERT_TRUE(makeupCode_QR(&r, &capacity, &used));
-  ASSERT_EQ(encodeQRSymbols(r, &out.symbols), kNoErr);
+  ASSERT_EQ(encodeQRSymbols(r, publishedCode_QR(r), &out.symbols), kNoErr);
   out.pi.pathCount = qrPathCount(out.symbols);
   out.pi.textCount = r.text_f ? 1 : 0;
   ASSERT_EQ(setupBarcodePathInfo(&out.pi), kNoErr);
@@ -243,7 +243,7 @@ TEST_F(QRArt, EveryModuleShapeIsReadByBothReaders) {
     qr->widthAdjust = shape == 3 ? 200 : 0;
     const std::vector<Decoded> read = generateAndRead(*qr);
     std::vector<qr::QRSymbol> symbols;
-    encodeQRSymbols(*qr, &symbols);
+    encodeQRSymbols(*qr, publishedCode_QR(*qr), &symbols);
     SCOPED_TRACE(printGrid(symbols));
     for (const char* reader : {"zxing", "zbar"}) {
       SCOPED_TRACE(reader);
@@ -268,7 +268,7 @@ TEST_F(QRArt, EverySymbolOfALinkedSetIsRead) {
   qr->moduleSize = 2;
   const std::vector<Decoded> read = generateAndRead(*qr);
   std::vector<qr::QRSymbol> symbols;
-  encodeQRSymbols(*qr, &symbols);
+  encodeQRSymbols(*qr, publishedCode_QR(*qr), &symbols);
   SCOPED_TRACE(printGrid(symbols));
   std::vector<std::pair<int, std::string>> parts;
   for (const Decoded& d : read)
@@ -329,7 +329,7 @@ TEST_F(QRArt, MicroQRBackgroundAndTextPosition) {
   ASSERT_TRUE(makeupCode_MicroQR(mqr.get(), &capacity, &used));
   EXPECT_EQ(mqr->appliedVersion, 1);
   qr::QRSymbol symbol;
-  ASSERT_EQ(encodeMicroQRSymbol(*mqr, &symbol), kNoErr);
+  ASSERT_EQ(encodeMicroQRSymbol(*mqr, publishedCode_MicroQR(*mqr), &symbol), kNoErr);
   PI pi;
   pi.pathCount = 1 + qr::darkModuleCount(symbol);
   pi.textCount = 1;
@@ -353,7 +353,7 @@ TEST_F(QRArt, Model1SymbolIsDrawnModuleForModule) {
   AIRealMatrix m = at(0, 0);
   ASSERT_EQ(genBarcode_QR(qr.get(), &m, 0), kNoErr);
   std::vector<qr::QRSymbol> symbols;
-  ASSERT_EQ(encodeQRSymbols(*qr, &symbols), kNoErr);
+  ASSERT_EQ(encodeQRSymbols(*qr, publishedCode_QR(*qr), &symbols), kNoErr);
   const qr::QRSymbol& s = symbols[0];
   EXPECT_EQ(s.grid.width(), 21);
   // Every dark module is one filled square at its place; the background first.
@@ -487,7 +487,7 @@ TEST_F(QRArt, HumanReadableTextOfTheSymbol) {
     qr->font.fontSize = 6;
     long capacity = 0, used = 0;
     ASSERT_TRUE(makeupCode_QR(qr.get(), &capacity, &used));
-    EXPECT_NEAR(fillQRText(*qr), c.leading, 1e-9);
+    EXPECT_NEAR(fillQRText(*qr, publishedCode_QR(*qr)), c.leading, 1e-9);
     EXPECT_EQ(std::string(g->longOCRText), c.text);
   }
 }

@@ -53,9 +53,10 @@ TEST_F(QRKind, MakeUpMarksTheDataReadyAndFillsTheDataArea) {
   EXPECT_EQ(qr->appliedLinkCount, 3);
   EXPECT_EQ(g->qrDataAreaCount, 3);
   std::string joined;
-  for (const auto& p : qr::loadQRParts()) joined.append(p.begin(), p.end());
+  const QRCode published = publishedCode_QR(*qr);
+  for (const auto& p : published.parts) joined.append(p.begin(), p.end());
   EXPECT_EQ(joined, "HELLO WORLD 0123456789");
-  EXPECT_EQ(std::string(qr::qrMessage()), joined);
+  EXPECT_EQ(std::string(published.message.begin(), published.message.end()), joined);
   EXPECT_GT(qr->appliedVersion, 0);
 }
 
@@ -405,7 +406,7 @@ TEST_F(QRFile, BytesOfTheChosenFileBecomeTheWorkBuffer) {
   };
   ASSERT_EQ(readFile_QR(false, &encoding, detect), kNoErr);
   EXPECT_EQ(encoding, 1);
-  EXPECT_EQ(std::string(qr::qrMessage()), "A\r\nB");
+  EXPECT_EQ(std::string(g->rawData_QR, size_t(g->rawDataLen_QR)), "A\r\nB");
   EXPECT_EQ(std::string(g->dataPathName_QR), gChosenPath);
   EXPECT_EQ(gDialogTitle, "読み込むファイルを開いてください。");
   EXPECT_EQ(gDialogFilter, "*.txt;*.tab;*.csv");
