@@ -53,11 +53,11 @@ ASErr setupTextsInfo(PI* pi) {
   }
   void* block = nullptr;
   const size_t count = static_cast<size_t>(pi->textCount) + 1;
-  if (ASErr err = sSPBlocks->AllocateBlock(count * sizeof(TextInfo), "TextInfo", &block)) return err;
+  // Not cleared: every field but the text bytes after the length is set below, and the
+  // text is read by its length only. Clearing the block (a record per digit, 376 bytes
+  // each) took as long as the layout around it, as did copying whole blank records.
+  if (ASErr err = sSPBlocks->AllocateBlockUncleared(count * sizeof(TextInfo), "TextInfo", &block)) return err;
   TextInfo* texts = static_cast<TextInfo*>(block);
-  // Every field but the text bytes after the length is set: the text is read by its
-  // length only, and copying whole 376-byte blank records (a barcode has a text per
-  // digit) took longer than the layout around it.
   static_assert(std::is_trivially_copyable_v<TextInfo>, "text records are written in place");
   const TextInfo blank;
   for (size_t i = 0; i < count; ++i) {

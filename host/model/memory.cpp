@@ -34,15 +34,23 @@ bool shouldFail() {
 
 void failNextAllocations(int count) { gFailures = count; }
 
-ASErr allocateBlock(size_t size, const char* name, void** block) {
+namespace {
+ASErr newBlock(size_t size, const char* name, bool cleared, void** block) {
   if (!block) return kBadParameterErr;
   *block = nullptr;
   if (shouldFail()) return kOutOfMemoryErr;
-  void* p = std::calloc(1, size ? size : 1);
+  void* p = cleared ? std::calloc(1, size ? size : 1) : std::malloc(size ? size : 1);
   if (!p) return kOutOfMemoryErr;
   blocks()[p] = {size, name ? name : ""};
   *block = p;
   return kNoErr;
+}
+}  // namespace
+
+ASErr allocateBlock(size_t size, const char* name, void** block) { return newBlock(size, name, true, block); }
+
+ASErr allocateBlockUncleared(size_t size, const char* name, void** block) {
+  return newBlock(size, name, false, block);
 }
 
 ASErr freeBlock(void* block) {

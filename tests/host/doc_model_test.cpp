@@ -1,5 +1,6 @@
 // The document model through its suites: art tree, paths, attributes, selection, undo.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -493,6 +494,30 @@ TEST(MemoryBlocks, AreCountedByNameUntilFreed) {
   EXPECT_EQ(sSPBlocks->AllocateBlock(10, "x", &b), kOutOfMemoryErr);
   EXPECT_EQ(b, nullptr);
   EXPECT_EQ(sSPBlocks->FreeBlock(reinterpret_cast<void*>(0x10)), kBadParameterErr);
+}
+
+TEST(MemoryBlocks, UnclearedBlocksAreCountedSizedAndFreedAsOthers) {
+  registerDocumentSuites();
+  const size_t before = host::liveBlockCount();
+  void* b = nullptr;
+  ASSERT_EQ(sSPBlocks->AllocateBlockUncleared(5300, "TextInfo", &b), kNoErr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(host::liveBlocks()["TextInfo"], 1);
+  size_t size = 0;
+  EXPECT_EQ(sSPBlocks->GetBlockSize(b, &size), kNoErr);
+  EXPECT_EQ(size, 5300u);
+  std::memset(b, 0xA5, size);  // all of it is the caller's
+  void* grown = nullptr;
+  ASSERT_EQ(sSPBlocks->ReallocateBlock(b, 6000, nullptr, &grown), kNoErr);
+  EXPECT_EQ(static_cast<unsigned char*>(grown)[5299], 0xA5);
+  EXPECT_EQ(static_cast<unsigned char*>(grown)[5300], 0) << "grown bytes are cleared as for any block";
+  EXPECT_EQ(sSPBlocks->FreeBlock(grown), kNoErr);
+  EXPECT_EQ(host::liveBlockCount(), before);
+  host::failNextAllocations(1);
+  EXPECT_EQ(sSPBlocks->AllocateBlockUncleared(10, "x", &b), kOutOfMemoryErr);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(sSPBlocks->AllocateBlockUncleared(10, "x", nullptr), kBadParameterErr);
+  EXPECT_EQ(host::liveBlockCount(), before);
 }
 
 }  // namespace quox::test
