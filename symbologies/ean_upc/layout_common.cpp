@@ -9,30 +9,8 @@
 
 namespace quox::ean_upc {
 
-bool TextWriter::add(const TextLook& look, double x, double y, int16_t justification, std::string_view text,
-                     int16_t grouping, double sizeFactor) {
-  if (made_ >= capacity_) return false;
-  TextInfo& t = pi_->texts[made_++];
-  // Every field is written here but the text's bytes after its length, which nothing
-  // reads: no whole blank record is built, copied or cleared for each digit.
-  t.position = finish_.anchor(x, y);
-  t.matrix = finish_.textMatrix();
-  t.fontIndex = look.fontIndex;
-  t.fontSize = look.fontSize * sizeFactor;
-  t.justification = justification;
-  const size_t n = text.size() <= 255 ? text.size()
-                                      : utf8CutLength(reinterpret_cast<const unsigned char*>(text.data()), 255, text.size());
-  t.text[0] = static_cast<unsigned char>(n);
-  if (n == 1)
-    t.text[1] = static_cast<unsigned char>(text[0]);  // a digit: most texts of a symbol
-  else if (n > 1)
-    std::memcpy(t.text + 1, text.data(), n);
-  t.leading = look.leading;
-  t.tracking = look.tracking;
-  t.hScale = look.hScale;
-  t.grouping = grouping;
-  t.colorIndex = look.colorIndex;
-  return true;
+size_t TextWriter::cutLength(std::string_view text) {
+  return utf8CutLength(reinterpret_cast<const unsigned char*>(text.data()), 255, text.size());
 }
 
 void TextWriter::finish() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "foundation/barcode_records.h"
@@ -135,14 +136,40 @@ class TextWriter {
   TextWriter(PI* pi, const LayoutFinish& finish)
       : pi_(pi), finish_(finish), capacity_(pi && pi->texts ? pi->textCount : 0) {}
   // One text; cut at a whole UTF-8 character to the record's 255 bytes. False when no record is left.
+  // Inline: a symbol adds a text per digit.
   bool add(const TextLook& look, double x, double y, int16_t justification, std::string_view text,
-           int16_t grouping = 2, double sizeFactor = 1.0);
+           int16_t grouping = 2, double sizeFactor = 1.0) {
+    if (made_ >= capacity_) return false;
+    TextInfo& t = pi_->texts[made_++];
+    // Every field is written here but the text's bytes after its length, which nothing
+    // reads: no whole blank record is built, copied or cleared for each digit.
+    t.position = finish_.anchor(x, y);
+    t.matrix = finish_.textMatrix();
+    t.fontIndex = look.fontIndex;
+    t.fontSize = look.fontSize * sizeFactor;
+    t.justification = justification;
+    const size_t n = text.size() <= 255 ? text.size() : cutLength(text);
+    t.text[0] = static_cast<unsigned char>(n);
+    if (n == 1)
+      t.text[1] = static_cast<unsigned char>(text[0]);  // a digit: most texts of a symbol
+    else if (n > 1)
+      std::memcpy(t.text + 1, text.data(), n);
+    t.leading = look.leading;
+    t.tracking = look.tracking;
+    t.hScale = look.hScale;
+    t.grouping = grouping;
+    t.colorIndex = look.colorIndex;
+    return true;
+  }
   int64_t made() const { return made_; }
   bool enabled() const { return capacity_ > 0; }
   // The PI's text count becomes the number made (when any list was reserved).
   void finish();
 
  private:
+  // The bytes of a text over 255 bytes that fit, cut at a whole UTF-8 character.
+  static size_t cutLength(std::string_view text);
+
   PI* pi_;
   const LayoutFinish& finish_;
   int64_t capacity_;

@@ -1,6 +1,9 @@
 // The document model through its suites: art tree, paths, attributes, selection, undo.
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -494,6 +497,57 @@ TEST(MemoryBlocks, AreCountedByNameUntilFreed) {
   EXPECT_EQ(sSPBlocks->AllocateBlock(10, "x", &b), kOutOfMemoryErr);
   EXPECT_EQ(b, nullptr);
   EXPECT_EQ(sSPBlocks->FreeBlock(reinterpret_cast<void*>(0x10)), kBadParameterErr);
+}
+
+TEST(MemoryBlocks, ThousandsOfBlocksKeepSizesAndNamesWhateverOrderTheyGoIn) {
+  registerDocumentSuites();
+  const auto before = host::liveBlocks();
+  const size_t beforeCount = host::liveBlockCount();
+  struct Live {
+    void* p;
+    size_t size;
+    std::string name;
+  };
+  std::vector<Live> live;
+  const auto check = [&] {
+    std::map<std::string, int> expected = before;
+    for (const Live& b : live) {
+      size_t got = 0;
+      ASSERT_EQ(sSPBlocks->GetBlockSize(b.p, &got), kNoErr);
+      ASSERT_EQ(got, b.size);
+      ++expected[b.name];
+    }
+    EXPECT_EQ(host::liveBlocks(), expected);
+    EXPECT_EQ(host::liveBlockCount(), beforeCount + live.size());
+  };
+  std::mt19937 random(19);
+  char reused[16];  // a caller's buffer holding different names in turn
+  for (int round = 0; round < 3; ++round) {
+    for (size_t i = 0; i < 3000; ++i) {
+      const char* name = i % 3 == 0 ? "TextInfo" : i % 3 == 1 ? "zoneA" : "zoneB";
+      std::strcpy(reused, name);
+      void* p = nullptr;
+      ASSERT_EQ(sSPBlocks->AllocateBlockUncleared(i + 1, i % 2 ? reused : name, &p), kNoErr);
+      live.push_back({p, i + 1, name});
+    }
+    check();
+    std::shuffle(live.begin(), live.end(), random);
+    for (size_t k = 0; k < 100; ++k) {  // grown blocks move and keep their names
+      void* grown = nullptr;
+      ASSERT_EQ(sSPBlocks->ReallocateBlock(live[k].p, live[k].size + 5000, nullptr, &grown), kNoErr);
+      live[k].p = grown;
+      live[k].size += 5000;
+    }
+    check();
+    while (live.size() > 1000) {
+      ASSERT_EQ(sSPBlocks->FreeBlock(live.back().p), kNoErr);
+      live.pop_back();
+    }
+    check();
+  }
+  for (const Live& b : live) ASSERT_EQ(sSPBlocks->FreeBlock(b.p), kNoErr);
+  EXPECT_EQ(host::liveBlockCount(), beforeCount);
+  EXPECT_EQ(host::liveBlocks(), before);
 }
 
 TEST(MemoryBlocks, UnclearedBlocksAreCountedSizedAndFreedAsOthers) {
