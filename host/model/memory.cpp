@@ -8,6 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace quox::host {
 
 namespace {
@@ -25,7 +29,7 @@ uint32_t nameIndex(const char* name) {
   static uint32_t lastIndex = 0;
   if (!name) name = "";
   std::vector<std::string>& names = blockNames();
-  if (name == lastPointer && names[lastIndex] == name) return lastIndex;
+  if (name == lastPointer && std::strcmp(names[lastIndex].c_str(), name) == 0) return lastIndex;
   size_t i = 0;
   while (i < names.size() && names[i] != name) ++i;
   if (i == names.size()) names.emplace_back(name);
@@ -126,11 +130,59 @@ bool listBlock(void* p, size_t size, const char* name) {
   }
 }
 
+// The memory of the largest block freed last, kept for the next uncleared block it can
+// hold: a barcode's text records are a block of some kilobytes made and freed for every
+// barcode, and the allocator's work on it cost as much as filling it. Under
+// AddressSanitizer the kept memory is poisoned, so a block used after it is freed is caught.
+struct KeptMemory {
+  void* p = nullptr;
+  size_t bytes = 0;
+};
+KeptMemory gKept;  // trivial: blocks freed by static destructors may still come here
+constexpr size_t kKeptAtLeast = 1024;  // smaller blocks the allocator serves quickly itself
+
+void poisonKept(bool on) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (on)
+    ASAN_POISON_MEMORY_REGION(gKept.p, gKept.bytes);
+  else
+    ASAN_UNPOISON_MEMORY_REGION(gKept.p, gKept.bytes);
+#else
+  (void)on;
+#endif
+}
+
+void* takeMemory(size_t size, bool cleared) {
+  if (cleared) return std::calloc(1, size ? size : 1);
+  if (gKept.p && gKept.bytes >= size && gKept.bytes / 2 <= size) {
+    poisonKept(false);
+    void* p = gKept.p;
+    gKept = KeptMemory{};
+    return p;
+  }
+  return std::malloc(size ? size : 1);
+}
+
+// `p` holds `bytes` bytes (at least the block's size).
+void giveMemory(void* p, size_t bytes) {
+  if (bytes < kKeptAtLeast || (gKept.p && gKept.bytes >= bytes)) {
+    std::free(p);
+    return;
+  }
+  if (gKept.p) {
+    poisonKept(false);
+    std::free(gKept.p);
+  }
+  gKept.p = p;
+  gKept.bytes = bytes;
+  poisonKept(true);
+}
+
 ASErr newBlock(size_t size, const char* name, bool cleared, void** block) {
   if (!block) return kBadParameterErr;
   *block = nullptr;
   if (shouldFail()) return kOutOfMemoryErr;
-  void* p = cleared ? std::calloc(1, size ? size : 1) : std::malloc(size ? size : 1);
+  void* p = takeMemory(size, cleared);
   if (!p) return kOutOfMemoryErr;
   if (!listBlock(p, size, name)) {
     std::free(p);
@@ -154,8 +206,9 @@ ASErr freeBlock(void* block) {
   if (!block) return kNoErr;
   BlockEntry* e = blocks().find(block);
   if (!e) return kBadParameterErr;
+  const size_t bytes = e->size;
   blocks().erase(e);
-  std::free(block);
+  giveMemory(block, bytes);
   return kNoErr;
 }
 
