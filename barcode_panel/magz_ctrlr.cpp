@@ -35,10 +35,7 @@ char (*partAt(quox::PartCode_MAGZ& p, size_t i))[8] {
 constexpr size_t kPartWidths[kPartCount] = {3, 1, 5, 2, 1, 1, 4};
 
 // The font's list index refreshed from its face, when the face is in the list.
-void refreshFontIndex(quox::_OCRFontInfo_& font) {
-  quox::_OCRFontInfo_ copy = font;
-  if (quox::setupAIFontListIndexFromTheFace(&copy)) font.fontIndex = copy.fontIndex;
-}
+void refreshFontIndex(quox::_OCRFontInfo_& font) { font.fontIndex = quox::fontListIndexFromTheFace(font); }
 
 double ascentMM(const quox::_OCRFontInfo_& font) {
   double ascent = 0, descent = 0;

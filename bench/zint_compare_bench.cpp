@@ -116,30 +116,42 @@ BENCHMARK(EAN13_quox)->UseManualTime();
 BENCHMARK(EAN13_zint)->UseManualTime();
 
 // The layout of a made-up JAN-13 (factory settings, its texts included) into a PI: the
-// path and text records allocated, filled and released.
+// path and text records allocated, filled and released, as generation does it. The record
+// is made up once: its font choice walks the font list, which is no part of the layout.
+struct MadeUpJAN13 {
+  quox::_Params_EANUPC_ record;
+  quox::ComposedCode code;
+};
+
+const MadeUpJAN13& madeUpJAN13() {
+  using namespace quox::ean_upc;
+  static const MadeUpJAN13* made = [] {
+    registerDocumentSuites();  // the text records live in host memory blocks
+    g = new QuoxGlobals;
+    registerEanUpcSymbologies();
+    auto* m = new MadeUpJAN13;
+    setFactoryValuesEanUpc(kJAN13Info, &m->record);
+    setPStr(m->record.data, kEAN13Data);
+    char cd[2];
+    makeupCodeEanUpc(kJAN13Info, &m->record, cd);
+    m->code = quox::publishedComposedCode();
+    return m;
+  }();
+  return *made;
+}
+
 void EAN13_layout(benchmark::State& state) {
   using namespace quox::ean_upc;
-  static QuoxGlobals* globals = [] {
-    registerDocumentSuites();  // the text records live in host memory blocks
-    auto* block = new QuoxGlobals;
-    g = block;
-    registerEanUpcSymbologies();
-    return block;
-  }();
-  benchmark::DoNotOptimize(globals);
-  quox::_Params_EANUPC_ r;
-  setFactoryValuesEanUpc(kJAN13Info, &r);
-  setPStr(r.data, kEAN13Data);
-  char cd[2];
-  makeupCodeEanUpc(kJAN13Info, &r, cd);
+  const MadeUpJAN13& m = madeUpJAN13();
+  const EanUpcLayoutInput in{m.code.composed, m.code.typed, m.code.addon, false};
   const AIRealMatrix at;
   timed(state, [&] {
     quox::PI pi;
-    pi.pathCount = pathCountEanUpc(kJAN13Info, r);
-    pi.textCount = textCountEanUpc(kJAN13Info, r);
+    pi.pathCount = pathCountEanUpc(kJAN13Info, m.record);
+    pi.textCount = textCountEanUpc(kJAN13Info, m.record, m.code);
     quox::setupBarcodePathInfo(&pi);
     quox::setupTextsInfo(&pi);
-    formEanUpc(kJAN13Info, r, {composedCode(), typedData(), typedAddon(), false}, &pi, at);
+    formEanUpc(kJAN13Info, m.record, in, &pi, at);
     benchmark::DoNotOptimize(pi.paths);
     quox::releaseTextInfo(&pi);
     quox::releaseBarcodePathInfo(&pi);

@@ -73,7 +73,7 @@ struct TextInfo {
   int16_t fontIndex = -1;       // host font list position
   double fontSize = 0;          // points
   int16_t justification = 0;    // 0 left, 1 right, 2 centred
-  unsigned char text[256] = {}; // length-prefixed UTF-8; length 0 makes no text
+  unsigned char text[256] = {}; // length-prefixed UTF-8; length 0 makes no text; only the length's bytes are read
   double leading = 0;           // points; 0 automatic
   double tracking = 0;          // thousandths of an em; its integer part is used
   double hScale = 100;          // percent
@@ -108,9 +108,11 @@ struct Params_MakeupBC {
 // Allocates the path records and the segment pool (4 x pathCount + 12 slots).
 // pathCount 0 allocates nothing. -108 when memory runs out, nothing kept.
 ASErr setupBarcodePathInfo(PI* pi);
-// Frees what setupBarcodePathInfo allocated; safe after a failed or skipped set-up.
+// Releases what setupBarcodePathInfo allocated (the block is kept for the next barcode's
+// records); safe after a failed or skipped set-up.
 void releaseBarcodePathInfo(PI* pi);
-// Allocates textCount + 1 text records as the host block "TextInfo".
+// Allocates textCount + 1 text records as the host block "TextInfo", each a blank record but
+// for the text's bytes after its length, which are left as the memory came.
 ASErr setupTextsInfo(PI* pi);
 void releaseTextInfo(PI* pi);
 

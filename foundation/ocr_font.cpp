@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "foundation/pstring.h"
 #include "host/sdk/AIUser.h"
@@ -185,50 +186,60 @@ struct FoundFace {
 
 // Still right when the list is as long as it was and the font at the position is the
 // same font, with the face's name and a matching format.
-bool stillAt(const FoundFace& f, const std::string& face, int64_t format) {
+bool stillAt(const FoundFace& f, std::string_view face, int64_t format) {
   if (f.position < 0 || f.face != face || f.format != format) return false;
   int32_t count = 0;
   AIFontKey key = nullptr;
-  char name[256] = {};
+  char name[256];  // the host writes the name and its end
   AIFontInfo info;
   return !sAIFont->CountFonts(&count) && count == f.count && !sAIFont->IndexFontList(f.position, &key) &&
          key == f.key && !sAIFont->GetFontName(key, name, sizeof name) && face == name &&
          !sAIFont->GetFontInfo(key, &info) && formatMatches(format, info);
 }
 
-}  // namespace
-
-bool setupAIFontListIndexFromTheFace(_OCRFontInfo_* font) {
-  const std::string face = faceText(font->fontFace);
-  if (face.empty()) return false;
+// The position of the font named `face` (of `format` unless -1); -1 when there is none.
+int16_t facePosition(std::string_view face, int64_t format) {
+  if (face.empty()) return -1;
   static std::array<FoundFace, 4> found;  // the last four faces found, in a ring
   static size_t next = 0;
   for (const FoundFace& f : found)
-    if (stillAt(f, face, font->fontFormat)) {
-      font->fontIndex = f.position;
-      return true;
-    }
+    if (stillAt(f, face, format)) return f.position;
   FoundFace hit;
   ASErr last = kNoErr;
   walkFontList(
       [&](const ListedFont& f) {
-        if (face == f.name && formatMatches(font->fontFormat, f.info)) {
+        if (face == f.name && formatMatches(format, f.info)) {
           hit.position = f.position;
           hit.key = f.key;
         }
         return hit.position >= 0;
       },
       &last);
-  if (hit.position < 0) return false;
-  font->fontIndex = hit.position;
+  const int16_t position = hit.position;
   // Kept only when no font before it was passed over: its position is then its index.
-  if (last == kNoErr && !sAIFont->CountFonts(&hit.count)) {
+  if (position >= 0 && last == kNoErr && !sAIFont->CountFonts(&hit.count)) {
     hit.face = face;
-    hit.format = font->fontFormat;
+    hit.format = format;
     found[next] = std::move(hit);
     next = (next + 1) % found.size();
   }
+  return position;
+}
+
+std::string_view faceView(const unsigned char* face) { return {reinterpret_cast<const char*>(face + 1), face[0]}; }
+
+}  // namespace
+
+bool setupAIFontListIndexFromTheFace(_OCRFontInfo_* font) {
+  const int16_t position = facePosition(faceView(font->fontFace), font->fontFormat);
+  if (position < 0) return false;
+  font->fontIndex = position;
   return true;
+}
+
+int16_t fontListIndexFromTheFace(const _OCRFontInfo_& font) {
+  const int16_t position = facePosition(faceView(font.fontFace), font.fontFormat);
+  return position >= 0 ? position : font.fontIndex;
 }
 
 ASErr convertFontUIName2TheFullName(char* name, int64_t* format, size_t size) {

@@ -49,6 +49,8 @@ ASErr setJapaneseDefaultFont(_OCRFontInfo_* font, double height, bool indexOnly)
 // fontIndex := the position of the font named fontFace (of fontFormat unless -1);
 // false, fontIndex unchanged, when there is none or the face is empty.
 bool setupAIFontListIndexFromTheFace(_OCRFontInfo_* font);
+// The same without changing the record: the position of its face, else its fontIndex.
+int16_t fontListIndexFromTheFace(const _OCRFontInfo_& font);
 // A display name of the panel's font list (mark "◆" and format suffix included)
 // back to its face name, in place (size bytes), with its format. Unknown names
 // stay (without the mark); the result is then the last host failure, else 0.

@@ -1,21 +1,110 @@
 // Named, counted memory blocks and handles.
 #include "host/model/memory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_map>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace quox::host {
 
 namespace {
+
+// Block names, each kept once.
+std::vector<std::string>& blockNames() {
+  static auto* n = new std::vector<std::string>;  // usable by static destructors
+  return *n;
+}
+
+// The index of a name in blockNames(); the last name asked for is checked first (callers
+// mostly pass the same literal), by its text, as a caller may pass a buffer it reuses.
+uint32_t nameIndex(const char* name) {
+  static const char* lastPointer = nullptr;
+  static uint32_t lastIndex = 0;
+  if (!name) name = "";
+  std::vector<std::string>& names = blockNames();
+  if (name == lastPointer && std::strcmp(names[lastIndex].c_str(), name) == 0) return lastIndex;
+  size_t i = 0;
+  while (i < names.size() && names[i] != name) ++i;
+  if (i == names.size()) names.emplace_back(name);
+  lastPointer = name;
+  lastIndex = static_cast<uint32_t>(i);
+  return lastIndex;
+}
+
+struct BlockEntry {
+  void* p = nullptr;
+  size_t size = 0;
+  uint32_t name = 0;
+};
+
+// The live blocks by address: open addressing with linear probing, never more than half
+// full; a removed entry pulls the later entries of its run back, so no slot is ever marked
+// deleted. A block is made and freed for every barcode's texts, and a map of nodes spent
+// more on its own nodes than on the block.
+class BlockTable {
+ public:
+  // Throws std::bad_alloc when the table cannot grow.
+  void insert(const BlockEntry& e) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    size_t i = home(e.p);
+    while (slots_[i].p) i = (i + 1) & mask();
+    slots_[i] = e;
+    ++used_;
+  }
+  BlockEntry* find(const void* p) {
+    if (!p || slots_.empty()) return nullptr;
+    for (size_t i = home(p); slots_[i].p; i = (i + 1) & mask())
+      if (slots_[i].p == p) return &slots_[i];
+    return nullptr;
+  }
+  void erase(BlockEntry* e) {
+    size_t hole = size_t(e - slots_.data());
+    for (size_t j = (hole + 1) & mask(); slots_[j].p; j = (j + 1) & mask()) {
+      const size_t k = home(slots_[j].p);
+      // The entry at j may fill the hole unless its home lies cyclically in (hole, j].
+      const bool staysPut = hole <= j ? (hole < k && k <= j) : (hole < k || k <= j);
+      if (staysPut) continue;
+      slots_[hole] = slots_[j];
+      hole = j;
+    }
+    slots_[hole] = BlockEntry{};
+    --used_;
+  }
+  size_t size() const { return used_; }
+  const std::vector<BlockEntry>& slots() const { return slots_; }
+
+ private:
+  size_t mask() const { return slots_.size() - 1; }
+  size_t home(const void* p) const {
+    return size_t((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull) & mask();
+  }
+  void grow() {
+    std::vector<BlockEntry> old(slots_.empty() ? 64 : 2 * slots_.size());
+    old.swap(slots_);
+    used_ = 0;
+    for (const BlockEntry& e : old)
+      if (e.p) insert(e);
+  }
+  std::vector<BlockEntry> slots_;  // a power of two in size
+  size_t used_ = 0;
+};
+
+BlockTable& blocks() {
+  static auto* b = new BlockTable;  // usable by static destructors
+  return *b;
+}
+
 struct BlockInfo {
   size_t size;
   std::string name;
 };
-std::unordered_map<void*, BlockInfo>& blocks() {
-  static auto* b = new std::unordered_map<void*, BlockInfo>;  // usable by static destructors
-  return *b;
-}
 struct HandleCell {
   void* data;
 };
@@ -30,52 +119,120 @@ bool shouldFail() {
   --gFailures;
   return true;
 }
-}  // namespace
 
-void failNextAllocations(int count) { gFailures = count; }
+// Counts the block under its name; false, nothing kept, when the table cannot grow.
+bool listBlock(void* p, size_t size, const char* name) {
+  try {
+    blocks().insert({p, size, nameIndex(name)});
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
 
-ASErr allocateBlock(size_t size, const char* name, void** block) {
+// The memory of the largest block freed last, kept for the next uncleared block it can
+// hold: a barcode's text records are a block of some kilobytes made and freed for every
+// barcode, and the allocator's work on it cost as much as filling it. Under
+// AddressSanitizer the kept memory is poisoned, so a block used after it is freed is caught.
+struct KeptMemory {
+  void* p = nullptr;
+  size_t bytes = 0;
+};
+KeptMemory gKept;  // trivial: blocks freed by static destructors may still come here
+constexpr size_t kKeptAtLeast = 1024;  // smaller blocks the allocator serves quickly itself
+
+void poisonKept(bool on) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (on)
+    ASAN_POISON_MEMORY_REGION(gKept.p, gKept.bytes);
+  else
+    ASAN_UNPOISON_MEMORY_REGION(gKept.p, gKept.bytes);
+#else
+  (void)on;
+#endif
+}
+
+void* takeMemory(size_t size, bool cleared) {
+  if (cleared) return std::calloc(1, size ? size : 1);
+  if (gKept.p && gKept.bytes >= size && gKept.bytes / 2 <= size) {
+    poisonKept(false);
+    void* p = gKept.p;
+    gKept = KeptMemory{};
+    return p;
+  }
+  return std::malloc(size ? size : 1);
+}
+
+// `p` holds `bytes` bytes (at least the block's size).
+void giveMemory(void* p, size_t bytes) {
+  if (bytes < kKeptAtLeast || (gKept.p && gKept.bytes >= bytes)) {
+    std::free(p);
+    return;
+  }
+  if (gKept.p) {
+    poisonKept(false);
+    std::free(gKept.p);
+  }
+  gKept.p = p;
+  gKept.bytes = bytes;
+  poisonKept(true);
+}
+
+ASErr newBlock(size_t size, const char* name, bool cleared, void** block) {
   if (!block) return kBadParameterErr;
   *block = nullptr;
   if (shouldFail()) return kOutOfMemoryErr;
-  void* p = std::calloc(1, size ? size : 1);
+  void* p = takeMemory(size, cleared);
   if (!p) return kOutOfMemoryErr;
-  blocks()[p] = {size, name ? name : ""};
+  if (!listBlock(p, size, name)) {
+    std::free(p);
+    return kOutOfMemoryErr;
+  }
   *block = p;
   return kNoErr;
 }
 
+}  // namespace
+
+void failNextAllocations(int count) { gFailures = count; }
+
+ASErr allocateBlock(size_t size, const char* name, void** block) { return newBlock(size, name, true, block); }
+
+ASErr allocateBlockUncleared(size_t size, const char* name, void** block) {
+  return newBlock(size, name, false, block);
+}
+
 ASErr freeBlock(void* block) {
   if (!block) return kNoErr;
-  auto it = blocks().find(block);
-  if (it == blocks().end()) return kBadParameterErr;
-  blocks().erase(it);
-  std::free(block);
+  BlockEntry* e = blocks().find(block);
+  if (!e) return kBadParameterErr;
+  const size_t bytes = e->size;
+  blocks().erase(e);
+  giveMemory(block, bytes);
   return kNoErr;
 }
 
 ASErr reallocateBlock(void* block, size_t newSize, const char* name, void** newBlock) {
   if (!newBlock) return kBadParameterErr;
   if (!block) return allocateBlock(newSize, name, newBlock);
-  auto it = blocks().find(block);
-  if (it == blocks().end()) return kBadParameterErr;
+  BlockEntry* e = blocks().find(block);
+  if (!e) return kBadParameterErr;
   if (shouldFail()) return kOutOfMemoryErr;
+  const BlockEntry was = *e;
   void* p = std::realloc(block, newSize ? newSize : 1);
   if (!p) return kOutOfMemoryErr;
-  BlockInfo info = it->second;
-  blocks().erase(it);
-  if (newSize > info.size) std::memset(static_cast<char*>(p) + info.size, 0, newSize - info.size);
-  info.size = newSize;
-  if (name) info.name = name;
-  blocks()[p] = info;
+  blocks().erase(e);
+  if (newSize > was.size) std::memset(static_cast<char*>(p) + was.size, 0, newSize - was.size);
+  // Half full at most: the entry just removed leaves room, so listing cannot fail here.
+  blocks().insert({p, newSize, name ? nameIndex(name) : was.name});
   *newBlock = p;
   return kNoErr;
 }
 
 ASErr blockSize(void* block, size_t* size) {
-  auto it = blocks().find(block);
-  if (it == blocks().end() || !size) return kBadParameterErr;
-  *size = it->second.size;
+  const BlockEntry* e = blocks().find(block);
+  if (!e || !size) return kBadParameterErr;
+  *size = e->size;
   return kNoErr;
 }
 
@@ -129,7 +286,8 @@ ASErr resizeHandle(void* handle, size_t newSize) {
 
 std::map<std::string, int> liveBlocks() {
   std::map<std::string, int> m;
-  for (auto& [p, info] : blocks()) ++m[info.name];
+  for (const BlockEntry& e : blocks().slots())
+    if (e.p) ++m[blockNames()[e.name]];
   for (auto& [p, info] : handles()) ++m[info.name];
   return m;
 }

@@ -10,6 +10,8 @@
 namespace quox::host {
 
 ASErr allocateBlock(size_t size, const char* name, void** block);
+// The same without clearing the bytes.
+ASErr allocateBlockUncleared(size_t size, const char* name, void** block);
 ASErr freeBlock(void* block);
 ASErr reallocateBlock(void* block, size_t newSize, const char* name, void** newBlock);
 ASErr blockSize(void* block, size_t* size);

@@ -186,7 +186,7 @@ ASErr ConvertSampleColor(AIColorSpace src, const float* in, AIColorSpace dst, fl
 
 const AIColorConversionSuite kColorConversionSuite = {ConvertSampleColor};
 
-const SPBlocksSuite kBlocksSuite = {allocateBlock, freeBlock, reallocateBlock, blockSize};
+const SPBlocksSuite kBlocksSuite = {allocateBlock, freeBlock, reallocateBlock, blockSize, allocateBlockUncleared};
 
 }  // namespace
 

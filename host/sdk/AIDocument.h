@@ -195,10 +195,14 @@ struct AIColorConversionSuite {
 
 // Named memory blocks: every block is counted under its name until it is freed.
 struct SPBlocksSuite {
+  // The block's bytes are 0.
   ASErr (*AllocateBlock)(size_t size, const char* debugName, void** block);
   ASErr (*FreeBlock)(void* block);
   ASErr (*ReallocateBlock)(void* block, size_t newSize, const char* debugName, void** newBlock);
   ASErr (*GetBlockSize)(void* block, size_t* size);
+  // The block's bytes are left as they come, for a caller that writes every byte it reads
+  // again: clearing a block costs as much as filling it.
+  ASErr (*AllocateBlockUncleared)(size_t size, const char* debugName, void** block);
 };
 
 extern const AIDocumentSuite* sAIDocument;

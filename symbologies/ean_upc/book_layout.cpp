@@ -2,6 +2,7 @@
 // and the display price.
 #include <string>
 
+#include "foundation/ocr_font.h"
 #include "symbologies/ean_upc/book.h"
 #include "symbologies/ean_upc/book_frame.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
@@ -22,7 +23,7 @@ struct BookFrame {
 
 TextLook lookOf(const _OCRFontInfo_& font, double tracking, double hScale, int16_t colorIndex, double leading = 0) {
   TextLook look;
-  look.fontIndex = fontListIndexOf(font);
+  look.fontIndex = fontListIndexFromTheFace(font);
   look.fontSize = font.fontSize;
   look.tracking = tracking;
   look.hScale = hScale;
@@ -36,14 +37,14 @@ int16_t justificationOf(int16_t align) {
   return align == 1 ? kJustifyCenter : align == 2 ? kJustifyRight : kJustifyLeft;
 }
 
-void placeSymbols(const BookFrame& f, std::string_view code, PI* pi) {
+void placeSymbols(const BookFrame& f, std::string_view code, const LayoutFinish& finish, PI* pi) {
   int64_t n = 1;
   for (int s = 0; s < f.symbols; ++s) {
     std::vector<BarSpan> bars;
     appendEAN13Bars(bars, code.substr(size_t(13 * s), 13), 0.0);
     for (const BarSpan& b : bars) {
       const double height = b.role == BarRole::Guard ? f.guardHeight : f.barHeight;
-      setBarPath(pi->paths[n++], f.L + pt(b.left), f.L + pt(b.right), f.symbolTop[s], f.symbolTop[s] - height);
+      finish.bar(pi->paths[n++], f.L + pt(b.left), f.L + pt(b.right), f.symbolTop[s], f.symbolTop[s] - height);
     }
   }
 }
@@ -141,19 +142,15 @@ ASErr formBookCode(const B& r, const BookLayoutInput& in, PI* pi, const AIRealMa
   f.guardHeight = f.barHeight + (r.symbolStyle == 1 ? pt(1.65) : 0);
   f.symbolTop[0] = -f.T;
   f.symbolTop[1] = -f.T - pt(r.dataBarHeight + r.centerMargin);
-  placeSymbols(f, in.composedCode, pi);
-  TextWriter tw(pi);
+  const LayoutFinish finish(finishOptionsOf(r), matrix);
+  placeSymbols(f, in.composedCode, finish, pi);
+  TextWriter tw(pi, finish);
   if (tw.enabled()) {
     digitTexts(r, f, in.composedCode, tw);
     lineTexts(r, f, in.typedData, tw);
     tw.finish();
   }
-  FinishOptions o;
-  o.scale = r.scale;
-  o.widthAdjust = r.widthAdjust;
-  o.roundCap = r.roundCap_f != 0;
-  o.firstBar = 1;
-  finishLayout(pi, tw.made(), o, matrix);
+  finish.frame(pi, 1);
   return kNoErr;
 }
 

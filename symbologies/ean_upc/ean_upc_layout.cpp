@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/ocr_font.h"
 #include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
 #include "symbologies/ean_upc/layout_common.h"
@@ -50,9 +51,9 @@ Frame frameOf(const EanUpcKindInfo& info, const _Params_EANUPC_& r, size_t nAddo
   return f;
 }
 
-// Background, bearer paths and bars; the index of the first bar.
+// Background, bearer paths and the finished bars; the index of the first bar.
 int64_t placePaths(const _Params_EANUPC_& r, const Frame& f, const std::vector<BarSpan>& bars, bool withTexts,
-                   PI* pi) {
+                   const LayoutFinish& finish, PI* pi) {
   const double P = pt(r.leftMargin + r.rightMargin) + f.bw + f.W + (f.nAddon ? pt(r.centerMargin) + f.A : 0);
   const double H = pt(r.topMargin + r.dataBarHeight + r.bottomMargin) + f.bh;
   setRectPath(pi->paths[0], P, H);
@@ -67,7 +68,7 @@ int64_t placePaths(const _Params_EANUPC_& r, const Frame& f, const std::vector<B
   for (const BarSpan& b : bars) {
     const double bottom = b.role == BarRole::Data ? f.dataBottom : b.role == BarRole::Guard ? f.guardBottom : f.addonBottom;
     const double top = b.role == BarRole::Addon ? f.addonTop : f.barTop;
-    setBarPath(pi->paths[n++], f.x0 + pt(b.left), f.x0 + pt(b.right), top, bottom);
+    finish.bar(pi->paths[n++], f.x0 + pt(b.left), f.x0 + pt(b.right), top, bottom);
   }
   return firstBar;
 }
@@ -174,7 +175,7 @@ void typedTexts(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const Fram
 void placeTexts(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const Frame& f, const EanUpcLayoutInput& in,
                 TextWriter& tw) {
   TextLook look;
-  look.fontIndex = fontListIndexOf(r.font);
+  look.fontIndex = fontListIndexFromTheFace(r.font);
   look.fontSize = r.font.fontSize;
   look.tracking = r.tracking;
   look.hScale = r.tHScale;
@@ -189,22 +190,19 @@ void placeTexts(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const Fram
 }
 
 // With the preference off the bearer strokes are kept inside the background: it grows by the
-// bearer widths and everything else moves half a bearer right and down.
-void applyBearerOrigin(const Frame& f, PI* pi, int64_t textCount) {
+// bearer widths and everything else moves half a bearer right and down (the bars and texts as
+// they are finished).
+void applyBearerOrigin(const Frame& f, PI* pi, int64_t firstBar) {
   PathInfo& bg = pi->paths[0];
   bg.segments[1].p.h += f.bw;
   bg.segments[2].p.h += f.bw;
   bg.segments[2].p.v -= f.bh;
   bg.segments[3].p.v -= f.bh;
-  for (int64_t i = 1; i < pi->pathCount; ++i)
+  for (int64_t i = 1; i < firstBar; ++i)
     for (int64_t k = 0; k < pi->paths[i].segCount; ++k) {
       pi->paths[i].segments[k].p.h += f.bw / 2;
       pi->paths[i].segments[k].p.v -= f.bh / 2;
     }
-  for (int64_t i = 0; i < textCount; ++i) {
-    pi->texts[i].position.h += f.bw / 2;
-    pi->texts[i].position.v -= f.bh / 2;
-  }
 }
 
 }  // namespace
@@ -223,23 +221,20 @@ ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const Ean
   const int64_t needed = 1 + (f.style == 0 ? 1 : f.style == 1 ? 2 : 0) + int64_t(bars.size());
   if (bars.empty() || needed > pi->pathCount) return kBadParameterErr;  // not a code of this kind
   pi->pathCount = needed;
-  TextWriter tw(pi);
+  LayoutFinish finish(finishOptionsOf(r), matrix);
+  const bool bearerOrigin = !in.oldOriginWithBearerbar && f.style != 2;
+  if (bearerOrigin) finish.shiftFirst(f.bw / 2, f.bh / 2);
+  TextWriter tw(pi, finish);
   const bool withTexts = r.text_f && tw.enabled();
-  const int64_t firstBar = placePaths(r, f, bars, withTexts, pi);
+  const int64_t firstBar = placePaths(r, f, bars, withTexts, finish, pi);
   pi->lastFullPath = firstBar;
   if (withTexts) {
     placeTexts(info, r, f, in, tw);
     // A style outside 0..4 places nothing and leaves the reserved count as it was.
     if (r.textAlign >= 0 && r.textAlign <= 4) tw.finish();
   }
-  const int64_t textCount = withTexts ? tw.made() : 0;
-  if (!in.oldOriginWithBearerbar && f.style != 2) applyBearerOrigin(f, pi, textCount);
-  FinishOptions o;
-  o.scale = r.scale;
-  o.widthAdjust = r.widthAdjust;
-  o.roundCap = r.roundCap_f != 0;
-  o.firstBar = firstBar;
-  finishLayout(pi, textCount, o, matrix);
+  if (bearerOrigin) applyBearerOrigin(f, pi, firstBar);
+  finish.frame(pi, firstBar);
   return kNoErr;
 }
 

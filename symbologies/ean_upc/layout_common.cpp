@@ -9,34 +9,8 @@
 
 namespace quox::ean_upc {
 
-int16_t fontListIndexOf(const _OCRFontInfo_& font) {
-  // On a copy: the record keeps the position it was stored with.
-  _OCRFontInfo_ copy = font;
-  setupAIFontListIndexFromTheFace(&copy);
-  return copy.fontIndex;
-}
-
-bool TextWriter::add(const TextLook& look, double x, double y, int16_t justification, std::string_view text,
-                     int16_t grouping, double sizeFactor) {
-  if (made_ >= capacity_) return false;
-  TextInfo& t = pi_->texts[made_++];
-  // Every field is written here but the text's bytes after its length, which nothing
-  // reads: no whole blank record is built, copied or cleared for each digit.
-  t.position = {x, y};
-  t.matrix = AIRealMatrix{};
-  t.fontIndex = look.fontIndex;
-  t.fontSize = look.fontSize * sizeFactor;
-  t.justification = justification;
-  const size_t n = utf8CutLength(reinterpret_cast<const unsigned char*>(text.data()), std::min<size_t>(text.size(), 255),
-                                 text.size());
-  t.text[0] = static_cast<unsigned char>(n);
-  std::memcpy(t.text + 1, text.data(), n);
-  t.leading = look.leading;
-  t.tracking = look.tracking;
-  t.hScale = look.hScale;
-  t.grouping = grouping;
-  t.colorIndex = look.colorIndex;
-  return true;
+size_t TextWriter::cutLength(std::string_view text) {
+  return utf8CutLength(reinterpret_cast<const unsigned char*>(text.data()), 255, text.size());
 }
 
 void TextWriter::finish() {
@@ -52,33 +26,27 @@ AIRealMatrix scaledPlacement(double scale, const AIRealMatrix& placement) {
   return m;
 }
 
-AIRealPoint transformPoint(const AIRealMatrix& m, AIRealPoint p) {
-  return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
+LayoutFinish::LayoutFinish(const FinishOptions& o, const AIRealMatrix& placement)
+    : m_(scaledPlacement(o.scale, placement)),
+      textMatrix_{m_.a, m_.b, m_.c, m_.d, 0, 0},
+      scale_(o.scale),
+      adjust_(o.widthAdjust * 0.001 * kMmToPt),
+      roundCap_(o.roundCap) {}
+
+void LayoutFinish::shiftFirst(double dx, double dy) {
+  shifted_ = true;
+  dx_ = dx;
+  dy_ = dy;
 }
 
-void finishLayout(PI* pi, int64_t textCount, const FinishOptions& o, const AIRealMatrix& placement) {
-  const AIRealMatrix m = scaledPlacement(o.scale, placement);
-  const double adj = o.widthAdjust * 0.001 * kMmToPt;
-  for (int64_t i = 0; i < pi->pathCount; ++i) {
+void LayoutFinish::frame(PI* pi, int64_t firstBar) const {
+  for (int64_t i = 0; i < firstBar && i < pi->pathCount; ++i) {
     PathInfo& p = pi->paths[i];
-    const bool bar = i >= o.firstBar;
     if (p.strokeWidth != 0) {
-      const double w = p.strokeWidth;
-      p.strokeWidth = std::max(0.0, w * o.scale + (bar ? adj : 0.0));
+      p.strokeWidth = std::max(0.0, p.strokeWidth * scale_);
       p.capCode = 0;
-      if (bar && o.roundCap && p.segCount >= 2) {
-        // Round caps reach half the stroke width past the ends: the bar is shortened to keep its length.
-        p.capCode = 1;
-        p.segments[0].p.v -= (w + adj) / 2;
-        p.segments[1].p.v += (w + adj) / 2;
-      }
     }
-    for (int64_t k = 0; k < p.segCount; ++k) p.segments[k].p = transformPoint(m, p.segments[k].p);
-  }
-  for (int64_t i = 0; i < textCount && pi->texts; ++i) {
-    TextInfo& t = pi->texts[i];
-    t.position = transformPoint(m, t.position);
-    t.matrix = AIRealMatrix{m.a, m.b, m.c, m.d, 0, 0};
+    for (int64_t k = 0; k < p.segCount; ++k) p.segments[k].p = transformPoint(m_, p.segments[k].p);
   }
 }
 

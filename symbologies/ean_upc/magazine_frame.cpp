@@ -6,6 +6,7 @@
 
 #include "foundation/bc_colors.h"
 #include "foundation/global_fields.h"
+#include "foundation/ocr_font.h"
 #include "foundation/preset_block.h"
 #include "foundation/preset_store.h"
 #include "foundation/sjis_convert.h"
@@ -127,13 +128,14 @@ ASErr formMagazineCode(const Z& r, const MagzLayoutInput& in, PI* pi, const AIRe
   setRectPath(pi->paths[0], pt(width), pt(r.topMargin + r.dataBarHeight + r.bottomMargin));
   pi->paths[0].grouping = 1;
   pi->lastFullPath = 1;
+  const LayoutFinish finish(finishOptionsOf(r), matrix);
   const double x0 = pt(r.leftMargin), top = -pt(r.topMargin), bottom = top - pt(r.dataBarHeight);
   for (size_t i = 0; i < bars.size(); ++i)
-    setBarPath(pi->paths[i + 1], x0 + pt(bars[i].left), x0 + pt(bars[i].right), top, bottom);
-  TextWriter tw(pi);
+    finish.bar(pi->paths[i + 1], x0 + pt(bars[i].left), x0 + pt(bars[i].right), top, bottom);
+  TextWriter tw(pi, finish);
   if (tw.enabled()) {
     TextLook look;
-    look.fontIndex = fontListIndexOf(r.font);
+    look.fontIndex = fontListIndexFromTheFace(r.font);
     look.fontSize = r.font.fontSize;
     look.tracking = r.tracking;
     look.hScale = r.tHScale;
@@ -149,7 +151,7 @@ ASErr formMagazineCode(const Z& r, const MagzLayoutInput& in, PI* pi, const AIRe
       f.zasshiCodeSeparator2 = cStrView(r.zasshiCodeSeparator2);
       f.zasshiCodeSuffixText = cStrView(r.zasshiCodeSuffixText);
       TextLook z;
-      z.fontIndex = fontListIndexOf(r.zasshiCodeFont);
+      z.fontIndex = fontListIndexFromTheFace(r.zasshiCodeFont);
       z.fontSize = r.zasshiCodeFont.fontSize;
       z.tracking = r.zasshiCodeTracking;
       z.hScale = r.zasshiCodeTHScale;
@@ -159,11 +161,7 @@ ASErr formMagazineCode(const Z& r, const MagzLayoutInput& in, PI* pi, const AIRe
     }
     tw.finish();
   }
-  FinishOptions o;
-  o.scale = r.scale;
-  o.widthAdjust = r.widthAdjust;
-  o.roundCap = r.roundCap_f != 0;
-  finishLayout(pi, tw.made(), o, matrix);
+  finish.frame(pi, 1);
   return kNoErr;
 }
 

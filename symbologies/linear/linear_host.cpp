@@ -10,10 +10,6 @@ void linearDefaultFont(_OCRFontInfo_* font, double heightMM) {
   setDefaultFont(font, heightMM, false);
 }
 
-int16_t linearFontListIndex(const _OCRFontInfo_& font) {
-  _OCRFontInfo_ copy = font;
-  setupAIFontListIndexFromTheFace(&copy);
-  return copy.fontIndex;
-}
+int16_t linearFontListIndex(const _OCRFontInfo_& font) { return fontListIndexFromTheFace(font); }
 
 }  // namespace quox

@@ -1,5 +1,9 @@
 // The document model through its suites: art tree, paths, attributes, selection, undo.
 #include <cmath>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -493,6 +497,81 @@ TEST(MemoryBlocks, AreCountedByNameUntilFreed) {
   EXPECT_EQ(sSPBlocks->AllocateBlock(10, "x", &b), kOutOfMemoryErr);
   EXPECT_EQ(b, nullptr);
   EXPECT_EQ(sSPBlocks->FreeBlock(reinterpret_cast<void*>(0x10)), kBadParameterErr);
+}
+
+TEST(MemoryBlocks, ThousandsOfBlocksKeepSizesAndNamesWhateverOrderTheyGoIn) {
+  registerDocumentSuites();
+  const auto before = host::liveBlocks();
+  const size_t beforeCount = host::liveBlockCount();
+  struct Live {
+    void* p;
+    size_t size;
+    std::string name;
+  };
+  std::vector<Live> live;
+  const auto check = [&] {
+    std::map<std::string, int> expected = before;
+    for (const Live& b : live) {
+      size_t got = 0;
+      ASSERT_EQ(sSPBlocks->GetBlockSize(b.p, &got), kNoErr);
+      ASSERT_EQ(got, b.size);
+      ++expected[b.name];
+    }
+    EXPECT_EQ(host::liveBlocks(), expected);
+    EXPECT_EQ(host::liveBlockCount(), beforeCount + live.size());
+  };
+  std::mt19937 random(19);
+  char reused[16];  // a caller's buffer holding different names in turn
+  for (int round = 0; round < 3; ++round) {
+    for (size_t i = 0; i < 3000; ++i) {
+      const char* name = i % 3 == 0 ? "TextInfo" : i % 3 == 1 ? "zoneA" : "zoneB";
+      std::strcpy(reused, name);
+      void* p = nullptr;
+      ASSERT_EQ(sSPBlocks->AllocateBlockUncleared(i + 1, i % 2 ? reused : name, &p), kNoErr);
+      live.push_back({p, i + 1, name});
+    }
+    check();
+    std::shuffle(live.begin(), live.end(), random);
+    for (size_t k = 0; k < 100; ++k) {  // grown blocks move and keep their names
+      void* grown = nullptr;
+      ASSERT_EQ(sSPBlocks->ReallocateBlock(live[k].p, live[k].size + 5000, nullptr, &grown), kNoErr);
+      live[k].p = grown;
+      live[k].size += 5000;
+    }
+    check();
+    while (live.size() > 1000) {
+      ASSERT_EQ(sSPBlocks->FreeBlock(live.back().p), kNoErr);
+      live.pop_back();
+    }
+    check();
+  }
+  for (const Live& b : live) ASSERT_EQ(sSPBlocks->FreeBlock(b.p), kNoErr);
+  EXPECT_EQ(host::liveBlockCount(), beforeCount);
+  EXPECT_EQ(host::liveBlocks(), before);
+}
+
+TEST(MemoryBlocks, UnclearedBlocksAreCountedSizedAndFreedAsOthers) {
+  registerDocumentSuites();
+  const size_t before = host::liveBlockCount();
+  void* b = nullptr;
+  ASSERT_EQ(sSPBlocks->AllocateBlockUncleared(5300, "TextInfo", &b), kNoErr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(host::liveBlocks()["TextInfo"], 1);
+  size_t size = 0;
+  EXPECT_EQ(sSPBlocks->GetBlockSize(b, &size), kNoErr);
+  EXPECT_EQ(size, 5300u);
+  std::memset(b, 0xA5, size);  // all of it is the caller's
+  void* grown = nullptr;
+  ASSERT_EQ(sSPBlocks->ReallocateBlock(b, 6000, nullptr, &grown), kNoErr);
+  EXPECT_EQ(static_cast<unsigned char*>(grown)[5299], 0xA5);
+  EXPECT_EQ(static_cast<unsigned char*>(grown)[5300], 0) << "grown bytes are cleared as for any block";
+  EXPECT_EQ(sSPBlocks->FreeBlock(grown), kNoErr);
+  EXPECT_EQ(host::liveBlockCount(), before);
+  host::failNextAllocations(1);
+  EXPECT_EQ(sSPBlocks->AllocateBlockUncleared(10, "x", &b), kOutOfMemoryErr);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(sSPBlocks->AllocateBlockUncleared(10, "x", nullptr), kBadParameterErr);
+  EXPECT_EQ(host::liveBlockCount(), before);
 }
 
 }  // namespace quox::test
