@@ -102,8 +102,11 @@ TEST_F(ModeAssign, SeveralObjectsShowTheirCommonAssignmentOrWhyNot) {
   EXPECT_EQ(s.assign, "連番");
   EXPECT_EQ(s.parsedTag.role, kRoleData);
 
+  // The object that differs gives the role shown: the page-number one here.
   ASSERT_EQ(sAITag->SetTag(b, kAssignTagKey_S, kTagString, "<N1>"), kNoErr);
-  EXPECT_EQ(serialShown().assign, "?");
+  s = serialShown();
+  EXPECT_EQ(s.assign, "?");
+  EXPECT_EQ(s.parsedTag.role, kRolePageNum);
 }
 
 TEST_F(ModeAssign, PageNumbersGoOnTextsOnlyWithOneSuffixEach) {
