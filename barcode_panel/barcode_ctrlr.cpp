@@ -88,7 +88,7 @@ BarcodeCtrlr::~BarcodeCtrlr() {
   if (gBcCtrlr == this) gBcCtrlr = nullptr;
 }
 
-ASErr BarcodeCtrlr::setupRecord(ai_int16 kind, void** slot, void (*prepare)(void* record)) {
+ASErr BarcodeCtrlr::setupRecord(ai_int16 kind, void** slot) {
   const quox::SymbologyKind* row = quox::symbologyByPanelKind(kind);
   if (!row || row->ops.recordSize < sizeof(BarcodeRecordPrefix)) return kBadParameterErr;
   void* block = nullptr;
@@ -100,7 +100,6 @@ ASErr BarcodeCtrlr::setupRecord(ai_int16 kind, void** slot, void (*prepare)(void
   auto* head = static_cast<quox::_BARCODE_COMMON_DATA_*>(block);
   quox::setCStr(head->presetFileName, row->presetFileName ? row->presetFileName : "");
   quox::setCStr(head->oldPresetFileName, row->oldPresetFileName ? row->oldPresetFileName : "");
-  if (prepare) prepare(block);
   if (row->ops.setupDefaultParms) row->ops.setupDefaultParms(block);  // factory values when the file fails
   if (slot) *slot = block;
   params = block;

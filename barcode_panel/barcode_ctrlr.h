@@ -107,8 +107,7 @@ class BarcodeCtrlr : public QUOX4PanelCtrlr {
   // The leaf's construction: allocates the kind's record under its block name,
   // writes its preset file names, fills it (last settings or factory values) and
   // publishes it in the slot and the global block. -108 when it cannot be had.
-  // prepare (may be null) sets what the factory values depend on before they are read.
-  ASErr setupRecord(ai_int16 kind, void** slot, void (*prepare)(void* record) = nullptr);
+  ASErr setupRecord(ai_int16 kind, void** slot);
   // Loads the page (its controls and their actions), then starts the panel with it.
   void attachPage(std::unique_ptr<BarcodeQUOX5_BarcodeViewController> page);
   // Lengths: clamp the shown value to [lo, hi] (written back); the stored value.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "barcode_panel/barcode_ctrlr.h"
 #include "foundation/bc_colors.h"
@@ -244,7 +245,8 @@ void BarcodeQUOX5_BarcodeViewController::buildSizeControls() {
   };
   for (const Row& r : rows) {
     auto setter = r.setter;
-    bindNumber(*r.field, *r.stepper, r.id, [this, setter](double* v) { (fBarcode->*setter)(v); }, r.size, r.advanced);
+    bindNumber(*r.field, *r.stepper, r.id, [this, setter](double* v) { std::invoke(setter, fBarcode, v); }, r.size,
+               r.advanced);
   }
   if (hasControl("bearerBarStyle")) {
     bearerBarStyle = addPopUp("bearerBarStyle", {"ボックス", "上下", "なし"}, true);
@@ -281,7 +283,7 @@ void BarcodeQUOX5_BarcodeViewController::buildTextControls() {
   };
   for (const Row& r : rows) {
     auto setter = r.setter;
-    bindNumber(*r.field, *r.stepper, r.id, [this, setter](double* v) { (fBarcode->*setter)(v); }, false);
+    bindNumber(*r.field, *r.stepper, r.id, [this, setter](double* v) { std::invoke(setter, fBarcode, v); }, false);
   }
   if (hasControl("trackingLabel")) trackingLabel = addLabel("trackingLabel", "トラッキング");
   if (hasControl("calcFontSize")) {
@@ -375,7 +377,7 @@ void BarcodeQUOX5_BarcodeViewController::buildColourControls() {
     auto setter = r.setter;
     box->setAction([this, box, setter](ui::Control*) {
       killFocus();
-      (fBarcode->*setter)(isOn(box));
+      std::invoke(setter, fBarcode, isOn(box));
       liveUpdate();
     });
   }

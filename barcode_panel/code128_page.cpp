@@ -20,12 +20,6 @@ constexpr const char* kFeeProxyTips =
 constexpr const char* kAITips =
     "データの途中に可変長扱いのアプリケーション識別子 AI を含む場合には AI 部を ( ) で囲むか、AI とデータ領域との間にスペースを入れてください。それらのキャラクタは符号化されません。";
 
-// The GS1 page's record is GS1 before its last settings or factory values are read.
-void prepareGS1(void* record) {
-  static_cast<R*>(record)->gs1_f = 1;
-  static_cast<R*>(record)->codeSet = quox::code_set::kAuto;
-}
-
 bool isOn(const ui::Button* b) { return b && b->state() == 1; }
 
 }  // namespace
@@ -33,8 +27,8 @@ bool isOn(const ui::Button* b) { return b && b->state() == 1; }
 // ---- controller -----------------------------------------------------------------
 
 CODE128Ctrlr::CODE128Ctrlr(ai_int16 kind, void** slot, uint8_t gs1) : gs1_f(gs1) {
-  openPage(kind, slot, code128Params, std::make_unique<BarcodeQUOX5_CODE128ViewController>(),
-           gs1 ? prepareGS1 : nullptr);
+  // The GS1-128 kind's own set-up makes its record a GS1 one.
+  openPage(kind, slot, code128Params, std::make_unique<BarcodeQUOX5_CODE128ViewController>());
 }
 
 int CODE128Ctrlr::get_dataParams(std::span<char> data, std::span<char> cdText, std::span<char> exceptChars,

@@ -139,11 +139,9 @@ class LinearPageCtrlr : public BarcodeCtrlr {
  protected:
   // The record of the kind allocated, filled and published (also as typed), its
   // fields found and the page attached; nothing when the record cannot be had.
-  // prepare (may be null) sets what the factory values depend on.
   template <class R>
-  void openPage(ai_int16 kind, void** slot, R*& typed, std::unique_ptr<BarcodeQUOX5_BarcodeViewController> page,
-                void (*prepare)(void* record) = nullptr) {
-    if (setupRecord(kind, slot, prepare) || !params) return;
+  void openPage(ai_int16 kind, void** slot, R*& typed, std::unique_ptr<BarcodeQUOX5_BarcodeViewController> page) {
+    if (setupRecord(kind, slot) || !params) return;
     typed = static_cast<R*>(params);
     f_ = linearFieldsOf(*typed);
     attachPage(std::move(page));

@@ -99,12 +99,17 @@ bool isNumberControl(const ui::View* v) {
 // document's ruler unit (millimetres for the command's documents).
 std::string unitOf(const std::string& id) {
   static const std::pair<const char*, const char*> kUnits[] = {
-      {"scale", "%"},          {"tHScale", "%"},        {"grayScale", "%"},      {"frameOpacity", "%"},
-      {"textLeadingRatio", "%"}, {"fontSize", "pt"},    {"tracking", "1/1000 em"}, {"isbnTracking", "1/1000 em"},
-      {"thickThinRatio", "times the thin bar"},
+      {"scale", "%"}, {"grayScale", "%"}, {"frameOpacity", "%"}, {"textLeadingRatio", "%"},
   };
   for (const auto& [name, unit] : kUnits)
     if (id == name) return unit;
+  // Every text's controls are named after the first text's: "fontSize2", "isbnFontSize",
+  // "zasshiCodeTracking", "dPriceTHScale".
+  static const std::pair<const char*, const char*> kTextUnits[] = {
+      {"ontSize", "pt"}, {"racking", "1/1000 em"}, {"HScale", "%"}, {"thickThinRatio", "times the thin bar"},
+  };
+  for (const auto& [part, unit] : kTextUnits)
+    if (id.find(part) != std::string::npos) return unit;
   return "mm";
 }
 
@@ -368,7 +373,11 @@ void BarcodeRun::listSettings() {
   for (ControlInfo& c : controls) {
     std::replace(c.value.begin(), c.value.end(), '\t', ' ');
     ui::View* v = reach(c.id);
+    // A control in a tab the page keeps closed (the DataBar 2D text without a
+    // composite variant) takes nothing now: typing into it to find its range would
+    // give its value as both ends.
     if (!dynamic_cast<ui::Control*>(v)->isEnabled()) c.what += ", disabled by the other settings now";
+    else if (v->isHiddenOrHasHiddenAncestor()) c.what += ", hidden by the other settings now";
     else if (c.what.rfind("number", 0) == 0) {
       const auto [lo, hi] = rangeOf(v);
       if (!std::isnan(lo) && !std::isnan(hi)) c.what += ", " + numberText(lo) + ".." + numberText(hi);

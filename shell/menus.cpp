@@ -135,7 +135,7 @@ bool parseMenuOrder(const std::string& text, int16_t order[kBarcodeKindCount]) {
 std::string formatMenuOrder(const int16_t order[kBarcodeKindCount]) {
   std::string text;
   for (int k = 0; k < kBarcodeKindCount; ++k) {
-    char piece[8];
+    char piece[16];  // room for any int, so the format is never cut short
     std::snprintf(piece, sizeof piece, "%02d", order ? order[k] : k);
     if (k) text += ",";
     text += piece;

@@ -166,7 +166,7 @@ ASErr readSerialSelection(SerialSelection& out) {
   }
   int counted = 0, tagged = 0;
   int16_t taggedRole = kRoleNone;
-  bool sameRoles = true, difference = false, complete = true, parsed = false, lastUntagged = false;
+  bool difference = false, complete = true, parsed = false, lastUntagged = false;
   std::string previous, start, step, value;
   for (size_t i = 0; i < arts.size(); ++i) {
     int16_t kind = kSerialNone;
@@ -188,11 +188,13 @@ ASErr readSerialSelection(SerialSelection& out) {
       out.parsedTag = parsedTag;
       parsed = true;
       if (counted > 0 && value != previous) {
-        // The object that differs counts: the page shows several objects, not one.
+        // The object that differs counts: the page shows several objects, not one. The
+        // tagged objects before it share one role (a second role ends the walk below),
+        // so the role shown is this object's.
         difference = true;
         complete = false;
         ++counted;
-        role = (tagged == 0 || sameRoles) ? parsedTag.role : kRoleNone;
+        role = parsedTag.role;
         break;
       }
       if (tagged > 0 && parsedTag.role != taggedRole) {
@@ -212,7 +214,6 @@ ASErr readSerialSelection(SerialSelection& out) {
     }
     previous = value;
   }
-  (void)sameRoles;
   if (complete && parsed) out.assign = assignTagInfo(out.parsedTag);
   if (counted == 1) {
     if (out.step.empty()) {

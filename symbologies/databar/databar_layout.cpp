@@ -167,19 +167,24 @@ struct TextStyle {
 
 void placeText(TextInfo& ti, const TextStyle& s, const Drawn& dr, double textWidth, double rightEdge,
                double symbolHeight, double bottomMargin) {
+  // The stored position is that of the font list of the machine that stored it (a
+  // preset, a template from elsewhere): the face names the font, found on a copy so
+  // that the record keeps what it was given.
+  _OCRFontInfo_ font = *s.font;
+  setupAIFontListIndexFromTheFace(&font);
   double a = 0, d = 0;
-  calcFontAscentAndDecentSize(s.font, &a, &d);  // 0 and 0 when the host cannot measure the font
+  calcFontAscentAndDecentSize(&font, &a, &d);  // 0 and 0 when the host cannot measure the font
   const double l = dr.l, w = textWidth, V = rightEdge, F = dr.F, t = dr.t, S = symbolHeight;
   const int align = (s.align >= 0 && s.align <= 11) ? s.align : 4;
-  const double below = -(F + s.font->fontSize), middle = -(t + S / 2) - (a - d) / 2;
+  const double below = -(F + font.fontSize), middle = -(t + S / 2) - (a - d) / 2;
   const double xs[12] = {l, l + w / 2, l + w, l, l + w / 2, l + w, 0, 0, 0, V, V, V};
   const double ys[12] = {d, d, d, below, below, below, -(t + a), middle, -(F - bottomMargin) + d,
                          -(t + a), middle, -(F - bottomMargin) + d};
   const int16_t just[12] = {0, 2, 1, 0, 2, 1, 1, 1, 1, 0, 0, 0};  // 0 left, 1 right, 2 centred
   ti.position = {xs[align] + s.hrz, ys[align] + s.vrt};
   ti.justification = just[align];
-  ti.fontIndex = s.font->fontIndex;
-  ti.fontSize = s.font->fontSize;
+  ti.fontIndex = font.fontIndex;
+  ti.fontSize = font.fontSize;
   ti.tracking = s.tracking;
   ti.hScale = s.hScale;
   ti.grouping = 2;

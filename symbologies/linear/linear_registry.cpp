@@ -4,6 +4,7 @@
 #include "foundation/symbology_table.h"
 #include "symbologies/linear/codabar_module.h"
 #include "symbologies/linear/code11_module.h"
+#include "symbologies/linear/code128.h"
 #include "symbologies/linear/code128_module.h"
 #include "symbologies/linear/code39_module.h"
 #include "symbologies/linear/code93_module.h"
@@ -45,13 +46,25 @@ double postNetWidth(const _Params_PostNet_* r) { return calcFullSize_PostNet(r).
   opsOf<R, setupDefaultParms_##K, makeupCode_##K, calcFullWidth_##K, genBarcode_##K, generateBarcode_##K, \
         setTagParams_##K, getTagParams_##K>(setPresetBlockData_##K, getPresetBlockData_##K)
 
+// GS1-128 shares the Code 128 record and set-up: its row's set-up makes the record a
+// GS1 one first, so that every record of the kind (the page's, a factory preset's)
+// takes the GS1-128 preset file, sample data and FNC1 encoding.
+ASErr setupDefaultParms_GS1128(void* record) {
+  auto* r = static_cast<_Params_CODE128_*>(record);
+  r->gs1_f = 1;
+  r->codeSet = code_set::kAuto;
+  return setupDefaultParms_CODE128(nullptr, r);
+}
+
 }  // namespace
 
 ASErr registerLinearSymbologies() {
   SymbologyOps code128 = QUOX_LINEAR_OPS(_Params_CODE128_, CODE128);
   code128.isEAN128Complete = isEAN128Complete;
-  for (int panelKind : {8, 9})
-    if (ASErr err = setSymbologyOps(panelKind, code128)) return err;
+  if (ASErr err = setSymbologyOps(8, code128)) return err;
+  SymbologyOps gs1128 = code128;
+  gs1128.setupDefaultParms = setupDefaultParms_GS1128;
+  if (ASErr err = setSymbologyOps(9, gs1128)) return err;
   if (ASErr err = setSymbologyOps(6, QUOX_LINEAR_OPS(_Params_NW7_, NW7))) return err;
   if (ASErr err = setSymbologyOps(7, QUOX_LINEAR_OPS(_Params_CODE39_, CODE39))) return err;
   if (ASErr err = setSymbologyOps(11, QUOX_LINEAR_OPS(_Params_CODE93_, CODE93))) return err;

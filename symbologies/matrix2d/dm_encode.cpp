@@ -325,8 +325,9 @@ std::optional<Encoder::Switch> Encoder::writeTriples(DMScheme s, bool consultAft
 // ends inside a character is taken back first, so that no character is left half written.
 size_t Encoder::unlatchTriples(size_t fallback) {
   // After an overflow a triple may have been recorded without its two codewords; the check
-  // has failed anyway, so nothing is taken back.
-  while (!tooLong() && !pending_.empty() && !pending_.front().first && !written_.empty()) {
+  // has failed anyway, so nothing is taken back. (A written triple's two codewords are
+  // there otherwise; the size test says so to the compiler too.)
+  while (!tooLong() && !pending_.empty() && !pending_.front().first && !written_.empty() && cw.size() >= 2) {
     cw.resize(cw.size() - 2);
     pending_.insert(pending_.begin(), written_.back().begin(), written_.back().end());
     written_.pop_back();

@@ -20,7 +20,6 @@
 #include "foundation/quox_globals.h"
 #include "symbologies/databar/databar_params.h"
 #include "symbologies/ean_upc/register.h"
-#include "symbologies/linear/code128_module.h"
 #include "symbologies/linear/linear_registry.h"
 #include "symbologies/matrix2d/dm_pdf417_registry.h"
 #include "symbologies/matrix2d/qr_params.h"
@@ -39,12 +38,6 @@ ASErr (*const kRegisterFamilies[])() = {
     registerQRSymbologies,
     registerDataMatrixPDF417Symbologies,
 };
-
-// Kinds sharing one record whose page sets a mode flag before the set-up.
-void (*prepareOfKind(int panelKind))(void*) {
-  if (panelKind == 9) return [](void* r) { static_cast<_Params_CODE128_*>(r)->gs1_f = 1; };
-  return nullptr;
-}
 
 // The files made by set-ups outside the symbology table.
 std::vector<FactoryPresetRecipe> otherRecipes() {
@@ -127,7 +120,6 @@ class FactoryPresets : public test::DocTest {
     for (int k = 0; k < kSymbologyKindCount; ++k) {
       FactoryPresetRecipe r;
       if (!factoryRecipeOfKind(k, &r)) continue;
-      r.prepare = prepareOfKind(k);
       all.push_back(r);
     }
     for (const FactoryPresetRecipe& r : otherRecipes()) all.push_back(r);
@@ -184,7 +176,6 @@ TEST_F(FactoryPresets, TheCode128PageAndTheGS1128PageShipDifferentFiles) {
   FactoryPresetRecipe code128, gs1128;
   ASSERT_TRUE(factoryRecipeOfKind(8, &code128));
   ASSERT_TRUE(factoryRecipeOfKind(9, &gs1128));
-  gs1128.prepare = prepareOfKind(9);
   std::string a, b;
   ASSERT_EQ(makeFactoryPresetFile(code128, scratch_.string() + "/", &a), kNoErr);
   ASSERT_EQ(makeFactoryPresetFile(gs1128, scratch_.string() + "/", &b), kNoErr);

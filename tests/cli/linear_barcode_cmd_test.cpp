@@ -22,13 +22,16 @@ struct CliCase {
   const char* zbar;
   const char* kindTag;  // for the kinds no reader knows: the document's barcode tag
   const char* setting = "scale=100";
+  const char* zxingId = nullptr;  // the symbology identifier zxing-cpp reports, where it tells kinds apart
 };
 
 const CliCase kLinearCases[] = {
     {"codabar", "40156", "40156", "A40156A", nullptr},
     {"code39", "QUOX-39", "QUOX-39", "QUOX-39", nullptr},
-    {"code128", "Quox 128", "Quox 128", "Quox 128", nullptr},
-    {"gs1-128", "(01)04912345123459", "0104912345123459", "0104912345123459", nullptr},
+    {"code128", "Quox 128", "Quox 128", "Quox 128", nullptr, "scale=100", "]C0"},
+    {"gs1-128", "(01)04912345123459", "0104912345123459", "0104912345123459", nullptr, "scale=100", "]C1"},
+    {"gs1-128", "(01)04912345123459(10)ABC", "010491234512345910ABC", "010491234512345910ABC", nullptr, "scale=100",
+     "]C1"},
     {"code93", "QUOX-93", "QUOX-93", "QUOX-93", nullptr},
     // zxing-cpp 1.4 asserts on bearer-barred ITF; at 100 % the ITF-14 placed at the
     // view's centre passes the A4 page's right edge, so it is made at half size.
@@ -78,7 +81,9 @@ TEST_P(QuoxLinearBarcode, MakesTheKindFromItsPage) {
   quox::test::GrayImage page;
   ASSERT_TRUE(quox::test::readPng(out.string(), page));
   const quox::test::GrayImage img = quox::test::inkedPart(page, 40);
-  if (c.zxing) EXPECT_EQ(quox::test::textsOf(quox::test::readWithZXing(img)), std::vector<std::string>{c.zxing});
+  const std::vector<quox::test::Decoded> zxing = quox::test::readWithZXing(img);
+  if (c.zxing) EXPECT_EQ(quox::test::textsOf(zxing), std::vector<std::string>{c.zxing});
+  if (c.zxingId && !zxing.empty()) EXPECT_EQ(zxing[0].symbologyId, c.zxingId);
   if (c.zbar) EXPECT_EQ(quox::test::textsOf(quox::test::readWithZbar(img)), std::vector<std::string>{c.zbar});
 }
 
@@ -86,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, QuoxLinearBarcode, ::testing::ValuesIn(kLinearCa
   std::string n;
   for (const char* p = info.param.kind; *p; ++p)
     if (std::isalnum(static_cast<unsigned char>(*p))) n.push_back(*p);
+  // A kind's second case is told apart by its place in the table.
+  for (size_t i = 0; i < info.index; ++i)
+    if (std::string(kLinearCases[i].kind) == info.param.kind) return n + "_" + std::to_string(info.index);
   return n;
 });
 

@@ -26,9 +26,7 @@
 #include "merge/engine/merge_barcode.h"
 #include "shell/plugin.h"
 #include "shell/prefs_record.h"
-#include "symbologies/databar/databar_params.h"
 #include "symbologies/ean_upc/ean_upc_layout.h"
-#include "symbologies/linear/code128_module.h"
 #include "symbologies/linear/linear_frame.h"
 #include "tests/cli/run_quox.h"
 #include "tests/support/art_render.h"
@@ -45,6 +43,7 @@ struct KindCase {
   const char* record;  // the record's field
   const char* read;    // what a reader gives (a part of it), or null
   KindReaders readers;
+  const char* zxingId = nullptr;  // the symbology identifier zxing-cpp reports, where it tells kinds apart
 };
 
 // zxing-cpp 1.4 stops on an assertion with bearer-barred ITF, so only zbar reads it;
@@ -59,8 +58,8 @@ const KindCase kKindCases[quox::kSymbologyKindCount] = {
     {5, "4910123450123", "491234567890&12345", "491234567890", KindReaders::Any},
     {6, "12345", "40156", "40156", KindReaders::Any},
     {7, "TEMPLATE", "QUOX-39", "QUOX-39", KindReaders::Any},
-    {8, "Template", "Quox 128", "Quox 128", KindReaders::Any},
-    {9, "(01)04901234567894", "(01)04912345123459", "0104912345123459", KindReaders::Any},
+    {8, "Template", "Quox 128", "Quox 128", KindReaders::Any, "]C0"},
+    {9, "(01)04901234567894", "(01)04912345123459(10)AB", "0104912345123459", KindReaders::Any, "]C1"},
     {10, "98-70", "123-45", nullptr, KindReaders::None},
     {11, "TEMPLATE", "QUOX-93", "QUOX-93", KindReaders::Any},
     {12, "1490123456789", "1491234567890", "14912345678901", KindReaders::ZbarOnly},
@@ -87,18 +86,7 @@ struct Record {
   explicit Record(const SymbologyKind& row)
       : memory(row.ops.recordSize / sizeof(std::max_align_t) + 1) {
     row.merge.initRecord(get());
-    // Code 128 and GS1-128 share one record type and its set-up; the GS1 switch,
-    // set first as the GS1-128 page does, picks the GS1-128 values.
-    if (row.panelKind == 9) static_cast<quox::_Params_CODE128_*>(get())->gs1_f = 1;
     EXPECT_EQ(row.ops.setupDefaultParms(get()), kNoErr);
-    // The shipped DataBar presets keep their text font as a position in the font
-    // list of the machine that wrote them, past the end of this host's list: the
-    // DataBar barcodes here go without their texts.
-    if (row.panelKind >= 20 && row.panelKind <= 22) {
-      auto* r = static_cast<quox::_Params_RSS_*>(get());
-      r->text_f = 0;
-      r->_2D_text_f = 0;
-    }
   }
 };
 
@@ -233,8 +221,9 @@ class PluginKinds : public ::testing::Test {
     std::string who;
     bool found = false;
     for (const auto& d : reads) {
-      who += d.reader + ":" + d.text + " ";
+      who += d.reader + ":" + d.symbologyId + d.text + " ";
       found = found || d.text.find(c.read) != std::string::npos;
+      if (c.zxingId && d.reader == "zxing") EXPECT_EQ(d.symbologyId, c.zxingId);
     }
     EXPECT_TRUE(found) << "read: " << who;
   }

@@ -24,7 +24,6 @@
 #include "host/sdk/AITag.h"
 #include "symbologies/databar/databar_params.h"
 #include "symbologies/ean_upc/register.h"
-#include "symbologies/linear/code128_module.h"
 #include "symbologies/linear/linear_registry.h"
 #include "symbologies/matrix2d/dm_pdf417_registry.h"
 #include "symbologies/matrix2d/qr_params.h"
@@ -47,8 +46,6 @@ struct Record {
     std::snprintf(head->presetFileName, sizeof head->presetFileName, "%s", kind.presetFileName);
     std::snprintf(head->oldPresetFileName, sizeof head->oldPresetFileName, "%s",
                   kind.oldPresetFileName ? kind.oldPresetFileName : "");
-    // The GS1-128 page shares the Code 128 record and sets its mode before the set-up.
-    if (kind.panelKind == 9) static_cast<_Params_CODE128_*>(data())->gs1_f = 1;
   }
   void* data() { return bytes.data(); }
   std::vector<std::max_align_t> bytes;

@@ -388,7 +388,7 @@ std::map<std::string, std::string> groupStringTags(host::Document& d) {
 TEST_F(SvgDocument, StringTagsKeepEveryByteThroughTheFile) {
   AIArtHandle g = group();
   std::map<std::string, std::string> set;
-  char name[8];
+  char name[16];  // room for any int, so the format is never cut short
   for (int c = 1; c <= 255; ++c) {
     std::snprintf(name, sizeof name, "b%03d", c);
     set[name] = std::string(1, char(c));
@@ -409,7 +409,7 @@ TEST_F(SvgDocument, StringTagsKeepEveryByteThroughTheFile) {
   EXPECT_TRUE(host::isXmlText(file));
   for (int c = 0; c < 32; ++c) {
     if (c == 9 || c == 10 || c == 13) continue;
-    char ref[8];
+    char ref[16];
     std::snprintf(ref, sizeof ref, "&#%02d;", c);
     EXPECT_EQ(file.find(ref), std::string::npos) << ref;
   }

@@ -102,8 +102,12 @@ TEST_F(ModeAssign, SeveralObjectsShowTheirCommonAssignmentOrWhyNot) {
   EXPECT_EQ(s.assign, "連番");
   EXPECT_EQ(s.parsedTag.role, kRoleData);
 
+  // The object that differs gives the role shown (which one comes later in the
+  // selection's list is the host's business), never none.
   ASSERT_EQ(sAITag->SetTag(b, kAssignTagKey_S, kTagString, "<N1>"), kNoErr);
-  EXPECT_EQ(serialShown().assign, "?");
+  s = serialShown();
+  EXPECT_EQ(s.assign, "?");
+  EXPECT_TRUE(s.parsedTag.role == kRoleData || s.parsedTag.role == kRolePageNum) << s.parsedTag.role;
 }
 
 TEST_F(ModeAssign, PageNumbersGoOnTextsOnlyWithOneSuffixEach) {

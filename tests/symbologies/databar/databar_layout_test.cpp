@@ -402,6 +402,29 @@ TEST(DataBarLayout, SideTextsStandByTheFontsAscentAndDescent) {
   }
 }
 
+// A preset or a template from another machine keeps the font positions of that
+// machine's list, past the end of this one's: both texts find their fonts by face,
+// and the record keeps the positions it was given.
+TEST(DataBarLayout, TextsFindTheirFontsByFaceWhateverPositionIsStored) {
+  test::DataBarGlobals globals;
+  _Params_RSS_ r = test::factoryRecord(RSSKind::Type1, 5);
+  _OCRFontInfo_ here = r.font;
+  ASSERT_TRUE(setupAIFontListIndexFromTheFace(&here));
+  r.font.fontIndex = r.font2.fontIndex = 9999;
+  char cd[4] = {};
+  ASSERT_TRUE(makeupCode_RSS14(&r, cd));
+  LaidOut lo(formRSS14, r, nullptr, true);
+  ASSERT_EQ(lo.err, kNoErr);
+  ASSERT_EQ(lo.pi.textCount, 2);
+  for (int i = 0; i < 2; ++i) {
+    AIFontKey key = nullptr;
+    EXPECT_EQ(lo.pi.texts[i].fontIndex, here.fontIndex);
+    EXPECT_EQ(fontAtListPosition(lo.pi.texts[i].fontIndex, &key), kNoErr);
+  }
+  EXPECT_EQ(r.font.fontIndex, 9999);
+  EXPECT_EQ(r.font2.fontIndex, 9999);
+}
+
 }  // namespace
 }  // namespace quox
 
