@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -43,6 +44,19 @@ struct FontStore {
   std::unordered_map<GlyphKey, double, GlyphKeyHash> advances;
   std::unordered_map<GlyphKey, unsigned, GlyphKeyHash> glyphs;
   std::unordered_map<const FontRecord*, FontMetrics> metrics;
+  // The answers asked for last, one slot per key's hash, before the maps: a label's
+  // few characters are asked for again and again.
+  template <class V>
+  struct Recent {
+    struct Slot {
+      GlyphKey key{nullptr, 0};
+      V value{};
+    };
+    std::array<Slot, 1024> slots;
+    Slot& of(const GlyphKey& k) { return slots[(GlyphKeyHash()(k) >> 7) & (slots.size() - 1)]; }
+  };
+  Recent<double> recentAdvances;
+  Recent<unsigned> recentGlyphs;
 
   FontStore() { load(); }
   ~FontStore() {
@@ -176,22 +190,36 @@ FontMetrics fontMetrics(const FontRecord* font) {
 }
 
 unsigned glyphIndex(const FontRecord* font, char32_t cp) {
-  auto& cache = store().glyphs;
+  FontStore& st = store();
   const FontStore::GlyphKey key{font, uint32_t(cp)};
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  FT_Face f = faceOf(font);
-  return cache[key] = f ? FT_Get_Char_Index(f, FT_ULong(cp)) : 0;
+  auto& recent = st.recentGlyphs.of(key);
+  if (font && recent.key == key) return recent.value;
+  unsigned g = 0;
+  if (auto it = st.glyphs.find(key); it != st.glyphs.end()) {
+    g = it->second;
+  } else {
+    FT_Face f = faceOf(font);
+    g = st.glyphs[key] = f ? FT_Get_Char_Index(f, FT_ULong(cp)) : 0;
+  }
+  recent = {key, g};
+  return g;
 }
 
 double glyphAdvance(const FontRecord* font, unsigned glyph) {
+  FontStore& st = store();
   const FontStore::GlyphKey key{font, glyph};
-  auto& cache = store().advances;
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto& recent = st.recentAdvances.of(key);
+  if (font && recent.key == key) return recent.value;
   double adv = 0.5;
-  FT_Face f = faceOf(font);
-  if (f && FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
-    adv = double(f->glyph->advance.x) / f->units_per_EM;
-  cache[key] = adv;
+  if (auto it = st.advances.find(key); it != st.advances.end()) {
+    adv = it->second;
+  } else {
+    FT_Face f = faceOf(font);
+    if (f && FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
+      adv = double(f->glyph->advance.x) / f->units_per_EM;
+    st.advances[key] = adv;
+  }
+  recent = {key, adv};
   return adv;
 }
 

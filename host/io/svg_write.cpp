@@ -210,6 +210,9 @@ struct Writer {
   struct StyleText {
     AIPathStyle style;
     std::string text;
+    // Where the style was last met: art shares its style object, so most look-ups
+    // are answered by the address alone (the document is not changed while written).
+    const AIPathStyle* at;
   };
   std::vector<StyleText> styleTexts;
 
@@ -230,9 +233,15 @@ struct Writer {
   }
 
   void style(const AIPathStyle& s) {
+    for (size_t i = styleTexts.size(); i-- > 0;)
+      if (styleTexts[i].at == &s) {
+        x.raw(styleTexts[i].text);
+        return;
+      }
     for (size_t i = styleTexts.size(); i-- > 0;) {
-      const StyleText& st = styleTexts[i];
+      StyleText& st = styleTexts[i];
       if (st.style == s && st.style.lockClip == s.lockClip && st.style.resolution == s.resolution) {
+        st.at = &s;
         x.raw(st.text);
         return;
       }
@@ -245,7 +254,7 @@ struct Writer {
     x.raw(text);
     constexpr size_t kKept = 16;
     if (styleTexts.size() == kKept) styleTexts.erase(styleTexts.begin());
-    styleTexts.push_back({s, std::move(text)});
+    styleTexts.push_back({s, std::move(text), &s});
   }
 
   static void writeStyle(XmlOut& x, const AIPathStyle& s) {
