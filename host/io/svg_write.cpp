@@ -275,7 +275,7 @@ struct Writer {
       writeStyle(into, s);
     }
     x.raw(text);
-    constexpr size_t kKept = 16;
+    constexpr size_t kKept = 64;  // a barcode alone takes some twenty styles
     if (styleTexts.size() == kKept) styleTexts.erase(styleTexts.begin());
     styleTexts.push_back({s, std::move(text), &s});
   }
