@@ -189,38 +189,36 @@ FontMetrics fontMetrics(const FontRecord* font) {
   return cache[font] = m;
 }
 
+namespace {
+// The answer for a key: from the recent answers, the kept ones, or made once by `make`.
+template <class V, class Make>
+V lookUp(FontStore::Recent<V>& recent, std::unordered_map<FontStore::GlyphKey, V, FontStore::GlyphKeyHash>& kept,
+         const FontStore::GlyphKey& key, Make&& make) {
+  auto& slot = recent.of(key);
+  if (key.font && slot.key == key) return slot.value;
+  auto it = kept.find(key);
+  const V value = it != kept.end() ? it->second : (kept[key] = make());
+  slot = {key, value};
+  return value;
+}
+}  // namespace
+
 unsigned glyphIndex(const FontRecord* font, char32_t cp) {
   FontStore& st = store();
-  const FontStore::GlyphKey key{font, uint32_t(cp)};
-  auto& recent = st.recentGlyphs.of(key);
-  if (font && recent.key == key) return recent.value;
-  unsigned g = 0;
-  if (auto it = st.glyphs.find(key); it != st.glyphs.end()) {
-    g = it->second;
-  } else {
+  return lookUp(st.recentGlyphs, st.glyphs, {font, uint32_t(cp)}, [&]() -> unsigned {
     FT_Face f = faceOf(font);
-    g = st.glyphs[key] = f ? FT_Get_Char_Index(f, FT_ULong(cp)) : 0;
-  }
-  recent = {key, g};
-  return g;
+    return f ? FT_Get_Char_Index(f, FT_ULong(cp)) : 0;
+  });
 }
 
 double glyphAdvance(const FontRecord* font, unsigned glyph) {
   FontStore& st = store();
-  const FontStore::GlyphKey key{font, glyph};
-  auto& recent = st.recentAdvances.of(key);
-  if (font && recent.key == key) return recent.value;
-  double adv = 0.5;
-  if (auto it = st.advances.find(key); it != st.advances.end()) {
-    adv = it->second;
-  } else {
+  return lookUp(st.recentAdvances, st.advances, {font, glyph}, [&] {
     FT_Face f = faceOf(font);
     if (f && FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
-      adv = double(f->glyph->advance.x) / f->units_per_EM;
-    st.advances[key] = adv;
-  }
-  recent = {key, adv};
-  return adv;
+      return double(f->glyph->advance.x) / f->units_per_EM;
+    return 0.5;
+  });
 }
 
 namespace {
