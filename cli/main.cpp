@@ -21,11 +21,25 @@ void restartMergeWithHugePages(char** argv) {
   execv("/proc/self/exe", argv);
 }
 
+// Leak checkers (the sanitizer build, or QUOX_FREE_AT_EXIT set for another checker)
+// need every document freed before the exit.
+bool freesAtExit() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+  return true;
+#endif
+#endif
+  return std::getenv("QUOX_FREE_AT_EXIT") != nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   restartMergeWithHugePages(argv);
   // A file-size limit makes a write fail with its reason instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  quox::cli::setDocumentsLeftToExit(!freesAtExit());
   return quox::cli::run(argc, argv);
 }

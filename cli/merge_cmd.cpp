@@ -21,6 +21,7 @@
 #include "cli/merge_panel_modes.h"
 #include "cli/merge_output.h"
 #include "cli/merge_panel_fit.h"
+#include "cli/quox_cli.h"
 #include "cli/quox_plugin.h"
 #include "merge/engine/batch_run.h"
 #include "merge/engine/data_file.h"
@@ -223,6 +224,9 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
     if (skipped && !a.skipBad) code = fail("records were skipped (--skip-bad accepts that)");
   }
   host->shutdown();
+  // Everything is written and flushed: a document of ten thousand labels is left to
+  // the exit, which frees it at once.
+  if (documentsLeftToExit()) host::leaveAllDocumentsToExit();
   host.reset();
   host::closeAllDocuments();
   ui::setResponder(nullptr);

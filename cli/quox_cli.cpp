@@ -26,6 +26,13 @@ const RegisteredCommand* namedCommand(int argc, char** argv) {
 
 }  // namespace
 
+namespace {
+bool gDocumentsLeftToExit = false;
+}  // namespace
+
+void setDocumentsLeftToExit(bool leave) { gDocumentsLeftToExit = leave; }
+bool documentsLeftToExit() { return gDocumentsLeftToExit; }
+
 int run(int argc, char** argv) {
   CLI::App app{"QUOX6: barcodes and data merge, run in a headless host"};
   app.require_subcommand(1);

@@ -6,4 +6,9 @@ namespace quox::cli {
 // Parses the command line and runs one subcommand; the process exit code.
 int run(int argc, char** argv);
 
+// Set by the program's own main only: a command may then leave its documents to the
+// process exit instead of freeing them (tests and other callers keep freeing).
+void setDocumentsLeftToExit(bool leave);
+bool documentsLeftToExit();
+
 }  // namespace quox::cli

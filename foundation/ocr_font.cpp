@@ -40,8 +40,9 @@ struct ListedFont {
 // Visits the listed fonts in order until visit returns true. Fonts whose name or
 // information the host cannot give are passed over; their failure is kept in
 // *lastErr. A list longer than a position can count ends there.
+// *stoppedAt, when given, is the list index of the font the walk stopped at.
 template <class Visit>
-ASErr walkFontList(Visit&& visit, ASErr* lastErr) {
+ASErr walkFontList(Visit&& visit, ASErr* lastErr, int32_t* stoppedAt = nullptr) {
   int32_t count = 0;
   if (ASErr err = sAIFont->CountFonts(&count)) return err;
   ListedFont f;
@@ -55,7 +56,10 @@ ASErr walkFontList(Visit&& visit, ASErr* lastErr) {
       continue;
     }
     f.position = static_cast<int16_t>(position++);
-    if (visit(f)) break;
+    if (visit(f)) {
+      if (stoppedAt) *stoppedAt = i;
+      break;
+    }
   }
   return kNoErr;
 }
@@ -145,18 +149,46 @@ const char* fontUINameSuffix(int64_t format) {
   return format == 0 ? "\t [OpenType]" : format == 1 ? "\t [TrueType]" : "";
 }
 
+namespace {
+// The position found last and where it stood in the host's list: every text of every
+// barcode asks for its font by position, and a walk reads each font before it. The
+// answer stands while the list has as many fonts and the same one at that index.
+struct FoundPosition {
+  int16_t position = -1;
+  int32_t count = 0;
+  int32_t index = 0;
+  AIFontKey key = nullptr;
+};
+FoundPosition gFoundPosition;
+
+bool sameFontAt(const FoundPosition& p) {
+  int32_t count = 0;
+  AIFontKey key = nullptr;
+  return p.key && !sAIFont->CountFonts(&count) && count == p.count && !sAIFont->IndexFontList(p.index, &key) &&
+         key == p.key;
+}
+}  // namespace
+
 ASErr fontAtListPosition(int16_t position, AIFontKey* font) {
   *font = nullptr;
   if (position < 0) return kFontNotFoundErr;
+  if (position == gFoundPosition.position && sameFontAt(gFoundPosition)) {
+    *font = gFoundPosition.key;
+    return kNoErr;
+  }
   ASErr last = kNoErr;
+  int32_t index = -1;
   if (ASErr err = walkFontList(
           [&](const ListedFont& f) {
             if (f.position == position) *font = f.key;
             return *font != nullptr;
           },
-          &last))
+          &last, &index))
     return err;
-  return *font ? kNoErr : kFontNotFoundErr;
+  if (!*font) return kFontNotFoundErr;
+  int32_t count = 0;
+  if (!sAIFont->CountFonts(&count)) gFoundPosition = {position, count, index, *font};
+  return kNoErr;
 }
 
 ASErr setDefaultFont(_OCRFontInfo_* font, double height, bool indexOnly) {

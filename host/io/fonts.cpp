@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -44,6 +45,19 @@ struct FontStore {
   std::unordered_map<GlyphKey, double, GlyphKeyHash> advances;
   std::unordered_map<GlyphKey, unsigned, GlyphKeyHash> glyphs;
   std::unordered_map<const FontRecord*, FontMetrics> metrics;
+  // The answers asked for last, one slot per key's hash, before the maps: a label's
+  // few characters are asked for again and again.
+  template <class V>
+  struct Recent {
+    struct Slot {
+      GlyphKey key{nullptr, 0};
+      V value{};
+    };
+    std::array<Slot, 1024> slots;
+    Slot& of(const GlyphKey& k) { return slots[(GlyphKeyHash()(k) >> 7) & (slots.size() - 1)]; }
+  };
+  Recent<double> recentAdvances;
+  Recent<unsigned> recentGlyphs;
 
   FontStore() { load(); }
   ~FontStore() {
@@ -176,27 +190,39 @@ FontMetrics fontMetrics(const FontRecord* font) {
   return cache[font] = m;
 }
 
+namespace {
+// The answer for a key: from the recent answers, the kept ones, or made once by `make`.
+template <class V, class Make>
+V lookUp(FontStore::Recent<V>& recent, std::unordered_map<FontStore::GlyphKey, V, FontStore::GlyphKeyHash>& kept,
+         const FontStore::GlyphKey& key, Make&& make) {
+  auto& slot = recent.of(key);
+  if (key.font && slot.key == key) return slot.value;
+  auto it = kept.find(key);
+  const V value = it != kept.end() ? it->second : (kept[key] = make());
+  slot = {key, value};
+  return value;
+}
+}  // namespace
+
 unsigned glyphIndex(const FontRecord* font, char32_t cp) {
-  auto& cache = store().glyphs;
-  const FontStore::GlyphKey key{font, uint32_t(cp)};
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  FT_Face f = faceOf(font);
-  return cache[key] = f ? FT_Get_Char_Index(f, FT_ULong(cp)) : 0;
+  FontStore& st = store();
+  return lookUp(st.recentGlyphs, st.glyphs, {font, uint32_t(cp)}, [&]() -> unsigned {
+    FT_Face f = faceOf(font);
+    return f ? FT_Get_Char_Index(f, FT_ULong(cp)) : 0;
+  });
 }
 
 double glyphAdvance(const FontRecord* font, unsigned glyph) {
-  const FontStore::GlyphKey key{font, glyph};
-  auto& cache = store().advances;
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  double adv = 0.5;
-  FT_Face f = faceOf(font);
-  // Unscaled advances come from the face's metrics table without running the glyph's
-  // outline program (which costs as much as drawing it), and equal what loading gives.
-  FT_Fixed units = 0;
-  if (f && FT_Get_Advance(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &units) == 0)
-    adv = double(units) / f->units_per_EM;
-  cache[key] = adv;
-  return adv;
+  FontStore& st = store();
+  return lookUp(st.recentAdvances, st.advances, {font, glyph}, [&] {
+    FT_Face f = faceOf(font);
+    // Unscaled advances come from the face's metrics table without running the glyph's
+    // outline program (which costs as much as drawing it), and equal what loading gives.
+    FT_Fixed units = 0;
+    if (f && FT_Get_Advance(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &units) == 0)
+      return double(units) / f->units_per_EM;
+    return 0.5;
+  });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // written as it is made, element by element, so a document of ten thousand labels
 // never stands in memory a second time as a tree or a string.
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <unordered_map>
 
@@ -38,8 +39,14 @@ const char* joinName(AILineJoin j) {
 
 // SVG's y runs down: every point is written with its y negated.
 std::string svgMatrix(const AIRealMatrix& m) {
-  return "matrix(" + num(m.a) + " " + num(-m.b) + " " + num(-m.c) + " " + num(m.d) + " " + num(m.tx) + " " +
-         num(-m.ty) + ")";
+  std::string s = "matrix(";
+  for (double v : {m.a, -m.b, -m.c, m.d, m.tx}) {
+    appendNum(s, v);
+    s += ' ';
+  }
+  appendNum(s, -m.ty);
+  s += ')';
+  return s;
 }
 
 // The XML text of one document, sent to a file or a string as it grows. The layout is
@@ -82,7 +89,11 @@ class XmlOut {
     put("\"");
   }
   void attr(const char* name, const char* value) { attr(name, std::string_view(value)); }
-  void attr(const char* name, long long value) { attr(name, std::to_string(value)); }
+  void attr(const char* name, long long value) {
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    numbersAttr(name, std::string_view(digits, size_t(r.ptr - digits)));
+  }
   void attr(const char* name, int value) { attr(name, (long long)value); }
   void attr(const char* name, unsigned value) { attr(name, (long long)value); }
 
@@ -202,6 +213,7 @@ class XmlOut {
 };
 
 struct Writer {
+  Writer(const Document& d, XmlOut& out) : doc(d), x(out) {}
   const Document& doc;
   XmlOut& x;
   std::unordered_map<const Story*, int> storyIds;
@@ -210,8 +222,22 @@ struct Writer {
   struct StyleText {
     AIPathStyle style;
     std::string text;
+    // Where the style was last met: art shares its style object, so most look-ups
+    // are answered by the address alone (the document is not changed while written).
+    const AIPathStyle* at;
   };
   std::vector<StyleText> styleTexts;
+  // The CSS text of the text colour written last: a label's texts share one colour.
+  AIColor lastCss{};
+  std::string lastCssText;
+
+  const std::string& css(const AIColor& c) {
+    if (lastCssText.empty() || !(c == lastCss)) {
+      lastCss = c;
+      lastCssText = cssColor(c);
+    }
+    return lastCssText;
+  }
 
   void numberFrames(ArtObject* a) {
     if (a->type == kTextFrameArt) frameIds.emplace(a, int(frameIds.size()));
@@ -230,9 +256,15 @@ struct Writer {
   }
 
   void style(const AIPathStyle& s) {
+    for (size_t i = styleTexts.size(); i-- > 0;)
+      if (styleTexts[i].at == &s) {
+        x.raw(styleTexts[i].text);
+        return;
+      }
     for (size_t i = styleTexts.size(); i-- > 0;) {
-      const StyleText& st = styleTexts[i];
+      StyleText& st = styleTexts[i];
       if (st.style == s && st.style.lockClip == s.lockClip && st.style.resolution == s.resolution) {
+        st.at = &s;
         x.raw(st.text);
         return;
       }
@@ -243,9 +275,9 @@ struct Writer {
       writeStyle(into, s);
     }
     x.raw(text);
-    constexpr size_t kKept = 16;
+    constexpr size_t kKept = 64;  // a barcode alone takes some twenty styles
     if (styleTexts.size() == kKept) styleTexts.erase(styleTexts.begin());
-    styleTexts.push_back({s, std::move(text)});
+    styleTexts.push_back({s, std::move(text), &s});
   }
 
   static void writeStyle(XmlOut& x, const AIPathStyle& s) {
@@ -435,7 +467,7 @@ struct Writer {
       const FontRecord* font = f.font ? f.font : defaultFont();
       if (font) x.attr("font-family", font->family);
       x.attr("font-size", num(f.size));
-      x.attr("fill", f.fillPaint ? cssColor(f.fill) : "none");
+      x.attr("fill", f.fillPaint ? css(f.fill) : std::string_view("none"));
       std::u16string shown;
       for (const PlacedGlyph& g : line.glyphs) {
         size_t i = g.charIndex;
@@ -567,13 +599,13 @@ struct Writer {
 std::string writeDocumentToString(const Document& doc) {
   std::string text;
   XmlOut out(text);
-  Writer{doc, out, {}, {}, {}}.write();
+  Writer{doc, out}.write();
   return text;
 }
 
 bool writeDocumentSvg(const Document& doc, std::FILE* file) {
   XmlOut out(file);
-  Writer{doc, out, {}, {}, {}}.write();
+  Writer{doc, out}.write();
   return out.flush();
 }
 

@@ -161,8 +161,10 @@ struct Matcher {
   // that a group's derived selection costs no second walk.
   void walk(ArtObject* art, bool& any, bool& all) {
     bool leaf = !art->isContainer() || art->type == kPluginArt || !art->firstChild;
-    size_t slot = out.size();
-    out.push_back(nullptr);  // the art's place, decided after its members
+    // The art's place before its members' matches, filled when it matches itself: most
+    // art of a large document matches nothing, and a slot for each was a list as long
+    // as the document.
+    const size_t slot = out.size();
     bool myAny = false, myAll = true;
     if (leaf) {
       myAny = myAll = (art->attrs & kArtSelected) != 0;
@@ -179,7 +181,7 @@ struct Matcher {
     int32_t attrs = art->attrs & ~(kArtSelected | kArtFullySelected);
     if (myAny) attrs |= kArtSelected;
     if (myAny && myAll) attrs |= kArtFullySelected;
-    if (matches(art, attrs)) out[slot] = art;
+    if (matches(art, attrs)) out.insert(out.begin() + std::ptrdiff_t(slot), art);
     any = any || myAny;
     all = all && myAll;
   }
@@ -192,11 +194,7 @@ std::vector<ArtObject*> matchingArt(Document& doc, const std::vector<MatchSpec>&
     bool any = false, all = true;
     m.walk(l->group, any, all);
   }
-  std::vector<ArtObject*> out;
-  out.reserve(m.out.size());
-  for (ArtObject* a : m.out)
-    if (a) out.push_back(a);
-  return out;
+  return std::move(m.out);
 }
 
 std::vector<ArtObject*> selectedArt(Document& doc) {

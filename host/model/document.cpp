@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "host/model/pointer_set.h"
 #include "host/model/text.h"
 
 ArtObject::ArtObject() = default;
@@ -38,14 +39,14 @@ PathStyleRef::PathStyleRef(const AIPathStyle& style) : p_(sharedStyle(style)) {}
 namespace {
 // Process-lifetime singletons are never destroyed, so documents closed by other static
 // destructors at exit can still unregister their art.
-std::unordered_set<const ArtObject*>& registry() {
-  static auto* r = new std::unordered_set<const ArtObject*>;
+PointerSet& registry() {
+  static auto* r = new PointerSet;
   return *r;
 }
 constexpr size_t kUndoDepth = 200;
 }  // namespace
 
-bool isKnownArt(const ArtObject* art) { return art && registry().count(art) != 0; }
+bool isKnownArt(const ArtObject* art) { return registry().contains(art); }
 
 Tag* findTag(ArtObject* art, std::string_view name) {
   for (auto& t : art->tags)

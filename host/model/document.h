@@ -229,6 +229,10 @@ Document* newDocument(const std::string& title, int16_t colorModel = kDocCMYKCol
 Document* adoptDocument(std::unique_ptr<Document> doc);
 ASErr closeDocument(Document* doc);
 void closeAllDocuments();
+// Takes every document off the list without freeing it, for a process about to exit:
+// the system takes a large document's memory back at once, where freeing it object by
+// object is a tenth of a big run. Nothing may use the documents afterwards.
+void leaveAllDocumentsToExit();
 Document* currentDocument();
 void setCurrentDocument(Document* doc);
 const std::vector<std::unique_ptr<Document>>& documents();

@@ -65,6 +65,12 @@ void closeAllDocuments() {
   while (!list().docs.empty()) closeDocument(list().docs.back().get());
 }
 
+void leaveAllDocumentsToExit() {
+  for (auto& d : list().docs) static_cast<void>(d.release());
+  list().docs.clear();
+  list().current = nullptr;
+}
+
 Document* currentDocument() { return list().current; }
 
 void setCurrentDocument(Document* doc) {

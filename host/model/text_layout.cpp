@@ -75,6 +75,7 @@ struct Shaped {
 // column is the em (times the vertical scale).
 std::vector<Shaped> shape(const Story& s, size_t from, size_t to, bool vertical = false) {
   std::vector<Shaped> out;
+  out.reserve(to > from ? to - from : 0);
   size_t i = from;
   // The run holding `from`.
   size_t pos = 0, run = 0;
@@ -106,9 +107,12 @@ LaidLine makeLine(const std::vector<Shaped>& sh, size_t a, size_t b, size_t stor
   line.start = a < sh.size() ? sh[a].index : storyEnd;
   line.end = b < sh.size() ? sh[b].index : storyEnd;
   double x = 0;
+  line.glyphs.reserve(b - a);
+  const FontRecord* metricsFont = nullptr;
+  FontMetrics m;
   for (size_t k = a; k < b; ++k) {
     const Shaped& c = sh[k];
-    FontMetrics m = fontMetrics(c.font);
+    if (c.font != metricsFont) m = fontMetrics(metricsFont = c.font);
     // A vertical column is as wide as its largest em, centred on its line.
     double em = c.f->size * c.f->hScale;
     line.ascent = std::max(line.ascent, vertical ? em / 2 : m.ascent * c.f->size * c.f->vScale);
@@ -284,7 +288,9 @@ void makeVertical(FrameLayout& fl, double right, double top) {
 void makeBoxes(FrameLayout& fl) {
   for (LaidLine& line : fl.lines)
     for (PlacedGlyph& g : line.glyphs) {
-      double c = std::cos(g.angle), s = std::sin(g.angle);
+      // Most text runs straight: cos +0 and sin +0 are exactly 1 and +0.
+      const bool straight = g.angle == 0 && !std::signbit(g.angle);
+      double c = straight ? 1.0 : std::cos(g.angle), s = straight ? 0.0 : std::sin(g.angle);
       const AIRealPoint q[4] = {{0, -line.descent}, {g.advance, -line.descent}, {g.advance, line.ascent}, {0, line.ascent}};
       for (int k = 0; k < 4; ++k) g.box[k] = {g.origin.h + q[k].h * c - q[k].v * s, g.origin.v + q[k].h * s + q[k].v * c};
     }

@@ -76,6 +76,12 @@ bool isValidUtf8(std::string_view s) {
 bool isXmlText(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
+    // ASCII, most names and values, needs no decoding.
+    if (const unsigned char c = static_cast<unsigned char>(s[i]); c < 0x80) {
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+      ++i;
+      continue;
+    }
     char32_t cp;
     if (!decode8(s, i, cp)) return false;
     if (cp < 0x20 && cp != U'\t' && cp != U'\n' && cp != U'\r') return false;
