@@ -200,7 +200,19 @@ bool onlySelectedArt(const std::vector<MatchSpec>& specs) {
   return true;
 }
 
-// Walks the whole document in document order.
+bool asksForSelection(const std::vector<MatchSpec>& specs) {
+  for (const MatchSpec& s : specs)
+    if (s.whichAttr & (kArtSelected | kArtFullySelected)) return true;
+  return false;
+}
+
+// Art of a subtree matching rules that leave the selection aside, in document order.
+void collectMatching(ArtObject* art, const std::vector<MatchSpec>& specs, std::vector<ArtObject*>& out) {
+  if (matchesAny(specs, art, art->attrs())) out.push_back(art);
+  for (ArtObject* c = art->firstChild; c; c = c->below) collectMatching(c, specs, out);
+}
+
+// Walks the whole document in document order, working out each group's selection.
 struct Matcher {
   const std::vector<MatchSpec>& specs;
   std::vector<ArtObject*> out;
@@ -284,6 +296,11 @@ std::vector<ArtObject*> matchingArt(Document& doc, const std::vector<MatchSpec>&
 }
 
 std::vector<ArtObject*> matchingArtByWalk(Document& doc, const std::vector<MatchSpec>& specs) {
+  if (!asksForSelection(specs)) {
+    std::vector<ArtObject*> out;
+    for (auto& l : doc.layers) collectMatching(l->group, specs, out);
+    return out;
+  }
   Matcher m{specs, {}};
   for (auto& l : doc.layers) {
     bool any = false, all = true;

@@ -1,5 +1,6 @@
 // The document's kept list of selected art against walks over the whole document:
-// after every edit a user or a plug-in can make, the answers must be the same.
+// after every edit a user or a plug-in can make, the answers must be the same. So must
+// matching that leaves the selection aside and skips working it out.
 #include <random>
 
 #include "host/model/art_ops.h"
@@ -19,6 +20,17 @@ const std::vector<host::MatchSpec> kSelectionQuestions[] = {
      {kGroupArt, kArtSelected, kArtSelected}},
     {{kPathArt, kArtSelected | kArtLocked, kArtSelected}},
     {{kAnyArt, kArtSelected | kArtHidden, kArtSelected | kArtHidden}},
+};
+
+// Rules that leave the selection aside, and the same asked as selected or not, which
+// makes the matching work out every group's selection on the way.
+const std::pair<std::vector<host::MatchSpec>, std::vector<host::MatchSpec>> kSameWithSelection[] = {
+    {{{kGroupArt, 0, 0}}, {{kGroupArt, kArtSelected, kArtSelected}, {kGroupArt, kArtSelected, 0}}},
+    {{{kAnyArt, kArtLocked, kArtLocked}},
+     {{kAnyArt, kArtLocked | kArtSelected, kArtLocked | kArtSelected}, {kAnyArt, kArtLocked | kArtSelected, kArtLocked}}},
+    {{{kTextFrameArt, 0, 0}, {kPluginArt, kArtHidden, 0}},
+     {{kTextFrameArt, kArtSelected, 0}, {kTextFrameArt, kArtSelected, kArtSelected},
+      {kPluginArt, kArtHidden | kArtFullySelected, 0}, {kPluginArt, kArtHidden | kArtFullySelected, kArtFullySelected}}},
 };
 
 class KeptSelection : public DocTest {
@@ -96,6 +108,8 @@ class KeptSelection : public DocTest {
     EXPECT_EQ(bool(kept), walked);
     for (const auto& question : kSelectionQuestions)
       EXPECT_EQ(host::matchingArt(d, question), host::matchingArtByWalk(d, question));
+    for (const auto& [plain, withSelection] : kSameWithSelection)
+      EXPECT_EQ(host::matchingArt(d, plain), host::matchingArtByWalk(d, withSelection));
     AIArtHandle** list = nullptr;
     int32_t count = 0;
     ASSERT_EQ(sAIMatchingArt->GetSelectedArt(&list, &count), kNoErr);
