@@ -20,6 +20,12 @@
 #include "host/ui/responder.h"
 #include "merge/engine/engine_records.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,7 +113,10 @@ void layoutRun(benchmark::State& state, Run run) {
     }
     MergeOutcome out;
     state.ResumeTiming();
+    // Under `valgrind --tool=callgrind --collect-atstart=no` only the timed runs count.
+    CALLGRIND_TOGGLE_COLLECT;
     run(*host, responder, a, out);
+    CALLGRIND_TOGGLE_COLLECT;
     state.PauseTiming();
     stopHost(host);
     state.ResumeTiming();

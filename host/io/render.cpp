@@ -334,7 +334,7 @@ struct Painter {
   }
 
   void art(ArtObject* a) {
-    if (!a->alive || (a->attrs & kArtHidden) || a->guide) return;
+    if (!a->alive || (a->attrs() & kArtHidden) || a->guide) return;
     bool group = a->opacity < 1;
     if (group) cairo_push_group(cr);
     switch (a->type) {

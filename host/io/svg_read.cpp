@@ -105,7 +105,7 @@ struct NativeReader {
 
   void common(pugi::xml_node n, ArtObject* a, int depth) {
     if (!getTextAttribute(n, "q:name", a->name)) fail("bad escaped name", n);
-    a->attrs = n.attribute("q:attrs").as_int(0) & (kArtSelected | kArtLocked | kArtHidden);
+    ArtTreeAccess::setAttributes(doc, a, n.attribute("q:attrs").as_int(0) & (kArtSelected | kArtLocked | kArtHidden));
     if (auto o = n.attribute("q:opacity")) {
       double v = o.as_double(1);
       if (!(v >= 0 && v <= 1)) fail("bad opacity", n);

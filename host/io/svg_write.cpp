@@ -307,8 +307,8 @@ struct Writer {
   // element's own attributes are written before.
   void common(ArtObject* a) {
     if (!a->name.empty()) textAttr("q:name", a->name);
-    if (a->attrs) x.attr("q:attrs", a->attrs);
-    if (a->attrs & kArtHidden) x.attr("display", "none");
+    if (a->attrs()) x.attr("q:attrs", a->attrs());
+    if (a->attrs() & kArtHidden) x.attr("display", "none");
     if (a->opacity != 1) {
       x.attr("opacity", num(a->opacity));
       x.attr("q:opacity", num(a->opacity));

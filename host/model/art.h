@@ -72,7 +72,6 @@ struct ArtObject {
   ArtObject* above = nullptr;  // prior sibling (towards the top)
   ArtObject* below = nullptr;  // next sibling (towards the bottom)
 
-  int32_t attrs = 0;  // kArtSelected on leaves, kArtLocked, kArtHidden
   std::string name;   // UTF-8; empty: the default name
   double opacity = 1;
   AIBlendingMode blend = AIBlendingMode::kAINormalBlendingMode;
@@ -94,6 +93,13 @@ struct ArtObject {
   bool isContainer() const {
     return type == kGroupArt || type == kCompoundPathArt || type == kPluginArt;
   }
+  // kArtSelected (what counts is the leaves'), kArtLocked, kArtHidden. Only the document
+  // writes them, so that its list of selected art stays true.
+  int32_t attrs() const { return attrs_; }
+
+ private:
+  friend class quox::host::Document;
+  int32_t attrs_ = 0;
 };
 
 namespace quox::host {

@@ -13,11 +13,15 @@ AIRealRect artBounds(ArtObject* art, const AIRealMatrix* m, int32_t flags);
 // kScaleLines is given. Recorded for undo.
 void transformArt(ArtObject* art, const AIRealMatrix& m, double lineScale, int32_t flags);
 
-// User attributes with a group's selection derived from its members.
-int32_t userAttributes(ArtObject* art);
+// User attributes with a group's selection derived from its members (worked out only
+// when `which` asks for it: it walks the art's members).
+int32_t userAttributes(ArtObject* art, int32_t which = ~0);
 // Sets the attributes in `which` to those in `value`; selecting a group selects all of it.
 void setUserAttributes(ArtObject* art, int32_t which, int32_t value);
+// Selection questions about the whole document, answered from the document's kept list
+// of selected art: they cost what is selected, not what the document holds.
 void deselectAll(Document& doc);
+bool isSomeArtSelected(Document& doc);
 
 struct MatchSpec {
   int16_t type = kAnyArt;
@@ -26,7 +30,10 @@ struct MatchSpec {
 };
 // Art of the document matching any rule, in document order (layers from the top, each
 // art before its members; layer groups included).
+// Rules that all ask for selected art are answered from the kept list of selected art.
 std::vector<ArtObject*> matchingArt(Document& doc, const std::vector<MatchSpec>& specs);
 std::vector<ArtObject*> selectedArt(Document& doc);
+// The same answer from a walk over the whole document, whatever the rules ask.
+std::vector<ArtObject*> matchingArtByWalk(Document& doc, const std::vector<MatchSpec>& specs);
 
 }  // namespace quox::host

@@ -284,7 +284,24 @@ void Document::unlink(ArtObject* art) {
 
 void Document::setAlive(ArtObject* art, bool alive) {
   art->alive = alive;
+  if (art->attrs_ & kArtSelected) {
+    if (alive) markedSelected_.insert(art);
+    else markedSelected_.erase(art);
+  }
   for (ArtObject* c = art->firstChild; c; c = c->below) setAlive(c, alive);
+}
+
+void Document::applyAttributes(ArtObject* art, int32_t attrs) {
+  art->attrs_ = attrs;
+  if (attrs & kArtSelected) markedSelected_.insert(art);
+  else markedSelected_.erase(art);
+}
+
+void Document::setAttributes(ArtObject* art, int32_t attrs) {
+  const int32_t old = art->attrs_;
+  if (attrs == old) return;
+  applyAttributes(art, attrs);
+  record(art, [this, art, old] { applyAttributes(art, old); }, [this, art, attrs] { applyAttributes(art, attrs); });
 }
 
 ASErr Document::place(ArtObject* art, int16_t paintOrder, ArtObject* prep) {
@@ -382,7 +399,7 @@ ASErr Document::newArt(int16_t type, int16_t paintOrder, ArtObject* prep, ArtObj
 
 static bool lockedForEdit(const Document& d, ArtObject* art) {
   for (ArtObject* a = art; a; a = a->parent)
-    if (a->attrs & kArtLocked) return true;
+    if (a->attrs() & kArtLocked) return true;
   Layer* l = d.layerOf(art);
   return l && !l->editable;
 }
@@ -416,7 +433,7 @@ ASErr Document::dispose(ArtObject* art) {
 
 ArtObject* Document::copyTree(const ArtObject* src) {
   ArtObject* c = createArt(src->type);
-  c->attrs = src->attrs;
+  applyAttributes(c, src->attrs_);
   c->name = src->name;
   c->opacity = src->opacity;
   c->blend = src->blend;

@@ -131,6 +131,14 @@ class Document {
   ArtObject* insertionGroup() const;
   size_t liveArtCount() const;
 
+  // --- attributes and selection
+  // Sets the art's kArtSelected, kArtLocked and kArtHidden; recorded for undo.
+  void setAttributes(ArtObject* art, int32_t attrs);
+  // The art whose own kArtSelected is set, less art taken out of the tree (it comes back
+  // with undo). Kept with every change, so that selection questions need not walk the
+  // document: art_ops answers them from here.
+  const std::unordered_set<ArtObject*>& artMarkedSelected() const { return markedSelected_; }
+
   // --- undo
   // Records a change of the current command. Every model mutation goes through here.
   void record(std::function<void()> undo, std::function<void()> redo);
@@ -175,6 +183,7 @@ class Document {
   void link(ArtObject* art, ArtObject* parent, ArtObject* belowOf);  // insert above belowOf (null: bottom)
   void unlink(ArtObject* art);
   void setAlive(ArtObject* art, bool alive);
+  void applyAttributes(ArtObject* art, int32_t attrs);  // unrecorded
   ArtObject* copyTree(const ArtObject* src);
   void markFresh(ArtObject* art, bool owned);
   bool isOwned(const ArtObject* art) const { return art && art->ownedIn == command_; }
@@ -182,6 +191,7 @@ class Document {
   friend struct ArtTreeAccess;
 
   std::vector<std::unique_ptr<ArtObject>> arts_;
+  std::unordered_set<ArtObject*> markedSelected_;
   std::vector<std::unique_ptr<Layer>> graveyardLayers_;     // deleted layers, kept for undo
   std::vector<std::unique_ptr<SwatchRecord>> graveyardSwatches_;  // every art ever made; freed with the document
   uint64_t nextSerial_ = 1;
@@ -206,6 +216,7 @@ struct ArtTreeAccess {
     d.link(art, parent, parent->firstChild);
     art->alive = true;
   }
+  static void setAttributes(Document& d, ArtObject* art, int32_t attrs) { d.applyAttributes(art, attrs); }
 };
 
 // --- the document list

@@ -104,7 +104,7 @@ ASErr ArtHasChildren(AIArtHandle art, AIBoolean* has) {
 
 ASErr GetArtUserAttr(AIArtHandle art, int32_t which, int32_t* attr) {
   CHECK_ART(art);
-  *attr = userAttributes(art) & which;
+  *attr = userAttributes(art, which) & which;
   return kNoErr;
 }
 
@@ -389,9 +389,7 @@ ASErr IsSomeArtSelected(AIBoolean* selected) {
   ASErr err;
   Document* d = requireDocument(err);
   if (!d) return err;
-  *selected = false;
-  for (auto& l : d->layers)
-    if (userAttributes(l->group) & kArtSelected) *selected = true;
+  *selected = isSomeArtSelected(*d);
   return kNoErr;
 }
 

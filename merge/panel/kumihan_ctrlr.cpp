@@ -315,7 +315,7 @@ ASErr KumihanCtrlr::drawOutlineGuide(uint8_t alert_f) {
     if (!sAIDocumentView->GetNthDocumentView(0, &view) && !sAIDocumentView->GetShowGuides(view, &show) && !show)
       sAIDocumentView->SetShowGuides(view, true);
   }
-  const ASErr err = quox::drawOutline(*lay);
+  const ASErr err = guideAbsent_ && !lay->drawOutline_f ? kNoErr : quox::drawOutline(*lay);
   const ai_int16 mode = g->currentKHMode;
   if (!err && mode >= 0 && mode < kKumihanModeCount) quox::setUndoText_zlm(KumihanMenuItemStr[mode], true, false);
   else if (err == quox::kNothingSelectedErr && alert_f && lay->drawOutline_f)
@@ -346,7 +346,11 @@ ASErr KumihanCtrlr::UpdateLiveKHGuide() {
     return kNoErr;
   }
   lay->drawOutline_f = 0;
-  if (count > 0) sendParamsToUI(true);
+  if (count > 0) {
+    guideAbsent_ = !err;  // every group was looked at
+    sendParamsToUI(true);
+    guideAbsent_ = false;
+  }
   return err;
 }
 

@@ -207,6 +207,9 @@ class KumihanCtrlr : public QUOX4PanelCtrlr {
 
   std::unique_ptr<BarcodeQUOX5_KumihanViewController> page_;
   void* layBlock_ = nullptr;
+  // Set while the page is refreshed right after a search of every group found no
+  // outline guide: redrawing a guide that is switched off then has nothing to remove.
+  bool guideAbsent_ = false;
 };
 
 // The controller the panel callbacks reach (set by startupPanel).
