@@ -198,6 +198,8 @@ class Composer {
         i = digitRun(i);
       } else if (mode == code_set::kAutoDigitsFirst && cur_ == 0) {
         return false;
+      } else if (code128Set(c) & cur_ & (kSetA | kSetB)) {
+        copyThrough(i);  // what single() comes to when set A or B goes on: most bytes
       } else {
         single(i);
       }
@@ -366,29 +368,48 @@ void threeWide(long v, std::string& out) {
   for (size_t i = 3; i-- > 0 && (v > 0 || i == 2); v /= 10) out[i] = static_cast<char>('0' + v % 10);
 }
 
+// Symbol values written in place, with their sum weighted by position (the start value's
+// weight is 1) for the check value.
+struct ValueWriter {
+  char* out;
+  size_t count = 0;
+  long sum = 0;
+
+  void start(int v) {
+    out[0] = static_cast<char>(v);
+    count = 1;
+    sum = v;
+  }
+  ValueWriter& operator+=(char v) {
+    sum += static_cast<long>(count) * static_cast<unsigned char>(v);
+    out[count++] = v;
+    return *this;
+  }
+};
+
 // Symbol values of a composed sequence, start value first; false when invalid.
-bool valuesOf(std::string_view composed, const ByteSet& excepted, Scratch& out) {
+bool valuesOf(std::string_view composed, const ByteSet& excepted, ValueWriter& out) {
   unsigned cur = composed[0] == static_cast<char>(kCodeA) ? kSetA : composed[0] == static_cast<char>(kCodeB) ? kSetB : kSetC;
-  out += static_cast<char>(103 + (cur == kSetA ? 0 : cur == kSetB ? 1 : 2));
+  out.start(103 + (cur == kSetA ? 0 : cur == kSetB ? 1 : 2));
   bool shifted = false;
   for (size_t i = 1; i < composed.size(); ++i) {
     unsigned char b = composed[i];
     unsigned set = shifted ? (cur == kSetA ? kSetB : kSetA) : cur;
-    if (b >= kCodeA && b <= kCodeC) {
+    if (b >= kCodeA && b <= kShift) {  // one test passes the data bytes
+      if (b == kShift) {
+        if (cur == kSetC || shifted) return false;
+        out += static_cast<char>(98);
+        shifted = true;
+        continue;
+      }
       unsigned named = b == kCodeA ? kSetA : b == kCodeB ? kSetB : kSetC;
       if (named == cur || shifted) return false;
       out += static_cast<char>(b == kCodeA ? 101 : b == kCodeB ? 100 : 99);
       cur = named;
       continue;
     }
-    if (b == kShift) {
-      if (cur == kSetC || shifted) return false;
-      out += static_cast<char>(98);
-      shifted = true;
-      continue;
-    }
     if (excepted.has(b)) continue;
-    if (b == kFNC4 || b == 255) {
+    if (b >= kFNC4) {  // FNC4 or 255
       if (set == kSetC) return false;
       out += static_cast<char>(set == kSetA ? 101 : 100);
     } else if (set != kSetC) {
@@ -456,23 +477,40 @@ bool checkComposed(std::string_view composed, const ByteSet& excepted, bool limi
   if (composed.empty() || (limitFlag && composed.size() > kMaxComposed)) return false;
   unsigned char first = composed[0];
   if (first < kCodeA || first > kCodeC) return false;
-  Scratch values;
-  if (!valuesOf(composed, excepted, values)) return false;
-  long sum = static_cast<unsigned char>(values[0]);
-  for (size_t i = 1; i < values.size(); ++i) sum += static_cast<long>(i) * static_cast<unsigned char>(values[i]);
+  // One value at most per composed byte, and the check value: written in place, cut to length.
+  std::string values(composed.size() + 1, '\0');
+  ValueWriter w{values.data()};
+  if (!valuesOf(composed, excepted, w)) return false;
   if (limitFlag) {
-    long check = sum % 103;
-    values += static_cast<char>(check);
+    const long check = w.sum % 103;
+    values[w.count++] = static_cast<char>(check);
     threeWide(check, result.cdText);
   }
-  Scratch typed;
+  values.resize(w.count);
+  std::string typed(composed.size(), '\0');  // the printable bytes, cut to length
+  char* t = typed.data();
   for (unsigned char b : composed)
-    if (b >= 32 && b <= 126) typed += static_cast<char>(b);
-  // Made new and moved in: the results start empty, and a new string is made with less
-  // work than an empty one is grown.
-  result.typedDataStr = std::string(typed.view());
-  result.composedCodeStr = std::string(values.view());
+    if (b >= 32 && b <= 126) *t++ = static_cast<char>(b);
+  typed.resize(size_t(t - typed.data()));
+  result.typedDataStr = std::move(typed);
+  result.composedCodeStr = std::move(values);
   return true;
+}
+
+// Whether the data holds a CODE A/B/C or SHIFT byte (247 to 250). Eight bytes at a time
+// until a word may hold one: a byte is 247 or more when its top bit is set both as read
+// and after 9 is added to its low seven bits (no carry crosses into the next byte).
+bool holdsCodeBytes(std::string_view d) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F, kNine = 0x0909090909090909, kTop = 0x8080808080808080;
+  size_t i = 0;
+  for (; i + sizeof(uint64_t) <= d.size(); i += sizeof(uint64_t)) {
+    uint64_t w;
+    std::memcpy(&w, d.data() + i, sizeof w);
+    if (((w & kLow7) + kNine) & w & kTop) break;
+  }
+  for (; i < d.size(); ++i)
+    if (static_cast<unsigned char>(d[i]) >= kCodeA && static_cast<unsigned char>(d[i]) <= kShift) return true;
+  return false;
 }
 
 // The byte that brackets the GS1 identifiers: the first one that is no letter, digit or
@@ -538,8 +576,7 @@ ASErr makeupCode128Data(std::string_view data, const Code128Options& opt, CheckR
     exclusions = opt.exceptChars;
   }
   std::string_view d = plain.view();
-  for (unsigned char c : d)
-    if (c >= kCodeA && c <= kShift) return kInvalidDataErr;  // the program chooses code sets here
+  if (holdsCodeBytes(d)) return kInvalidDataErr;  // the program chooses code sets here
   std::string gs1;
   if (opt.gs1_f) {
     const unsigned char separator = firstSeparator(d);
