@@ -25,6 +25,13 @@ TEST(ReedSolomon256, DataMatrix123456Example) {
   EXPECT_EQ(rsEncode256(gf, data, 5, 1), expected);
 }
 
+// The two fields with their first roots: QR's, then Data Matrix's.
+struct ReedSolomonField {
+  int poly;
+  int firstRoot;
+};
+constexpr ReedSolomonField kReedSolomonFields[] = {{0x11D, 0}, {0x12D, 1}};
+
 // The codeword polynomial (data then check words, highest degree first) at x in GF(256).
 uint8_t valueAt256(const GF256& gf, const std::vector<uint8_t>& codeword, uint8_t x) {
   uint8_t v = 0;
@@ -36,11 +43,7 @@ TEST(ReedSolomon256, CodewordPolynomialVanishesAtEveryRootOfBothFields) {
   // Both fields and first roots, every check-word count the kinds use and then some, run
   // twice so that the second run reuses what the first worked out; data with zero words
   // (a zero factor) and every byte value.
-  struct Field {
-    int poly;
-    int firstRoot;
-  };
-  for (const Field f : {Field{0x11D, 0}, Field{0x12D, 1}}) {
+  for (const ReedSolomonField f : kReedSolomonFields) {
     const GF256 gf(f.poly);
     for (int round = 0; round < 2; ++round)
       for (int ec = 1; ec <= 68; ++ec) {
@@ -71,11 +74,7 @@ TEST(ReedSolomon256, TableEncoderEqualsPlainDivisionForEveryGenerator) {
   // Every check-word count of QR (7..30, first root 0) and Data Matrix (5..68, first root 1)
   // and the counts between; no data, one word, and blocks longer than the remainder. The
   // strided form reads the same block out of an interleaved stream in place.
-  struct Field {
-    int poly;
-    int firstRoot;
-  };
-  for (const Field f : {Field{0x11D, 0}, Field{0x12D, 1}}) {
+  for (const ReedSolomonField f : kReedSolomonFields) {
     const GF256 gf(f.poly);
     for (int ec = 1; ec <= 68; ++ec)
       for (const size_t length : {size_t(0), size_t(1), size_t(ec) + 3, size_t(200)}) {
