@@ -16,7 +16,9 @@
 # other work. One run of our side is the benchmark function's instructions divided by the
 # calls of a function it makes once per run; zint's is ZBarcode_Encode's instructions per
 # call; the first runs' one-time work (tables made on first use) is shared out over all
-# runs. Callgrind counts each step of a `rep stos`/`rep movs` string instruction, so large
+# runs. Each stage runs for a second of (slowed) time, so that even on a busy machine there
+# are hundreds of runs to share it: at a tenth of a second a loaded machine gave Data Matrix
+# a single run, and its count then held the tables' making. Callgrind counts each step of a `rep stos`/`rep movs` string instruction, so large
 # clears and copies weigh more there than they take on the processor.
 set -euo pipefail
 
@@ -63,7 +65,7 @@ if [ -n "$instructions" ]; then
   # stage, benchmark filter, our benchmark function, the function called once per run of ours
   stage() {
     local out="$work/$1.out"
-    valgrind --tool=callgrind --callgrind-out-file="$out" "$bench" --benchmark_min_time=0.1 \
+    valgrind --tool=callgrind --callgrind-out-file="$out" "$bench" --benchmark_min_time=1 \
       --benchmark_filter="$2" >/dev/null 2>&1
     callgrind_annotate --inclusive=yes --tree=caller --threshold=100 "$out" 2>/dev/null >"$out.txt"
     read -r qIr _ < <(count "$out.txt" "$3")

@@ -28,6 +28,11 @@ class ModuleGrid {
     if (inside(x, y)) cells_[idx(x, y)] ^= 1;
   }
 
+  // The cells, one byte each (1 dark, 0 light), row by row from the top: for encoders that
+  // fill a grid whose every position they know to be inside.
+  uint8_t* data() { return cells_.data(); }
+  const uint8_t* data() const { return cells_.data(); }
+
   // Rows of '1' (dark) and '0' (light) separated by spaces, as in "10 01".
   std::string toString() const;
   // Parses the toString() form; rows of unequal length give an empty grid.

@@ -34,19 +34,20 @@ std::vector<uint8_t> rsGenerator256(const GF256& gf, int ecCount, int firstRoot)
 
 namespace {
 
-// The generator of one field, check-codeword count and first root as logarithms, with a
-// product table that needs no test for zero terms: a zero coefficient has the logarithm
-// kZeroLog, whose products all read 0. Made once per combination (a few dozen at most)
-// and kept: rebuilding the generator for every block cost as much as encoding it.
-constexpr int kZeroLog = 509;  // above every sum of two logarithms (254 + 254)
-
+// The generator of one field, check-codeword count and first root as a table of every
+// multiple of its coefficients: row f holds f x g_j for the coefficients below the leading
+// 1, so one step of the division is a row looked up and XORed into the remainder. Rows are
+// padded with zeros to whole 8-byte words, which the step works on. Made once per
+// combination (a few dozen at most) and kept.
 struct RSPlan256 {
   uint8_t field = 0;  // x^8 reduced: names the primitive polynomial
   int ecCount = 0;
   int firstRoot = 0;
-  std::vector<uint16_t> logG;  // logarithms of the coefficients below the leading 1
-  uint8_t products[kZeroLog + 256] = {};
+  size_t width = 0;                // ecCount rounded up to whole words
+  std::vector<uint8_t> multiples;  // 256 rows of `width` bytes
 };
+
+constexpr size_t kWord = sizeof(uint64_t);
 
 const RSPlan256& rsPlan256(const GF256& gf, int ecCount, int firstRoot) {
   static std::mutex lock;
@@ -59,32 +60,53 @@ const RSPlan256& rsPlan256(const GF256& gf, int ecCount, int firstRoot) {
   plan->field = field;
   plan->ecCount = ecCount;
   plan->firstRoot = firstRoot;
+  plan->width = (size_t(ecCount) + kWord - 1) / kWord * kWord;
   const std::vector<uint8_t> g = rsGenerator256(gf, ecCount, firstRoot);
-  for (size_t j = 1; j < g.size(); ++j) plan->logG.push_back(uint16_t(g[j] ? gf.log(g[j]) : kZeroLog));
-  for (int i = 0; i < kZeroLog; ++i) plan->products[i] = gf.mulLogs(i, 0);
+  plan->multiples.resize(256 * plan->width);
+  for (size_t f = 1; f < 256; ++f)
+    for (size_t j = 0; j < size_t(ecCount); ++j) plan->multiples[f * plan->width + j] = gf.mul(uint8_t(f), g[j + 1]);
   plans.push_back(std::move(plan));
   return *plans.back();
 }
 
+// One step of the division, a word at a time: the remainder moves up one place and takes
+// the factor's row. rem holds width + kWord bytes; those from ecCount on stay zero, as the
+// rows' padding is zero.
+void divisionStep(uint8_t* rem, const uint8_t* row, size_t width) {
+  for (size_t j = 0; j < width; j += kWord) {
+    uint64_t r, m;
+    std::memcpy(&r, rem + j + 1, kWord);
+    std::memcpy(&m, row + j, kWord);
+    r ^= m;
+    std::memcpy(rem + j, &r, kWord);
+  }
+}
+
 }  // namespace
+
+void rsEncode256(const GF256& gf, const uint8_t* data, size_t count, size_t stride, int ecCount,
+                 int firstRoot, uint8_t* ecc) {
+  if (ecCount <= 0) return;
+  const RSPlan256& plan = rsPlan256(gf, ecCount, firstRoot);
+  const uint8_t* multiples = plan.multiples.data();
+  const size_t width = plan.width;
+  uint8_t local[256 + kWord];
+  std::vector<uint8_t> large;  // only for more check codewords than any symbol has
+  uint8_t* rem = local;
+  if (width + kWord > sizeof local) {
+    large.resize(width + kWord);
+    rem = large.data();
+  }
+  std::fill_n(rem, width + kWord, uint8_t{0});
+  for (size_t i = 0; i < count; ++i, data += stride) divisionStep(rem, multiples + size_t(data[0] ^ rem[0]) * width, width);
+  std::copy_n(rem, size_t(ecCount), ecc);
+}
 
 std::vector<uint8_t> rsEncode256(const GF256& gf, const std::vector<uint8_t>& data, int ecCount,
                                  int firstRoot) {
   if (ecCount <= 0) return {};
-  const RSPlan256& plan = rsPlan256(gf, ecCount, firstRoot);
-  const uint16_t* logG = plan.logG.data();
-  const uint8_t* products = plan.products;
-  std::vector<uint8_t> rem(size_t(ecCount), 0);
-  uint8_t* r = rem.data();
-  const size_t last = size_t(ecCount) - 1;
-  for (uint8_t d : data) {
-    const uint8_t factor = d ^ r[0];
-    std::memmove(r, r + 1, last);
-    r[last] = 0;
-    if (factor == 0) continue;
-    const int logF = gf.log(factor);
-    for (size_t j = 0; j <= last; ++j) r[j] ^= products[logG[j] + logF];
-  }
+  std::vector<uint8_t> rem(static_cast<size_t>(ecCount));
+  rsEncode256(gf, data.data(), data.size(), 1, ecCount, firstRoot, rem.data());
   return rem;
 }
 

@@ -33,6 +33,10 @@ std::vector<uint8_t> rsGenerator256(const GF256& gf, int ecCount, int firstRoot)
 // Error-correction codewords of one block, in transmission order.
 std::vector<uint8_t> rsEncode256(const GF256& gf, const std::vector<uint8_t>& data, int ecCount,
                                  int firstRoot);
+// The same for `count` data codewords read every `stride` bytes from `data` (one block of
+// an interleaved stream, read in place); the ecCount check codewords go to `ecc`.
+void rsEncode256(const GF256& gf, const uint8_t* data, size_t count, size_t stride, int ecCount,
+                 int firstRoot, uint8_t* ecc);
 
 // The prime field GF(929) of PDF417 (ISO/IEC 15438 Annex A): generator
 // prod_{i=1}^{k} (x - 3^i); the check words are the negated remainder.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "foundation/gs1_ai.h"
 
@@ -13,6 +14,62 @@ using namespace c128;
 
 constexpr unsigned kSetA = 1, kSetB = 2, kSetC = 4;
 constexpr size_t kMaxComposed = 249;
+
+// Working bytes of one barcode on the stack: the data, its composition and its symbol
+// values are a few hundred bytes at most, and taking them from the heap cost more than
+// encoding them. Bytes beyond the room are dropped and mark the buffer full, which the
+// composition reports as data it cannot take.
+class Scratch {
+ public:
+  static constexpr size_t kRoom = 1024;
+
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  bool full() const { return full_; }
+  std::string_view view() const { return {b_, n_}; }
+  char& operator[](size_t i) { return b_[i]; }
+  char operator[](size_t i) const { return b_[i]; }
+
+  void reserve(size_t) {}  // the room is fixed
+  Scratch& operator+=(char c) {
+    if (n_ < kRoom)
+      b_[n_++] = c;
+    else
+      full_ = true;
+    return *this;
+  }
+  void append(std::string_view s) {
+    if (s.size() == 1) {  // most appends: no library copy for one byte
+      *this += s[0];
+      return;
+    }
+    const size_t k = std::min(s.size(), kRoom - n_);
+    std::memcpy(b_ + n_, s.data(), k);
+    n_ += k;
+    full_ = full_ || k < s.size();
+  }
+  void erase(size_t i) {
+    std::memmove(b_ + i, b_ + i + 1, n_ - i - 1);
+    --n_;
+  }
+
+ private:
+  char b_[kRoom];  // left uninitialised: only the first n_ bytes are read
+  size_t n_ = 0;
+  bool full_ = false;
+};
+
+// The characters shown but not encoded, as 256 bits: asked of nearly every byte.
+class ByteSet {
+ public:
+  explicit ByteSet(std::string_view chars) {
+    for (unsigned char c : chars) bits_[c >> 6] |= uint64_t{1} << (c & 63);
+  }
+  bool has(unsigned char c) const { return (bits_[c >> 6] >> (c & 63)) & 1; }
+
+ private:
+  uint64_t bits_[4] = {};
+};
 
 // Bar/space widths of the symbol values 0..105 and the stop (ISO/IEC 15417 table 1).
 constexpr const char* CODE128_CodeTable[107] = {
@@ -56,7 +113,7 @@ unsigned code128Set(unsigned char b) {
 }
 
 // Value of a byte in set A or B, -1 where the set does not hold it (CODE128_ConvertTable).
-int valueInAB(unsigned char b, unsigned set) {
+constexpr int valueInAB(unsigned char b, unsigned set) {
   if (b < 32) return set == kSetA ? b + 64 : -1;
   if (b < 96) return b - 32;
   if (b < 128) return set == kSetB ? b - 32 : -1;
@@ -67,6 +124,16 @@ int valueInAB(unsigned char b, unsigned set) {
     default: return -1;
   }
 }
+
+// valueInAB looked up: [0] set A, [1] set B.
+constexpr auto kValuesAB = [] {
+  std::array<std::array<int8_t, 256>, 2> t{};
+  for (unsigned v = 0; v < 256; ++v) {
+    t[0][v] = static_cast<int8_t>(valueInAB(static_cast<unsigned char>(v), kSetA));
+    t[1][v] = static_cast<int8_t>(valueInAB(static_cast<unsigned char>(v), kSetB));
+  }
+  return t;
+}();
 
 const char* const kDescriptors[41] = {
     "<NUL>", "<SOH>", "<STX>", "<ETX>", "<EOT>", "<ENQ>", "<ACK>", "<BEL>", "<BS>", "<HT>", "<LF>",
@@ -110,12 +177,12 @@ int matchDescriptor(std::string_view text, size_t i, size_t& len) {
 // The composition state of the automatic and fixed modes.
 class Composer {
  public:
-  Composer(std::string_view d, std::string_view e, bool gs1, std::string& k) : D(d), E(e), gs1_(gs1), K(k) {}
+  Composer(std::string_view d, const ByteSet& e, bool gs1, Scratch& k) : D(d), E(e), gs1_(gs1), K(k) {}
 
   bool run(short mode) {
     for (size_t i = 0; i < D.size() && ok_; ++i) {
       unsigned char c = D[i];
-      if (isExcepted(c, E)) continue;
+      if (E.has(c)) continue;
       if (code128Set(c) == 0) return false;  // no code set holds it
       if (mode == code_set::kPreferA || mode == code_set::kPreferB) {
         unsigned first = mode == code_set::kPreferA ? kSetA : kSetB;
@@ -131,6 +198,8 @@ class Composer {
         i = digitRun(i);
       } else if (mode == code_set::kAutoDigitsFirst && cur_ == 0) {
         return false;
+      } else if (code128Set(c) & cur_ & (kSetA | kSetB)) {
+        copyThrough(i);  // what single() comes to when set A or B goes on: most bytes
       } else {
         single(i);
       }
@@ -141,9 +210,10 @@ class Composer {
   }
 
  private:
-  std::string_view D, E;
+  std::string_view D;
+  const ByteSet& E;
   bool gs1_;
-  std::string& K;
+  Scratch& K;
   unsigned cur_ = 0;
   size_t h_ = 0;
   bool ok_ = true;
@@ -208,7 +278,7 @@ class Composer {
   void switchFromB(size_t p) {
     for (size_t j = K.size(); j-- > 0;) {
       unsigned char b = K[j];
-      if (isExcepted(b, E)) continue;
+      if (E.has(b)) continue;
       if (b == kCodeB || b == kShift) {
         K[j] = static_cast<char>(kCodeA);
         cur_ = kSetA;
@@ -230,7 +300,7 @@ class Composer {
     size_t e = i;
     if (static_cast<unsigned char>(D[i]) != kFNC1)
       while (e + 1 < D.size() && (isDigitByte(D[e + 1]) || D[e + 1] == static_cast<char>(kFNC1) ||
-                                  isExcepted(D[e + 1], E)))
+                                  E.has(D[e + 1])))
         ++e;
     size_t n = 0, t = 0, p1 = i, pn = i, f = 0;
     bool F = false, leading = true;
@@ -270,7 +340,7 @@ class Composer {
       // The run's last encodable byte chooses the set for the whole run; trailing
       // excluded bytes follow with the next copy.
       size_t last = e;
-      while (last > i && isExcepted(D[last], E)) --last;
+      while (last > i && E.has(D[last])) --last;
       single(last);
       return e;
     }
@@ -293,67 +363,77 @@ class Composer {
 };
 
 // A check value (0..102) as "%3ld" prints it, without the formatting machinery.
-std::string threeWide(long v) {
-  std::string s = "   ";
-  for (size_t i = 3; i-- > 0 && (v > 0 || i == 2); v /= 10) s[i] = static_cast<char>('0' + v % 10);
-  return s;
+void threeWide(long v, std::string& out) {
+  out.assign(3, ' ');
+  for (size_t i = 3; i-- > 0 && (v > 0 || i == 2); v /= 10) out[i] = static_cast<char>('0' + v % 10);
 }
 
-// Symbol values of a composed sequence after its start byte; false when invalid.
-bool valuesOf(std::string_view composed, std::string_view exceptChars, std::string& out) {
-  // One value at most per composed byte, with room for the check value; written in
-  // place and cut to length at the end.
-  out.resize(composed.size() + 1);
-  size_t n = 0;
-  const auto put = [&](int v) { out[n++] = static_cast<char>(v); };
+// Symbol values written in place, with their sum weighted by position (the start value's
+// weight is 1) for the check value.
+struct ValueWriter {
+  char* out;
+  size_t count = 0;
+  long sum = 0;
+
+  void start(int v) {
+    out[0] = static_cast<char>(v);
+    count = 1;
+    sum = v;
+  }
+  ValueWriter& operator+=(char v) {
+    sum += static_cast<long>(count) * static_cast<unsigned char>(v);
+    out[count++] = v;
+    return *this;
+  }
+};
+
+// Symbol values of a composed sequence, start value first; false when invalid.
+bool valuesOf(std::string_view composed, const ByteSet& excepted, ValueWriter& out) {
   unsigned cur = composed[0] == static_cast<char>(kCodeA) ? kSetA : composed[0] == static_cast<char>(kCodeB) ? kSetB : kSetC;
-  put(103 + (cur == kSetA ? 0 : cur == kSetB ? 1 : 2));
+  out.start(103 + (cur == kSetA ? 0 : cur == kSetB ? 1 : 2));
   bool shifted = false;
   for (size_t i = 1; i < composed.size(); ++i) {
     unsigned char b = composed[i];
     unsigned set = shifted ? (cur == kSetA ? kSetB : kSetA) : cur;
-    if (b >= kCodeA && b <= kCodeC) {
+    if (b >= kCodeA && b <= kShift) {  // one test passes the data bytes
+      if (b == kShift) {
+        if (cur == kSetC || shifted) return false;
+        out += static_cast<char>(98);
+        shifted = true;
+        continue;
+      }
       unsigned named = b == kCodeA ? kSetA : b == kCodeB ? kSetB : kSetC;
       if (named == cur || shifted) return false;
-      put(b == kCodeA ? 101 : b == kCodeB ? 100 : 99);
+      out += static_cast<char>(b == kCodeA ? 101 : b == kCodeB ? 100 : 99);
       cur = named;
       continue;
     }
-    if (b == kShift) {
-      if (cur == kSetC || shifted) return false;
-      put(98);
-      shifted = true;
-      continue;
-    }
-    if (isExcepted(b, exceptChars)) continue;
-    if (b == kFNC4 || b == 255) {
+    if (excepted.has(b)) continue;
+    if (b >= kFNC4) {  // FNC4 or 255
       if (set == kSetC) return false;
-      put(set == kSetA ? 101 : 100);
+      out += static_cast<char>(set == kSetA ? 101 : 100);
     } else if (set != kSetC) {
-      int v = valueInAB(b, set);
+      const int v = kValuesAB[set == kSetA ? 0 : 1][b];
       if (v < 0) return false;
-      put(v);
+      out += static_cast<char>(v);
     } else if (isDigitByte(b)) {
       size_t j = i + 1;
-      while (j < composed.size() && isExcepted(composed[j], exceptChars)) ++j;
+      while (j < composed.size() && excepted.has(composed[j])) ++j;
       if (j >= composed.size() || !isDigitByte(composed[j])) return false;  // a lone digit in C
-      put((b - '0') * 10 + (composed[j] - '0'));
+      out += static_cast<char>((b - '0') * 10 + (composed[j] - '0'));
       i = j;
     } else if (b == kFNC1) {
-      put(102);
+      out += static_cast<char>(102);
     } else {
       return false;
     }
     shifted = false;
   }
-  out.resize(n);
   return !shifted;  // a SHIFT must be followed by the character it shifts
 }
 
-}  // namespace
-
-bool ctrlDescriptorToCode_Code128(std::string_view text, std::string& out, bool gs1) {
-  out.clear();
+template <class Out>
+bool descriptorsToBytes(std::string_view text, Out& out, bool gs1) {
   if (text.size() > kMaxComposed) return false;
   copyWithDescriptors(text, out, [gs1](std::string_view s, size_t i, size_t& len) {
     const int k = matchDescriptor(s, i, len);
@@ -362,24 +442,26 @@ bool ctrlDescriptorToCode_Code128(std::string_view text, std::string& out, bool 
   return true;
 }
 
-bool composeCode128(std::string_view data, std::string_view exclusions, short mode, bool gs1,
-                    std::string& composed) {
-  composed.clear();
+// Composition of the automatic and fixed modes (codeSet 0 to 3): data bytes with the
+// CODE/SHIFT/FNC1 bytes the program chooses. False for data a mode cannot start with or
+// a byte no code set holds.
+bool composeCode128(std::string_view data, const ByteSet& excepted, short mode, bool gs1, Scratch& composed) {
   if (data.empty() || data.size() > kMaxComposed) return false;
-  Composer c(data, exclusions, gs1, composed);
-  if (!c.run(mode)) return false;
+  Composer c(data, excepted, gs1, composed);
+  if (!c.run(mode) || composed.full()) return false;
   unsigned char first = composed.empty() ? 0 : composed[0];
   return first >= kCodeA && first <= kCodeC;
 }
 
-void postPassCode128(std::string& k) {
+// Removes redundant code changes and turns CODE B, x, CODE A|C into SHIFT, x.
+void postPassCode128(Scratch& k) {
   if (k.empty()) return;
   unsigned char last = k[0];
   for (size_t j = 1; j < k.size(); ++j) {
     unsigned char b = k[j];
     if (b < kCodeA || b > kCodeC) continue;
     if (b == last) {
-      k.erase(j--, 1);
+      k.erase(j--);
     } else if (last == kCodeA && b == kCodeB && j + 2 < k.size() &&
                (static_cast<unsigned char>(k[j + 2]) == kCodeA || static_cast<unsigned char>(k[j + 2]) == kCodeC)) {
       k[j] = static_cast<char>(kShift);
@@ -389,42 +471,103 @@ void postPassCode128(std::string& k) {
   }
 }
 
-bool checkCODE128Data(std::string_view composed, std::string_view exceptChars, bool limitFlag,
-                      CheckResult& result) {
+bool checkComposed(std::string_view composed, const ByteSet& excepted, bool limitFlag, CheckResult& result) {
   result.clearStrings();
   result.cdText.assign(2, '?');
   if (composed.empty() || (limitFlag && composed.size() > kMaxComposed)) return false;
   unsigned char first = composed[0];
   if (first < kCodeA || first > kCodeC) return false;
-  std::string values;
-  if (!valuesOf(composed, exceptChars, values)) return false;
-  long sum = static_cast<unsigned char>(values[0]);
-  for (size_t i = 1; i < values.size(); ++i) sum += static_cast<long>(i) * static_cast<unsigned char>(values[i]);
+  // One value at most per composed byte, and the check value: written in place, cut to length.
+  std::string values(composed.size() + 1, '\0');
+  ValueWriter w{values.data()};
+  if (!valuesOf(composed, excepted, w)) return false;
   if (limitFlag) {
-    long check = sum % 103;
-    values += static_cast<char>(check);
-    result.cdText = threeWide(check);
+    const long check = w.sum % 103;
+    values[w.count++] = static_cast<char>(check);
+    threeWide(check, result.cdText);
   }
-  std::string& typed = result.typedDataStr;
-  typed.resize(composed.size());
-  typed.resize(size_t(std::copy_if(composed.begin(), composed.end(), typed.begin(),
-                                   [](unsigned char b) { return b >= 32 && b <= 126; }) -
-                      typed.begin()));
+  values.resize(w.count);
+  std::string typed(composed.size(), '\0');  // the printable bytes, cut to length
+  char* t = typed.data();
+  for (unsigned char b : composed)
+    if (b >= 32 && b <= 126) *t++ = static_cast<char>(b);
+  typed.resize(size_t(t - typed.data()));
+  result.typedDataStr = std::move(typed);
   result.composedCodeStr = std::move(values);
   return true;
+}
+
+// Whether the data holds a CODE A/B/C or SHIFT byte (247 to 250). Eight bytes at a time
+// until a word may hold one: a byte is 247 or more when its top bit is set both as read
+// and after 9 is added to its low seven bits (no carry crosses into the next byte).
+bool holdsCodeBytes(std::string_view d) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F, kNine = 0x0909090909090909, kTop = 0x8080808080808080;
+  size_t i = 0;
+  for (; i + sizeof(uint64_t) <= d.size(); i += sizeof(uint64_t)) {
+    uint64_t w;
+    std::memcpy(&w, d.data() + i, sizeof w);
+    if (((w & kLow7) + kNine) & w & kTop) break;
+  }
+  for (; i < d.size(); ++i)
+    if (static_cast<unsigned char>(d[i]) >= kCodeA && static_cast<unsigned char>(d[i]) <= kShift) return true;
+  return false;
+}
+
+// The byte that brackets the GS1 identifiers: the first one that is no letter, digit or
+// colon; 0 for none.
+unsigned char firstSeparator(std::string_view d) {
+  for (unsigned char c : d) {
+    const bool alnum = isDigitByte(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    if (!alnum && c != ':' && c < 128) return c;
+  }
+  return 0;
+}
+
+// The GS1 steps on the data: check digits corrected (the result in dataOut), then FNC1
+// written where a variable-length field ends.
+bool prepareGS1(std::string& d, const Code128Options& opt, unsigned char separator,
+                std::string_view exclusions, std::string& dataOut) {
+  if (opt.feeProxy_f) {
+    if (!checkFeeProxyCheckDigit(d)) return false;
+  } else {
+    checkDigitSSCC18(d, separator, exclusions);
+    checkDigitGTIN14(d, separator, exclusions);
+  }
+  if (d.size() > kMaxPStrLen) return false;  // the corrected data must fit the record
+  if (separator != 0) {
+    std::string withFNC1;
+    if (!insertFNC1_forEAN128(d, withFNC1, kFNC1, separator)) return false;
+    dataOut = d;
+    d = std::move(withFNC1);
+    return true;
+  }
+  dataOut = d;
+  return true;
+}
+
+}  // namespace
+
+bool ctrlDescriptorToCode_Code128(std::string_view text, std::string& out, bool gs1) {
+  out.clear();
+  return descriptorsToBytes(text, out, gs1);
+}
+
+bool checkCODE128Data(std::string_view composed, std::string_view exceptChars, bool limitFlag,
+                      CheckResult& result) {
+  return checkComposed(composed, ByteSet(exceptChars), limitFlag, result);
 }
 
 ASErr makeupCode128Data(std::string_view data, const Code128Options& opt, CheckResult& result,
                         std::string& dataOut) {
   result.clearStrings();
   result.cdText.assign(2, '?');
-  dataOut.assign(data);
-  std::string d;
+  dataOut = std::string(data);
+  Scratch plain;
   if (opt.codeSet == code_set::kManual) {
-    if (!ctrlDescriptorToCode_Code128(data, d, false)) return kInvalidDataErr;
-    return checkCODE128Data(d, opt.exceptChars, true, result) ? kNoErr : kInvalidDataErr;
+    if (!descriptorsToBytes(data, plain, false)) return kInvalidDataErr;
+    return checkComposed(plain.view(), ByteSet(opt.exceptChars), true, result) ? kNoErr : kInvalidDataErr;
   }
-  if (!ctrlDescriptorToCode_Code128(data, d, opt.gs1_f)) return kInvalidDataErr;
+  if (!descriptorsToBytes(data, plain, opt.gs1_f)) return kInvalidDataErr;
   std::string exclusions;
   if (opt.gs1_f && opt.feeProxy_f) {
     for (unsigned char c = 33; c < 127; ++c)
@@ -432,38 +575,25 @@ ASErr makeupCode128Data(std::string_view data, const Code128Options& opt, CheckR
   } else {
     exclusions = opt.exceptChars;
   }
-  unsigned char separator = 0;
-  for (unsigned char c : d) {
-    if (c >= kCodeA && c <= kShift) return kInvalidDataErr;  // the program chooses code sets here
-    bool alnum = isDigitByte(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-    if (opt.gs1_f && separator == 0 && !alnum && c != ':' && c < 128) {
-      separator = c;
-      exclusions += static_cast<char>(c);
-      exclusions += static_cast<char>(gs1SeparatorPartner(c));
-    }
-  }
+  std::string_view d = plain.view();
+  if (holdsCodeBytes(d)) return kInvalidDataErr;  // the program chooses code sets here
+  std::string gs1;
   if (opt.gs1_f) {
-    if (opt.feeProxy_f) {
-      if (!checkFeeProxyCheckDigit(d)) return kInvalidDataErr;
-    } else {
-      checkDigitSSCC18(d, separator, exclusions);
-      checkDigitGTIN14(d, separator, exclusions);
-    }
-    if (d.size() > kMaxPStrLen) return kInvalidDataErr;  // the corrected data must fit the record
-    std::string corrected = d;
+    const unsigned char separator = firstSeparator(d);
     if (separator != 0) {
-      std::string withFNC1;
-      if (!insertFNC1_forEAN128(d, withFNC1, kFNC1, separator)) return kInvalidDataErr;
-      d = withFNC1;
+      exclusions += static_cast<char>(separator);
+      exclusions += static_cast<char>(gs1SeparatorPartner(separator));
     }
-    dataOut = corrected;
+    gs1.assign(d);
+    if (!prepareGS1(gs1, opt, separator, exclusions, dataOut)) return kInvalidDataErr;
+    d = gs1;
   }
-  std::string k;
-  k.reserve(2 * d.size() + 2);
+  const ByteSet excepted(exclusions);
+  Scratch k;
   short mode = opt.gs1_f ? code_set::kAuto : opt.codeSet;
-  if (!composeCode128(d, exclusions, mode, opt.gs1_f, k)) return kInvalidDataErr;
+  if (!composeCode128(d, excepted, mode, opt.gs1_f, k)) return kInvalidDataErr;
   postPassCode128(k);
-  return checkCODE128Data(k, exclusions, true, result) ? kNoErr : kInvalidDataErr;
+  return checkComposed(k.view(), excepted, true, result) ? kNoErr : kInvalidDataErr;
 }
 
 std::string convV3DataToV4Data(std::string_view data, short startSet) {
@@ -489,20 +619,25 @@ std::string convV3DataToV4Data(std::string_view data, short startSet) {
 }
 
 std::vector<int> code128Widths(std::string_view values) {
-  // The table's digits as numbers, six per value and seven for the stop.
+  // The table's digits as numbers: six per value, the stop's seven apart.
   static constexpr auto kWidths = [] {
-    std::array<std::array<int, 7>, 107> t{};
+    std::array<std::array<int, 6>, 106> t{};
     for (size_t v = 0; v < t.size(); ++v)
-      for (size_t k = 0; CODE128_CodeTable[v][k]; ++k) t[v][k] = CODE128_CodeTable[v][k] - '0';
+      for (size_t k = 0; k < 6; ++k) t[v][k] = CODE128_CodeTable[v][k] - '0';
     return t;
   }();
-  size_t count = 7;
-  for (unsigned char v : values) count += v < 106 ? 6 : 0;
-  std::vector<int> widths(count);
+  static constexpr auto kStop = [] {
+    std::array<int, 7> t{};
+    for (size_t k = 0; k < 7; ++k) t[k] = CODE128_CodeTable[106][k] - '0';
+    return t;
+  }();
+  // Room for every value, cut to the values the table holds (all of them in a checked code).
+  std::vector<int> widths(6 * values.size() + kStop.size());
   int* out = widths.data();
   for (unsigned char v : values)
-    if (v < 106) out = std::copy_n(kWidths[v].begin(), 6, out);
-  std::copy_n(kWidths[106].begin(), 7, out);
+    if (v < kWidths.size()) out = std::copy(kWidths[v].begin(), kWidths[v].end(), out);
+  out = std::copy(kStop.begin(), kStop.end(), out);
+  widths.resize(size_t(out - widths.data()));
   return widths;
 }
 

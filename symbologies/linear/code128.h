@@ -45,14 +45,6 @@ struct Code128Options {
 // descriptor is dropped instead. False only for a text of more than 249 bytes.
 bool ctrlDescriptorToCode_Code128(std::string_view text, std::string& out, bool gs1);
 
-// Composition of the automatic and fixed modes (codeSet 0 to 3): data bytes
-// with the CODE/SHIFT/FNC1 bytes the program chooses. False for data a mode cannot
-// start with or a byte no code set holds.
-bool composeCode128(std::string_view data, std::string_view exclusions, short mode, bool gs1,
-                    std::string& composed);
-// Removes redundant code changes and turns CODE B, x, CODE A|C into SHIFT, x.
-void postPassCode128(std::string& composed);
-
 // A composed sequence (first byte CODE A/B/C) -> symbol values with the check
 // value; limitFlag enables the 249-byte limit and the check character.
 // result.cdText is the check value printed "%3ld", or "??" when invalid.

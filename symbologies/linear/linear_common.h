@@ -55,10 +55,11 @@ std::string convertCtrlDescriptors_Code39(std::string_view text);
 // dropped, other bytes copied to `out` (stretches without "<" at once). At a "<" that
 // is not a comment, `descriptor(text, i, len)` gives the byte to write for the
 // descriptor at text[i] (its length in `len`), -1 when there is none there, or
-// kDropDescriptor to read it without writing anything.
+// kDropDescriptor to read it without writing anything. `out` is a std::string or any
+// buffer with reserve, append(std::string_view) and += char.
 constexpr int kDropDescriptor = -2;
-template <class Descriptor>
-void copyWithDescriptors(std::string_view text, std::string& out, Descriptor&& descriptor) {
+template <class Out, class Descriptor>
+void copyWithDescriptors(std::string_view text, Out& out, Descriptor&& descriptor) {
   std::string withoutBreaks;  // most data has no line break to drop
   std::string_view s = text;
   if (text.find('\r') != std::string_view::npos || text.find('\n') != std::string_view::npos) {

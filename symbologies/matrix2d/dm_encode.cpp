@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 #include "symbologies/matrix2d/dm_tables.h"
@@ -16,11 +17,11 @@ constexpr uint8_t kLatchC40 = 230, kLatchBase256 = 231, kLatchX12 = 238, kLatchT
 constexpr uint8_t kEdifactUnlatchValue = 31;
 constexpr size_t kMaxBase256Field = 1556;
 
-bool isDigit(uint8_t b) { return b >= '0' && b <= '9'; }
-bool isUpper(uint8_t b) { return b >= 'A' && b <= 'Z'; }
-bool isLower(uint8_t b) { return b >= 'a' && b <= 'z'; }
-bool inEdifactSet(uint8_t b) { return b >= 32 && b <= 94; }
-bool isX12Terminator(uint8_t b) { return b == '\r' || b == '*' || b == '>'; }
+constexpr bool isDigit(uint8_t b) { return b >= '0' && b <= '9'; }
+constexpr bool isUpper(uint8_t b) { return b >= 'A' && b <= 'Z'; }
+constexpr bool isLower(uint8_t b) { return b >= 'a' && b <= 'z'; }
+constexpr bool inEdifactSet(uint8_t b) { return b >= 32 && b <= 94; }
+constexpr bool isX12Terminator(uint8_t b) { return b == '\r' || b == '*' || b == '>'; }
 bool isTripleScheme(DMScheme s) { return s == DMScheme::C40 || s == DMScheme::Text || s == DMScheme::X12; }
 
 uint8_t latchOf(DMScheme s) {
@@ -78,29 +79,46 @@ int charValues(DMScheme s, uint8_t b, uint8_t out[4]) {
 // ---- look-ahead ------------------------------------------------------------------------
 
 // Counts are kept in twelfths so that the halves, thirds and quarters of the test stay exact.
-constexpr int64_t kOne = 12;
-using Counts = std::array<int64_t, 6>;  // ASCII, C40, Text, X12, EDIFACT, Base 256
+// Unsigned 32 bits: no count of data that any symbol could hold comes near the limit, and
+// the look-ahead's many roundings are cheapest there.
+using Count = uint32_t;
+constexpr Count kOne = 12;
+using Counts = std::array<Count, 6>;  // ASCII, C40, Text, X12, EDIFACT, Base 256
 
-constexpr int64_t ceilWhole(int64_t c) { return (c + kOne - 1) / kOne * kOne; }
-constexpr int64_t truncWhole(int64_t c) { return c / kOne * kOne; }
+constexpr Count ceilWhole(Count c) { return (c + kOne - 1) / kOne * kOne; }
+constexpr Count truncWhole(Count c) { return c / kOne * kOne; }
+
+// What one character adds to the counts of C40, Text, X12, EDIFACT and Base 256, and to
+// ASCII's after rounding up (digits apart: a half each, no rounding). Looked up, as the
+// look-ahead adds up most characters of the data many times over.
+struct CharCosts {
+  bool digit;
+  uint8_t ascii;
+  uint8_t scheme[5];
+};
+
+constexpr auto kCharCosts = [] {
+  std::array<CharCosts, 256> t{};
+  for (unsigned v = 0; v < 256; ++v) {
+    const uint8_t c = uint8_t(v);
+    const bool high = c >= 128;
+    const bool c40Basic = c == ' ' || isDigit(c) || isUpper(c);
+    const bool textBasic = c == ' ' || isDigit(c) || isLower(c);
+    t[v].digit = isDigit(c);
+    t[v].ascii = uint8_t((high ? 2 : 1) * kOne);
+    t[v].scheme[0] = uint8_t(high ? 32 : c40Basic ? 8 : 16);
+    t[v].scheme[1] = uint8_t(high ? 32 : textBasic ? 8 : 16);
+    t[v].scheme[2] = uint8_t(high ? 52 : (c40Basic || isX12Terminator(c)) ? 8 : 40);
+    t[v].scheme[3] = uint8_t(high ? 51 : inEdifactSet(c) ? 9 : 39);
+    t[v].scheme[4] = uint8_t((c == 232 || c == 233 || c == 234 || c == 241) ? 4 * kOne : kOne);
+  }
+  return t;
+}();
 
 void addChar(Counts& n, uint8_t c) {
-  bool high = c >= 128;
-  n[0] = isDigit(c) ? n[0] + 6 : ceilWhole(n[0]) + (high ? 2 : 1) * kOne;
-  bool c40Basic = c == ' ' || isDigit(c) || isUpper(c);
-  n[1] += high ? 32 : c40Basic ? 8 : 16;
-  bool textBasic = c == ' ' || isDigit(c) || isLower(c);
-  n[2] += high ? 32 : textBasic ? 8 : 16;
-  n[3] += high ? 52 : (c40Basic || isX12Terminator(c)) ? 8 : 40;
-  n[4] += high ? 51 : inEdifactSet(c) ? 9 : 39;
-  n[5] += (c == 232 || c == 233 || c == 234 || c == 241) ? 4 * kOne : kOne;
-}
-
-// The smallest of the truncated counts other than those excluded.
-int64_t minTruncated(const Counts& n, std::initializer_list<int> indexes) {
-  int64_t m = INT64_MAX;
-  for (int i : indexes) m = std::min(m, truncWhole(n[i]));
-  return m;
+  const CharCosts& k = kCharCosts[c];
+  n[0] = k.digit ? n[0] + 6 : ceilWhole(n[0]) + k.ascii;
+  for (size_t i = 0; i < 5; ++i) n[i + 1] += k.scheme[i];
 }
 
 // C40 and X12 tie: X12 when an X12 terminator comes before anything X12 cannot take.
@@ -113,17 +131,21 @@ DMScheme breakC40X12Tie(const uint8_t* data, int64_t length, int64_t p) {
   return DMScheme::C40;
 }
 
+// Each scheme is tested against the smallest truncated count of the others; the minima
+// share their pairs, as this runs after nearly every character the look-ahead reads.
 std::optional<DMScheme> decideAfter(const Counts& n, const uint8_t* data, int64_t length, int64_t p) {
-  if (n[0] + kOne <= minTruncated(n, {1, 2, 3, 4, 5})) return DMScheme::ASCII;
-  if (truncWhole(n[0]) >= n[5] + kOne || minTruncated(n, {1, 2, 3, 4}) > n[5] + kOne)
-    return DMScheme::Base256;
-  if (minTruncated(n, {0, 1, 2, 3, 5}) > n[4] + kOne) return DMScheme::EDIFACT;
-  if (minTruncated(n, {0, 1, 3, 4, 5}) > n[2] + kOne) return DMScheme::Text;
-  if (minTruncated(n, {0, 1, 2, 4, 5}) > n[3] + kOne) return DMScheme::X12;
-  if (minTruncated(n, {0, 2, 4, 5}) > n[1] + kOne) {
-    int64_t x12 = truncWhole(n[3]);
-    if (n[1] < x12) return DMScheme::C40;
-    if (n[1] == x12) return breakC40X12Tie(data, length, p);
+  Counts t;
+  for (size_t i = 0; i < t.size(); ++i) t[i] = truncWhole(n[i]);
+  const Count c40Text = std::min(t[1], t[2]), x12Edifact = std::min(t[3], t[4]), asciiBase256 = std::min(t[0], t[5]);
+  const Count allButAsciiBase256 = std::min(c40Text, x12Edifact);
+  if (n[0] + kOne <= std::min(allButAsciiBase256, t[5])) return DMScheme::ASCII;
+  if (t[0] >= n[5] + kOne || allButAsciiBase256 > n[5] + kOne) return DMScheme::Base256;
+  if (std::min({asciiBase256, c40Text, t[3]}) > n[4] + kOne) return DMScheme::EDIFACT;
+  if (std::min({asciiBase256, t[1], x12Edifact}) > n[2] + kOne) return DMScheme::Text;
+  if (std::min({asciiBase256, c40Text, t[4]}) > n[3] + kOne) return DMScheme::X12;
+  if (std::min({asciiBase256, t[2], t[4]}) > n[1] + kOne) {
+    if (n[1] < t[3]) return DMScheme::C40;
+    if (n[1] == t[3]) return breakC40X12Tie(data, length, p);
   }
   return std::nullopt;
 }
@@ -147,7 +169,7 @@ DMScheme decideAtEnd(Counts n) {
 
 DMScheme lookAheadProof(const uint8_t* data, int64_t length, int64_t position, DMScheme current) {
   if (data == nullptr || position < 0 || position >= length) return current;
-  static constexpr int64_t kInitial[6][6] = {
+  static constexpr Count kInitial[6][6] = {
       {0, 12, 12, 12, 12, 15},  {12, 0, 24, 24, 24, 27},  {12, 24, 0, 24, 24, 27},
       {12, 24, 24, 0, 24, 27},  {12, 24, 24, 24, 0, 27},  {12, 24, 24, 24, 24, 0}};
   Counts n;
@@ -186,6 +208,11 @@ class Encoder {
     DMScheme to;
     size_t at;
   };
+  // The characters of an EDIFACT group not yet written: at most three wait.
+  struct EdifactGroup {
+    size_t at[4];
+    size_t size = 0;
+  };
   struct EdifactExit {
     size_t resume;       // first character for ASCII
     size_t forced;       // characters ASCII must take before a scheme may change
@@ -218,9 +245,9 @@ class Encoder {
   void fixedTriples(DMScheme s, size_t p);
   void fixedX12(size_t p);
 
-  void writeEdifactGroup(std::vector<uint8_t> values);
+  void writeEdifactGroup(const EdifactGroup& group, bool unlatch);
   bool omitEdifactUnlatch(size_t from) const;
-  EdifactExit closeEdifact(const std::vector<size_t>& group, size_t end);
+  EdifactExit closeEdifact(const EdifactGroup& group, size_t end);
   void fixedEdifact(size_t p);
   EdifactExit runEdifact(size_t& p);
 
@@ -427,10 +454,14 @@ void Encoder::fixedX12(size_t p) {
 
 // ---- EDIFACT ---------------------------------------------------------------------------
 
-void Encoder::writeEdifactGroup(std::vector<uint8_t> values) {
-  values.resize(4, 0);
+// Four six-bit values in three codewords: the group's characters, then the unlatch value
+// when asked, then zeros.
+void Encoder::writeEdifactGroup(const EdifactGroup& group, bool unlatch) {
   uint32_t bits = 0;
-  for (uint8_t v : values) bits = (bits << 6) | (v & 0x3F);
+  size_t k = 0;
+  for (; k < group.size; ++k) bits = (bits << 6) | (d_[group.at[k]] & 0x3F);
+  if (unlatch && k < 4) bits = (bits << 6) | kEdifactUnlatchValue, ++k;
+  bits <<= 6 * (4 - k);
   put(uint8_t(bits >> 16));
   put(uint8_t(bits >> 8));
   put(uint8_t(bits));
@@ -453,18 +484,15 @@ bool Encoder::omitEdifactUnlatch(size_t from) const {
 
 // Ends an EDIFACT run before `end`: a character EDIFACT cannot take, an FNC1, or the end of
 // the data (end == n_).
-Encoder::EdifactExit Encoder::closeEdifact(const std::vector<size_t>& group, size_t end) {
+Encoder::EdifactExit Encoder::closeEdifact(const EdifactGroup& group, size_t end) {
   bool atEnd = end >= n_;
   bool isFnc1 = !atEnd && fnc1(end);
-  size_t k = group.size();
+  size_t k = group.size;
   if ((isFnc1 && k >= 1) || (!isFnc1 && k >= 2)) {
-    std::vector<uint8_t> values;
-    for (size_t q : group) values.push_back(uint8_t(d_[q] & 0x3F));
-    values.push_back(kEdifactUnlatchValue);
-    writeEdifactGroup(values);
+    writeEdifactGroup(group, true);
     return {end, isFnc1 ? size_t(1) : size_t(0), false};
   }
-  size_t from = k == 1 ? group[0] : end;
+  size_t from = k == 1 ? group.at[0] : end;
   size_t forced = end - from + (atEnd ? 0 : 1) + (isFnc1 && end + 1 < n_ ? 1 : 0);
   if (cw.size() == latchEnd_ && latchEnd_ > 0) {
     cw.pop_back();  // nothing written since the latch
@@ -477,15 +505,13 @@ Encoder::EdifactExit Encoder::closeEdifact(const std::vector<size_t>& group, siz
 
 // Runs EDIFACT from p until it ends; p is left at the first character for ASCII.
 Encoder::EdifactExit Encoder::runEdifact(size_t& p) {
-  std::vector<size_t> group;
+  EdifactGroup group;
   while (p < n_ && !tooLong()) {
     if (fnc1(p) || !inEdifactSet(d_[p])) break;
-    group.push_back(p++);
-    if (group.size() == 4) {
-      std::vector<uint8_t> values;
-      for (size_t q : group) values.push_back(uint8_t(d_[q] & 0x3F));
-      writeEdifactGroup(values);
-      group.clear();
+    group.at[group.size++] = p++;
+    if (group.size == 4) {
+      writeEdifactGroup(group, false);
+      group.size = 0;
     }
   }
   EdifactExit exit = closeEdifact(group, p);

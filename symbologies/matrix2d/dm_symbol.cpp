@@ -1,6 +1,7 @@
 // Data Matrix ECC 200 symbol: padding, error correction, interleaving, placement, module matrix.
 #include "symbologies/matrix2d/dm_symbol.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -12,7 +13,9 @@ namespace quox {
 
 std::vector<uint8_t> padCodewords_DataMatrix(const std::vector<uint8_t>& data, DMScheme lastMode,
                                              int capacity) {
-  std::vector<uint8_t> out = data;
+  std::vector<uint8_t> out;
+  out.reserve(std::max(data.size(), size_t(std::max(capacity, 0))));
+  out = data;
   auto remaining = [&] { return capacity - int(out.size()); };
   if (remaining() <= 0) return out;
   if (lastMode == DMScheme::EDIFACT) {
@@ -39,12 +42,13 @@ std::vector<uint8_t> addErrorCorrection_DataMatrix(const std::vector<uint8_t>& p
   // Each block, data then check codewords, is interleaved as a whole: codeword k of block b
   // goes to k x blocks + b. Where blocks differ in length (144x144: two blocks hold one data
   // codeword less) the shorter blocks' check codewords therefore start one round earlier.
-  for (int b = 0; b < blocks; ++b) {
-    std::vector<uint8_t> block;
-    for (int i = b; i < dataCount; i += blocks) block.push_back(out[i]);
-    std::vector<uint8_t> ecc = rsEncode256(gf, block, a.eccPerBlock, 1);
-    for (size_t j = 0; j < ecc.size(); ++j) {
-      size_t at = (block.size() + j) * size_t(blocks) + size_t(b);
+  // A block's data codewords are read in place, every `blocks` bytes.
+  uint8_t ecc[256];
+  for (int b = 0; b < blocks && b < dataCount; ++b) {
+    const size_t count = size_t(dataCount - b - 1) / size_t(blocks) + 1;
+    rsEncode256(gf, out.data() + b, count, size_t(blocks), a.eccPerBlock, 1, ecc);
+    for (size_t j = 0; j < size_t(a.eccPerBlock); ++j) {
+      size_t at = (count + j) * size_t(blocks) + size_t(b);
       if (at < out.size()) out[at] = ecc[j];
     }
   }
@@ -160,24 +164,24 @@ bool regionBorderDark(int ly, int lx, int h, int w, bool& border) {
   return false;
 }
 
-// What a symbol size always looks like: its fixed modules, and where each codeword bit
-// goes. Worked out once per size from the placement map; a symbol is then a copy of the
-// fixed modules and one write per dark data bit.
+// What a symbol size always looks like: its fixed modules, and the module of each codeword
+// bit. Worked out once per size from the placement map; a symbol is then a copy of the fixed
+// modules and one write per data bit, in codeword order.
 struct SymbolPlan {
-  struct DataModule {
-    uint16_t x, y;
-    uint16_t chr;  // codeword number, from 1
-    uint8_t shift; // 8 - bit number: the codeword's bit is (codeword >> shift) & 1
-  };
+  static constexpr uint16_t kNoModule = 0xFFFF;  // above every module of the largest size
   ModuleGrid base;   // finder, timing and fixed dark corner modules; data modules light
   ModuleGrid fixed;  // finder, timing, fixed corner and unset modules
-  std::vector<DataModule> data;
+  // Module (y x width + x) of bit k, most significant first, of codeword c at 8c + k.
+  std::vector<uint16_t> moduleOfBit;
+  bool complete = false;  // every bit of every codeword has a module
 };
 
 SymbolPlan makePlan(const ECC200Attr& a) {
-  SymbolPlan plan{ModuleGrid(a.symbolCols, a.symbolRows), ModuleGrid(a.symbolCols, a.symbolRows), {}};
+  SymbolPlan plan{ModuleGrid(a.symbolCols, a.symbolRows), ModuleGrid(a.symbolCols, a.symbolRows), {}, false};
   const std::vector<int> map = placementMap_DataMatrix(a.mappingRows, a.mappingCols);
-  plan.data.reserve(map.size());
+  const size_t bits = size_t(a.dataCodewords + a.eccCodewords) * 8;
+  plan.moduleOfBit.assign(bits, SymbolPlan::kNoModule);
+  bool inside = true;
   const int h = a.regionRows + 2, w = a.regionCols + 2;
   for (int y = 0; y < a.symbolRows; ++y) {
     const int ly = y % h, mr = (y / h) * a.regionRows + ly - 1;
@@ -190,12 +194,18 @@ SymbolPlan makePlan(const ECC200Attr& a) {
         const int cell = map[size_t(mr) * a.mappingCols + mc];
         border = cell < 10;  // unset or fixed corner cell
         dark = cell == 1;
-        if (!border) plan.data.push_back({uint16_t(x), uint16_t(y), uint16_t(cell / 10), uint8_t(8 - cell % 10)});
+        const size_t bit = size_t(cell / 10 - 1) * 8 + size_t(cell % 10 - 1);
+        if (!border && bit < bits)
+          plan.moduleOfBit[bit] = uint16_t(y * a.symbolCols + x);
+        else if (!border)
+          inside = false;
       }
       plan.base.set(x, y, dark);
       plan.fixed.set(x, y, border);
     }
   }
+  plan.complete = inside && std::find(plan.moduleOfBit.begin(), plan.moduleOfBit.end(), SymbolPlan::kNoModule) ==
+                                plan.moduleOfBit.end();
   return plan;
 }
 
@@ -219,10 +229,22 @@ ASErr makeSymbol_DataMatrix(const std::vector<uint8_t>& dataCodewords, DMScheme 
   const std::vector<uint8_t> all = addErrorCorrection_DataMatrix(
       padCodewords_DataMatrix(dataCodewords, lastMode, a.dataCodewords), appliedSymbolSize);
   const SymbolPlan& plan = planOf(appliedSymbolSize);
+  if (!plan.complete || all.size() * 8 != plan.moduleOfBit.size()) return kEncodeErr_2D;
   symbol.modules = plan.base;
   symbol.fixed = plan.fixed;
-  for (const SymbolPlan::DataModule& m : plan.data)
-    if (m.chr <= all.size() && ((all[m.chr - 1] >> m.shift) & 1)) symbol.modules.set(m.x, m.y, true);
+  uint8_t* modules = symbol.modules.data();
+  const uint16_t* module = plan.moduleOfBit.data();
+  for (const uint8_t c : all) {
+    modules[module[0]] = uint8_t(c >> 7);
+    modules[module[1]] = uint8_t((c >> 6) & 1);
+    modules[module[2]] = uint8_t((c >> 5) & 1);
+    modules[module[3]] = uint8_t((c >> 4) & 1);
+    modules[module[4]] = uint8_t((c >> 3) & 1);
+    modules[module[5]] = uint8_t((c >> 2) & 1);
+    modules[module[6]] = uint8_t((c >> 1) & 1);
+    modules[module[7]] = uint8_t(c & 1);
+    module += 8;
+  }
   return kNoErr;
 }
 

@@ -25,6 +25,13 @@ TEST(ReedSolomon256, DataMatrix123456Example) {
   EXPECT_EQ(rsEncode256(gf, data, 5, 1), expected);
 }
 
+// The two fields with their first roots: QR's, then Data Matrix's.
+struct ReedSolomonField {
+  int poly;
+  int firstRoot;
+};
+constexpr ReedSolomonField kReedSolomonFields[] = {{0x11D, 0}, {0x12D, 1}};
+
 // The codeword polynomial (data then check words, highest degree first) at x in GF(256).
 uint8_t valueAt256(const GF256& gf, const std::vector<uint8_t>& codeword, uint8_t x) {
   uint8_t v = 0;
@@ -36,11 +43,7 @@ TEST(ReedSolomon256, CodewordPolynomialVanishesAtEveryRootOfBothFields) {
   // Both fields and first roots, every check-word count the kinds use and then some, run
   // twice so that the second run reuses what the first worked out; data with zero words
   // (a zero factor) and every byte value.
-  struct Field {
-    int poly;
-    int firstRoot;
-  };
-  for (const Field f : {Field{0x11D, 0}, Field{0x12D, 1}}) {
+  for (const ReedSolomonField f : kReedSolomonFields) {
     const GF256 gf(f.poly);
     for (int round = 0; round < 2; ++round)
       for (int ec = 1; ec <= 68; ++ec) {
@@ -52,6 +55,40 @@ TEST(ReedSolomon256, CodewordPolynomialVanishesAtEveryRootOfBothFields) {
         std::vector<uint8_t> codeword = data;
         codeword.insert(codeword.end(), check.begin(), check.end());
         for (int i = 0; i < ec; ++i) ASSERT_EQ(valueAt256(gf, codeword, gf.exp(f.firstRoot + i)), 0) << "root " << i;
+      }
+  }
+}
+
+// Check words by plain long division by the generator, one coefficient at a time.
+std::vector<uint8_t> dividedPlainly(const GF256& gf, const std::vector<uint8_t>& data, int ec, int firstRoot) {
+  const std::vector<uint8_t> g = rsGenerator256(gf, ec, firstRoot);
+  std::vector<uint8_t> rem(data);
+  rem.resize(data.size() + size_t(ec), 0);
+  for (size_t i = 0; i < data.size(); ++i)
+    if (const uint8_t factor = rem[i])
+      for (size_t j = 1; j < g.size(); ++j) rem[i + j] ^= gf.mul(g[j], factor);
+  return {rem.end() - ec, rem.end()};
+}
+
+TEST(ReedSolomon256, TableEncoderEqualsPlainDivisionForEveryGenerator) {
+  // Every check-word count of QR (7..30, first root 0) and Data Matrix (5..68, first root 1)
+  // and the counts between; no data, one word, and blocks longer than the remainder. The
+  // strided form reads the same block out of an interleaved stream in place.
+  for (const ReedSolomonField f : kReedSolomonFields) {
+    const GF256 gf(f.poly);
+    for (int ec = 1; ec <= 68; ++ec)
+      for (const size_t length : {size_t(0), size_t(1), size_t(ec) + 3, size_t(200)}) {
+        SCOPED_TRACE(testing::Message() << "poly " << f.poly << ", " << ec << " check words, " << length << " data words");
+        std::vector<uint8_t> data(length);
+        for (size_t i = 0; i < length; ++i) data[i] = uint8_t(i % 5 == 2 ? 0 : i * 73 + size_t(ec) * 11 + 1);
+        const std::vector<uint8_t> expected = dividedPlainly(gf, data, ec, f.firstRoot);
+        ASSERT_EQ(rsEncode256(gf, data, ec, f.firstRoot), expected);
+        constexpr size_t kStride = 3;
+        std::vector<uint8_t> stream(length * kStride, 0xA5);
+        for (size_t i = 0; i < length; ++i) stream[i * kStride + 1] = data[i];
+        std::vector<uint8_t> strided(size_t(ec), 0x5A);
+        rsEncode256(gf, stream.data() + 1, length, kStride, ec, f.firstRoot, strided.data());
+        ASSERT_EQ(strided, expected);
       }
   }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/support/symbol_reader.h"
 
 namespace quox {
@@ -179,6 +181,52 @@ TEST(Code128ReadBack, ReadersGetTheTypedData) {
       ASSERT_EQ(zb.size(), 1u);
       EXPECT_EQ(zb[0], expected);
     }
+  }
+}
+
+// Code sets, excluded characters, the check value (start value plus each value times its
+// position, modulo 103, printed three wide) and what a reader gets, over a table of data.
+TEST(Code128ReadBack, SetsExclusionsAndCheckValuesOverATable) {
+  struct Case {
+    std::string data;
+    short codeSet;
+    std::string except;
+    std::vector<int> values;  // start and data symbols
+    std::string read;         // what zxing-cpp reads; empty: not read back
+  };
+  std::vector<int> nines{105};
+  nines.insert(nines.end(), 62, 99);
+  const Case cases[] = {
+      {"12-34-56", 0, "-", {105, 12, 34, 56}, "123456"},
+      {"AB.CD", 0, ".", {104, 33, 34, 35, 36}, "ABCD"},
+      {"(12)AB", 0, "()", {104, 17, 18, 33, 34}, "12AB"},
+      {"a1b2", 0, "", {104, 65, 17, 66, 18}, "a1b2"},
+      {"AB<SOH>", 1, "", {103, 33, 34, 65}, "AB\x01"},
+      {"1234<FNC 1>5678", 0, "", {105, 12, 34, 102, 56, 78}, ""},
+      {"<FNC 4>A", 0, "", {103, 101, 33}, ""},
+      {std::string(124, '9'), 0, "", nines, std::string(124, '9')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    Code128Options opt;
+    opt.codeSet = c.codeSet;
+    opt.exceptChars = c.except;
+    CheckResult r;
+    std::string out;
+    ASSERT_EQ(makeupCode128Data(c.data, opt, r, out), kNoErr);
+    EXPECT_EQ(dataValues(r), c.values);
+    long sum = c.values[0];
+    for (size_t i = 1; i < c.values.size(); ++i) sum += long(i) * c.values[i];
+    const int check = int(sum % 103);
+    ASSERT_FALSE(r.composedCodeStr.empty());
+    EXPECT_EQ(static_cast<unsigned char>(r.composedCodeStr.back()), check);
+    char printed[8];
+    std::snprintf(printed, sizeof printed, "%3d", check);
+    EXPECT_EQ(r.cdText, printed);
+    if (c.read.empty()) continue;
+    const auto zx = quox::test::textsOf(readBack(r), "zxing");
+    ASSERT_EQ(zx.size(), 1u);
+    EXPECT_EQ(zx[0], c.read);
   }
 }
 

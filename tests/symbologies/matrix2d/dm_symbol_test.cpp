@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/reed_solomon.h"
 #include "symbologies/matrix2d/dm_encode.h"
 #include "symbologies/matrix2d/dm_symbol.h"
 #include "symbologies/matrix2d/dm_tables.h"
@@ -44,6 +45,31 @@ TEST(DataMatrixErrorCorrection, InterleavesBlocksOf144Square) {
   std::vector<uint8_t> all = addErrorCorrection_DataMatrix(data, 23);
   ASSERT_EQ(all.size(), 1558u + 620u);
   EXPECT_TRUE(std::equal(data.begin(), data.end(), all.begin()));
+}
+
+// Every size: each block, read out of the interleaved stream (its data words every `blocks`
+// words, then its check words), is a Reed-Solomon codeword, its polynomial zero at a^1..a^n.
+TEST(DataMatrixErrorCorrection, EveryInterleavedBlockOfEverySizeVanishesAtItsRoots) {
+  const GF256 gf(0x12D);
+  for (int row = 0; row < kSymbolSizeCount_DataMatrix; ++row) {
+    const ECC200Attr& a = ECC200_SymbolAttr[row];
+    SCOPED_TRACE(testing::Message() << a.symbolRows << "x" << a.symbolCols);
+    std::vector<uint8_t> data(size_t(a.dataCodewords));
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i % 9 == 4 ? 0 : i * 151 + 17);
+    const std::vector<uint8_t> all = addErrorCorrection_DataMatrix(data, row);
+    ASSERT_EQ(all.size(), size_t(a.dataCodewords + a.eccCodewords));
+    for (int b = 0; b < a.blocks; ++b) {
+      std::vector<uint8_t> block;
+      for (int i = b; i < a.dataCodewords; i += a.blocks) block.push_back(all[size_t(i)]);
+      const size_t count = block.size();
+      for (int j = 0; j < a.eccPerBlock; ++j) block.push_back(all[(count + size_t(j)) * size_t(a.blocks) + size_t(b)]);
+      for (int r = 1; r <= a.eccPerBlock; ++r) {
+        uint8_t v = 0;
+        for (uint8_t c : block) v = uint8_t(gf.mul(v, gf.exp(r)) ^ c);
+        ASSERT_EQ(v, 0) << "block " << b << ", root " << r;
+      }
+    }
+  }
 }
 
 TEST(DataMatrixPlacement, TwelveSquareSetsLowerRightCorner) {
