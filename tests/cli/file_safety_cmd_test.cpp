@@ -197,8 +197,9 @@ class QuoxMergeFiles : public QuoxFiles {
       const int exit = runQuox(line, &text);
       std::ofstream(errFile) << text;
       return exit;
-    });
-    *err = slurp(errFile);
+    }, {fs::path(QUOX_TEST_DATA).parent_path().parent_path().string(),
+        fs::read_symlink("/proc/self/exe").parent_path().string()});
+    *err = code == quox::testing_support::kNeedsUnreachable ? std::string() : slurp(errFile);
     return code;
   }
 };
@@ -227,7 +228,10 @@ TEST_F(QuoxMergeFiles, BatchFilesAreWholeAndALinkAmongThemIsWrittenThrough) {
 
 TEST_F(QuoxMergeFiles, ABatchIntoAFolderThatCannotBeWrittenFailsNamingTheFiles) {
   std::string err;
-  EXPECT_EQ(runLocked(p("out"), batch(), &err), 1);
+  const int code = runLocked(p("out"), batch(), &err);
+  if (code == quox::testing_support::kNeedsUnreachable)
+    GTEST_SKIP() << "the unprivileged account cannot read the checkout or the build";
+  EXPECT_EQ(code, 1);
   EXPECT_NE(err.find("not written: " + p("out/1_card.svg")), std::string::npos) << err;
   EXPECT_NE(err.find("not written: " + p("out/3_card.svg")), std::string::npos) << err;
   EXPECT_TRUE(quox::testing_support::folderNames(p("out")).empty());
@@ -247,7 +251,10 @@ TEST_F(QuoxMergeFiles, TheSerialFileIsWholeAndALinkIsWrittenThrough) {
 TEST_F(QuoxMergeFiles, ASerialFileInAFolderThatCannotBeWrittenFailsAndWritesNothing) {
   fs::create_directories(dir_ / "locked");
   std::string err;
-  EXPECT_EQ(runLocked(p("locked"), serial(p("locked/numbers.txt")), &err), 1);
+  const int code = runLocked(p("locked"), serial(p("locked/numbers.txt")), &err);
+  if (code == quox::testing_support::kNeedsUnreachable)
+    GTEST_SKIP() << "the unprivileged account cannot read the checkout or the build";
+  EXPECT_EQ(code, 1);
   EXPECT_NE(err.find("the serial data file " + p("locked/numbers.txt") + " cannot be written"), std::string::npos)
       << err;
   EXPECT_TRUE(quox::testing_support::folderNames(p("locked")).empty());

@@ -2,6 +2,8 @@
 // written documents' artboards, names and texts, barcodes decoded with zxing-cpp and
 // zbar, batch files counted and named, and the template never changed.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -390,8 +392,16 @@ TEST_F(QuoxMergeModes, CtrlCStopsALongRunWithoutPartialFiles) {
     std::vector<std::string> args = common;
     args.insert(args.end(), run.form.begin(), run.form.end());
     args.insert(args.begin(), "quox");
+    // The command's errors go into a pipe filled so that the "0%" and "10%" lines
+    // fill it exactly: the command then blocks writing "20%" until the signal has
+    // been sent, however fast the run, so the interrupt always lands mid-run.
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
+    const int capacity = ::fcntl(pipeFds[1], F_GETPIPE_SZ);
+    const std::string firstLines = "quox merge: 0%\nquox merge: 10%\n";
+    ASSERT_GT(capacity, int(firstLines.size()));
+    const std::string filler(size_t(capacity) - firstLines.size(), '#');
+    ASSERT_EQ(::write(pipeFds[1], filler.data(), filler.size()), ssize_t(filler.size()));
     std::fflush(nullptr);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -404,19 +414,29 @@ TEST_F(QuoxMergeModes, CtrlCStopsALongRunWithoutPartialFiles) {
       ::_exit(quox::cli::run(int(argv.size()), argv.data()));
     }
     ::close(pipeFds[1]);
-    std::string err;
-    bool interrupted = false;
-    char buf[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) {
-      err.append(buf, size_t(n));
-      if (!interrupted && err.find(" 10%\n") != std::string::npos) {  // a tenth done
+    bool interrupted = false, ended = false;
+    int status = 0;
+    for (int waited = 0; waited < 60000 && !interrupted; waited += 2) {
+      int held = 0;
+      ASSERT_EQ(::ioctl(pipeFds[0], FIONREAD, &held), 0);
+      if (held == capacity) {
         ::kill(child, SIGINT);
         interrupted = true;
+      } else if (::waitpid(child, &status, WNOHANG) == child) {
+        ended = true;
+        break;
+      } else {
+        ::usleep(2000);
       }
     }
+    std::string err;
+    char buf[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) err.append(buf, size_t(n));
+    err.erase(0, filler.size());
+    EXPECT_EQ(err.substr(0, firstLines.size()), firstLines);
     ::close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (!interrupted && !ended) ::kill(child, SIGKILL);
+    if (!ended) ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(interrupted) << err;
     ASSERT_TRUE(WIFEXITED(status)) << err;
     EXPECT_EQ(WEXITSTATUS(status), 130) << err;

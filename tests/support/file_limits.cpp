@@ -38,7 +38,9 @@ int runWithFileSizeLimit(size_t limitBytes, const std::function<int()>& body) {
       body);
 }
 
-int runWithoutWriteAccess(const std::string& owned, const std::string& folder, const std::function<int()>& body) {
+int runWithoutWriteAccess(const std::string& owned, const std::string& folder, const std::function<int()>& body,
+                          const std::vector<std::string>& needs) {
+  constexpr int kUnreachableExit = 0xFE;
   struct stat st{};
   if (::stat(folder.c_str(), &st) != 0) return -1;
   const int status = inChild(
@@ -50,12 +52,14 @@ int runWithoutWriteAccess(const std::string& owned, const std::string& folder, c
           for (const auto& e : std::filesystem::recursive_directory_iterator(owned, ec))
             ::lchown(e.path().c_str(), kNobody, kNobody);
           if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
+          for (const std::string& need : needs)
+            if (::access(need.c_str(), R_OK | X_OK) != 0) ::_exit(kUnreachableExit);
         }
         return ::chmod(folder.c_str(), 0555) == 0;
       },
       body);
   ::chmod(folder.c_str(), st.st_mode & 07777);
-  return status;
+  return status == kUnreachableExit ? kNeedsUnreachable : status;
 }
 
 std::vector<std::string> folderNames(const std::string& folder) {
