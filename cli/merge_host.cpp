@@ -1,6 +1,8 @@
 // The plug-in's start and the template's opening for `quox merge`.
 #include "cli/merge_host.h"
 
+#include <iostream>
+
 #include "cli/quox_plugin.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
@@ -17,6 +19,11 @@ std::string startMergeHost(host::Host& host, const std::string& templatePath) {
   });
   if (opened) return "cannot open " + templatePath + (message.empty() ? "" : ": " + message);
   return "";
+}
+
+int fail(const std::string& why, int code) {
+  std::cerr << "quox merge: " << why << "\n";
+  return code;
 }
 
 }  // namespace quox::cli

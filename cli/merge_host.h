@@ -1,4 +1,4 @@
-// The start every `quox merge` form shares: the plug-in loaded into the headless host
+// The start every `quox merge` form shares, and its failure message: the plug-in loaded into the headless host
 // and the template opened as the current document.
 #pragma once
 
@@ -13,5 +13,8 @@ namespace quox::cli {
 // Loads the plug-in and opens the template; "" when both went well, else the line
 // that tells the user which of them failed and why.
 std::string startMergeHost(host::Host& host, const std::string& templatePath);
+
+// Tells the user why a merge stopped ("quox merge: why") and gives back the exit code.
+int fail(const std::string& why, int code = 1);
 
 }  // namespace quox::cli

@@ -39,14 +39,14 @@ PathStyleRef::PathStyleRef(const AIPathStyle& style) : p_(sharedStyle(style)) {}
 namespace {
 // Process-lifetime singletons are never destroyed, so documents closed by other static
 // destructors at exit can still unregister their art.
-PointerSet& registry() {
+PointerSet& artRegistry() {
   static auto* r = new PointerSet;
   return *r;
 }
 constexpr size_t kUndoDepth = 200;
 }  // namespace
 
-bool isKnownArt(const ArtObject* art) { return registry().contains(art); }
+bool isKnownArt(const ArtObject* art) { return artRegistry().contains(art); }
 
 Tag* findTag(ArtObject* art, std::string_view name) {
   for (auto& t : art->tags)
@@ -57,7 +57,7 @@ Tag* findTag(ArtObject* art, std::string_view name) {
 Document::Document() = default;
 
 Document::~Document() {
-  for (auto& a : arts_) registry().erase(a.get());
+  for (auto& a : arts_) artRegistry().erase(a.get());
 }
 
 // ---------------------------------------------------------------- layers
@@ -253,7 +253,7 @@ ArtObject* Document::createArt(int16_t type) {
     art->text->story->frames.push_back(art.get());
   }
   ArtObject* raw = art.get();
-  registry().insert(raw);
+  artRegistry().insert(raw);
   arts_.push_back(std::move(art));
   return raw;
 }
