@@ -7,6 +7,7 @@
 #include "host/app/host.h"
 #include "host/io/document_file.h"
 #include "host/model/document.h"
+#include "host/sdk/AIDocument.h"
 
 namespace quox::cli {
 
@@ -19,6 +20,12 @@ std::string startMergeHost(host::Host& host, const std::string& templatePath) {
   });
   if (opened) return "cannot open " + templatePath + (message.empty() ? "" : ": " + message);
   return "";
+}
+
+int32_t artboardCount() {
+  int32_t n = 1;
+  sAIArtboard->GetCount(&n);
+  return n;
 }
 
 int fail(const std::string& why, int code) {

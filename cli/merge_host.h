@@ -2,6 +2,7 @@
 // and the template opened as the current document.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace quox::host {
@@ -16,5 +17,8 @@ std::string startMergeHost(host::Host& host, const std::string& templatePath);
 
 // Tells the user why a merge stopped ("quox merge: why") and gives back the exit code.
 int fail(const std::string& why, int code = 1);
+
+// The current document's number of artboards (1 when it cannot be read).
+int32_t artboardCount();
 
 }  // namespace quox::cli

@@ -1,6 +1,7 @@
 // The run forms of `quox merge` on the open template document.
 #include "cli/merge_modes.h"
 
+#include "cli/merge_host.h"
 #include "cli/merge_panel_modes.h"
 
 #include <unistd.h>
@@ -177,12 +178,6 @@ ASErr prepareData(const MergeArgs& a, const std::string& path, std::string& why)
   // Line ends after the last record make no empty records: the run stops there.
   int64_t last = 0;
   return readRecordCount_1toEnd(*g, true, &last);
-}
-
-int32_t artboardCount() {
-  int32_t n = 1;
-  sAIArtboard->GetCount(&n);
-  return n;
 }
 
 bool usage(MergeOutcome& out, ASErr status, const std::string& why) {
