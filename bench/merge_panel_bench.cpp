@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "cli/merge_modes.h"
 #include "cli/merge_panel_layout.h"
 #include "cli/quox_plugin.h"
@@ -104,6 +106,7 @@ void layoutRun(benchmark::State& state, Run run) {
     run(*host, responder, a, out);
     stopHost(host);
   }
+  double faults = 0, switches = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto host = startHost(a, responder);
@@ -114,9 +117,14 @@ void layoutRun(benchmark::State& state, Run run) {
     MergeOutcome out;
     state.ResumeTiming();
     // Under `valgrind --tool=callgrind --collect-atstart=no` only the timed runs count.
+    rusage r0{}, r1{};
+    getrusage(RUSAGE_SELF, &r0);
     CALLGRIND_TOGGLE_COLLECT;
     run(*host, responder, a, out);
     CALLGRIND_TOGGLE_COLLECT;
+    getrusage(RUSAGE_SELF, &r1);
+    faults += double(r1.ru_minflt - r0.ru_minflt + r1.ru_majflt - r0.ru_majflt);
+    switches += double(r1.ru_nivcsw - r0.ru_nivcsw);
     state.PauseTiming();
     stopHost(host);
     state.ResumeTiming();
@@ -126,6 +134,11 @@ void layoutRun(benchmark::State& state, Run run) {
       break;
     }
   }
+  state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+  state.counters["preempted"] = benchmark::Counter(switches, benchmark::Counter::kAvgIterations);
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  state.counters["peakMB"] = double(r.ru_maxrss) / 1024;
   ui::setResponder(nullptr);
   fs::remove_all(scratch());
 }

@@ -442,7 +442,10 @@ ArtObject* Document::copyTree(const ArtObject* src) {
   c->closed = src->closed;
   c->guide = src->guide;
   c->style = src->style;
-  for (auto& t : src->tags) c->tags.push_back(std::make_unique<Tag>(*t));
+  for (auto& t : src->tags) {
+    if (src->doc != this) noteTagName(t->name);  // this document's own art has its names noted
+    c->tags.push_back(std::make_unique<Tag>(*t));
+  }
   if (src->image) c->image = std::make_unique<ImageData>(*src->image);
   if (src->text) {
     c->text->kind = src->text->kind;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -131,6 +132,15 @@ class Document {
   ArtObject* insertionGroup() const;
   size_t liveArtCount() const;
 
+  // --- tags
+  // Every tag name the document's art was ever given, deleted tags' included (undo may
+  // bring them back): a name missing here is on no art of the document, live or not,
+  // so asking which art carries it needs no walk.
+  void noteTagName(std::string_view name) {
+    if (!tagNames_.contains(name)) tagNames_.emplace(name);
+  }
+  bool mayHaveTag(std::string_view name) const { return tagNames_.contains(name); }
+
   // --- attributes and selection
   // Sets the art's kArtSelected, kArtLocked and kArtHidden; recorded for undo.
   void setAttributes(ArtObject* art, int32_t attrs);
@@ -192,6 +202,11 @@ class Document {
 
   std::vector<std::unique_ptr<ArtObject>> arts_;
   std::unordered_set<ArtObject*> markedSelected_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_set<std::string, NameHash, std::equal_to<>> tagNames_;
   std::vector<std::unique_ptr<Layer>> graveyardLayers_;     // deleted layers, kept for undo
   std::vector<std::unique_ptr<SwatchRecord>> graveyardSwatches_;  // every art ever made; freed with the document
   uint64_t nextSerial_ = 1;

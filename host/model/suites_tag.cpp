@@ -1,6 +1,7 @@
 // The tag suite: typed named values on art.
 #include <cstring>
 
+#include "host/model/art_ops.h"
 #include "host/model/suite_support.h"
 #include "host/model/utf.h"
 #include "host/sdk/AITag.h"
@@ -56,6 +57,7 @@ ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* va
     d->change(art, *existing, std::move(t));
     return kNoErr;
   }
+  d->noteTagName(t.name);
   if (d->isFresh(art)) {  // new art keeps no undo record of its own (see Document::record)
     art->tags.push_back(std::make_unique<Tag>(std::move(t)));
     d->record(art, nullptr, nullptr);
@@ -128,7 +130,15 @@ ASErr HasTag(AIArtHandle art, const char* name, AIBoolean* exists) {
   return kNoErr;
 }
 
-const AITagSuite kTagSuite = {SetTag, GetTag, GetTagType, CountTags, GetNthTag, DeleteTag, HasTag};
+ASErr GetArtWithTag(const char* name, AIArtHandle*** store, int32_t* count) {
+  ASErr err;
+  Document* d = requireDocument(err);
+  if (!d) return err;
+  if (!name || !store || !count) return kBadParameterErr;
+  return makeArtList(artWithTag(*d, name), store, count);
+}
+
+const AITagSuite kTagSuite = {SetTag, GetTag, GetTagType, CountTags, GetNthTag, DeleteTag, HasTag, GetArtWithTag};
 
 }  // namespace
 

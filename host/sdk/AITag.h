@@ -31,6 +31,11 @@ struct AITagSuite {
   ASErr (*GetNthTag)(AIArtHandle art, int32_t n, const char** name);
   ASErr (*DeleteTag)(AIArtHandle art, const char* name);
   ASErr (*HasTag)(AIArtHandle art, const char* name, AIBoolean* exists);
+  // This host's own: the art of the current document's layers that carries a tag of
+  // that name, in document order, as GetMatchingArt lists art (a host block the caller
+  // frees; count 0 when there is none). The document knows every tag name its art was
+  // ever given, so a name none of it had is answered without visiting any art.
+  ASErr (*GetArtWithTag)(const char* name, AIArtHandle*** store, int32_t* count);
 };
 
 extern const AITagSuite* sAITag;

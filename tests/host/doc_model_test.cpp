@@ -2,6 +2,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -283,6 +284,76 @@ TEST_F(Tags, StringValuesKeepEveryByteButNul) {
     ASSERT_EQ(sAITag->GetTag(a, "s", kTagString, &got), kNoErr);
     EXPECT_EQ(std::string(got), v);
   }
+}
+
+// The art a tag name is on, as the whole-document walk finds it: every art of the
+// layers, each before its members, that HasTag answers yes for.
+std::vector<AIArtHandle> taggedByWalk(const char* name) {
+  std::vector<AIArtHandle> out;
+  AIMatchingArtSpec any{kAnyArt, 0, 0};
+  AIArtHandle** list = nullptr;
+  int32_t n = 0;
+  if (sAIMatchingArt->GetMatchingArt(&any, 1, &list, &n) != kNoErr) return out;
+  for (int32_t i = 0; i < n; ++i) {
+    AIBoolean has = false;
+    if (sAITag->HasTag((*list)[i], name, &has) == kNoErr && has) out.push_back((*list)[i]);
+  }
+  sAIMdMemory->MdMemoryDisposeHandle(reinterpret_cast<AIMdMemoryHandle>(list));
+  return out;
+}
+
+std::vector<AIArtHandle> taggedByHost(const char* name) {
+  AIArtHandle** list = nullptr;
+  int32_t n = 0;
+  EXPECT_EQ(sAITag->GetArtWithTag(name, &list, &n), kNoErr);
+  std::vector<AIArtHandle> out(list ? *list : nullptr, list ? *list + n : nullptr);
+  if (list) sAIMdMemory->MdMemoryDisposeHandle(reinterpret_cast<AIMdMemoryHandle>(list));
+  return out;
+}
+
+// The host's answer without a walk stays the walk's through every way a tag comes and
+// goes: set, deleted, undone and redone, on disposed art brought back, on copies, and in
+// a document read from its file.
+TEST_F(Tags, ArtWithATagIsTheArtTheWalkFinds) {
+  const char* kName = "guide";
+  AIArtHandle outer = group();
+  AIArtHandle inner = group(outer, kPlaceInsideOnTop);
+  AIArtHandle leaf = rect(0, 1, 1, 0, inner, kPlaceInsideOnTop);
+  AIArtHandle other = rect(0, 1, 1, 0);
+  sAITag->SetTag(other, "else", kTagString, "x");
+  EXPECT_FALSE(doc->mayHaveTag(kName));  // answered without looking at any art
+  AIArtHandle copy = nullptr;
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"none yet", [] {}},
+      {"set on a leaf and a group", [&] {
+         sAITag->SetTag(leaf, kName, kTagString, "a");
+         sAITag->SetTag(outer, kName, kTagString, "b");
+       }},
+      {"value replaced", [&] { sAITag->SetTag(leaf, kName, kTagString, "c"); }},
+      {"deleted", [&] {
+         doc->commitCommand();
+         sAITag->DeleteTag(outer, kName);
+       }},
+      {"deletion undone", [&] { doc->undo(); }},
+      {"deletion redone", [&] { doc->redo(); }},
+      {"tagged art disposed", [&] {
+         doc->commitCommand();
+         sAIArt->DisposeArt(inner);
+       }},
+      {"disposal undone", [&] { doc->undo(); }},
+      {"copied in the document", [&] { sAIArt->DuplicateArt(inner, kPlaceAbove, other, &copy); }},
+  };
+  for (const auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    step();
+    EXPECT_EQ(taggedByHost(kName), taggedByWalk(kName));
+  }
+  EXPECT_EQ(taggedByHost(kName).size(), 2u);  // leaf and its copy's member
+  AIArtHandle reopened = reopenThroughFile(leaf);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(taggedByHost(kName), taggedByWalk(kName));
+  EXPECT_EQ(taggedByHost(kName).size(), 2u);
+  EXPECT_TRUE(taggedByHost("never set").empty());
 }
 
 using Undo = DocTest;

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The record-layout page beside the engine alone (bench/merge_panel_bench), each case in a
+# process of its own, so that neither inherits the heap the other left behind.
+#
+#   bench/merge_panel_compare.sh [--instructions] [BUILD_DIR] [ROUNDS] [RECORDS]
+#   (defaults: build/release, 7 rounds, 10000 records; CORE=5 pins every process to core 5)
+#
+# A round runs both cases, one process each, the page first in odd rounds and the engine
+# first in even ones, so that a change in the machine's load falls on both alike. Every
+# process makes one untimed run and then three timed ones; the figure of a process is the
+# mean of its three. Printed: each round, then the medians of wall and CPU time per run
+# and the page over the engine.
+#
+# --instructions counts the three timed runs of one process per case under callgrind
+# instead (the bench switches counting on around them only): counts do not move with
+# the machine's load, but leave out what memory costs in time.
+set -euo pipefail
+
+instructions=
+if [ "${1:-}" = "--instructions" ]; then
+  instructions=1
+  shift
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/release}
+rounds=${2:-7}
+records=${3:-10000}
+bench="$build/bench/merge_panel_bench"
+[ -x "$bench" ] || { echo "merge_panel_compare: $bench is missing (build merge_panel_bench first)" >&2; exit 2; }
+pin=()
+[ -n "${CORE:-}" ] && pin=(taskset -c "$CORE")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One process of one case; prints "WALL_MS CPU_MS" (the mean of its timed runs).
+run_case() {
+  local tmp="$work/$1"
+  mkdir -p "$tmp"
+  TMPDIR=$tmp "${pin[@]}" "$bench" --benchmark_filter="^BM_$1AddedArtboards/$records/" --benchmark_format=csv \
+    2>/dev/null | awk -F, '/^"BM_/ { print $3, $4 }'
+}
+
+# One process of one case under callgrind; prints the instructions of its timed runs.
+count_case() {
+  local tmp="$work/$1"
+  mkdir -p "$tmp"
+  TMPDIR=$tmp "${pin[@]}" valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/$1.cg" \
+    "$bench" --benchmark_filter="^BM_$1AddedArtboards/$records/" >/dev/null 2>"$work/$1.log"
+  awk '/Collected :/ { print $NF }' "$work/$1.log"
+}
+
+if [ -n "$instructions" ]; then
+  page=$(count_case Page)
+  engine=$(count_case Engine)
+  awk -v p="$page" -v e="$engine" -v n="$records" 'BEGIN {
+    printf "%d records, three timed runs: page %d, engine %d instructions, page over engine %+.2f %%\n",
+      n, p, e, (p / e - 1) * 100 }'
+  exit 0
+fi
+
+: > "$work/times"
+for ((r = 1; r <= rounds; ++r)); do
+  order=(Page Engine)
+  ((r % 2 == 0)) && order=(Engine Page)
+  for c in "${order[@]}"; do
+    read -r wall cpu < <(run_case "$c")
+    echo "$c $wall $cpu" >> "$work/times"
+    printf 'round %d  %-6s wall %8.1f ms  cpu %8.1f ms\n' "$r" "$c" "$wall" "$cpu"
+  done
+done
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+pw=$(awk '$1 == "Page" { print $2 }' "$work/times" | median)
+pc=$(awk '$1 == "Page" { print $3 }' "$work/times" | median)
+ew=$(awk '$1 == "Engine" { print $2 }' "$work/times" | median)
+ec=$(awk '$1 == "Engine" { print $3 }' "$work/times" | median)
+awk -v pw="$pw" -v pc="$pc" -v ew="$ew" -v ec="$ec" -v n="$records" -v r="$rounds" 'BEGIN {
+  printf "%d records, medians of %d processes a case: page %.1f ms wall, %.1f ms CPU; engine %.1f ms wall, %.1f ms CPU\n",
+    n, r, pw, pc, ew, ec
+  printf "page over engine: %+.2f %% wall, %+.2f %% CPU\n", (pw / ew - 1) * 100, (pc / ec - 1) * 100 }'
