@@ -4,6 +4,9 @@
 // command, the arrangement typed, the data file chosen, the run button, the adding-
 // artboards dialog's OK pressed by the driver), and by the engine alone. The page
 // must add no work per record, so the two should stay within a few per cent.
+// Compare them with bench/merge_panel_compare.sh, which runs each case in a process of
+// its own: in one process the case that runs second takes its memory from the heap the
+// first one left, and ran some 2 % faster for it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -99,13 +102,14 @@ void layoutRun(benchmark::State& state, Run run) {
   const MergeArgs a = runOptions(makeData(records));
   ui::QueuedResponder responder;
   // One run first, untimed: the first run of a size in a process grows the heap (and
-  // builds the font list in a fresh home), which the runs after it, of either path,
-  // do not pay again.
+  // builds the font list in a fresh home), which the runs after it do not pay again.
   if (auto host = startHost(a, responder)) {
     MergeOutcome out;
     run(*host, responder, a, out);
     stopHost(host);
   }
+  // Page faults and preemptions of the timed runs: a case that faults more is paying for
+  // fresh memory, one preempted more shared its core.
   double faults = 0, switches = 0;
   for (auto _ : state) {
     state.PauseTiming();

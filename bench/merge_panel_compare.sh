@@ -8,8 +8,8 @@
 # A round runs both cases, one process each, the page first in odd rounds and the engine
 # first in even ones, so that a change in the machine's load falls on both alike. Every
 # process makes one untimed run and then three timed ones; the figure of a process is the
-# mean of its three. Printed: each round, then the medians of wall and CPU time per run
-# and the page over the engine.
+# mean of its three. Printed: each round, then the medians of wall and CPU time per run,
+# the page over the engine from those medians and the median of the rounds' own ratios.
 #
 # --instructions counts the three timed runs of one process per case under callgrind
 # instead (the bench switches counting on around them only): counts do not move with
@@ -17,10 +17,7 @@
 set -euo pipefail
 
 instructions=
-if [ "${1:-}" = "--instructions" ]; then
-  instructions=1
-  shift
-fi
+case "${1:-}" in --instructions) instructions=1 && shift ;; esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
 rounds=${2:-7}
@@ -64,17 +61,19 @@ for ((r = 1; r <= rounds; ++r)); do
   ((r % 2 == 0)) && order=(Engine Page)
   for c in "${order[@]}"; do
     read -r wall cpu < <(run_case "$c")
-    echo "$c $wall $cpu" >> "$work/times"
+    echo "$r $c $wall $cpu" >> "$work/times"
     printf 'round %d  %-6s wall %8.1f ms  cpu %8.1f ms\n' "$r" "$c" "$wall" "$cpu"
   done
 done
 
+# Medians of each case's times, and the median of the rounds' own ratios: the load of a
+# shared machine moves both cases of a round alike far more often than it moves one.
 median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-pw=$(awk '$1 == "Page" { print $2 }' "$work/times" | median)
-pc=$(awk '$1 == "Page" { print $3 }' "$work/times" | median)
-ew=$(awk '$1 == "Engine" { print $2 }' "$work/times" | median)
-ec=$(awk '$1 == "Engine" { print $3 }' "$work/times" | median)
-awk -v pw="$pw" -v pc="$pc" -v ew="$ew" -v ec="$ec" -v n="$records" -v r="$rounds" 'BEGIN {
+column() { awk -v c="$1" -v f="$2" '$2 == c { print $f }' "$work/times" | median; }
+ratios() { awk -v f="$1" '{ t[$1 " " $2] = $f } END { for (k in t) if (k ~ / Page$/) { sub(/ Page$/, "", k); print t[k " Page"] / t[k " Engine"] } }' "$work/times" | median; }
+awk -v pw="$(column Page 3)" -v pc="$(column Page 4)" -v ew="$(column Engine 3)" -v ec="$(column Engine 4)" \
+    -v rw="$(ratios 3)" -v rc="$(ratios 4)" -v n="$records" -v r="$rounds" 'BEGIN {
   printf "%d records, medians of %d processes a case: page %.1f ms wall, %.1f ms CPU; engine %.1f ms wall, %.1f ms CPU\n",
     n, r, pw, pc, ew, ec
-  printf "page over engine: %+.2f %% wall, %+.2f %% CPU\n", (pw / ew - 1) * 100, (pc / ec - 1) * 100 }'
+  printf "page over engine: %+.2f %% wall, %+.2f %% CPU (medians); %+.2f %% wall, %+.2f %% CPU (median of the rounds)\n",
+    (pw / ew - 1) * 100, (pc / ec - 1) * 100, (rw - 1) * 100, (rc - 1) * 100 }'

@@ -37,7 +37,8 @@ std::vector<ArtObject*> selectedArt(Document& doc);
 // The same answer from a walk over the whole document, whatever the rules ask.
 std::vector<ArtObject*> matchingArtByWalk(Document& doc, const std::vector<MatchSpec>& specs);
 // Art of the document's layers carrying a tag of that name, in document order; a name
-// the document's art never had is answered without a walk.
+// none of the document's art has had since it was first asked about is answered
+// without a walk (see Document::mayHaveTag).
 std::vector<ArtObject*> artWithTag(Document& doc, std::string_view name);
 
 }  // namespace quox::host

@@ -56,6 +56,14 @@ Tag* findTag(ArtObject* art, std::string_view name) {
 
 Document::Document() = default;
 
+bool Document::mayHaveTag(std::string_view name) {
+  for (const WatchedTag& w : watchedTags_)
+    if (w.name == name) return w.mayHave;
+  const bool any = std::any_of(arts_.begin(), arts_.end(), [&](auto& a) { return findTag(a.get(), name); });
+  watchedTags_.push_back({std::string(name), any});
+  return any;
+}
+
 Document::~Document() {
   for (auto& a : arts_) registry().erase(a.get());
 }
@@ -443,7 +451,7 @@ ArtObject* Document::copyTree(const ArtObject* src) {
   c->guide = src->guide;
   c->style = src->style;
   for (auto& t : src->tags) {
-    if (src->doc != this) noteTagName(t->name);  // this document's own art has its names noted
+    if (src->doc != this) noteTagName(t->name);  // this document's own art is watched already
     c->tags.push_back(std::make_unique<Tag>(*t));
   }
   if (src->image) c->image = std::make_unique<ImageData>(*src->image);

@@ -133,13 +133,18 @@ class Document {
   size_t liveArtCount() const;
 
   // --- tags
-  // Every tag name the document's art was ever given, deleted tags' included (undo may
-  // bring them back): a name missing here is on no art of the document, live or not,
-  // so asking which art carries it needs no walk.
+  // Whether art of the document, live or not (undo may bring it back), may carry a tag
+  // of that name. The first question about a name looks at every art object the
+  // document made; from then on the document watches for the name being given, so
+  // that asking again costs nothing while it is not.
+  bool mayHaveTag(std::string_view name);
+  // Wherever art is given a tag: set, copied from another document, read from a file,
+  // brought back by undo or redo. One comparison per watched name (as a rule one or
+  // none), as tags are set by the thousand in a merge run.
   void noteTagName(std::string_view name) {
-    if (!tagNames_.contains(name)) tagNames_.emplace(name);
+    for (WatchedTag& w : watchedTags_)
+      if (!w.mayHave && w.name == name) w.mayHave = true;
   }
-  bool mayHaveTag(std::string_view name) const { return tagNames_.contains(name); }
 
   // --- attributes and selection
   // Sets the art's kArtSelected, kArtLocked and kArtHidden; recorded for undo.
@@ -202,11 +207,11 @@ class Document {
 
   std::vector<std::unique_ptr<ArtObject>> arts_;
   std::unordered_set<ArtObject*> markedSelected_;
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  struct WatchedTag {
+    std::string name;
+    bool mayHave = false;
   };
-  std::unordered_set<std::string, NameHash, std::equal_to<>> tagNames_;
+  std::vector<WatchedTag> watchedTags_;
   std::vector<std::unique_ptr<Layer>> graveyardLayers_;     // deleted layers, kept for undo
   std::vector<std::unique_ptr<SwatchRecord>> graveyardSwatches_;  // every art ever made; freed with the document
   uint64_t nextSerial_ = 1;

@@ -66,7 +66,10 @@ ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* va
   art->tags.push_back(std::make_unique<Tag>(t));
   d->record(
       art, [art] { art->tags.pop_back(); },
-      [art, t] { art->tags.push_back(std::make_unique<Tag>(t)); });
+      [art, t] {
+        art->doc->noteTagName(t.name);
+        art->tags.push_back(std::make_unique<Tag>(t));
+      });
   return kNoErr;
 }
 
@@ -117,7 +120,11 @@ ASErr DeleteTag(AIArtHandle art, const char* name) {
     Tag old = *art->tags[i];
     art->tags.erase(art->tags.begin() + long(i));
     art->doc->record(
-        art, [art, old, i] { art->tags.insert(art->tags.begin() + long(i), std::make_unique<Tag>(old)); },
+        art,
+        [art, old, i] {
+          art->doc->noteTagName(old.name);
+          art->tags.insert(art->tags.begin() + long(i), std::make_unique<Tag>(old));
+        },
         [art, i] { art->tags.erase(art->tags.begin() + long(i)); });
     return kNoErr;
   }

@@ -33,8 +33,9 @@ struct AITagSuite {
   ASErr (*HasTag)(AIArtHandle art, const char* name, AIBoolean* exists);
   // This host's own: the art of the current document's layers that carries a tag of
   // that name, in document order, as GetMatchingArt lists art (a host block the caller
-  // frees; count 0 when there is none). The document knows every tag name its art was
-  // ever given, so a name none of it had is answered without visiting any art.
+  // frees; count 0 when there is none). The first question about a name looks at all
+  // the document's art; after it the document watches for the name being given, so
+  // while none of its art has it, asking again visits no art.
   ASErr (*GetArtWithTag)(const char* name, AIArtHandle*** store, int32_t* count);
 };
 

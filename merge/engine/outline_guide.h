@@ -14,8 +14,8 @@ constexpr char kOutlineGuideTag[] = "ZLM_kvrpd_Outline_L";
 constexpr char kOutlineGuideMarker[] = "QUOX6";
 
 // The groups carrying the guide's tag, in document order (none or one, as a rule). The
-// host answers from the tag names the document's art was ever given, so a document that
-// never had a guide costs no walk: every selection change asks.
+// host watches the tag's name once asked, so a document without a guide costs no walk
+// however large it grows: every selection change asks.
 ASErr outlineGuides(std::vector<AIArtHandle>& guides);
 // Removes the first guide group; 0 removed, 'TGNF' no guide.
 ASErr disposeOutlineWithTag();

@@ -356,6 +356,44 @@ TEST_F(Tags, ArtWithATagIsTheArtTheWalkFinds) {
   EXPECT_TRUE(taggedByHost("never set").empty());
 }
 
+// Tags that are away when a name is first asked about (deleted, undone, on disposed
+// art) are found again once undo or redo brings them back.
+TEST_F(Tags, ArtWithATagFindsTagsBroughtBackAfterTheFirstQuestion) {
+  struct Case {
+    const char* name;
+    std::function<void(AIArtHandle)> away;
+    std::function<void()> back;
+  };
+  const std::vector<Case> cases = {
+      {"deleted", [&](AIArtHandle a) {
+         sAITag->SetTag(a, "deleted", kTagString, "v");
+         doc->commitCommand();
+         sAITag->DeleteTag(a, "deleted");
+         doc->commitCommand();
+       }, [&] { doc->undo(); }},
+      {"undone", [&](AIArtHandle a) {
+         doc->commitCommand();
+         sAITag->SetTag(a, "undone", kTagString, "v");
+         doc->commitCommand();
+         doc->undo();
+       }, [&] { doc->redo(); }},
+      {"disposed", [&](AIArtHandle a) {
+         sAITag->SetTag(a, "disposed", kTagString, "v");
+         doc->commitCommand();
+         sAIArt->DisposeArt(a);
+         doc->commitCommand();
+       }, [&] { doc->undo(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AIArtHandle a = rect(0, 1, 1, 0);
+    c.away(a);
+    EXPECT_TRUE(taggedByHost(c.name).empty());
+    c.back();
+    EXPECT_EQ(taggedByHost(c.name), (std::vector<AIArtHandle>{a}));
+  }
+}
+
 using Undo = DocTest;
 
 TEST_F(Undo, UndoCurrentChangesRestoresTheStartOfTheCommandAndIsIdempotent) {
