@@ -66,8 +66,9 @@ for ((r = 1; r <= rounds; ++r)); do
   done
 done
 
-# Medians of each case's times, and the median of the rounds' own ratios: the load of a
-# shared machine moves both cases of a round alike far more often than it moves one.
+# Medians of each case's times, and the median of the rounds' own ratios: a round's two
+# processes run seconds apart, nearer in the machine's load than the whole session is.
+# On a loaded machine both still scatter by several per cent: compare instructions there.
 median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column() { awk -v c="$1" -v f="$2" '$2 == c { print $f }' "$work/times" | median; }
 ratios() { awk -v f="$1" '{ t[$1 " " $2] = $f } END { for (k in t) if (k ~ / Page$/) { sub(/ Page$/, "", k); print t[k " Page"] / t[k " Engine"] } }' "$work/times" | median; }
