@@ -286,6 +286,8 @@ TEST_F(Tags, StringValuesKeepEveryByteButNul) {
   }
 }
 
+namespace {
+
 // The art a tag name is on, as the whole-document walk finds it: every art of the
 // layers, each before its members, that HasTag answers yes for.
 std::vector<AIArtHandle> taggedByWalk(const char* name) {
@@ -310,6 +312,8 @@ std::vector<AIArtHandle> taggedByHost(const char* name) {
   if (list) sAIMdMemory->MdMemoryDisposeHandle(reinterpret_cast<AIMdMemoryHandle>(list));
   return out;
 }
+
+}  // namespace
 
 // The host's answer without a walk stays the walk's through every way a tag comes and
 // goes: set, deleted, undone and redone, on disposed art brought back, on copies, and in
