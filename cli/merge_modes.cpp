@@ -39,18 +39,11 @@ namespace {
 
 // The arrangement of the document's outline guide, when it has one.
 bool guideArrangement(_Params_Lay_& lay) {
-  AIMatchingArtSpec match{kGroupArt, 0, 0};
-  AIArtHandle** list = nullptr;
-  int32_t n = 0;
-  if (sAIMatchingArt->GetMatchingArt(&match, 1, &list, &n) != kNoErr) return false;
-  bool found = false;
-  for (int32_t i = 0; i < n && !found; ++i) {
-    AIBoolean has = false;
-    sAITag->HasTag((*list)[i], kOutlineGuideTag, &has);
-    found = has && getTagParams_Guide((*list)[i], &lay) == kNoErr;
-  }
-  sAIMdMemory->MdMemoryDisposeHandle(list);
-  return found;
+  std::vector<AIArtHandle> guides;
+  if (outlineGuides(guides) != kNoErr) return false;
+  for (AIArtHandle guide : guides)
+    if (getTagParams_Guide(guide, &lay) == kNoErr) return true;
+  return false;
 }
 
 // Calls fn on every top-level object of every layer.

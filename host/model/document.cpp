@@ -56,6 +56,14 @@ Tag* findTag(ArtObject* art, std::string_view name) {
 
 Document::Document() = default;
 
+bool Document::mayHaveTag(std::string_view name) {
+  for (const WatchedTag& w : watchedTags_)
+    if (w.name == name) return w.mayHave;
+  const bool any = std::any_of(arts_.begin(), arts_.end(), [&](auto& a) { return findTag(a.get(), name); });
+  watchedTags_.push_back({std::string(name), any});
+  return any;
+}
+
 Document::~Document() {
   for (auto& a : arts_) artRegistry().erase(a.get());
 }
@@ -442,7 +450,10 @@ ArtObject* Document::copyTree(const ArtObject* src) {
   c->closed = src->closed;
   c->guide = src->guide;
   c->style = src->style;
-  for (auto& t : src->tags) c->tags.push_back(std::make_unique<Tag>(*t));
+  for (auto& t : src->tags) {
+    if (src->doc != this) noteTagName(t->name);  // this document's own art is watched already
+    c->tags.push_back(std::make_unique<Tag>(*t));
+  }
   if (src->image) c->image = std::make_unique<ImageData>(*src->image);
   if (src->text) {
     c->text->kind = src->text->kind;
