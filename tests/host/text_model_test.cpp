@@ -102,6 +102,9 @@ TEST_F(Text, GlyphAdvancesAreThoseOfTheLoadedGlyphs) {
     FT_Face face = host::faceOf(f);
     if (!face) continue;
     ++faces;
+    // The face is shared with cairo, which leaves its last text's transform (a rotation,
+    // a scale) set on it; loading applies that to the advance, the metrics table never.
+    FT_Set_Transform(face, nullptr, nullptr);
     const long glyphs = std::min<long>(face->num_glyphs, 300);
     for (long g = 0; g < glyphs; ++g) {
       const double advance = host::glyphAdvance(f, unsigned(g));
