@@ -2,6 +2,7 @@
 // walks over a barcode group.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -60,6 +61,27 @@ TEST_F(ArtTags, NumbersRoundTripWithAnUnderscoreForTheMinusOfReals) {
   EXPECT_EQ(l, 1234567890123LL);
   EXPECT_DOUBLE_EQ(r, -0.25);
   EXPECT_DOUBLE_EQ(p, 3.08);
+}
+
+// Stored tags hold reals in printf's "%.6f" form: every digit and every rounding of a
+// halfway or long value must stay that form.
+TEST_F(ArtTags, RealsAreWrittenInPrintfsSixDecimalForm) {
+  const double cases[] = {0.0,      -0.0,          0.0000005,        0.0000015,   2.5e-7,     0.1234565,
+                          22.23,    -22.23,        26.59,            1e15 + 0.5,  123456789.1234565,
+                          1e300,    -1.7976931348623157e308,        4.9e-324,    0.9999995,  1e-6};
+  AIArtHandle a = group();
+  for (double v : cases) {
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%.6f", v);
+    if (expected[0] == '-') expected[0] = '_';
+    SCOPED_TRACE(expected);
+    ASSERT_EQ(setTagAIReal(a, "R", v), kNoErr);
+    EXPECT_EQ(text(a, "R"), expected);
+  }
+  for (int16_t v : {int16_t(-32768), int16_t(0), int16_t(32767)}) {
+    ASSERT_EQ(setTagShort(a, "S", v), kNoErr);
+    EXPECT_EQ(text(a, "S"), std::to_string(v));
+  }
 }
 
 TEST_F(ArtTags, AbsentOrUnreadableValuesLeaveTheFieldAlone) {
