@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "host/io/document_file.h"
@@ -54,8 +56,9 @@ std::string svgMatrix(const AIRealMatrix& m) {
 // with " />", a text-only element on one line.
 class XmlOut {
  public:
-  explicit XmlOut(std::FILE* file) : file_(file) { buffer_.reserve(kChunk + 4096); }
-  explicit XmlOut(std::string& into) : into_(&into) {}
+  explicit XmlOut(std::FILE* file) : file_(file), buffer_(new char[kChunk]), end_(buffer_.get() + kChunk) {}
+  explicit XmlOut(std::string& into)
+      : into_(&into), buffer_(new char[kSmallChunk]), end_(buffer_.get() + kSmallChunk) {}
   ~XmlOut() { flush(); }
   XmlOut(const XmlOut&) = delete;
   XmlOut& operator=(const XmlOut&) = delete;
@@ -67,14 +70,14 @@ class XmlOut {
     if (!open_.empty()) open_.back().hasChildren = true;
     indent();
     put("<");
-    put(name);
+    put(std::string_view(name));
     open_.push_back({name, false, false});
     startTagOpen_ = true;
   }
 
   void attr(const char* name, std::string_view value) {
     put(" ");
-    put(name);
+    put(std::string_view(name));
     put("=\"");
     escape(value, true);
     put("\"");
@@ -83,7 +86,7 @@ class XmlOut {
   // A value made of numbers and separators only, which nothing in XML needs escaped.
   void numbersAttr(const char* name, std::string_view value) {
     put(" ");
-    put(name);
+    put(std::string_view(name));
     put("=\"");
     put(value);
     put("\"");
@@ -113,42 +116,63 @@ class XmlOut {
     open_.pop_back();
     if (e.hasText) {
       put("</");
-      put(e.name);
+      put(std::string_view(e.name));
       put(">\n");
     } else if (startTagOpen_) {
       put(" />\n");
     } else {
       indent();
       put("</");
-      put(e.name);
+      put(std::string_view(e.name));
       put(">\n");
     }
     startTagOpen_ = false;
   }
 
-  // False when a write to the file failed.
+  // Sends what is buffered on; false when a write to the file failed.
   bool flush() {
-    if (file_ && !buffer_.empty()) {
-      if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
-      buffer_.clear();
-    }
+    send(std::string_view(buffer_.get(), size_t(at_ - buffer_.get())));
+    at_ = buffer_.get();
     return !failed_;
   }
 
  private:
   static constexpr size_t kChunk = 1 << 16;
+  static constexpr size_t kSmallChunk = 1 << 10;  // a string: a style's attributes, or a test's document
   struct Open {
     const char* name;
     bool hasChildren;
     bool hasText;
   };
 
+  // Most pieces are a few bytes: they are copied into a fixed buffer, inline, literals
+  // with their length known where they are written; only a full buffer calls out.
   void put(std::string_view s) {
-    std::string& out = into_ ? *into_ : buffer_;
-    out.append(s);
-    if (!into_ && buffer_.size() >= kChunk) flush();
+    if (size_t(end_ - at_) < s.size()) [[unlikely]]
+      return spill(s);
+    std::memcpy(at_, s.data(), s.size());
+    at_ += s.size();
   }
-  void put(char c) { put(std::string_view(&c, 1)); }
+  template <size_t N>
+  void put(const char (&literal)[N]) {
+    put(std::string_view(literal, N - 1));
+  }
+
+  [[gnu::noinline]] void spill(std::string_view s) {
+    flush();
+    if (s.size() >= size_t(end_ - at_)) return send(s);
+    std::memcpy(at_, s.data(), s.size());
+    at_ += s.size();
+  }
+
+  void send(std::string_view s) {
+    if (s.empty()) return;
+    if (into_) {
+      into_->append(s);
+    } else if (std::fwrite(s.data(), 1, s.size(), file_) != s.size()) {
+      failed_ = true;
+    }
+  }
 
   void endStartTag() {
     if (!startTagOpen_) return;
@@ -206,7 +230,9 @@ class XmlOut {
 
   std::FILE* file_ = nullptr;
   std::string* into_ = nullptr;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  char* end_;
+  char* at_ = buffer_.get();
   std::vector<Open> open_;
   bool startTagOpen_ = false;
   bool failed_ = false;
@@ -598,8 +624,10 @@ struct Writer {
 
 std::string writeDocumentToString(const Document& doc) {
   std::string text;
-  XmlOut out(text);
-  Writer{doc, out}.write();
+  {
+    XmlOut out(text);
+    Writer{doc, out}.write();
+  }
   return text;
 }
 
