@@ -253,16 +253,40 @@ struct Writer {
     const AIPathStyle* at;
   };
   std::vector<StyleText> styleTexts;
-  // The CSS text of the text colour written last: a label's texts share one colour.
-  AIColor lastCss{};
-  std::string lastCssText;
+  // The attribute texts of the character features written last: a label's texts and
+  // its barcode's digits share a few.
+  struct FeatureTexts {
+    CharFeatures features;
+    std::string run;   // a q:run's, after its length
+    std::string span;  // a tspan's font and fill
+  };
+  std::vector<FeatureTexts> featureList;
 
-  const std::string& css(const AIColor& c) {
-    if (lastCssText.empty() || !(c == lastCss)) {
-      lastCss = c;
-      lastCssText = cssColor(c);
+  const FeatureTexts& featureTexts(const CharFeatures& f) {
+    for (size_t i = featureList.size(); i-- > 0;)
+      if (featureList[i].features == f) return featureList[i];
+    FeatureTexts made{f, {}, {}};
+    {
+      XmlOut into(made.run);
+      into.attr("font", f.font ? f.font->name : std::string());
+      into.attr("size", num(f.size));
+      into.attr("tracking", f.tracking);
+      into.attr("scale", num(f.hScale) + " " + num(f.vScale));
+      into.attr("leading", f.autoLeading ? std::string("auto") : num(f.leading));
+      into.attr("fill", f.fillPaint ? colorText(f.fill) : std::string());
+      into.attr("overprint", f.fillOverprint ? 1 : 0);
     }
-    return lastCssText;
+    {
+      XmlOut into(made.span);
+      const FontRecord* font = f.font ? f.font : defaultFont();
+      if (font) into.attr("font-family", font->family);
+      into.attr("font-size", num(f.size));
+      into.attr("fill", f.fillPaint ? cssColor(f.fill) : std::string("none"));
+    }
+    constexpr size_t kKept = 16;
+    if (featureList.size() == kKept) featureList.erase(featureList.begin());
+    featureList.push_back(std::move(made));
+    return featureList.back();
   }
 
   void numberFrames(ArtObject* a) {
@@ -462,16 +486,9 @@ struct Writer {
         if (f->alive && frameIds.count(f)) frames += std::to_string(frameIds[f]) + " ";
       x.attr("frames", frames);
       for (const CharRun& r : s.runs) {
-        const CharFeatures& f = r.features;
         x.open("q:run");
         x.attr("len", unsigned(r.length));
-        x.attr("font", f.font ? f.font->name : std::string());
-        x.attr("size", num(f.size));
-        x.attr("tracking", f.tracking);
-        x.attr("scale", num(f.hScale) + " " + num(f.vScale));
-        x.attr("leading", f.autoLeading ? std::string("auto") : num(f.leading));
-        x.attr("fill", f.fillPaint ? colorText(f.fill) : std::string());
-        x.attr("overprint", f.fillOverprint ? 1 : 0);
+        x.raw(featureTexts(r.features).run);
         x.close();
       }
       x.close();
@@ -490,10 +507,7 @@ struct Writer {
       x.open("tspan");
       x.numbersAttr("x", xs);
       x.numbersAttr("y", ys);
-      const FontRecord* font = f.font ? f.font : defaultFont();
-      if (font) x.attr("font-family", font->family);
-      x.attr("font-size", num(f.size));
-      x.attr("fill", f.fillPaint ? css(f.fill) : std::string_view("none"));
+      x.raw(featureTexts(f).span);
       std::u16string shown;
       for (const PlacedGlyph& g : line.glyphs) {
         size_t i = g.charIndex;
