@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/io/fonts.h"
+#include "host/model/text_edit.h"
 #include "host/model/text_layout.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/AITextLimits.h"
@@ -199,6 +200,44 @@ TEST_F(Text, EditsKeepFeaturesAndUndo) {
   sAITextFrame->GetATETextRange(t, &all);
   EXPECT_EQ(all.GetContentsUTF8(), "ABC");
   EXPECT_EQ(all.GetTextRuns().size(), 1u);
+}
+
+// Runs after an edit: features applied to a range split the runs at its ends, and the
+// normal form merges equal neighbours, drops empty runs and covers the text exactly.
+TEST(StoryRuns, FeaturesAppliedToARangeThenNormalised) {
+  auto runs = [](std::initializer_list<std::pair<size_t, double>> list) {
+    std::vector<host::CharRun> out;
+    for (auto [length, size] : list) {
+      host::CharRun r;
+      r.length = length;
+      r.features.size = size;
+      out.push_back(r);
+    }
+    return out;
+  };
+  const struct {
+    const char* what;
+    size_t textLength, start, end;
+    std::vector<host::CharRun> before, after;  // sizes: the range's runs become 20
+  } cases[] = {
+      {"whole story", 6, 0, 6, runs({{2, 10}, {4, 12}}), runs({{6, 20}})},
+      {"whole story, end past it", 6, 0, 99, runs({{2, 10}, {0, 11}, {4, 12}}), runs({{6, 20}})},
+      {"middle of one run", 6, 2, 4, runs({{6, 10}}), runs({{2, 10}, {2, 20}, {2, 10}})},
+      {"across two runs", 6, 1, 5, runs({{3, 10}, {3, 12}}), runs({{1, 10}, {4, 20}, {1, 12}})},
+      {"empty range keeps the runs", 6, 3, 3, runs({{3, 10}, {3, 10}}), runs({{6, 10}})},
+      {"runs short of the text grow", 8, 0, 2, runs({{2, 10}, {4, 12}}), runs({{2, 20}, {6, 12}})},
+      {"runs past the text are cut", 3, 5, 6, runs({{2, 10}, {4, 12}}), runs({{2, 10}, {1, 12}})},
+      {"empty text keeps one run", 0, 0, 0, runs({{0, 10}}), runs({{0, 20}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::Story s;
+    s.text.assign(c.textLength, u'a');
+    s.runs = c.before;
+    host::applyFeatures(s, c.start, c.end, [](host::CharFeatures& f) { f.size = 20; });
+    s.normalise();
+    EXPECT_EQ(s.runs, c.after);
+  }
 }
 
 TEST_F(Text, AStoryIsBoundedAndAnEditPastTheBoundIsRefusedWhole) {
