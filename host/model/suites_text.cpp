@@ -481,7 +481,7 @@ ITextRange ITextFrame::GetTextRange() const {
 std::vector<ITextLine> ITextFrame::GetTextLines() const {
   std::vector<ITextLine> out;
   if (!storyOf(frame_)) return out;
-  for (const LaidLine& l : frameLayout(frame_).lines)
+  for (const LaidLine& l : frameLines(frame_).lines)
     out.emplace_back(ITextRange(frame_, int32_t(l.start), int32_t(l.end)), l.baseline, l.width);
   return out;
 }

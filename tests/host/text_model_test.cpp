@@ -346,6 +346,66 @@ TEST_F(Text, VerticalTextRunsDownInColumnsFromTheRight) {
   EXPECT_TRUE(ATE::ITextFrame(area).GetStory().IsOverflowing());
 }
 
+// A search that edits a story between looks reads its lines without glyphs: they are
+// the lines of the full layout, for every kind of frame and both orientations.
+TEST_F(Text, LinesWithoutGlyphsAreThoseOfTheFullLayout) {
+  auto inPath = [&](AIArtHandle shape, AITextOrientation o) {
+    AIArtHandle t = nullptr;
+    EXPECT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, o, shape, &t), kNoErr);
+    return t;
+  };
+  AIArtHandle line = nullptr;
+  sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &line);
+  const AIPathSegment ends[2] = {{{0, 0}, {0, 0}, {0, 0}, true}, {{50, 0}, {50, 0}, {50, 0}, true}};
+  sAIPath->SetPathSegmentCount(line, 2);
+  sAIPath->SetPathSegments(line, 0, 2, ends);
+  AIArtHandle onPath = nullptr;
+  sAITextFrame->NewOnPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, line, &onPath);
+  AIArtHandle vertical = nullptr;
+  sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kVerticalTextOrientation, {100, 100}, &vertical);
+  AIArtHandle first = inPath(rect(0, 100, 60, 70), kHorizontalTextOrientation);
+  AIArtHandle second = inPath(rect(0, 60, 60, 0), kHorizontalTextOrientation);
+  ASSERT_EQ(sAITextFrame->ThreadTextFrames(first, second), kNoErr);
+  const struct {
+    const char* what;
+    AIArtHandle frame;
+    std::u16string text;
+  } cases[] = {
+      {"point text with paragraphs", pointText(u"", font("OCRB"), 10), u"AB\rCDE\r"},
+      {"area text wrapping and overflowing", inPath(rect(0, 100, 60, 70), kHorizontalTextOrientation),
+       u"AAA BBB CCC DDD EEE FFF GGG"},
+      {"vertical area text", inPath(rect(0, 50, 30, 0), kVerticalTextOrientation), u"一二三四五六七八九十十一十二"},
+      {"vertical point text", vertical, u"縦書き\r二列"},
+      {"path text past its path", onPath, u"0123456789"},
+      {"first of two threaded frames", first, u"AAA BBB CCC DDD EEE FFF GGG HHH III JJJ"},
+      {"second of two threaded frames", second, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ATE::ITextRange r;
+    sAITextFrame->GetATETextRange(c.frame, &r);
+    if (!c.text.empty()) {
+      r.InsertAfter(c.text);
+      setFont(c.frame, font("IPAGothic"), 10);
+    }
+    host::touchStory(*c.frame->text->story);  // the last layout kept is out of date
+    const host::FrameLayout lines = host::frameLines(c.frame);
+    const host::FrameLayout& full = host::frameLayout(c.frame);
+    EXPECT_EQ(lines.start, full.start);
+    EXPECT_EQ(lines.end, full.end);
+    ASSERT_EQ(lines.lines.size(), full.lines.size());
+    EXPECT_FALSE(full.lines.empty());
+    for (size_t i = 0; i < full.lines.size(); ++i) {
+      const host::LaidLine &a = lines.lines[i], &b = full.lines[i];
+      EXPECT_EQ(a.start, b.start) << i;
+      EXPECT_EQ(a.end, b.end) << i;
+      EXPECT_EQ(a.baseline, b.baseline) << i;
+      EXPECT_EQ(a.width, b.width) << i;
+      EXPECT_TRUE(a.glyphs.empty()) << i;
+    }
+  }
+}
+
 TEST_F(Text, FocusAndSelection) {
   AIArtHandle t = pointText(u"Hello", font("OCRB"), 10);
   AIBoolean focus = true;
