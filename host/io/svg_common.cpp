@@ -201,9 +201,7 @@ std::string cssColor(const AIColor& c) {
   return buf;
 }
 
-std::string segmentsText(const std::vector<AIPathSegment>& segs) {
-  std::string s;
-  s.reserve(segs.size() * 120);
+void appendSegmentsText(std::string& s, const std::vector<AIPathSegment>& segs) {
   for (const AIPathSegment& g : segs) {
     for (double v : {g.p.h, g.p.v, g.in.h, g.in.v, g.out.h}) {
       appendNum(s, v);
@@ -212,6 +210,12 @@ std::string segmentsText(const std::vector<AIPathSegment>& segs) {
     appendNum(s, g.out.v);
     s += g.corner ? " 1;" : " 0;";
   }
+}
+
+std::string segmentsText(const std::vector<AIPathSegment>& segs) {
+  std::string s;
+  s.reserve(segs.size() * 120);
+  appendSegmentsText(s, segs);
   return s;
 }
 
@@ -228,10 +232,8 @@ bool parseSegments(std::string_view t, std::vector<AIPathSegment>& out) {
   return true;
 }
 
-std::string pathData(const std::vector<AIPathSegment>& segs, bool closed) {
-  if (segs.empty()) return {};
-  std::string d;
-  d.reserve(segs.size() * 40);
+void appendPathData(std::string& d, const std::vector<AIPathSegment>& segs, bool closed) {
+  if (segs.empty()) return;
   auto pt = [&d](AIRealPoint p) {
     appendNum(d, p.h);
     d += ' ';
@@ -257,6 +259,12 @@ std::string pathData(const std::vector<AIPathSegment>& segs, bool closed) {
     }
   }
   if (closed) d += 'Z';
+}
+
+std::string pathData(const std::vector<AIPathSegment>& segs, bool closed) {
+  std::string d;
+  d.reserve(segs.size() * 40);
+  appendPathData(d, segs, closed);
   return d;
 }
 

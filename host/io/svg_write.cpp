@@ -399,8 +399,13 @@ struct Writer {
     }
   }
 
+  // The text of the numbers attribute being made: one string for every path, grown once.
+  std::string numbers;
+
   void pathAttrs(ArtObject* a) {
-    x.numbersAttr("q:d", segmentsText(a->segments));
+    numbers.clear();
+    appendSegmentsText(numbers, a->segments);
+    x.numbersAttr("q:d", numbers);
     if (a->closed) x.attr("q:closed", 1);
     if (a->guide) x.attr("q:guide", 1);
     if (a->centerPointVisible) x.attr("q:center-point", 1);
@@ -410,7 +415,9 @@ struct Writer {
     switch (a->type) {
       case kPathArt: {
         x.open("path");
-        x.numbersAttr("d", pathData(a->segments, a->closed));
+        numbers.clear();
+        appendPathData(numbers, a->segments, a->closed);
+        x.numbersAttr("d", numbers);
         pathAttrs(a);
         style(a->style);
         common(a);
@@ -419,9 +426,9 @@ struct Writer {
       }
       case kCompoundPathArt: {
         x.open("path");
-        std::string d;
-        forEachChildBottomUp(a, [&](ArtObject* c) { d += pathData(c->segments, c->closed); });
-        x.numbersAttr("d", d);
+        numbers.clear();
+        forEachChildBottomUp(a, [&](ArtObject* c) { appendPathData(numbers, c->segments, c->closed); });
+        x.numbersAttr("d", numbers);
         x.attr("q:type", "compound");
         style(a->style);
         common(a);
@@ -465,7 +472,9 @@ struct Writer {
     x.attr("q:orient", int(t.orientation));
     x.numbersAttr("q:matrix", matrixText(t.matrix));
     if (t.kind != TextFrameKind::Point) {
-      x.numbersAttr("q:path", segmentsText(t.path));
+      numbers.clear();
+      appendSegmentsText(numbers, t.path);
+      x.numbersAttr("q:path", numbers);
       x.attr("q:pathClosed", t.pathClosed ? 1 : 0);
     }
     auto [it, fresh] = storyIds.try_emplace(&s, int(storyIds.size()));
