@@ -65,40 +65,40 @@ class XmlOut {
 
   void declaration() { put("<?xml version=\"1.0\"?>\n"); }
 
-  void open(const char* name) {
+  void open(std::string_view name) {
     endStartTag();
     if (!open_.empty()) open_.back().hasChildren = true;
     indent();
     put("<");
-    put(std::string_view(name));
+    put(name);
     open_.push_back({name, false, false});
     startTagOpen_ = true;
   }
 
-  void attr(const char* name, std::string_view value) {
+  void attr(std::string_view name, std::string_view value) {
     put(" ");
-    put(std::string_view(name));
+    put(name);
     put("=\"");
     escape(value, true);
     put("\"");
   }
-  void attr(const char* name, const std::string& value) { attr(name, std::string_view(value)); }
+  void attr(std::string_view name, const std::string& value) { attr(name, std::string_view(value)); }
   // A value made of numbers and separators only, which nothing in XML needs escaped.
-  void numbersAttr(const char* name, std::string_view value) {
+  void numbersAttr(std::string_view name, std::string_view value) {
     put(" ");
-    put(std::string_view(name));
+    put(name);
     put("=\"");
     put(value);
     put("\"");
   }
-  void attr(const char* name, const char* value) { attr(name, std::string_view(value)); }
-  void attr(const char* name, long long value) {
+  void attr(std::string_view name, const char* value) { attr(name, std::string_view(value)); }
+  void attr(std::string_view name, long long value) {
     char digits[24];
     const auto r = std::to_chars(digits, digits + sizeof digits, value);
     numbersAttr(name, std::string_view(digits, size_t(r.ptr - digits)));
   }
-  void attr(const char* name, int value) { attr(name, (long long)value); }
-  void attr(const char* name, unsigned value) { attr(name, (long long)value); }
+  void attr(std::string_view name, int value) { attr(name, (long long)value); }
+  void attr(std::string_view name, unsigned value) { attr(name, (long long)value); }
 
   // The whole content of the open element.
   // Text already in XML form: attributes written earlier through another XmlOut.
@@ -116,14 +116,14 @@ class XmlOut {
     open_.pop_back();
     if (e.hasText) {
       put("</");
-      put(std::string_view(e.name));
+      put(e.name);
       put(">\n");
     } else if (startTagOpen_) {
       put(" />\n");
     } else {
       indent();
       put("</");
-      put(std::string_view(e.name));
+      put(e.name);
       put(">\n");
     }
     startTagOpen_ = false;
@@ -140,13 +140,14 @@ class XmlOut {
   static constexpr size_t kChunk = 1 << 16;
   static constexpr size_t kSmallChunk = 1 << 10;  // a string: a style's attributes, or a test's document
   struct Open {
-    const char* name;
+    std::string_view name;  // a literal
     bool hasChildren;
     bool hasText;
   };
 
   // Most pieces are a few bytes: they are copied into a fixed buffer, inline, literals
-  // with their length known where they are written; only a full buffer calls out.
+  // (element and attribute names too) with their length known where they are written;
+  // only a full buffer calls out.
   void put(std::string_view s) {
     if (size_t(end_ - at_) < s.size()) [[unlikely]]
       return spill(s);

@@ -49,8 +49,12 @@ constexpr size_t kUndoDepth = 200;
 bool isKnownArt(const ArtObject* art) { return registry().contains(art); }
 
 Tag* findTag(ArtObject* art, std::string_view name) {
-  for (auto& t : art->tags)
-    if (t->name == name) return t.get();
+  // A barcode's forty tags are named by a letter or two: most are told apart by their
+  // length or first byte without a call to compare the rest.
+  for (auto& t : art->tags) {
+    const std::string& n = t->name;
+    if (n.size() == name.size() && (name.empty() || n[0] == name[0]) && n == name) return t.get();
+  }
   return nullptr;
 }
 
