@@ -425,6 +425,40 @@ TEST_F(SvgDocument, StringTagsKeepEveryByteThroughTheFile) {
   EXPECT_EQ(host::writeDocumentToString(*opened), file);
 }
 
+// Markup characters are escaped wherever they fall in a value, before, inside or after
+// a run of eight plain bytes, and multi-byte characters beside them stay whole.
+TEST_F(SvgDocument, MarkupInTagValuesIsEscapedAtEveryPosition) {
+  const struct {
+    const char* name;
+    const char* value;
+    const char* written;
+  } cases[] = {
+      {"short", "a&b", "a&amp;b"},
+      {"seventh", "abcdef<g", "abcdef&lt;g"},
+      {"eighth", "abcdefg\"h", "abcdefg&quot;h"},
+      {"ninth", "abcdefgh<i", "abcdefgh&lt;i"},
+      {"greater-than stays in attributes", "abcdefgh>i", "abcdefgh>i"},
+      {"sixteenth", "abcdefghijklmno&", "abcdefghijklmno&amp;"},
+      {"all", "&&&&&&&&&<", "&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&lt;"},
+      {"utf8", "値値値<値値値\"", "値値値&lt;値値値&quot;"},
+      {"plain", "ZLM_kvrpd_Barcode_1234", "ZLM_kvrpd_Barcode_1234"},
+      {"tab", "abcdefgh\tijklmnop", "abcdefgh&#09;ijklmnop"},
+  };
+  AIArtHandle g = group();
+  for (const auto& c : cases) ASSERT_EQ(sAITag->SetTag(g, c.name, kTagString, c.value), kNoErr);
+  const std::string svg = host::writeDocumentToString(*doc);
+  std::unique_ptr<host::Document> back;
+  std::string message;
+  ASSERT_EQ(host::readDocumentFromMemory(svg, ".", &back, &message), kNoErr) << message;
+  const std::map<std::string, std::string> tags = groupStringTags(*back);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string attrs = std::string("name=\"") + c.name + "\" type=\"string\" value=\"" + c.written + "\"";
+    EXPECT_NE(svg.find(attrs), std::string::npos);
+    EXPECT_EQ(tags.at(c.name), c.value);
+  }
+}
+
 TEST_F(SvgDocument, FilesWrittenBeforeEscapedTagsStillRead) {
   std::unique_ptr<host::Document> d;
   std::string message;
