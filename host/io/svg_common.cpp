@@ -44,6 +44,31 @@ std::string_view numText(double v, char (&buf)[40]) {
 }
 }  // namespace
 
+namespace {
+// A few numbers' texts with their separators, built on the stack and appended to a
+// string at once (a path's segment, a matrix): one append instead of one per piece.
+class Piece {
+ public:
+  Piece& num(double v) {
+    char buf[40];
+    const std::string_view t = numText(v, buf);  // at most 24 bytes
+    std::memcpy(at_, t.data(), t.size());
+    at_ += t.size();
+    return *this;
+  }
+  Piece& put(char c) {
+    *at_++ = c;
+    return *this;
+  }
+  Piece& point(AIRealPoint p) { return num(p.h).put(' ').num(-p.v); }  // in SVG's y-down space
+  void appendTo(std::string& out) const { out.append(text_, size_t(at_ - text_)); }
+
+ private:
+  char text_[8 * 25 + 8];  // eight numbers and their separators
+  char* at_ = text_;
+};
+}  // namespace
+
 std::string num(double v) {
   char buf[40];
   return std::string(numText(v, buf));
@@ -203,12 +228,10 @@ std::string cssColor(const AIColor& c) {
 
 void appendSegmentsText(std::string& s, const std::vector<AIPathSegment>& segs) {
   for (const AIPathSegment& g : segs) {
-    for (double v : {g.p.h, g.p.v, g.in.h, g.in.v, g.out.h}) {
-      appendNum(s, v);
-      s += ' ';
-    }
-    appendNum(s, g.out.v);
-    s += g.corner ? " 1;" : " 0;";
+    Piece p;
+    for (double v : {g.p.h, g.p.v, g.in.h, g.in.v, g.out.h}) p.num(v).put(' ');
+    p.num(g.out.v).put(' ').put(g.corner ? '1' : '0').put(';');
+    p.appendTo(s);
   }
 }
 
@@ -234,29 +257,16 @@ bool parseSegments(std::string_view t, std::vector<AIPathSegment>& out) {
 
 void appendPathData(std::string& d, const std::vector<AIPathSegment>& segs, bool closed) {
   if (segs.empty()) return;
-  auto pt = [&d](AIRealPoint p) {
-    appendNum(d, p.h);
-    d += ' ';
-    appendNum(d, -p.v);
-  };
-  d += 'M';
-  pt(segs[0].p);
+  Piece().put('M').point(segs[0].p).appendTo(d);
   size_t n = segs.size();
   size_t count = closed ? n : n - 1;
   for (size_t i = 0; i < count; ++i) {
     const AIPathSegment& a = segs[i];
     const AIPathSegment& b = segs[(i + 1) % n];
-    if (a.out == a.p && b.in == b.p) {
-      d += 'L';
-      pt(b.p);
-    } else {
-      d += 'C';
-      pt(a.out);
-      d += ' ';
-      pt(b.in);
-      d += ' ';
-      pt(b.p);
-    }
+    if (a.out == a.p && b.in == b.p)
+      Piece().put('L').point(b.p).appendTo(d);
+    else
+      Piece().put('C').point(a.out).put(' ').point(b.in).put(' ').point(b.p).appendTo(d);
   }
   if (closed) d += 'Z';
 }
@@ -270,11 +280,9 @@ std::string pathData(const std::vector<AIPathSegment>& segs, bool closed) {
 
 std::string matrixText(const AIRealMatrix& m) {
   std::string s;
-  for (double v : {m.a, m.b, m.c, m.d, m.tx}) {
-    appendNum(s, v);
-    s += ' ';
-  }
-  appendNum(s, m.ty);
+  Piece p;
+  for (double v : {m.a, m.b, m.c, m.d, m.tx}) p.num(v).put(' ');
+  p.num(m.ty).appendTo(s);
   return s;
 }
 
