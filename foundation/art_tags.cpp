@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,8 +41,34 @@ ASErr scanTag(AIArtHandle art, const char* name, const char* format, T* value) {
   return kNoErr;
 }
 
-// A number of a tag text; "nan", "inf" and values out of range read as absent.
+// The digits of a plain decimal ("-3", "26.590000"): where they end, or null when the
+// text is anything else. `nonZero` tells whether a digit other than 0 was met.
+const char* plainDecimalEnd(const char* text, bool& nonZero) {
+  const char* p = text + (*text == '-');
+  nonZero = false;
+  for (int part = 0; part < 2; ++part) {
+    const char* digits = p;
+    for (; *p >= '0' && *p <= '9'; ++p) nonZero |= *p != '0';
+    if (p == digits) return nullptr;
+    if (part == 0 && *p != '.') break;
+    if (part == 0) ++p;
+  }
+  return *p == '\0' ? p : nullptr;
+}
+
+// A number of a tag text; "nan", "inf" and values out of range read as absent. A
+// barcode's regeneration reads some twenty: a plain decimal with a normal (or exactly
+// zero) value is read by from_chars, which rounds as strtod does; the rest by strtod.
 bool finiteTagNumber(const char* text, double* value) {
+  bool nonZero = false;
+  if (const char* end = plainDecimalEnd(text, nonZero)) {
+    double v = 0;
+    const auto r = std::from_chars(text, end, v);
+    if (r.ec == std::errc() && r.ptr == end && (std::isnormal(v) || (v == 0 && !nonZero))) {
+      *value = v;
+      return true;
+    }
+  }
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(text, &end);
@@ -127,7 +154,20 @@ ASErr setTagShort(AIArtHandle art, const char* name, int16_t value) {
   return setText(art, name, text.c_str());
 }
 
-ASErr getTagShort(AIArtHandle art, const char* name, int16_t* value) { return scanTag(art, name, "%hd", value); }
+ASErr getTagShort(AIArtHandle art, const char* name, int16_t* value) {
+  const char* text = nullptr;
+  if (ASErr err = getText(art, name, &text)) return err;
+  // Most are a few plain digits, read as sscanf's "%hd" reads them; the rest by sscanf.
+  const size_t length = std::strlen(text);
+  int parsed = 0;
+  const auto r = std::from_chars(text, text + length, parsed);
+  if (length <= 6 && r.ec == std::errc() && r.ptr == text + length && parsed >= INT16_MIN &&
+      parsed <= INT16_MAX) {
+    *value = int16_t(parsed);
+    return kNoErr;
+  }
+  return scanTag(art, name, "%hd", value);
+}
 
 ASErr setTagLong(AIArtHandle art, const char* name, int64_t value) {
   std::string text;
