@@ -195,41 +195,26 @@ class XmlOut {
   // line breaks and escapes ">".
   void escape(std::string_view s, bool attribute) {
     const bool* special = kSpecial[attribute ? 1 : 0].data();
-    size_t run = 0, i = 0;
-    while (i < s.size()) {
-      // Eight bytes at a time past those that need nothing, then byte by byte to the
-      // end of the eight that may hold one.
-      for (uint64_t w; i + 8 <= s.size() && (std::memcpy(&w, s.data() + i, 8), !mayNeedEscape(w));) i += 8;
-      for (const size_t stop = std::min(s.size(), i + 8); i < stop; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (!special[c]) continue;
-        const char* entity = nullptr;
-        char numeric[6];
-        if (c == '&') entity = "&amp;";
-        else if (c == '<') entity = "&lt;";
-        else if (c == '>') entity = "&gt;";
-        else if (c == '"') entity = "&quot;";
-        else {
-          numeric[0] = '&', numeric[1] = '#', numeric[2] = char('0' + c / 10), numeric[3] = char('0' + c % 10);
-          numeric[4] = ';', numeric[5] = 0;
-          entity = numeric;
-        }
-        put(s.substr(run, i - run));
-        put(std::string_view(entity));
-        run = i + 1;
+    size_t run = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(s[i]);
+      if (!special[c]) continue;
+      const char* entity = nullptr;
+      char numeric[6];
+      if (c == '&') entity = "&amp;";
+      else if (c == '<') entity = "&lt;";
+      else if (c == '>') entity = "&gt;";
+      else if (c == '"') entity = "&quot;";
+      else {
+        numeric[0] = '&', numeric[1] = '#', numeric[2] = char('0' + c / 10), numeric[3] = char('0' + c % 10);
+        numeric[4] = ';', numeric[5] = 0;
+        entity = numeric;
       }
+      put(s.substr(run, i - run));
+      put(std::string_view(entity));
+      run = i + 1;
     }
     put(s.substr(run));
-  }
-
-  // False when none of the eight bytes of w is one escape may replace: a control byte,
-  // '&', '<', '>' or '"' (exact for "none": a borrow only starts at a byte that matches).
-  static bool mayNeedEscape(uint64_t w) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    auto anyZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    const uint64_t control = (w - kOnes * 0x20) & ~w & kHighs;
-    return (control | anyZero(w ^ (kOnes * '&')) | anyZero(w ^ (kOnes * '<')) | anyZero(w ^ (kOnes * '>')) |
-            anyZero(w ^ (kOnes * '"'))) != 0;
   }
 
   // The bytes escape replaces: [0] in text, [1] in attribute values.
