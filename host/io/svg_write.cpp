@@ -314,7 +314,8 @@ struct Writer {
       }
     for (size_t i = styleTexts.size(); i-- > 0;) {
       StyleText& st = styleTexts[i];
-      if (st.style == s && st.style.lockClip == s.lockClip && st.style.resolution == s.resolution) {
+      if (st.style.stroke.width == s.stroke.width && st.style == s && st.style.lockClip == s.lockClip &&
+          st.style.resolution == s.resolution) {
         st.at = &s;
         x.raw(st.text);
         return;

@@ -19,7 +19,9 @@ constexpr size_t kRecentStyles = 64;
 std::shared_ptr<const AIPathStyle> sharedStyle(const AIPathStyle& style) {
   static auto* recent = new std::vector<std::shared_ptr<const AIPathStyle>>;  // outlives all art at exit
   for (auto r = recent->rbegin(); r != recent->rend(); ++r)
-    if (**r == style && (*r)->lockClip == style.lockClip && (*r)->resolution == style.resolution) {
+    // The stroke width first: the bars of a barcode differ in it and little else.
+    if ((*r)->stroke.width == style.stroke.width && **r == style && (*r)->lockClip == style.lockClip &&
+        (*r)->resolution == style.resolution) {
       std::rotate(std::prev(r.base()), r.base(), recent->end());
       return recent->back();
     }
