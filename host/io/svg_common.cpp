@@ -26,15 +26,33 @@ struct NumMemo {
   Entry entries[1u << kBits];
 };
 
+NumMemo::Entry& memoEntry(NumMemo& memo, uint64_t key) {
+  return memo.entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - NumMemo::kBits)];
+}
+
 std::string_view numText(double v, char (&buf)[40]) {
   if (!std::isfinite(v) || v == 0) return "0";
   uint64_t key;
   std::memcpy(&key, &v, sizeof key);
   thread_local NumMemo memo;
-  NumMemo::Entry& e = memo.entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - NumMemo::kBits)];
+  NumMemo::Entry& e = memoEntry(memo, key);
   if (e.length && e.key == key) return {e.text, e.length};
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  const size_t n = size_t(r.ptr - buf);
+  // The same number of the other sign, written lately (a y both as kept and as SVG's
+  // y-down), differs by its minus sign alone: the shortest form is that of the magnitude.
+  size_t n = 0;
+  const uint64_t opposite = key ^ (uint64_t(1) << 63);
+  if (const NumMemo::Entry& o = memoEntry(memo, opposite); o.length && o.key == opposite) {
+    if (v < 0) {
+      buf[0] = '-';
+      std::memcpy(buf + 1, o.text, o.length);
+      n = size_t(o.length) + 1;
+    } else {
+      std::memcpy(buf, o.text + 1, size_t(o.length) - 1);
+      n = size_t(o.length) - 1;
+    }
+  } else {
+    n = size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf);
+  }
   if (n <= sizeof e.text) {
     e.key = key;
     e.length = uint8_t(n);

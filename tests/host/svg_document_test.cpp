@@ -1,5 +1,6 @@
 // Document files: the host's SVG written and read back equal, plain SVG from other
 // editors opened as art, and bad files refused with a message.
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -8,6 +9,7 @@
 #include "host/io/document_file.h"
 #include "host/io/fonts.h"
 #include "host/io/render.h"
+#include "host/io/svg_common.h"
 #include "host/model/art_ops.h"
 #include "host/model/memory.h"
 #include "host/model/text.h"
@@ -457,6 +459,22 @@ TEST_F(SvgDocument, MarkupInTagValuesIsEscapedAtEveryPosition) {
     EXPECT_NE(svg.find(attrs), std::string::npos);
     EXPECT_EQ(tags.at(c.name), c.value);
   }
+}
+
+// Numbers are written in their shortest round-trip form however often and in whatever
+// order a number and its negation were written before (the writer remembers recent ones).
+TEST(SvgNumbers, TheShortestFormWhicheverSignCameFirst) {
+  const double values[] = {0.1,  1e-7, 123456.789, 5e-324, 1.7976931348623157e308, 2.5, 1 / 3.0, 97.43874015748031,
+                           -0.5, 1e21, 1e22,       -4e-5,  52.77606299212598,      7};
+  auto shortest = [](double v) {
+    char buf[40];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  };
+  for (double v : values) {
+    SCOPED_TRACE(shortest(v));
+    for (double w : {v, -v, -v, v, v, -v}) EXPECT_EQ(host::svg::num(w), shortest(w));
+  }
+  EXPECT_EQ(host::svg::num(-0.0), "0");
 }
 
 TEST_F(SvgDocument, FilesWrittenBeforeEscapedTagsStillRead) {
