@@ -298,9 +298,12 @@ void Document::setAlive(ArtObject* art, bool alive) {
 }
 
 void Document::applyAttributes(ArtObject* art, int32_t attrs) {
+  // Only art with the selected mark is ever in the list: art that had none (every copy
+  // a merge makes) needs no look-up in it.
+  const bool wasSelected = art->attrs_ & kArtSelected;
   art->attrs_ = attrs;
   if (attrs & kArtSelected) markedSelected_.insert(art);
-  else markedSelected_.erase(art);
+  else if (wasSelected) markedSelected_.erase(art);
 }
 
 void Document::setAttributes(ArtObject* art, int32_t attrs) {
