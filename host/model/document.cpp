@@ -46,9 +46,18 @@ PointerSet& registry() {
   return *r;
 }
 constexpr size_t kUndoDepth = 200;
+// The art found last: the plug-in's calls come in runs on one object (a barcode's forty
+// tags, a bar's points, style and marker), and the register of half a million addresses
+// answers each from another cache line. Art leaves the register only with its document.
+const ArtObject* gLastKnownArt = nullptr;
 }  // namespace
 
-bool isKnownArt(const ArtObject* art) { return registry().contains(art); }
+bool isKnownArt(const ArtObject* art) {
+  if (art && art == gLastKnownArt) return true;
+  if (!registry().contains(art)) return false;
+  gLastKnownArt = art;
+  return true;
+}
 
 Tag* findTag(ArtObject* art, std::string_view name) {
   // A barcode's forty tags are named by a letter or two: most are told apart by their
@@ -64,6 +73,7 @@ Document::Document() = default;
 
 Document::~Document() {
   for (auto& a : arts_) registry().erase(a.get());
+  gLastKnownArt = nullptr;
 }
 
 // ---------------------------------------------------------------- layers
