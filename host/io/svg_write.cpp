@@ -401,8 +401,10 @@ struct Writer {
     }
   }
 
-  // The text of the numbers attribute being made: one string for every path, grown once.
-  std::string numbers;
+  // The texts of the attributes being made: one string each for every path and line,
+  // grown once.
+  std::string numbers, xs, ys;
+  std::u16string shown;
 
   void pathAttrs(ArtObject* a) {
     numbers.clear();
@@ -508,7 +510,8 @@ struct Writer {
     for (const LaidLine& line : frameLayout(a).lines) {
       if (line.glyphs.empty()) continue;
       const CharFeatures& f = *line.glyphs.front().features;
-      std::string xs, ys;
+      xs.clear();
+      ys.clear();
       for (const PlacedGlyph& g : line.glyphs) {
         appendNum(xs, g.origin.h);
         xs += ' ';
@@ -519,11 +522,11 @@ struct Writer {
       x.numbersAttr("x", xs);
       x.numbersAttr("y", ys);
       x.raw(featureTexts(f).span);
-      std::u16string shown;
+      shown.clear();
       for (const PlacedGlyph& g : line.glyphs) {
         size_t i = g.charIndex;
         nextCodePoint(s.text, i);
-        shown += s.text.substr(g.charIndex, i - g.charIndex);
+        shown.append(s.text, g.charIndex, i - g.charIndex);
       }
       x.text(xmlCharactersOnly(shown));
       x.close();
