@@ -36,8 +36,6 @@ constexpr const char* kReverseQuestion =
 constexpr const char* kScaleOutOfRange =
     "拡大縮小率が範囲外になりますので幅サイズを指定し直してください。\n［バーコードQUOX6］";
 
-bool isOn(const ui::Button* b) { return b && b->state() == 1; }
-
 }  // namespace
 
 BarcodeQUOX5_BarcodeViewController::~BarcodeQUOX5_BarcodeViewController() = default;

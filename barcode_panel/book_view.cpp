@@ -13,8 +13,6 @@ namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
 
-bool isOn(const ui::Button* b) { return b && b->state() == 1; }
-
 constexpr size_t kCodeField = 64;  // the page's data buffers
 constexpr size_t kPartField = 16;  // check digit and symbol codes
 

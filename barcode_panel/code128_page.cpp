@@ -20,8 +20,6 @@ constexpr const char* kFeeProxyTips =
 constexpr const char* kAITips =
     "データの途中に可変長扱いのアプリケーション識別子 AI を含む場合には AI 部を ( ) で囲むか、AI とデータ領域との間にスペースを入れてください。それらのキャラクタは符号化されません。";
 
-bool isOn(const ui::Button* b) { return b && b->state() == 1; }
-
 }  // namespace
 
 // ---- controller -----------------------------------------------------------------

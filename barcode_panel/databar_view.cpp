@@ -25,8 +25,6 @@ constexpr const char* kTooLongMessage =
 const std::vector<std::string> kTextPositions = {"上・左", "上・中央", "上・右", "下・左", "下・中央", "下・右",
                                                  "左・上", "左・中央", "左・下", "右・上", "右・中央", "右・下"};
 
-bool isOn(const ui::Button* b) { return b && b->state() == 1; }
-
 void setItems(ui::PopUpButton* p, const std::vector<std::string>& titles) {
   p->removeAllItems();
   p->addItems(titles);

@@ -10,8 +10,6 @@ namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
 
-bool isOn(const ui::Button* b) { return b && b->state() == 1; }
-
 }  // namespace
 
 EANUPCCtrlr* BarcodeQUOX5_EANUPCViewController::ctrlr() const { return static_cast<EANUPCCtrlr*>(fBarcode); }

@@ -13,8 +13,6 @@ namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
 
-bool isOn(const ui::Button* b) { return b && b->state() == 1; }
-
 }  // namespace
 
 // ---- building -------------------------------------------------------------------

@@ -12,8 +12,6 @@ namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
 
-bool isOn(const ui::Button* b) { return b && b->state() == 1; }
-
 constexpr const char* kPartIds[7] = {"_flag", "_reserve1", "_zasshiCode", "_issue", "_year", "_reserve2", "_price"};
 
 char* partAt(quox::PartCode_MAGZ& p, int i) {

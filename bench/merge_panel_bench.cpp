@@ -4,12 +4,17 @@
 // command, the arrangement typed, the data file chosen, the run button, the adding-
 // artboards dialog's OK pressed by the driver), and by the engine alone. The page
 // must add no work per record, so the two should stay within a few per cent.
+// Compare them with bench/merge_panel_compare.sh, which runs each case in a process of
+// its own: in one process the case that runs second takes its memory from the heap the
+// first one left, and ran some 2 % faster for it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "cli/merge_modes.h"
 #include "cli/merge_panel_layout.h"
@@ -97,13 +102,15 @@ void layoutRun(benchmark::State& state, Run run) {
   const MergeArgs a = runOptions(makeData(records));
   ui::QueuedResponder responder;
   // One run first, untimed: the first run of a size in a process grows the heap (and
-  // builds the font list in a fresh home), which the runs after it, of either path,
-  // do not pay again.
+  // builds the font list in a fresh home), which the runs after it do not pay again.
   if (auto host = startHost(a, responder)) {
     MergeOutcome out;
     run(*host, responder, a, out);
     stopHost(host);
   }
+  // Page faults and preemptions of the timed runs: a case that faults more is paying for
+  // fresh memory, one preempted more shared its core.
+  double faults = 0, switches = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto host = startHost(a, responder);
@@ -114,9 +121,14 @@ void layoutRun(benchmark::State& state, Run run) {
     MergeOutcome out;
     state.ResumeTiming();
     // Under `valgrind --tool=callgrind --collect-atstart=no` only the timed runs count.
+    rusage r0{}, r1{};
+    getrusage(RUSAGE_SELF, &r0);
     CALLGRIND_TOGGLE_COLLECT;
     run(*host, responder, a, out);
     CALLGRIND_TOGGLE_COLLECT;
+    getrusage(RUSAGE_SELF, &r1);
+    faults += double(r1.ru_minflt - r0.ru_minflt + r1.ru_majflt - r0.ru_majflt);
+    switches += double(r1.ru_nivcsw - r0.ru_nivcsw);
     state.PauseTiming();
     stopHost(host);
     state.ResumeTiming();
@@ -126,6 +138,11 @@ void layoutRun(benchmark::State& state, Run run) {
       break;
     }
   }
+  state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+  state.counters["preempted"] = benchmark::Counter(switches, benchmark::Counter::kAvgIterations);
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  state.counters["peakMB"] = double(r.ru_maxrss) / 1024;
   ui::setResponder(nullptr);
   fs::remove_all(scratch());
 }

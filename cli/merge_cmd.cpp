@@ -76,11 +76,6 @@ class MergeResponder : public ui::QueuedResponder {
 volatile std::sig_atomic_t gInterrupted = 0;
 void onInterrupt(int) { gInterrupted = 1; }
 
-int fail(const std::string& why, int code = 1) {
-  std::cerr << "quox merge: " << why << "\n";
-  return code;
-}
-
 // Reads standard input into a private file for `--data -`.
 std::string stdinToFile(std::string& dir) {
   dir = (std::filesystem::temp_directory_path() / "quox-data.XXXXXX").string();
@@ -325,7 +320,7 @@ void setupMerge(CLI::App& app, int& exitCode) {
   });
 }
 
-CommandRegistrar reg("merge", &setupMerge);
+CommandRegistrar regMerge("merge", &setupMerge);
 
 }  // namespace
 }  // namespace quox::cli

@@ -1,10 +1,13 @@
 // The plug-in's start and the template's opening for `quox merge`.
 #include "cli/merge_host.h"
 
+#include <iostream>
+
 #include "cli/quox_plugin.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
 #include "host/model/document.h"
+#include "host/sdk/AIDocument.h"
 
 namespace quox::cli {
 
@@ -17,6 +20,17 @@ std::string startMergeHost(host::Host& host, const std::string& templatePath) {
   });
   if (opened) return "cannot open " + templatePath + (message.empty() ? "" : ": " + message);
   return "";
+}
+
+int32_t artboardCount() {
+  int32_t n = 1;
+  sAIArtboard->GetCount(&n);
+  return n;
+}
+
+int fail(const std::string& why, int code) {
+  std::cerr << "quox merge: " << why << "\n";
+  return code;
 }
 
 }  // namespace quox::cli

@@ -1,7 +1,8 @@
-// The start every `quox merge` form shares: the plug-in loaded into the headless host
+// The start every `quox merge` form shares, and its failure message: the plug-in loaded into the headless host
 // and the template opened as the current document.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace quox::host {
@@ -13,5 +14,11 @@ namespace quox::cli {
 // Loads the plug-in and opens the template; "" when both went well, else the line
 // that tells the user which of them failed and why.
 std::string startMergeHost(host::Host& host, const std::string& templatePath);
+
+// Tells the user why a merge stopped ("quox merge: why") and gives back the exit code.
+int fail(const std::string& why, int code = 1);
+
+// The current document's number of artboards (1 when it cannot be read).
+int32_t artboardCount();
 
 }  // namespace quox::cli

@@ -1,6 +1,7 @@
 // The run forms of `quox merge` on the open template document.
 #include "cli/merge_modes.h"
 
+#include "cli/merge_host.h"
 #include "cli/merge_panel_modes.h"
 
 #include <unistd.h>
@@ -38,18 +39,11 @@ namespace {
 
 // The arrangement of the document's outline guide, when it has one.
 bool guideArrangement(_Params_Lay_& lay) {
-  AIMatchingArtSpec match{kGroupArt, 0, 0};
-  AIArtHandle** list = nullptr;
-  int32_t n = 0;
-  if (sAIMatchingArt->GetMatchingArt(&match, 1, &list, &n) != kNoErr) return false;
-  bool found = false;
-  for (int32_t i = 0; i < n && !found; ++i) {
-    AIBoolean has = false;
-    sAITag->HasTag((*list)[i], kOutlineGuideTag, &has);
-    found = has && getTagParams_Guide((*list)[i], &lay) == kNoErr;
-  }
-  sAIMdMemory->MdMemoryDisposeHandle(list);
-  return found;
+  std::vector<AIArtHandle> guides;
+  if (outlineGuides(guides) != kNoErr) return false;
+  for (AIArtHandle guide : guides)
+    if (getTagParams_Guide(guide, &lay) == kNoErr) return true;
+  return false;
 }
 
 // Calls fn on every top-level object of every layer.
@@ -177,12 +171,6 @@ ASErr prepareData(const MergeArgs& a, const std::string& path, std::string& why)
   // Line ends after the last record make no empty records: the run stops there.
   int64_t last = 0;
   return readRecordCount_1toEnd(*g, true, &last);
-}
-
-int32_t artboardCount() {
-  int32_t n = 1;
-  sAIArtboard->GetCount(&n);
-  return n;
 }
 
 bool usage(MergeOutcome& out, ASErr status, const std::string& why) {

@@ -29,11 +29,6 @@ namespace {
 // The text-fit panel's entry in the data-merge submenu.
 constexpr char kTextFitMenuKey[] = "KHQUOX6_Menu_04";
 
-int fail(const std::string& why, int code = 1) {
-  std::cerr << "quox merge: " << why << "\n";
-  return code;
-}
-
 bool parseTracking(const std::string& text, long& lo, long& hi) {
   static const std::regex form(R"(\s*(-?\d{1,6})\s*~\s*(-?\d{1,6})\s*)");
   std::smatch m;

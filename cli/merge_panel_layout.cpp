@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/merge_host.h"
 #include "foundation/quox_globals.h"
 #include "host/app/host.h"
 #include "host/sdk/AIAppTypes.h"
@@ -155,12 +156,6 @@ bool chooseData(PageDriver& d, ui::QueuedResponder& responder, const MergeArgs& 
   if (a.encoding == "utf-8") g->dataFileEncoding = 1;
   if (a.encoding == "shift_jis") g->dataFileEncoding = g->foundationFields.textEncoding;
   return true;
-}
-
-int32_t artboardCount() {
-  int32_t n = 1;
-  sAIArtboard->GetCount(&n);
-  return n;
 }
 
 // The batch record as the batch dialog would leave it for these options.

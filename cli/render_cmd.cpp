@@ -42,6 +42,6 @@ void setup(CLI::App& app, int& exitCode) {
   cmd->callback([args, &exitCode] { exitCode = runRender(*args); });
 }
 
-quox::cli::CommandRegistrar reg("render", &setup);
+quox::cli::CommandRegistrar regRender("render", &setup);
 
 }  // namespace

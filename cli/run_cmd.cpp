@@ -167,7 +167,7 @@ void setup(CLI::App& app, int& exitCode) {
   cmd->callback([options, &exitCode] { exitCode = runScript(*options); });
 }
 
-CommandRegistrar reg("run", &setup);
+CommandRegistrar regRun("run", &setup);
 
 }  // namespace
 }  // namespace quox::cli

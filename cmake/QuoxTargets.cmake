@@ -1,16 +1,25 @@
 # Helpers that keep each folder's CMakeLists to a line or two: sources are found
 # by glob, so adding a file never needs an edit here.
 
-# quox_library(NAME [DEPS dep...] [PRIVATE_DEPS dep...])
+# quox_library(NAME [FILE_BY_FILE] [DEPS dep...] [PRIVATE_DEPS dep...])
 # Builds the .cpp files of the current folder (and its sub-folders) into a static
 # library; a folder without sources yet becomes an interface target so that
 # others can already link against it.
+# The files are compiled in batches of eight, as the test programs are: the
+# command-line parser's header-only code and the standard headers are then
+# compiled once a batch instead of once a file, which halves a cold build. Names
+# local to a file must therefore differ between the files of one library.
+# FILE_BY_FILE keeps one compilation per file, for folders whose files repeat one
+# pattern with the same local names on purpose (one file per barcode kind).
 function(quox_library name)
-  cmake_parse_arguments(Q "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(Q "FILE_BY_FILE" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    if(NOT Q_FILE_BY_FILE)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${Q_DEPS} PRIVATE ${Q_PRIVATE_DEPS})
   else()
@@ -43,7 +52,11 @@ function(quox_tests name)
   # GoogleTest's assertions expand to an if/else of their own: `if (x) EXPECT_EQ(...)`
   # is what it looks like, not a dangling else.
   target_compile_options(${name} PRIVATE -Wno-dangling-else)
-  if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT QUOX_SANITIZE)
+  # Under the sanitizers, instrumenting GoogleTest's expanded assertions at -O1 cost
+  # four times the compile time of -O0, for test code that runs in moments.
+  if(QUOX_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${name} PRIVATE -O1)
   endif()
   # A process per test spent more time loading shared libraries than testing: ctest

@@ -82,10 +82,10 @@ AIErr disposeBuffer(AIDrawingBuffer buffer) {
   return kNoErr;
 }
 
-AIDrawArtSuite gSuite = {createBuffer, drawColor, getPixels, disposeBuffer};
+AIDrawArtSuite gDrawArtSuite = {createBuffer, drawColor, getPixels, disposeBuffer};
 
 }  // namespace
 
-const void* drawArtSuite() { return &gSuite; }
+const void* drawArtSuite() { return &gDrawArtSuite; }
 
 }  // namespace quox::host

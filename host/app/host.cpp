@@ -30,7 +30,7 @@ namespace quox::host {
 
 namespace {
 
-std::map<std::string, PluginEntry>& registry() {
+std::map<std::string, PluginEntry>& pluginRegistry() {
   static std::map<std::string, PluginEntry> plugins;
   return plugins;
 }
@@ -90,16 +90,16 @@ std::string statusText(ASErr err) {
   return s;
 }
 
-void registerPlugin(const PluginEntry& entry) { registry()[entry.name] = entry; }
+void registerPlugin(const PluginEntry& entry) { pluginRegistry()[entry.name] = entry; }
 
 const PluginEntry* findPlugin(const std::string& name) {
-  auto it = registry().find(name);
-  return it == registry().end() ? nullptr : &it->second;
+  auto it = pluginRegistry().find(name);
+  return it == pluginRegistry().end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> pluginNames() {
   std::vector<std::string> names;
-  for (const auto& [name, entry] : registry()) names.push_back(name);
+  for (const auto& [name, entry] : pluginRegistry()) names.push_back(name);
   return names;
 }
 

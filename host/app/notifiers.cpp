@@ -40,10 +40,10 @@ AIErr isNotifierActive(AINotifierHandle notifier, AIBoolean& active) {
   return kNoErr;
 }
 
-AINotifierSuite gSuite = {addNotifier, setNotifierActive, isNotifierActive};
+AINotifierSuite gNotifierSuite = {addNotifier, setNotifierActive, isNotifierActive};
 
 }  // namespace
 
-const void* notifierSuite() { return &gSuite; }
+const void* notifierSuite() { return &gNotifierSuite; }
 
 }  // namespace quox::host

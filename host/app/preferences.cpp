@@ -171,11 +171,11 @@ AIErr removePref(const char* prefix, const char* suffix) {
   return p->remove(prefix, suffix);
 }
 
-AIPreferenceSuite gSuite = {getBoolean, putBoolean, getInteger, putInteger, getReal, putReal,
+AIPreferenceSuite gPreferenceSuite = {getBoolean, putBoolean, getInteger, putInteger, getReal, putReal,
                             getString,  putString,  getPoint,   putPoint,   removePref};
 
 }  // namespace
 
-const void* preferenceSuite() { return &gSuite; }
+const void* preferenceSuite() { return &gPreferenceSuite; }
 
 }  // namespace quox::host

@@ -220,7 +220,7 @@ AIErr evaluateExpression(const char* expression, const AIExpressionOptions& o, s
 
 void appIdle() {}
 
-AIUserSuite gSuite = {messageAlert,   errorAlert,        okAlert,          yesNoAlert,       yesNoCancelAlert,
+AIUserSuite gUserSuite = {messageAlert,   errorAlert,        okAlert,          yesNoAlert,       yesNoCancelAlert,
                       getInput,       directoryDialog,   fileDialog,       setProgressText,  updateProgress,
                       cancelProgress, closeProgress,     realToString,     stringToReal,     realToStringUnits,
                       stringUnitsToReal, evaluateExpression, appIdle};
@@ -240,7 +240,7 @@ AIPaintStyleSuite gPaintStyle = {displayColorPicker};
 
 }  // namespace
 
-const void* userSuite() { return &gSuite; }
+const void* userSuite() { return &gUserSuite; }
 const void* paintStyleSuite() { return &gPaintStyle; }
 
 }  // namespace quox::host

@@ -390,7 +390,7 @@ std::vector<std::string> draw(cairo_t* cr, const Document& doc, const RenderOpti
   return p.notes;
 }
 
-std::string joined(const std::vector<std::string>& notes) {
+std::string joinedNotes(const std::vector<std::string>& notes) {
   std::string s;
   for (const std::string& n : notes) s += (s.empty() ? "" : "; ") + n;
   return s;
@@ -450,7 +450,7 @@ cairo_surface_t* drawnSurface(const Document& doc, const RenderOptions& opt, ASE
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   ImageCache images;
-  *message = joined(draw(cr, doc, opt, area, k, images));
+  *message = joinedNotes(draw(cr, doc, opt, area, k, images));
   cairo_destroy(cr);
   cairo_surface_flush(s);
   return s;
@@ -544,7 +544,7 @@ ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& byte
   cairo_surface_finish(s);
   cairo_status_t st = cairo_surface_status(s);
   cairo_surface_destroy(s);
-  *message = joined(notes);
+  *message = joinedNotes(notes);
   if (st != CAIRO_STATUS_SUCCESS) {
     bytes.clear();
     *message = "the PDF could not be made";
@@ -598,7 +598,7 @@ ASErr PdfJobFile::add(const Document& doc, std::string* message) {
     drawPdfPage(s, doc, opt, r, images, notes);
     ++pages_;
   }
-  *message = joined(notes);
+  *message = joinedNotes(notes);
   return cairo_surface_status(s) == CAIRO_STATUS_SUCCESS ? kNoErr : kCantWriteFileErr;
 }
 

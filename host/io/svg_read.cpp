@@ -138,7 +138,10 @@ struct NativeReader {
         fail("unknown tag type \"" + type + "\"", t);
       }
       if (Tag* old = findTag(a, tag.name)) *old = tag;
-      else a->tags.push_back(std::make_unique<Tag>(tag));
+      else {
+        doc.noteTagName(tag.name);
+        a->tags.push_back(std::make_unique<Tag>(tag));
+      }
     }
     if (pugi::xml_node m = n.child("q:mask")) {
       ArtObject* holder = doc.createArt(kGroupArt);

@@ -311,6 +311,17 @@ std::vector<ArtObject*> matchingArtByWalk(Document& doc, const std::vector<Match
   return std::move(m.out);
 }
 
+std::vector<ArtObject*> artWithTag(Document& doc, std::string_view name) {
+  std::vector<ArtObject*> out;
+  if (!doc.mayHaveTag(name)) return out;
+  auto walk = [&](auto& self, ArtObject* art) -> void {
+    if (findTag(art, name)) out.push_back(art);
+    for (ArtObject* c = art->firstChild; c; c = c->below) self(self, c);
+  };
+  for (auto& l : doc.layers) walk(walk, l->group);
+  return out;
+}
+
 std::vector<ArtObject*> selectedArt(Document& doc) {
   return matchingArt(doc, {MatchSpec{kAnyArt, kArtSelected, kArtSelected}});
 }

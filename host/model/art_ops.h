@@ -1,6 +1,7 @@
 // Operations on art beyond the tree: bounds, transforms, attributes, selection and matching.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "host/model/document.h"
@@ -35,5 +36,9 @@ std::vector<ArtObject*> matchingArt(Document& doc, const std::vector<MatchSpec>&
 std::vector<ArtObject*> selectedArt(Document& doc);
 // The same answer from a walk over the whole document, whatever the rules ask.
 std::vector<ArtObject*> matchingArtByWalk(Document& doc, const std::vector<MatchSpec>& specs);
+// Art of the document's layers carrying a tag of that name, in document order; a name
+// none of the document's art has had since it was first asked about is answered
+// without a walk (see Document::mayHaveTag).
+std::vector<ArtObject*> artWithTag(Document& doc, std::string_view name);
 
 }  // namespace quox::host

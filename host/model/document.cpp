@@ -41,7 +41,7 @@ PathStyleRef::PathStyleRef(const AIPathStyle& style) : p_(sharedStyle(style)) {}
 namespace {
 // Process-lifetime singletons are never destroyed, so documents closed by other static
 // destructors at exit can still unregister their art.
-PointerSet& registry() {
+PointerSet& artRegistry() {
   static auto* r = new PointerSet;
   return *r;
 }
@@ -54,7 +54,7 @@ const ArtObject* gLastKnownArt = nullptr;
 
 bool isKnownArt(const ArtObject* art) {
   if (art && art == gLastKnownArt) return true;
-  if (!registry().contains(art)) return false;
+  if (!artRegistry().contains(art)) return false;
   gLastKnownArt = art;
   return true;
 }
@@ -71,8 +71,16 @@ Tag* findTag(ArtObject* art, std::string_view name) {
 
 Document::Document() = default;
 
+bool Document::mayHaveTag(std::string_view name) {
+  for (const WatchedTag& w : watchedTags_)
+    if (w.name == name) return w.mayHave;
+  const bool any = std::any_of(arts_.begin(), arts_.end(), [&](auto& a) { return findTag(a.get(), name); });
+  watchedTags_.push_back({std::string(name), any});
+  return any;
+}
+
 Document::~Document() {
-  for (auto& a : arts_) registry().erase(a.get());
+  for (auto& a : arts_) artRegistry().erase(a.get());
   gLastKnownArt = nullptr;
 }
 
@@ -269,7 +277,7 @@ ArtObject* Document::createArt(int16_t type) {
     art->text->story->frames.push_back(art.get());
   }
   ArtObject* raw = art.get();
-  registry().insert(raw);
+  artRegistry().insert(raw);
   arts_.push_back(std::move(art));
   return raw;
 }
@@ -461,7 +469,10 @@ ArtObject* Document::copyTree(const ArtObject* src) {
   c->closed = src->closed;
   c->guide = src->guide;
   c->style = src->style;
-  for (auto& t : src->tags) c->tags.push_back(std::make_unique<Tag>(*t));
+  for (auto& t : src->tags) {
+    if (src->doc != this) noteTagName(t->name);  // this document's own art is watched already
+    c->tags.push_back(std::make_unique<Tag>(*t));
+  }
   if (src->image) c->image = std::make_unique<ImageData>(*src->image);
   if (src->text) {
     c->text->kind = src->text->kind;

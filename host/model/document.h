@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -131,6 +132,20 @@ class Document {
   ArtObject* insertionGroup() const;
   size_t liveArtCount() const;
 
+  // --- tags
+  // Whether art of the document, live or not (undo may bring it back), may carry a tag
+  // of that name. The first question about a name looks at every art object the
+  // document made; from then on the document watches for the name being given, so
+  // that asking again costs nothing while it is not.
+  bool mayHaveTag(std::string_view name);
+  // Wherever art is given a tag: set, copied from another document, read from a file,
+  // brought back by undo or redo. One comparison per watched name (as a rule one or
+  // none), as tags are set by the thousand in a merge run.
+  void noteTagName(std::string_view name) {
+    for (WatchedTag& w : watchedTags_)
+      if (!w.mayHave && w.name == name) w.mayHave = true;
+  }
+
   // --- attributes and selection
   // Sets the art's kArtSelected, kArtLocked and kArtHidden; recorded for undo.
   void setAttributes(ArtObject* art, int32_t attrs);
@@ -192,6 +207,11 @@ class Document {
 
   std::vector<std::unique_ptr<ArtObject>> arts_;
   std::unordered_set<ArtObject*> markedSelected_;
+  struct WatchedTag {
+    std::string name;
+    bool mayHave = false;
+  };
+  std::vector<WatchedTag> watchedTags_;
   std::vector<std::unique_ptr<Layer>> graveyardLayers_;     // deleted layers, kept for undo
   std::vector<std::unique_ptr<SwatchRecord>> graveyardSwatches_;  // every art ever made; freed with the document
   uint64_t nextSerial_ = 1;

@@ -1,6 +1,7 @@
 // The tag suite: typed named values on art.
 #include <cstring>
 
+#include "host/model/art_ops.h"
 #include "host/model/suite_support.h"
 #include "host/model/utf.h"
 #include "host/sdk/AITag.h"
@@ -57,6 +58,7 @@ ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* va
     // New art keeps no undo record of its own (see Document::record): its tags are set
     // in place, a barcode's forty and each bar's marker without a copy of their names.
     if (!existing) {
+      d->noteTagName(name);
       existing = art->tags.emplace_back(std::make_unique<Tag>()).get();
       existing->name = name;
     }
@@ -71,10 +73,14 @@ ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* va
     d->change(art, *existing, std::move(t));
     return kNoErr;
   }
+  d->noteTagName(t.name);
   art->tags.push_back(std::make_unique<Tag>(t));
   d->record(
       art, [art] { art->tags.pop_back(); },
-      [art, t] { art->tags.push_back(std::make_unique<Tag>(t)); });
+      [art, t] {
+        art->doc->noteTagName(t.name);
+        art->tags.push_back(std::make_unique<Tag>(t));
+      });
   return kNoErr;
 }
 
@@ -125,7 +131,11 @@ ASErr DeleteTag(AIArtHandle art, const char* name) {
     Tag old = *art->tags[i];
     art->tags.erase(art->tags.begin() + long(i));
     art->doc->record(
-        art, [art, old, i] { art->tags.insert(art->tags.begin() + long(i), std::make_unique<Tag>(old)); },
+        art,
+        [art, old, i] {
+          art->doc->noteTagName(old.name);
+          art->tags.insert(art->tags.begin() + long(i), std::make_unique<Tag>(old));
+        },
         [art, i] { art->tags.erase(art->tags.begin() + long(i)); });
     return kNoErr;
   }
@@ -138,7 +148,15 @@ ASErr HasTag(AIArtHandle art, const char* name, AIBoolean* exists) {
   return kNoErr;
 }
 
-const AITagSuite kTagSuite = {SetTag, GetTag, GetTagType, CountTags, GetNthTag, DeleteTag, HasTag};
+ASErr GetArtWithTag(const char* name, AIArtHandle*** store, int32_t* count) {
+  ASErr err;
+  Document* d = requireDocument(err);
+  if (!d) return err;
+  if (!name || !store || !count) return kBadParameterErr;
+  return makeArtList(artWithTag(*d, name), store, count);
+}
+
+const AITagSuite kTagSuite = {SetTag, GetTag, GetTagType, CountTags, GetNthTag, DeleteTag, HasTag, GetArtWithTag};
 
 }  // namespace
 

@@ -180,7 +180,7 @@ ASErr outlineText(ArtObject* frame, ArtObject** group) {
     }
   }
   // The outlines keep the text's tags (the group is new, so its undo removes them too).
-  for (auto& t : frame->tags) g->tags.push_back(std::make_unique<Tag>(*t));
+  for (auto& t : frame->tags) g->tags.push_back(std::make_unique<Tag>(*t));  // the frame's are the document's already
   if (ASErr e = doc.dispose(frame)) return e;
   if (group) *group = g;
   return kNoErr;

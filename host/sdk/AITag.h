@@ -31,6 +31,12 @@ struct AITagSuite {
   ASErr (*GetNthTag)(AIArtHandle art, int32_t n, const char** name);
   ASErr (*DeleteTag)(AIArtHandle art, const char* name);
   ASErr (*HasTag)(AIArtHandle art, const char* name, AIBoolean* exists);
+  // This host's own: the art of the current document's layers that carries a tag of
+  // that name, in document order, as GetMatchingArt lists art (a host block the caller
+  // frees; count 0 when there is none). The first question about a name looks at all
+  // the document's art; after it the document watches for the name being given, so
+  // while none of its art has it, asking again visits no art.
+  ASErr (*GetArtWithTag)(const char* name, AIArtHandle*** store, int32_t* count);
 };
 
 extern const AITagSuite* sAITag;

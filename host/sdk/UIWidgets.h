@@ -243,6 +243,9 @@ class Button : public Control {
   bool bordered_ = true, transparent_ = false;
 };
 
+// A button that is there and on.
+inline bool isOn(const Button* b) { return b && b->state() == 1; }
+
 // Common item list of pop-ups, combo boxes, radio matrices, segmented controls.
 // Each item can be disabled on its own, and a menu can hold separator items
 // (empty titles) that divide it into groups; a person can choose neither.

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/check_digits.h"
 #include "foundation/pstring.h"
 
 namespace quox {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Reads numbers one after another, as a scanf format of numbers and commas does:
@@ -26,9 +26,9 @@ class NumberScanner {
     size_t i = pos_;
     const bool negative = i < text_.size() && text_[i] == '-';
     if (i < text_.size() && (text_[i] == '-' || text_[i] == '+')) ++i;
-    if (i >= text_.size() || !isDigit(text_[i])) return ok_ = false;
+    if (i >= text_.size() || !isDigitByte(text_[i])) return ok_ = false;
     long value = 0;
-    for (; i < text_.size() && isDigit(text_[i]); ++i) value = std::min(value * 10 + (text_[i] - '0'), 100000L);
+    for (; i < text_.size() && isDigitByte(text_[i]); ++i) value = std::min(value * 10 + (text_[i] - '0'), 100000L);
     value = negative ? -value : value;
     out = static_cast<int16_t>(std::clamp(value, -32768L, 32767L));
     pos_ = i;
@@ -174,9 +174,9 @@ int parseTag_Lay(std::string_view v, LayoutSpec& layoutSpec, bool selectedOnly) 
     if (c == '*') {
       layoutSpec.dupTemplateForNullField = 1;
       ++i;
-    } else if (isDigit(c)) {
+    } else if (isDigitByte(c)) {
       const size_t start = i;
-      while (i < v.size() && isDigit(v[i])) ++i;
+      while (i < v.size() && isDigitByte(v[i])) ++i;
       layoutSpec.fieldNum = fieldNumberOfRun(v.substr(start, i - start));
     } else if (isAlpha(c)) {
       parseTextAdjustTag(v.substr(i), layoutSpec);

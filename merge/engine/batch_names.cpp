@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/check_digits.h"
 #include "foundation/pstring.h"
 #include "host/sdk/AIFilePath.h"
 #include "merge/engine/artboard_names.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr size_t kNameBytes = 253;      // of the name taken from a path
 constexpr size_t kBaseBytes = 251;      // of a base name from the template
 constexpr char kInvalidChars[] = "\"*/:<>?\\|";
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string zeroFilled(int64_t number, int width) {
   std::string digits = std::to_string(number);
@@ -91,11 +90,11 @@ std::string FileNameBufferArray::take(const std::string& name) {
 }
 
 void replaceNumInFileName(std::string& name, int64_t number) {
-  const size_t positions = size_t(std::count_if(name.begin(), name.end(), isDigit));
+  const size_t positions = size_t(std::count_if(name.begin(), name.end(), isDigitByte));
   std::string digits = zeroFilled(number, int(positions));
   size_t next = digits.size();
   for (size_t i = name.size(); i-- > 0 && next > 0;)
-    if (isDigit(name[i])) name[i] = digits[--next];
+    if (isDigitByte(name[i])) name[i] = digits[--next];
   name.insert(0, digits.substr(0, next));
   if (name.size() > kMaxFileNameBytes) name = cutUTF8Bytes(name, kMaxFileNameBytes);
 }
@@ -118,7 +117,7 @@ bool isWinSysReservedWord(std::string_view name) {
   for (char& c : up)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   if (up.size() == 3) return up == "AUX" || up == "CON" || up == "NUL" || up == "PRN";
-  return (up.compare(0, 3, "COM") == 0 || up.compare(0, 3, "LPT") == 0) && isDigit(up[3]);
+  return (up.compare(0, 3, "COM") == 0 || up.compare(0, 3, "LPT") == 0) && isDigitByte(up[3]);
 }
 
 int numberWidth(_BatchData_& data) {

@@ -77,6 +77,30 @@ void DataFileReader::skipBOM(bool hasBOM) {
   if (hasBOM) seek(3);
 }
 
+void DataFileReader::skipASCII() {
+  do {
+    // Eight bytes at a time while none has its high bit set.
+    while (len_ - at_ >= 8) {
+      uint64_t word;
+      std::memcpy(&word, buf_.data() + at_, 8);
+      if (word & 0x8080808080808080ULL) break;
+      at_ += 8;
+    }
+    while (at_ < len_ && buf_[at_] < 0x80) ++at_;
+  } while (at_ >= len_ && refill());
+}
+
+void DataFileReader::skipToLineEnd() {
+  do {
+    const unsigned char* from = buf_.data() + at_;
+    const size_t n = len_ - at_;
+    const void* lf = std::memchr(from, '\n', n);
+    const size_t toLF = lf ? size_t(static_cast<const unsigned char*>(lf) - from) : n;
+    const void* cr = std::memchr(from, '\r', toLF);
+    at_ += cr ? size_t(static_cast<const unsigned char*>(cr) - from) : toLF;
+  } while (at_ >= len_ && refill());
+}
+
 int DataFileReader::probe() {
   if (get() == kEnd) return kEnd;
   unget();

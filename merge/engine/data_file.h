@@ -47,6 +47,11 @@ class DataFileReader {
   void skipBOM(bool hasBOM);
   // kEnd at the end or on an error, else 0 after putting the byte back.
   int probe();
+  // Pass over bytes below 0x80, or over bytes other than CR and LF, up to the next
+  // other byte (left to be read) or the end: scans a whole file in a few instructions
+  // a line, where get() takes several a byte.
+  void skipASCII();
+  void skipToLineEnd();
 
  private:
   bool refill();

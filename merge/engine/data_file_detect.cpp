@@ -27,10 +27,10 @@ int followingBytes(int b) {
 // The first scan: UTF-8 sequences make the file UTF-8 until an ill-formed one is met.
 ASErr scanUTF8(DataFileReader& file, ai_int32 textEncoding, ai_int32& e, bool& hasBOM) {
   for (;;) {
+    file.skipASCII();
     const int64_t at = file.tell();
     const int b = file.get();
     if (b == DataFileReader::kEnd) return file.failed() ? kReadErr : kDataEndErr;
-    if (b < 0x80) continue;
     int next[5];
     int n = 0;
     while (n < 5 && (next[n] = file.get()) != DataFileReader::kEnd) ++n;

@@ -4,21 +4,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/check_digits.h"
 #include "foundation/sjis_convert.h"
 #include "foundation/text_utils.h"
 
 namespace quox {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The number of the first digit run of a reference's inside; -1 without digits.
 int64_t referenceNumber(std::string_view inside) {
-  const auto first = std::find_if(inside.begin(), inside.end(), isDigit);
+  const auto first = std::find_if(inside.begin(), inside.end(), isDigitByte);
   if (first == inside.end()) return -1;
   int64_t value = 0;
   int taken = 0;
-  for (auto p = first; p != inside.end() && isDigit(*p) && taken < 97; ++p, ++taken)
+  for (auto p = first; p != inside.end() && isDigitByte(*p) && taken < 97; ++p, ++taken)
     value = std::min<int64_t>(value * 10 + (*p - '0'), int64_t(kMaxFieldNum) + 1);
   return value;
 }

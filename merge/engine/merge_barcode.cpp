@@ -7,6 +7,7 @@
 
 #include "foundation/art_tags.h"
 #include "foundation/charset.h"
+#include "foundation/check_digits.h"
 #include "foundation/placement.h"
 #include "foundation/pstring.h"
 #include "foundation/sjis_convert.h"
@@ -65,8 +66,6 @@ void enterDataBar(void* r, const std::string& text) {
 
 constexpr size_t kBookPartBytes = 63;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // "ISBN978-4-12-345678-9&\\1500": the ISBN part loses "ISBN" and gives up its
 // three-digit prefix; the price part's "\\" becomes the yen sign and yields the
 // display prices.
@@ -77,11 +76,11 @@ void enterBook(void* r, const std::string& text) {
   book.resize(std::min(book.size(), kBookPartBytes));
   price.resize(std::min(price.size(), kBookPartBytes));
   if (book.compare(0, 4, "ISBN") == 0) book.erase(0, 4);
-  const auto digits = std::count_if(book.begin(), book.end(), isDigit);
+  const auto digits = std::count_if(book.begin(), book.end(), isDigitByte);
   if (digits == 12 || digits == 13) {
     setPStr(rec->JANPrfx1, book.substr(0, 3));
     book.erase(0, 3);
-    if (!book.empty() && !isDigit(book[0])) book.erase(0, 1);
+    if (!book.empty() && !isDigitByte(book[0])) book.erase(0, 1);
   }
   std::string yen;
   for (char c : price) yen += c == '\\' ? std::string("\xC2\xA5") : std::string(1, c);

@@ -90,25 +90,23 @@ ASErr drawLevels(AIArtHandle group, const _Params_Lay_& lay, const AIDoubleRect&
 
 }  // namespace
 
-ASErr disposeOutlineWithTag() {
-  AIMatchingArtSpec layoutSpec{kGroupArt, 0, 0};
+ASErr outlineGuides(std::vector<AIArtHandle>& guides) {
+  guides.clear();
   AIArtHandle** list = nullptr;
   int32_t count = 0;
-  if (ASErr err = sAIMatchingArt->GetMatchingArt(&layoutSpec, 1, &list, &count)) return err;
-  ASErr result = count > 0 ? kTagNotFoundErr : kNoErr;
+  if (ASErr err = sAITag->GetArtWithTag(kOutlineGuideTag, &list, &count)) return err;
   for (int32_t i = 0; i < count; ++i) {
-    AIBoolean has = false;
-    if (ASErr err = sAITag->HasTag((*list)[i], kOutlineGuideTag, &has)) {
-      result = err;
-      break;
-    }
-    if (has) {
-      result = sAIArt->DisposeArt((*list)[i]);
-      break;
-    }
+    short type = kUnknownArt;
+    if (sAIArt->GetArtType((*list)[i], &type) == kNoErr && type == kGroupArt) guides.push_back((*list)[i]);
   }
   if (list) sAIMdMemory->MdMemoryDisposeHandle(reinterpret_cast<AIMdMemoryHandle>(list));
-  return result;
+  return kNoErr;
+}
+
+ASErr disposeOutlineWithTag() {
+  std::vector<AIArtHandle> guides;
+  if (ASErr err = outlineGuides(guides)) return err;
+  return guides.empty() ? kTagNotFoundErr : sAIArt->DisposeArt(guides.front());
 }
 
 ASErr setTagParams_Guide(AIArtHandle group, const _Params_Lay_* lay) {

@@ -3,6 +3,8 @@
 // arrangement as tags so that it can be read back.
 #pragma once
 
+#include <vector>
+
 #include "host/sdk/AIArt.h"
 #include "merge/engine/engine_records.h"
 
@@ -11,7 +13,11 @@ namespace quox {
 constexpr char kOutlineGuideTag[] = "ZLM_kvrpd_Outline_L";
 constexpr char kOutlineGuideMarker[] = "QUOX6";
 
-// Removes the first guide group; 0 removed or no groups, 'TGNF' groups but no guide.
+// The groups carrying the guide's tag, in document order (none or one, as a rule). The
+// host watches the tag's name once asked, so a document without a guide costs no walk
+// however large it grows: every selection change asks.
+ASErr outlineGuides(std::vector<AIArtHandle>& guides);
+// Removes the first guide group; 0 removed, 'TGNF' no guide.
 ASErr disposeOutlineWithTag();
 // Removes the guide and, with drawOutline_f, draws one for `lay` at the selection.
 ASErr drawOutline(const _Params_Lay_& lay);

@@ -47,10 +47,6 @@ ASErr skipDescendants(AIArtHandle art, int32_t& index) {
   return kNoErr;
 }
 
-void disposeIfValid(AIArtHandle art) {
-  if (art && sAIArt->ValidArt(art, true)) sAIArt->DisposeArt(art);
-}
-
 // Where the object goes and whether it is copied; false when it is not placed.
 struct Placement {
   double dx = 0, dy = 0;

@@ -44,12 +44,6 @@ int64_t readNumber(const std::string& text, int64_t lo, int64_t hi) {
   return v;
 }
 
-const char* stringTag(AIArtHandle art, const char* key) {
-  const char* v = nullptr;
-  if (sAITag->GetTag(art, key, kTagString, &v) != kNoErr) return nullptr;
-  return v;
-}
-
 void toUTF8(std::string& text, const QuoxGlobals& g) {
   if (g.dataFileEncoding == 1 || text.empty()) return;
   std::string buf(std::min<size_t>(text.size() * 3 + 8, kMaxFieldBytes + 1), '\0');
@@ -57,10 +51,6 @@ void toUTF8(std::string& text, const QuoxGlobals& g) {
   ShiftJIS_To_UTF8(buf.data(), buf.size(), false, g.foundationFields.textEncoding);
   buf.resize(std::strlen(buf.c_str()));
   text = buf;
-}
-
-void disposeIfValid(AIArtHandle art) {
-  if (art && sAIArt->ValidArt(art, true)) sAIArt->DisposeArt(art);
 }
 
 // One entry per selection-list entry, in list order.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/art_tags.h"
+#include "foundation/check_digits.h"
 #include "foundation/host_glue.h"
 #include "foundation/preset_block.h"
 #include "foundation/preset_store.h"
@@ -18,6 +19,7 @@
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/merge_barcode.h"
 #include "merge/engine/run_support.h"
+#include "merge/engine/template_art.h"
 
 namespace quox {
 namespace {
@@ -72,13 +74,11 @@ void setAbsentDefaults_SBC(_Params_Lay_& r) {
   r.skewers_f = 0;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string digitsOf(std::string_view text) {
   std::string d;
   if (text.size() > kMaxCodeBytes) return d;
   for (char c : text)
-    if (isDigit(c)) d += c;
+    if (isDigitByte(c)) d += c;
   return d;
 }
 
@@ -92,7 +92,7 @@ int64_t chunkValue(const std::string& d, int64_t i) {
   return v;
 }
 
-std::string zeroFilled(int64_t v, size_t width) {
+std::string zeroPadded(int64_t v, size_t width) {
   std::string s = std::to_string(v);
   if (s.size() < width) s.insert(0, width - s.size(), '0');
   return s;
@@ -103,12 +103,6 @@ std::string frameText(AIArtHandle art) {
   ATE::ITextRange r;
   if (sAITextFrame->GetATETextRange(art, &r) != kNoErr) return "";
   return r.GetContentsUTF8();
-}
-
-const char* stringTag(AIArtHandle art, const char* key) {
-  const char* v = nullptr;
-  if (sAITag->GetTag(art, key, kTagString, &v) != kNoErr) return nullptr;
-  return v;
 }
 
 bool isSerialValue(const char* value) { return value && std::strncmp(value, "<SN>", 4) == 0; }
@@ -173,7 +167,7 @@ std::string storeDigWithFormat(std::string_view pattern, std::string_view digits
   std::string out;
   size_t next = digits.size();
   for (size_t i = pattern.size(); i-- > 0;) {
-    if (isDigit(pattern[i])) {
+    if (isDigitByte(pattern[i])) {
       if (next > 0) out += digits[--next];
     } else {
       out += pattern[i];
@@ -200,9 +194,9 @@ int addDeltaToCodeNum(std::string& code, std::string_view delta, bool subtract_f
         r -= kChunk;
         carry = 1;
       }
-      result.insert(0, zeroFilled(r, 8));
+      result.insert(0, zeroPadded(r, 8));
     } else {
-      std::string top = zeroFilled(r, topWidth + 1);
+      std::string top = zeroPadded(r, topWidth + 1);
       if (top[0] == '0') top.erase(0, 1);
       result.insert(0, top);
     }

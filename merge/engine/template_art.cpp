@@ -19,13 +19,6 @@ namespace {
 
 bool hasAssignPrefix(const char* name) { return name && isAssignTagKey(name); }
 
-// The string value of a tag, or null.
-const char* stringTag(AIArtHandle art, const char* name) {
-  const char* value = nullptr;
-  if (sAITag->GetTag(art, name, kTagString, &value) != kNoErr) return nullptr;
-  return value;
-}
-
 ASErr layerOf(AIArtHandle art, AILayerHandle& layer) { return sAIArt->GetLayerOfArt(art, &layer); }
 
 // Fills the barcode fields of an entry; the index of a remembered barcode group.
@@ -119,6 +112,16 @@ bool shouldDispose(const ArtInfo& e) {
 }
 
 }  // namespace
+
+const char* stringTag(AIArtHandle art, const char* key) {
+  const char* value = nullptr;
+  if (sAITag->GetTag(art, key, kTagString, &value) != kNoErr) return nullptr;
+  return value;
+}
+
+void disposeIfValid(AIArtHandle art) {
+  if (art && sAIArt->ValidArt(art, true)) sAIArt->DisposeArt(art);
+}
 
 BarcodePart barcodePartOf(AIArtHandle art, int16_t* code) {
   const char* marker = stringTag(art, kBarcodeMarkerTag);

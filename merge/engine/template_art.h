@@ -11,6 +11,11 @@
 
 namespace quox {
 
+// The string value of a tag of the art, or null (no such tag, or another kind).
+const char* stringTag(AIArtHandle art, const char* key);
+// Disposes of the art unless it is null or already gone.
+void disposeIfValid(AIArtHandle art);
+
 // Every tag whose key begins "ZLM_kvrpd_Assign_" goes; the first host error.
 ASErr removeAssignedAllTags(AIArtHandle art);
 // Copies every such string tag, walking the source's tags from the last to the first.

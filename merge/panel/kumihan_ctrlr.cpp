@@ -326,31 +326,20 @@ ASErr KumihanCtrlr::drawOutlineGuide(uint8_t alert_f) {
 ASErr KumihanCtrlr::UpdateLiveKHGuide() {
   if (g->currentKHMode == 2 || g->currentKHMode == 3 || !lay) return kNoErr;
   ai::AppContext context(pluginRef());
-  AIMatchingArtSpec groups{kGroupArt, 0, 0};
-  AIArtHandle** list = nullptr;
-  int32_t count = 0;
-  ASErr err = sAIMatchingArt->GetMatchingArt(&groups, 1, &list, &count);
-  bool found = false;
-  for (int32_t i = 0; !err && i < count; ++i) {
-    AIBoolean has = false;
-    err = sAITag->HasTag((*list)[i], quox::kOutlineGuideTag, &has);
-    if (!err && has) {
-      found = true;
-      err = quox::getTagParams_Guide((*list)[i], lay);
-      break;
-    }
+  std::vector<AIArtHandle> guides;
+  if (ASErr err = quox::outlineGuides(guides)) {
+    lay->drawOutline_f = 0;
+    return err;
   }
-  if (list) sAIMdMemory->MdMemoryDisposeHandle(reinterpret_cast<AIMdMemoryHandle>(list));
-  if (found && !err) {
+  const ASErr err = guides.empty() ? kNoErr : quox::getTagParams_Guide(guides.front(), lay);
+  if (!guides.empty() && !err) {
     sendParamsToUI(false);
     return kNoErr;
   }
   lay->drawOutline_f = 0;
-  if (count > 0) {
-    guideAbsent_ = !err;  // every group was looked at
-    sendParamsToUI(true);
-    guideAbsent_ = false;
-  }
+  guideAbsent_ = guides.empty();  // the whole document was searched
+  sendParamsToUI(true);
+  guideAbsent_ = false;
   return err;
 }
 

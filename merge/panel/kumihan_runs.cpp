@@ -24,9 +24,6 @@ using quox::kNoRecordLeftErr;
 
 constexpr char kNoDataFileMessage[] = "取り込むテキストファイルを指定してください。\n［組版QUOX6］";
 constexpr char kDoneMessage[] = "処理を完了しました。\n［組版QUOX6］";
-constexpr char kDoneAddingMessage[] =
-    "処理を完了しました。\n処理結果を取り消す場合はIllustratorの「ファイル＞復帰」メニューコマンドを使用することをお勧めします。"
-    "\n［組版QUOX6］";
 constexpr char kSeveralArtboardsQuestion[] =
     "ドキュメント上のアートボードが複数ですのでアートボードの追加はおこなわれません。\n［組版QUOX6］";
 constexpr char kSeveralDocumentsMessage[] =
@@ -140,7 +137,7 @@ ASErr KumihanCtrlr::GoKumihan(ai_int16 kind, uint8_t print_f, int16_t* maxPageCo
     status = generateObject(kind);
     lastRunNextRecord = g->startRecNum;
     if ((status == kNoErr || status == quox::kDataEndErr) && (kind == 2 || kind == 3))
-      message(kind == 3 ? kDoneMessage : kDoneAddingMessage);
+      message(kind == 3 ? kDoneMessage : quox::kDoneAddingMessage);
   }
   g->mergeBusy_f = 0;
   quox::setWaitCursor_zlm(false);

@@ -25,8 +25,6 @@ const ui::Color kSeparatorColor{0.85, 0.85, 0.85, 1};
 const ui::Color kDarkLayer{0.3, 0.3, 0.3, 1};
 const ui::Color kDarkTable{0.5, 0.5, 0.5, 1};
 
-bool isOn(const ui::Button* b) { return b && b->state() == 1; }
-
 void setOn(ui::Button* b, bool on) {
   if (b) b->setState(on ? 1 : 0);
 }

@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr char kDoneAddingMessage[] =
-    "処理を完了しました。\n処理結果を取り消す場合はIllustratorの「ファイル＞復帰」メニューコマンドを使用することをお勧めします。"
-    "\n［組版QUOX6］";
 constexpr ASErr kChooserCancelled = kFileDialogCanceledErr;
 
 void message(const char* text) { sAIUser->MessageAlert(text); }
@@ -256,7 +253,7 @@ ASErr LayoutCtrlr::goUnit(ai_int16 kind) {
     }
     if (!status) {
       status = quox::generateObject_addingArtboard(lay, &data, true);
-      if (status == kNoErr || status == quox::kDataEndErr) message(kDoneAddingMessage);
+      if (status == kNoErr || status == quox::kDataEndErr) message(quox::kDoneAddingMessage);
     }
   } else {
     status = quox::generateObject_addingArtboard(lay, &data, false);

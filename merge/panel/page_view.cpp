@@ -5,11 +5,6 @@
 #include "host/sdk/AIUser.h"
 #include "merge/panel/kumihan_ctrlr.h"
 
-namespace {
-
-bool isOn(const ui::Button* b) { return b && b->state() != 0; }
-
-}  // namespace
 
 void BarcodeQUOX5_PageViewController::buildControls() {
   buildDataFile();

@@ -28,14 +28,11 @@ bool fileStamp(const std::string& path, int64_t& size, int64_t& mtimeNs) {
 // Reads over bytes to the next line end (CR, LF, CR LF; a CR at the end too).
 // 1 after a line end, 0 at the end of the file, -1 on a read error.
 int skipLine(DataFileReader& file) {
-  for (;;) {
-    const int c = file.get();
-    if (c == DataFileReader::kEnd) return file.failed() ? -1 : 0;
-    if (c == '\r' || c == '\n') {
-      finishLineEnd(file, c);
-      return 1;
-    }
-  }
+  file.skipToLineEnd();
+  const int c = file.get();
+  if (c == DataFileReader::kEnd) return file.failed() ? -1 : 0;
+  finishLineEnd(file, c);
+  return 1;
 }
 
 }  // namespace

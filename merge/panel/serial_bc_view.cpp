@@ -30,7 +30,6 @@ constexpr char kFileNameTips[] =
 // The previous value of the step stepper: whether a click went up or down.
 double gPrevStepCounterValue = 0;
 
-bool isOn(const ui::Button* b) { return b && b->state() != 0; }
 void setOn(ui::Button* b, bool on) {
   if (b) b->setState(on ? 1 : 0);
 }

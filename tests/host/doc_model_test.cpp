@@ -2,6 +2,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -285,6 +286,118 @@ TEST_F(Tags, StringValuesKeepEveryByteButNul) {
     const char* got = nullptr;
     ASSERT_EQ(sAITag->GetTag(a, "s", kTagString, &got), kNoErr);
     EXPECT_EQ(std::string(got), v);
+  }
+}
+
+namespace {
+
+// The art a tag name is on, as the whole-document walk finds it: every art of the
+// layers, each before its members, that HasTag answers yes for.
+std::vector<AIArtHandle> taggedByWalk(const char* name) {
+  std::vector<AIArtHandle> out;
+  AIMatchingArtSpec any{kAnyArt, 0, 0};
+  AIArtHandle** list = nullptr;
+  int32_t n = 0;
+  if (sAIMatchingArt->GetMatchingArt(&any, 1, &list, &n) != kNoErr) return out;
+  for (int32_t i = 0; i < n; ++i) {
+    AIBoolean has = false;
+    if (sAITag->HasTag((*list)[i], name, &has) == kNoErr && has) out.push_back((*list)[i]);
+  }
+  sAIMdMemory->MdMemoryDisposeHandle(reinterpret_cast<AIMdMemoryHandle>(list));
+  return out;
+}
+
+std::vector<AIArtHandle> taggedByHost(const char* name) {
+  AIArtHandle** list = nullptr;
+  int32_t n = 0;
+  EXPECT_EQ(sAITag->GetArtWithTag(name, &list, &n), kNoErr);
+  std::vector<AIArtHandle> out(list ? *list : nullptr, list ? *list + n : nullptr);
+  if (list) sAIMdMemory->MdMemoryDisposeHandle(reinterpret_cast<AIMdMemoryHandle>(list));
+  return out;
+}
+
+}  // namespace
+
+// The host's answer without a walk stays the walk's through every way a tag comes and
+// goes: set, deleted, undone and redone, on disposed art brought back, on copies, and in
+// a document read from its file.
+TEST_F(Tags, ArtWithATagIsTheArtTheWalkFinds) {
+  const char* kName = "guide";
+  AIArtHandle outer = group();
+  AIArtHandle inner = group(outer, kPlaceInsideOnTop);
+  AIArtHandle leaf = rect(0, 1, 1, 0, inner, kPlaceInsideOnTop);
+  AIArtHandle other = rect(0, 1, 1, 0);
+  sAITag->SetTag(other, "else", kTagString, "x");
+  EXPECT_FALSE(doc->mayHaveTag(kName));  // answered without looking at any art
+  AIArtHandle copy = nullptr;
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"none yet", [] {}},
+      {"set on a leaf and a group", [&] {
+         sAITag->SetTag(leaf, kName, kTagString, "a");
+         sAITag->SetTag(outer, kName, kTagString, "b");
+       }},
+      {"value replaced", [&] { sAITag->SetTag(leaf, kName, kTagString, "c"); }},
+      {"deleted", [&] {
+         doc->commitCommand();
+         sAITag->DeleteTag(outer, kName);
+       }},
+      {"deletion undone", [&] { doc->undo(); }},
+      {"deletion redone", [&] { doc->redo(); }},
+      {"tagged art disposed", [&] {
+         doc->commitCommand();
+         sAIArt->DisposeArt(inner);
+       }},
+      {"disposal undone", [&] { doc->undo(); }},
+      {"copied in the document", [&] { sAIArt->DuplicateArt(inner, kPlaceAbove, other, &copy); }},
+  };
+  for (const auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    step();
+    EXPECT_EQ(taggedByHost(kName), taggedByWalk(kName));
+  }
+  EXPECT_EQ(taggedByHost(kName).size(), 2u);  // leaf and its copy's member
+  AIArtHandle reopened = reopenThroughFile(leaf);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(taggedByHost(kName), taggedByWalk(kName));
+  EXPECT_EQ(taggedByHost(kName).size(), 2u);
+  EXPECT_TRUE(taggedByHost("never set").empty());
+}
+
+// Tags that are away when a name is first asked about (deleted, undone, on disposed
+// art) are found again once undo or redo brings them back.
+TEST_F(Tags, ArtWithATagFindsTagsBroughtBackAfterTheFirstQuestion) {
+  struct Case {
+    const char* name;
+    std::function<void(AIArtHandle)> away;
+    std::function<void()> back;
+  };
+  const std::vector<Case> cases = {
+      {"deleted", [&](AIArtHandle a) {
+         sAITag->SetTag(a, "deleted", kTagString, "v");
+         doc->commitCommand();
+         sAITag->DeleteTag(a, "deleted");
+         doc->commitCommand();
+       }, [&] { doc->undo(); }},
+      {"undone", [&](AIArtHandle a) {
+         doc->commitCommand();
+         sAITag->SetTag(a, "undone", kTagString, "v");
+         doc->commitCommand();
+         doc->undo();
+       }, [&] { doc->redo(); }},
+      {"disposed", [&](AIArtHandle a) {
+         sAITag->SetTag(a, "disposed", kTagString, "v");
+         doc->commitCommand();
+         sAIArt->DisposeArt(a);
+         doc->commitCommand();
+       }, [&] { doc->undo(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AIArtHandle a = rect(0, 1, 1, 0);
+    c.away(a);
+    EXPECT_TRUE(taggedByHost(c.name).empty());
+    c.back();
+    EXPECT_EQ(taggedByHost(c.name), (std::vector<AIArtHandle>{a}));
   }
 }
 

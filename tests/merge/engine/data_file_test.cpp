@@ -265,5 +265,36 @@ TEST(DataFileReader, MissingFileAndFolderAreReported) {
   }
 }
 
+// The bulk skips stop on the first byte they look for wherever it lies: at the start,
+// around the eight-byte steps, at the ends of the 64 KB read buffer, or nowhere.
+TEST(DataFileReader, SkipsStopAtTheFirstByteSoughtAcrossBufferEnds) {
+  struct Skip {
+    const char* what;
+    void (DataFileReader::*skip)();
+    std::vector<char> stops;  // each is sought in a file of its own
+  };
+  const Skip skips[] = {{"ASCII", &DataFileReader::skipASCII, {'\xC3', '\x80', '\xFF'}},
+                        {"to line end", &DataFileReader::skipToLineEnd, {'\n', '\r'}}};
+  constexpr size_t kNone = size_t(-1);
+  for (const Skip& k : skips)
+    for (char stop : k.stops)
+      for (size_t at : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(9), size_t(65535), size_t(65536),
+                        size_t(65537), size_t(131079), kNone}) {
+        SCOPED_TRACE(std::string(k.what) + " to byte " + std::to_string(uint8_t(stop)) + " at " +
+                     (at == kNone ? "none" : std::to_string(at)));
+        const size_t size = 140000;
+        std::string bytes(size, 'a');
+        if (at != kNone) bytes[at] = stop;
+        if (at != kNone && at + 1 < size) bytes[at + 1] = stop;  // the first one is where the skip ends
+        TempDataFile data(bytes);
+        DataFileReader file;
+        ASSERT_EQ(file.open(data.path()), kNoErr);
+        (file.*k.skip)();
+        EXPECT_EQ(file.tell(), int64_t(at == kNone ? size : at));
+        EXPECT_EQ(file.get(), at == kNone ? DataFileReader::kEnd : int(uint8_t(stop)));
+        EXPECT_FALSE(file.failed());
+      }
+}
+
 }  // namespace
 }  // namespace quox
