@@ -2,6 +2,7 @@
 #include "foundation/art_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "foundation/art_tags.h"
@@ -56,7 +57,9 @@ struct PoolBounds {
 };
 
 ASErr setPoints(AIArtHandle path, const PathInfo& r, int64_t count) {
-  std::vector<AIPathSegment> segs(static_cast<size_t>(count));
+  // The makers read at most kFullPathPoints: a bar's points go on the stack.
+  std::array<AIPathSegment, kFullPathPoints> segs;
+  count = std::clamp<int64_t>(count, 0, kFullPathPoints);
   for (int64_t i = 0; i < count; ++i) {
     const AIRealPoint p = r.segments[i].p;
     segs[size_t(i)] = AIPathSegment{p, p, p, true};  // corner points without handles

@@ -1,8 +1,11 @@
 // Tag value forms, kind and marker tags, and the walks over barcode art.
 #include "foundation/art_tags.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,8 +41,34 @@ ASErr scanTag(AIArtHandle art, const char* name, const char* format, T* value) {
   return kNoErr;
 }
 
-// A number of a tag text; "nan", "inf" and values out of range read as absent.
+// The digits of a plain decimal ("-3", "26.590000"): where they end, or null when the
+// text is anything else. `nonZero` tells whether a digit other than 0 was met.
+const char* plainDecimalEnd(const char* text, bool& nonZero) {
+  const char* p = text + (*text == '-');
+  nonZero = false;
+  for (int part = 0; part < 2; ++part) {
+    const char* digits = p;
+    for (; *p >= '0' && *p <= '9'; ++p) nonZero |= *p != '0';
+    if (p == digits) return nullptr;
+    if (part == 0 && *p != '.') break;
+    if (part == 0) ++p;
+  }
+  return *p == '\0' ? p : nullptr;
+}
+
+// A number of a tag text; "nan", "inf" and values out of range read as absent. A
+// barcode's regeneration reads some twenty: a plain decimal with a normal (or exactly
+// zero) value is read by from_chars, which rounds as strtod does; the rest by strtod.
 bool finiteTagNumber(const char* text, double* value) {
+  bool nonZero = false;
+  if (const char* end = plainDecimalEnd(text, nonZero)) {
+    double v = 0;
+    const auto r = std::from_chars(text, end, v);
+    if (r.ec == std::errc() && r.ptr == end && (std::isnormal(v) || (v == 0 && !nonZero))) {
+      *value = v;
+      return true;
+    }
+  }
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(text, &end);
@@ -83,6 +112,25 @@ AIArtHandle firstChild(AIArtHandle art) {
   return child;
 }
 
+// The text printf's "%.6f" gives, appended to out. A barcode's tags hold some twenty
+// reals per regeneration; to_chars with a precision rounds exactly as printf does at
+// a fraction of its cost (printf keeps the rare infinity and NaN).
+void appendFixed6(std::string& out, double value) {
+  char text[400];
+  size_t n = 0;
+  if (std::isfinite(value)) {
+    n = size_t(std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr - text);
+  } else {
+    n = size_t(std::max(0, std::snprintf(text, sizeof text, "%.6f", value)));
+  }
+  out.append(text, n);
+}
+
+void appendInt(std::string& out, long long value) {
+  char text[24];
+  out.append(text, size_t(std::to_chars(text, text + sizeof text, value).ptr - text));
+}
+
 bool hasMembers(AIArtHandle art) {
   int16_t type = kUnknownArt;
   sAIArt->GetArtType(art, &type);
@@ -101,17 +149,30 @@ ASErr getTagBool(AIArtHandle art, const char* name, uint8_t* value) {
 }
 
 ASErr setTagShort(AIArtHandle art, const char* name, int16_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%hd", value);
-  return setText(art, name, text);
+  std::string text;
+  appendInt(text, value);
+  return setText(art, name, text.c_str());
 }
 
-ASErr getTagShort(AIArtHandle art, const char* name, int16_t* value) { return scanTag(art, name, "%hd", value); }
+ASErr getTagShort(AIArtHandle art, const char* name, int16_t* value) {
+  const char* text = nullptr;
+  if (ASErr err = getText(art, name, &text)) return err;
+  // Most are a few plain digits, read as sscanf's "%hd" reads them; the rest by sscanf.
+  const size_t length = std::strlen(text);
+  int parsed = 0;
+  const auto r = std::from_chars(text, text + length, parsed);
+  if (length <= 6 && r.ec == std::errc() && r.ptr == text + length && parsed >= INT16_MIN &&
+      parsed <= INT16_MAX) {
+    *value = int16_t(parsed);
+    return kNoErr;
+  }
+  return scanTag(art, name, "%hd", value);
+}
 
 ASErr setTagLong(AIArtHandle art, const char* name, int64_t value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
-  return setText(art, name, text);
+  std::string text;
+  appendInt(text, value);
+  return setText(art, name, text.c_str());
 }
 
 ASErr getTagLong(AIArtHandle art, const char* name, int64_t* value) {
@@ -123,10 +184,10 @@ ASErr getTagLong(AIArtHandle art, const char* name, int64_t* value) {
 }
 
 ASErr setTagAIReal(AIArtHandle art, const char* name, double value) {
-  char text[400];
-  std::snprintf(text, sizeof text, "%.6lf", value);
+  std::string text;
+  appendFixed6(text, value);
   if (text[0] == '-') text[0] = '_';  // the minus sign is kept out of tag texts
-  return setText(art, name, text);
+  return setText(art, name, text.c_str());
 }
 
 ASErr getTagAIReal(AIArtHandle art, const char* name, double* value) {
@@ -215,27 +276,28 @@ ASErr getTagCharWithCheck(AIArtHandle art, const char* name, char* value, size_t
 void formatTagAIColor(const AIColor& color, char* text, size_t size) {
   const int16_t type = static_cast<int16_t>(color.kind);
   const AIColorUnion& u = color.c;
+  std::string out;
+  appendInt(out, type);
+  auto reals = [&out](std::initializer_list<double> values) {
+    for (double v : values) {
+      out += ',';
+      appendFixed6(out, v);
+    }
+  };
   switch (color.kind) {
-    case kGrayColor:
-      std::snprintf(text, size, "%hd,%.6lf,%.6lf,%.6lf,%.6lf", type, u.g.gray, 0.0, 0.0, 0.0);
-      break;
-    case kFourColor:
-      std::snprintf(text, size, "%hd,%.6lf,%.6lf,%.6lf,%.6lf", type, u.f.cyan, u.f.magenta, u.f.yellow, u.f.black);
-      break;
+    case kGrayColor: reals({u.g.gray, 0.0, 0.0, 0.0}); break;
+    case kFourColor: reals({u.f.cyan, u.f.magenta, u.f.yellow, u.f.black}); break;
     case kPattern:
-    case kGradient:
-      std::snprintf(text, size, "%hd", type);
-      break;
-    case kCustomColor:
-      std::snprintf(text, size, "%hd,%.6lf", type, u.c.tint);
-      break;
-    case kThreeColor:
-      std::snprintf(text, size, "%hd,%.6lf,%.6lf,%.6lf,%.6lf", type, u.rgb.red, u.rgb.green, u.rgb.blue, 0.0);
-      break;
-    default:
-      std::snprintf(text, size, "%hd,%.6lf,%.6lf,%.6lf,%.6lf", type, 0.0, 0.0, 0.0, 0.0);
-      break;
+    case kGradient: break;
+    case kCustomColor: reals({u.c.tint}); break;
+    case kThreeColor: reals({u.rgb.red, u.rgb.green, u.rgb.blue, 0.0}); break;
+    default: reals({0.0, 0.0, 0.0, 0.0}); break;
   }
+  // Cut to the buffer as snprintf would.
+  if (size == 0) return;
+  const size_t n = std::min(out.size(), size - 1);
+  std::memcpy(text, out.data(), n);
+  text[n] = 0;
 }
 
 bool parseTagAIColor(const char* text, AIColor* color) {

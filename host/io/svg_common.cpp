@@ -26,15 +26,33 @@ struct NumMemo {
   Entry entries[1u << kBits];
 };
 
+NumMemo::Entry& memoEntry(NumMemo& memo, uint64_t key) {
+  return memo.entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - NumMemo::kBits)];
+}
+
 std::string_view numText(double v, char (&buf)[40]) {
   if (!std::isfinite(v) || v == 0) return "0";
   uint64_t key;
   std::memcpy(&key, &v, sizeof key);
   thread_local NumMemo memo;
-  NumMemo::Entry& e = memo.entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - NumMemo::kBits)];
+  NumMemo::Entry& e = memoEntry(memo, key);
   if (e.length && e.key == key) return {e.text, e.length};
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  const size_t n = size_t(r.ptr - buf);
+  // The same number of the other sign, written lately (a y both as kept and as SVG's
+  // y-down), differs by its minus sign alone: the shortest form is that of the magnitude.
+  size_t n = 0;
+  const uint64_t opposite = key ^ (uint64_t(1) << 63);
+  if (const NumMemo::Entry& o = memoEntry(memo, opposite); o.length && o.key == opposite) {
+    if (v < 0) {
+      buf[0] = '-';
+      std::memcpy(buf + 1, o.text, o.length);
+      n = size_t(o.length) + 1;
+    } else {
+      std::memcpy(buf, o.text + 1, size_t(o.length) - 1);
+      n = size_t(o.length) - 1;
+    }
+  } else {
+    n = size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf);
+  }
   if (n <= sizeof e.text) {
     e.key = key;
     e.length = uint8_t(n);
@@ -42,6 +60,31 @@ std::string_view numText(double v, char (&buf)[40]) {
   }
   return {buf, n};
 }
+}  // namespace
+
+namespace {
+// A few numbers' texts with their separators, built on the stack and appended to a
+// string at once (a path's segment, a matrix): one append instead of one per piece.
+class Piece {
+ public:
+  Piece& num(double v) {
+    char buf[40];
+    const std::string_view t = numText(v, buf);  // at most 24 bytes
+    std::memcpy(at_, t.data(), t.size());
+    at_ += t.size();
+    return *this;
+  }
+  Piece& put(char c) {
+    *at_++ = c;
+    return *this;
+  }
+  Piece& point(AIRealPoint p) { return num(p.h).put(' ').num(-p.v); }  // in SVG's y-down space
+  void appendTo(std::string& out) const { out.append(text_, size_t(at_ - text_)); }
+
+ private:
+  char text_[8 * 25 + 8];  // eight numbers and their separators
+  char* at_ = text_;
+};
 }  // namespace
 
 std::string num(double v) {
@@ -201,17 +244,19 @@ std::string cssColor(const AIColor& c) {
   return buf;
 }
 
+void appendSegmentsText(std::string& s, const std::vector<AIPathSegment>& segs) {
+  for (const AIPathSegment& g : segs) {
+    Piece p;
+    for (double v : {g.p.h, g.p.v, g.in.h, g.in.v, g.out.h}) p.num(v).put(' ');
+    p.num(g.out.v).put(' ').put(g.corner ? '1' : '0').put(';');
+    p.appendTo(s);
+  }
+}
+
 std::string segmentsText(const std::vector<AIPathSegment>& segs) {
   std::string s;
   s.reserve(segs.size() * 120);
-  for (const AIPathSegment& g : segs) {
-    for (double v : {g.p.h, g.p.v, g.in.h, g.in.v, g.out.h}) {
-      appendNum(s, v);
-      s += ' ';
-    }
-    appendNum(s, g.out.v);
-    s += g.corner ? " 1;" : " 0;";
-  }
+  appendSegmentsText(s, segs);
   return s;
 }
 
@@ -228,45 +273,34 @@ bool parseSegments(std::string_view t, std::vector<AIPathSegment>& out) {
   return true;
 }
 
-std::string pathData(const std::vector<AIPathSegment>& segs, bool closed) {
-  if (segs.empty()) return {};
-  std::string d;
-  d.reserve(segs.size() * 40);
-  auto pt = [&d](AIRealPoint p) {
-    appendNum(d, p.h);
-    d += ' ';
-    appendNum(d, -p.v);
-  };
-  d += 'M';
-  pt(segs[0].p);
+void appendPathData(std::string& d, const std::vector<AIPathSegment>& segs, bool closed) {
+  if (segs.empty()) return;
+  Piece().put('M').point(segs[0].p).appendTo(d);
   size_t n = segs.size();
   size_t count = closed ? n : n - 1;
   for (size_t i = 0; i < count; ++i) {
     const AIPathSegment& a = segs[i];
     const AIPathSegment& b = segs[(i + 1) % n];
-    if (a.out == a.p && b.in == b.p) {
-      d += 'L';
-      pt(b.p);
-    } else {
-      d += 'C';
-      pt(a.out);
-      d += ' ';
-      pt(b.in);
-      d += ' ';
-      pt(b.p);
-    }
+    if (a.out == a.p && b.in == b.p)
+      Piece().put('L').point(b.p).appendTo(d);
+    else
+      Piece().put('C').point(a.out).put(' ').point(b.in).put(' ').point(b.p).appendTo(d);
   }
   if (closed) d += 'Z';
+}
+
+std::string pathData(const std::vector<AIPathSegment>& segs, bool closed) {
+  std::string d;
+  d.reserve(segs.size() * 40);
+  appendPathData(d, segs, closed);
   return d;
 }
 
 std::string matrixText(const AIRealMatrix& m) {
   std::string s;
-  for (double v : {m.a, m.b, m.c, m.d, m.tx}) {
-    appendNum(s, v);
-    s += ' ';
-  }
-  appendNum(s, m.ty);
+  Piece p;
+  for (double v : {m.a, m.b, m.c, m.d, m.tx}) p.num(v).put(' ');
+  p.num(m.ty).appendTo(s);
   return s;
 }
 

@@ -38,6 +38,9 @@ std::string segmentsText(const std::vector<AIPathSegment>& segs);
 bool parseSegments(std::string_view text, std::vector<AIPathSegment>& out);
 // SVG path data in SVG coordinates (y down) for viewers.
 std::string pathData(const std::vector<AIPathSegment>& segs, bool closed);
+// The same texts appended to out: a writer reuses one string for every path.
+void appendSegmentsText(std::string& out, const std::vector<AIPathSegment>& segs);
+void appendPathData(std::string& out, const std::vector<AIPathSegment>& segs, bool closed);
 
 // A tag's byte string that is not text XML carries as it is (other encodings, control
 // bytes): printable ASCII but "%" stays, every other byte becomes "%XX" (upper-case hex).

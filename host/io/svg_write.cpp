@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "host/io/document_file.h"
@@ -54,15 +56,16 @@ std::string svgMatrix(const AIRealMatrix& m) {
 // with " />", a text-only element on one line.
 class XmlOut {
  public:
-  explicit XmlOut(std::FILE* file) : file_(file) { buffer_.reserve(kChunk + 4096); }
-  explicit XmlOut(std::string& into) : into_(&into) {}
+  explicit XmlOut(std::FILE* file) : file_(file), buffer_(new char[kChunk]), end_(buffer_.get() + kChunk) {}
+  explicit XmlOut(std::string& into)
+      : into_(&into), buffer_(new char[kSmallChunk]), end_(buffer_.get() + kSmallChunk) {}
   ~XmlOut() { flush(); }
   XmlOut(const XmlOut&) = delete;
   XmlOut& operator=(const XmlOut&) = delete;
 
   void declaration() { put("<?xml version=\"1.0\"?>\n"); }
 
-  void open(const char* name) {
+  void open(std::string_view name) {
     endStartTag();
     if (!open_.empty()) open_.back().hasChildren = true;
     indent();
@@ -72,30 +75,30 @@ class XmlOut {
     startTagOpen_ = true;
   }
 
-  void attr(const char* name, std::string_view value) {
+  void attr(std::string_view name, std::string_view value) {
     put(" ");
     put(name);
     put("=\"");
     escape(value, true);
     put("\"");
   }
-  void attr(const char* name, const std::string& value) { attr(name, std::string_view(value)); }
+  void attr(std::string_view name, const std::string& value) { attr(name, std::string_view(value)); }
   // A value made of numbers and separators only, which nothing in XML needs escaped.
-  void numbersAttr(const char* name, std::string_view value) {
+  void numbersAttr(std::string_view name, std::string_view value) {
     put(" ");
     put(name);
     put("=\"");
     put(value);
     put("\"");
   }
-  void attr(const char* name, const char* value) { attr(name, std::string_view(value)); }
-  void attr(const char* name, long long value) {
+  void attr(std::string_view name, const char* value) { attr(name, std::string_view(value)); }
+  void attr(std::string_view name, long long value) {
     char digits[24];
     const auto r = std::to_chars(digits, digits + sizeof digits, value);
     numbersAttr(name, std::string_view(digits, size_t(r.ptr - digits)));
   }
-  void attr(const char* name, int value) { attr(name, (long long)value); }
-  void attr(const char* name, unsigned value) { attr(name, (long long)value); }
+  void attr(std::string_view name, int value) { attr(name, (long long)value); }
+  void attr(std::string_view name, unsigned value) { attr(name, (long long)value); }
 
   // The whole content of the open element.
   // Text already in XML form: attributes written earlier through another XmlOut.
@@ -126,29 +129,51 @@ class XmlOut {
     startTagOpen_ = false;
   }
 
-  // False when a write to the file failed.
+  // Sends what is buffered on; false when a write to the file failed.
   bool flush() {
-    if (file_ && !buffer_.empty()) {
-      if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
-      buffer_.clear();
-    }
+    send(std::string_view(buffer_.get(), size_t(at_ - buffer_.get())));
+    at_ = buffer_.get();
     return !failed_;
   }
 
  private:
   static constexpr size_t kChunk = 1 << 16;
+  static constexpr size_t kSmallChunk = 1 << 10;  // a string: a style's attributes, or a test's document
   struct Open {
-    const char* name;
+    std::string_view name;  // a literal
     bool hasChildren;
     bool hasText;
   };
 
+  // Most pieces are a few bytes: they are copied into a fixed buffer, inline, literals
+  // (element and attribute names too) with their length known where they are written;
+  // only a full buffer calls out.
   void put(std::string_view s) {
-    std::string& out = into_ ? *into_ : buffer_;
-    out.append(s);
-    if (!into_ && buffer_.size() >= kChunk) flush();
+    if (size_t(end_ - at_) < s.size()) [[unlikely]]
+      return spill(s);
+    std::memcpy(at_, s.data(), s.size());
+    at_ += s.size();
   }
-  void put(char c) { put(std::string_view(&c, 1)); }
+  template <size_t N>
+  void put(const char (&literal)[N]) {
+    put(std::string_view(literal, N - 1));
+  }
+
+  [[gnu::noinline]] void spill(std::string_view s) {
+    flush();
+    if (s.size() >= size_t(end_ - at_)) return send(s);
+    std::memcpy(at_, s.data(), s.size());
+    at_ += s.size();
+  }
+
+  void send(std::string_view s) {
+    if (s.empty()) return;
+    if (into_) {
+      into_->append(s);
+    } else if (std::fwrite(s.data(), 1, s.size(), file_) != s.size()) {
+      failed_ = true;
+    }
+  }
 
   void endStartTag() {
     if (!startTagOpen_) return;
@@ -206,7 +231,9 @@ class XmlOut {
 
   std::FILE* file_ = nullptr;
   std::string* into_ = nullptr;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  char* end_;
+  char* at_ = buffer_.get();
   std::vector<Open> open_;
   bool startTagOpen_ = false;
   bool failed_ = false;
@@ -227,16 +254,40 @@ struct Writer {
     const AIPathStyle* at;
   };
   std::vector<StyleText> styleTexts;
-  // The CSS text of the text colour written last: a label's texts share one colour.
-  AIColor lastCss{};
-  std::string lastCssText;
+  // The attribute texts of the character features written last: a label's texts and
+  // its barcode's digits share a few.
+  struct FeatureTexts {
+    CharFeatures features;
+    std::string run;   // a q:run's, after its length
+    std::string span;  // a tspan's font and fill
+  };
+  std::vector<FeatureTexts> featureList;
 
-  const std::string& css(const AIColor& c) {
-    if (lastCssText.empty() || !(c == lastCss)) {
-      lastCss = c;
-      lastCssText = cssColor(c);
+  const FeatureTexts& featureTexts(const CharFeatures& f) {
+    for (size_t i = featureList.size(); i-- > 0;)
+      if (featureList[i].features == f) return featureList[i];
+    FeatureTexts made{f, {}, {}};
+    {
+      XmlOut into(made.run);
+      into.attr("font", f.font ? f.font->name : std::string());
+      into.attr("size", num(f.size));
+      into.attr("tracking", f.tracking);
+      into.attr("scale", num(f.hScale) + " " + num(f.vScale));
+      into.attr("leading", f.autoLeading ? std::string("auto") : num(f.leading));
+      into.attr("fill", f.fillPaint ? colorText(f.fill) : std::string());
+      into.attr("overprint", f.fillOverprint ? 1 : 0);
     }
-    return lastCssText;
+    {
+      XmlOut into(made.span);
+      const FontRecord* font = f.font ? f.font : defaultFont();
+      if (font) into.attr("font-family", font->family);
+      into.attr("font-size", num(f.size));
+      into.attr("fill", f.fillPaint ? cssColor(f.fill) : std::string("none"));
+    }
+    constexpr size_t kKept = 16;
+    if (featureList.size() == kKept) featureList.erase(featureList.begin());
+    featureList.push_back(std::move(made));
+    return featureList.back();
   }
 
   void numberFrames(ArtObject* a) {
@@ -263,7 +314,8 @@ struct Writer {
       }
     for (size_t i = styleTexts.size(); i-- > 0;) {
       StyleText& st = styleTexts[i];
-      if (st.style == s && st.style.lockClip == s.lockClip && st.style.resolution == s.resolution) {
+      if (st.style.stroke.width == s.stroke.width && st.style == s && st.style.lockClip == s.lockClip &&
+          st.style.resolution == s.resolution) {
         st.at = &s;
         x.raw(st.text);
         return;
@@ -349,8 +401,15 @@ struct Writer {
     }
   }
 
+  // The texts of the attributes being made: one string each for every path and line,
+  // grown once.
+  std::string numbers, xs, ys;
+  std::u16string shown;
+
   void pathAttrs(ArtObject* a) {
-    x.numbersAttr("q:d", segmentsText(a->segments));
+    numbers.clear();
+    appendSegmentsText(numbers, a->segments);
+    x.numbersAttr("q:d", numbers);
     if (a->closed) x.attr("q:closed", 1);
     if (a->guide) x.attr("q:guide", 1);
     if (a->centerPointVisible) x.attr("q:center-point", 1);
@@ -360,7 +419,9 @@ struct Writer {
     switch (a->type) {
       case kPathArt: {
         x.open("path");
-        x.numbersAttr("d", pathData(a->segments, a->closed));
+        numbers.clear();
+        appendPathData(numbers, a->segments, a->closed);
+        x.numbersAttr("d", numbers);
         pathAttrs(a);
         style(a->style);
         common(a);
@@ -369,9 +430,9 @@ struct Writer {
       }
       case kCompoundPathArt: {
         x.open("path");
-        std::string d;
-        forEachChildBottomUp(a, [&](ArtObject* c) { d += pathData(c->segments, c->closed); });
-        x.numbersAttr("d", d);
+        numbers.clear();
+        forEachChildBottomUp(a, [&](ArtObject* c) { appendPathData(numbers, c->segments, c->closed); });
+        x.numbersAttr("d", numbers);
         x.attr("q:type", "compound");
         style(a->style);
         common(a);
@@ -415,7 +476,9 @@ struct Writer {
     x.attr("q:orient", int(t.orientation));
     x.numbersAttr("q:matrix", matrixText(t.matrix));
     if (t.kind != TextFrameKind::Point) {
-      x.numbersAttr("q:path", segmentsText(t.path));
+      numbers.clear();
+      appendSegmentsText(numbers, t.path);
+      x.numbersAttr("q:path", numbers);
       x.attr("q:pathClosed", t.pathClosed ? 1 : 0);
     }
     auto [it, fresh] = storyIds.try_emplace(&s, int(storyIds.size()));
@@ -436,16 +499,9 @@ struct Writer {
         if (f->alive && frameIds.count(f)) frames += std::to_string(frameIds[f]) + " ";
       x.attr("frames", frames);
       for (const CharRun& r : s.runs) {
-        const CharFeatures& f = r.features;
         x.open("q:run");
         x.attr("len", unsigned(r.length));
-        x.attr("font", f.font ? f.font->name : std::string());
-        x.attr("size", num(f.size));
-        x.attr("tracking", f.tracking);
-        x.attr("scale", num(f.hScale) + " " + num(f.vScale));
-        x.attr("leading", f.autoLeading ? std::string("auto") : num(f.leading));
-        x.attr("fill", f.fillPaint ? colorText(f.fill) : std::string());
-        x.attr("overprint", f.fillOverprint ? 1 : 0);
+        x.raw(featureTexts(r.features).run);
         x.close();
       }
       x.close();
@@ -454,7 +510,8 @@ struct Writer {
     for (const LaidLine& line : frameLayout(a).lines) {
       if (line.glyphs.empty()) continue;
       const CharFeatures& f = *line.glyphs.front().features;
-      std::string xs, ys;
+      xs.clear();
+      ys.clear();
       for (const PlacedGlyph& g : line.glyphs) {
         appendNum(xs, g.origin.h);
         xs += ' ';
@@ -464,15 +521,12 @@ struct Writer {
       x.open("tspan");
       x.numbersAttr("x", xs);
       x.numbersAttr("y", ys);
-      const FontRecord* font = f.font ? f.font : defaultFont();
-      if (font) x.attr("font-family", font->family);
-      x.attr("font-size", num(f.size));
-      x.attr("fill", f.fillPaint ? css(f.fill) : std::string_view("none"));
-      std::u16string shown;
+      x.raw(featureTexts(f).span);
+      shown.clear();
       for (const PlacedGlyph& g : line.glyphs) {
         size_t i = g.charIndex;
         nextCodePoint(s.text, i);
-        shown += s.text.substr(g.charIndex, i - g.charIndex);
+        shown.append(s.text, g.charIndex, i - g.charIndex);
       }
       x.text(xmlCharactersOnly(shown));
       x.close();
@@ -598,8 +652,10 @@ struct Writer {
 
 std::string writeDocumentToString(const Document& doc) {
   std::string text;
-  XmlOut out(text);
-  Writer{doc, out}.write();
+  {
+    XmlOut out(text);
+    Writer{doc, out}.write();
+  }
   return text;
 }
 

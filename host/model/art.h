@@ -29,12 +29,14 @@ class PathStyleRef {
 
 enum class TagKind { String, Integer, Real, Boolean };
 
+// Fields ordered largest first: a label holds some ninety tags, and the padding saved
+// puts each in a smaller allocation.
 struct Tag {
   std::string name;
-  TagKind kind = TagKind::String;
   std::string s;
-  int32_t i = 0;
   double r = 0;
+  int32_t i = 0;
+  TagKind kind = TagKind::String;
   bool b = false;
   friend bool operator==(const Tag&, const Tag&) = default;
 };
@@ -55,10 +57,18 @@ struct ImageData {
 
 // Kept in the global namespace: the plug-in names handles ArtObject*.
 struct ArtObject {
+  // The small fields come first and the blending mode last, beside the private
+  // attributes: ten thousand labels hold half a million objects, and without the
+  // padding each fits a smaller allocation.
   int16_t type = kUnknownArt;
+  bool alive = true;
+  // Paths' flags (their segments and style follow below).
+  bool closed = false;
+  bool guide = false;
+  bool centerPointVisible = false;  // the path's centre point is shown
+
   quox::host::Document* doc = nullptr;
   quox::host::Layer* layerOfGroup = nullptr;  // set on a layer's own group only
-  bool alive = true;
   uint64_t serial = 0;  // creation order in the document, for stable file ids
   // The document's command that first placed the art, and the one in which its presence
   // follows from a new container's (undo records it needs none of: see Document::record).
@@ -74,19 +84,16 @@ struct ArtObject {
 
   std::string name;   // UTF-8; empty: the default name
   double opacity = 1;
-  AIBlendingMode blend = AIBlendingMode::kAINormalBlendingMode;
   ArtObject* opacityMask = nullptr;  // a detached group owned by the document
 
   // Paths.
   std::vector<AIPathSegment> segments;
-  bool closed = false;
-  bool guide = false;
-  bool centerPointVisible = false;  // the path's centre point is shown
   quox::host::PathStyleRef style;
 
   std::vector<std::unique_ptr<quox::host::Tag>> tags;
   std::unique_ptr<quox::host::TextFrameData> text;
   std::unique_ptr<quox::host::ImageData> image;
+  AIBlendingMode blend = AIBlendingMode::kAINormalBlendingMode;
 
   ArtObject();
   ~ArtObject();

@@ -19,7 +19,9 @@ constexpr size_t kRecentStyles = 64;
 std::shared_ptr<const AIPathStyle> sharedStyle(const AIPathStyle& style) {
   static auto* recent = new std::vector<std::shared_ptr<const AIPathStyle>>;  // outlives all art at exit
   for (auto r = recent->rbegin(); r != recent->rend(); ++r)
-    if (**r == style && (*r)->lockClip == style.lockClip && (*r)->resolution == style.resolution) {
+    // The stroke width first: the bars of a barcode differ in it and little else.
+    if ((*r)->stroke.width == style.stroke.width && **r == style && (*r)->lockClip == style.lockClip &&
+        (*r)->resolution == style.resolution) {
       std::rotate(std::prev(r.base()), r.base(), recent->end());
       return recent->back();
     }
@@ -44,13 +46,26 @@ PointerSet& artRegistry() {
   return *r;
 }
 constexpr size_t kUndoDepth = 200;
+// The art found last: the plug-in's calls come in runs on one object (a barcode's forty
+// tags, a bar's points, style and marker), and the register of half a million addresses
+// answers each from another cache line. Art leaves the register only with its document.
+const ArtObject* gLastKnownArt = nullptr;
 }  // namespace
 
-bool isKnownArt(const ArtObject* art) { return artRegistry().contains(art); }
+bool isKnownArt(const ArtObject* art) {
+  if (art && art == gLastKnownArt) return true;
+  if (!artRegistry().contains(art)) return false;
+  gLastKnownArt = art;
+  return true;
+}
 
 Tag* findTag(ArtObject* art, std::string_view name) {
-  for (auto& t : art->tags)
-    if (t->name == name) return t.get();
+  // A barcode's forty tags are named by a letter or two: most are told apart by their
+  // length or first byte without a call to compare the rest.
+  for (auto& t : art->tags) {
+    const std::string& n = t->name;
+    if (n.size() == name.size() && (name.empty() || n[0] == name[0]) && n == name) return t.get();
+  }
   return nullptr;
 }
 
@@ -66,6 +81,7 @@ bool Document::mayHaveTag(std::string_view name) {
 
 Document::~Document() {
   for (auto& a : arts_) artRegistry().erase(a.get());
+  gLastKnownArt = nullptr;
 }
 
 // ---------------------------------------------------------------- layers
@@ -300,9 +316,12 @@ void Document::setAlive(ArtObject* art, bool alive) {
 }
 
 void Document::applyAttributes(ArtObject* art, int32_t attrs) {
+  // Only art with the selected mark is ever in the list: art that had none (every copy
+  // a merge makes) needs no look-up in it.
+  const bool wasSelected = art->attrs_ & kArtSelected;
   art->attrs_ = attrs;
   if (attrs & kArtSelected) markedSelected_.insert(art);
-  else markedSelected_.erase(art);
+  else if (wasSelected) markedSelected_.erase(art);
 }
 
 void Document::setAttributes(ArtObject* art, int32_t attrs) {

@@ -184,10 +184,17 @@ ASErr GetPathSegmentCount(AIArtHandle path, int16_t* count) {
 ASErr SetPathSegmentCount(AIArtHandle path, int16_t count) {
   if (ASErr e = requirePath(path)) return e;
   if (count < 0) return kBadParameterErr;
-  std::vector<AIPathSegment> segs = path->segments;
-  AIPathSegment fill = segs.empty() ? AIPathSegment{} : segs.back();
+  Document& d = *path->doc;
+  const bool inPlace = d.isFresh(path);  // new art keeps no undo record: no copy to keep
+  std::vector<AIPathSegment> copy;
+  std::vector<AIPathSegment>& segs = inPlace ? path->segments : (copy = path->segments);
+  const AIPathSegment fill = segs.empty() ? AIPathSegment{} : segs.back();
+  if (size_t(count) > segs.capacity()) segs.reserve(size_t(count));  // exactly: no room to spare per path
   segs.resize(size_t(count), fill);
-  path->doc->change(path, path->segments, segs);
+  if (inPlace)
+    d.record(path, nullptr, nullptr);
+  else
+    d.change(path, path->segments, std::move(copy));
   return kNoErr;
 }
 
@@ -201,9 +208,15 @@ ASErr GetPathSegments(AIArtHandle path, int16_t first, int16_t count, AIPathSegm
 ASErr SetPathSegments(AIArtHandle path, int16_t first, int16_t count, const AIPathSegment segs[]) {
   if (ASErr e = requirePath(path)) return e;
   if (first < 0 || count < 0 || size_t(first) + size_t(count) > path->segments.size()) return kBadParameterErr;
+  Document& d = *path->doc;
+  if (d.isFresh(path)) {  // new art keeps no undo record: no copy to keep
+    std::copy_n(segs, count, path->segments.begin() + first);
+    d.record(path, nullptr, nullptr);
+    return kNoErr;
+  }
   std::vector<AIPathSegment> v = path->segments;
   std::copy_n(segs, count, v.begin() + first);
-  path->doc->change(path, path->segments, v);
+  d.change(path, path->segments, std::move(v));
   return kNoErr;
 }
 

@@ -34,35 +34,46 @@ const char* typeName(TagKind k) {
 // carry; string values are any bytes (the file escapes those that are not such text).
 bool validName(const char* name) { return name && *name && isXmlText(name); }
 
+// Every field of t but its name, as a tag made anew with this value has them.
+void assignValue(Tag& t, TagKind kind, const void* value) {
+  t.kind = kind;
+  if (kind == TagKind::String)
+    t.s = static_cast<const char*>(value);
+  else
+    t.s.clear();
+  t.i = kind == TagKind::Integer ? *static_cast<const int32_t*>(value) : 0;
+  t.r = kind == TagKind::Real ? *static_cast<const AIReal*>(value) : 0;
+  t.b = kind == TagKind::Boolean && *static_cast<const AIBoolean*>(value) != 0;
+}
+
 ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* value) {
   if (ASErr e = checkArt(art)) return e;
   TagKind kind;
   if (!validName(name)) return kBadParameterErr;
   if (!parseType(type, &kind)) return kBadTagTypeErr;
   if (!value) return kBadParameterErr;
+  Document* d = art->doc;
+  Tag* existing = findTag(art, name);
+  if (d->isFresh(art)) {
+    // New art keeps no undo record of its own (see Document::record): its tags are set
+    // in place, a barcode's forty and each bar's marker without a copy of their names.
+    if (!existing) {
+      d->noteTagName(name);
+      existing = art->tags.emplace_back(std::make_unique<Tag>()).get();
+      existing->name = name;
+    }
+    assignValue(*existing, kind, value);
+    d->record(art, nullptr, nullptr);
+    return kNoErr;
+  }
   Tag t;
   t.name = name;
-  t.kind = kind;
-  switch (kind) {
-    case TagKind::String: {
-      t.s = static_cast<const char*>(value);
-      break;
-    }
-    case TagKind::Integer: t.i = *static_cast<const int32_t*>(value); break;
-    case TagKind::Real: t.r = *static_cast<const AIReal*>(value); break;
-    case TagKind::Boolean: t.b = *static_cast<const AIBoolean*>(value) != 0; break;
-  }
-  Document* d = art->doc;
-  if (Tag* existing = findTag(art, name)) {
+  assignValue(t, kind, value);
+  if (existing) {
     d->change(art, *existing, std::move(t));
     return kNoErr;
   }
   d->noteTagName(t.name);
-  if (d->isFresh(art)) {  // new art keeps no undo record of its own (see Document::record)
-    art->tags.push_back(std::make_unique<Tag>(std::move(t)));
-    d->record(art, nullptr, nullptr);
-    return kNoErr;
-  }
   art->tags.push_back(std::make_unique<Tag>(t));
   d->record(
       art, [art] { art->tags.pop_back(); },

@@ -7,6 +7,7 @@
 #include "host/model/suite_support.h"
 #include "host/model/text_edit.h"
 #include "host/model/text_layout.h"
+#include "host/model/utf.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/AITextLimits.h"
 
@@ -308,7 +309,14 @@ std::u16string ITextRange::GetContents() const {
   return s->text.substr(size_t(a), size_t(b - a));
 }
 
-std::string ITextRange::GetContentsUTF8() const { return ai::UnicodeString(GetContents()).as_UTF8(); }
+// Straight from the story's text: a text fit asks for every line of every try.
+std::string ITextRange::GetContentsUTF8() const {
+  Story* s = storyOf(frame_);
+  if (!s) return {};
+  int32_t a = start_, b = end_;
+  clampRange(*s, a, b);
+  return quox::host::utf16ToUtf8(std::u16string_view(s->text).substr(size_t(a), size_t(b - a)));
+}
 
 // Whether replacing `removed` units of the story by `added` keeps it within the limit.
 static bool storyFits(const Story& s, size_t removed, size_t added) {
@@ -481,7 +489,7 @@ ITextRange ITextFrame::GetTextRange() const {
 std::vector<ITextLine> ITextFrame::GetTextLines() const {
   std::vector<ITextLine> out;
   if (!storyOf(frame_)) return out;
-  for (const LaidLine& l : frameLayout(frame_).lines)
+  for (const LaidLine& l : frameLines(frame_).lines)
     out.emplace_back(ITextRange(frame_, int32_t(l.start), int32_t(l.end)), l.baseline, l.width);
   return out;
 }

@@ -28,14 +28,22 @@ const CharFeatures& Story::featuresAt(size_t index) const {
 }
 
 void Story::normalise() {
-  // Runs: no empty runs (except one for an empty text), equal neighbours merged.
-  std::vector<CharRun> out;
-  CharFeatures last = runs.empty() ? CharFeatures{} : runs.back().features;
-  for (const CharRun& r : runs) {
-    if (r.length == 0) continue;
-    if (!out.empty() && out.back().features == r.features) out.back().length += r.length;
-    else out.push_back(r);
+  // Runs: no empty runs (except one for an empty text), equal neighbours merged. Every
+  // edit ends here, a fit's search some twenty times a label: the runs are compacted
+  // where they are.
+  std::vector<CharRun>& out = runs;
+  const CharFeatures last = runs.empty() ? CharFeatures{} : runs.back().features;
+  size_t kept = 0;
+  for (size_t k = 0; k < runs.size(); ++k) {
+    if (runs[k].length == 0) continue;
+    if (kept > 0 && runs[kept - 1].features == runs[k].features) {
+      runs[kept - 1].length += runs[k].length;
+    } else {
+      if (kept != k) runs[kept] = runs[k];
+      ++kept;
+    }
   }
+  runs.erase(runs.begin() + long(kept), runs.end());
   size_t covered = 0;
   for (const CharRun& r : out) covered += r.length;
   if (covered < text.size()) {
@@ -50,7 +58,6 @@ void Story::normalise() {
     else if (out.back().length == 0) break;
   }
   if (out.empty()) out.push_back(CharRun{0, last});
-  runs = std::move(out);
   size_t paras = paragraphCount();
   int16_t lastJ = justification.empty() ? int16_t(kLeftJustify) : justification.back();
   justification.resize(paras, lastJ);

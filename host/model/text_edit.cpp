@@ -23,6 +23,11 @@ void restore(Story& s, const Content& c) {
   s.justification = c.justification;
   touchStory(s);
 }
+size_t runsLength(const Story& s) {
+  size_t n = 0;
+  for (const CharRun& r : s.runs) n += r.length;
+  return n;
+}
 }  // namespace
 
 void editStory(Document& doc, Story& story, const std::function<void(Story&)>& edit) {
@@ -82,6 +87,11 @@ void replaceRange(Story& s, size_t start, size_t end, const std::u16string& text
 }
 
 void applyFeatures(Story& s, size_t start, size_t end, const std::function<void(CharFeatures&)>& apply) {
+  // The whole story, as a fit's every try sets it: each run changes where it is.
+  if (start == 0 && runsLength(s) <= end) {
+    for (CharRun& r : s.runs) apply(r.features);
+    return;
+  }
   std::vector<CharRun> out;
   size_t pos = 0;
   for (const CharRun& r : s.runs) {

@@ -101,13 +101,15 @@ std::vector<Shaped> shape(const Story& s, size_t from, size_t to, bool vertical 
   return out;
 }
 
-// Places shaped characters [a, b) as one line starting at x.
-LaidLine makeLine(const std::vector<Shaped>& sh, size_t a, size_t b, size_t storyEnd, bool vertical = false) {
+// Places shaped characters [a, b) as one line starting at x; without `glyphs`, only the
+// line's range and extent.
+LaidLine makeLine(const std::vector<Shaped>& sh, size_t a, size_t b, size_t storyEnd, bool vertical = false,
+                  bool glyphs = true) {
   LaidLine line;
   line.start = a < sh.size() ? sh[a].index : storyEnd;
   line.end = b < sh.size() ? sh[b].index : storyEnd;
   double x = 0;
-  line.glyphs.reserve(b - a);
+  if (glyphs) line.glyphs.reserve(b - a);
   const FontRecord* metricsFont = nullptr;
   FontMetrics m;
   for (size_t k = a; k < b; ++k) {
@@ -118,7 +120,7 @@ LaidLine makeLine(const std::vector<Shaped>& sh, size_t a, size_t b, size_t stor
     line.ascent = std::max(line.ascent, vertical ? em / 2 : m.ascent * c.f->size * c.f->vScale);
     line.descent = std::max(line.descent, vertical ? em / 2 : m.descent * c.f->size * c.f->vScale);
     if (c.advance == 0 && (c.glyph == 0)) continue;  // paragraph ends take no room
-    line.glyphs.push_back({c.font, c.glyph, c.index, {x, 0}, 0, c.advance, c.f, {}});
+    if (glyphs) line.glyphs.push_back({c.font, c.glyph, c.index, {x, 0}, 0, c.advance, c.f, {}});
     x += c.advance + (k + 1 < b ? c.tracking : 0);
   }
   line.width = x;
@@ -143,7 +145,7 @@ void justify(LaidLine& line, int16_t just, double width) {
   for (PlacedGlyph& g : line.glyphs) g.origin.h += shift;
 }
 
-void layoutPoint(Story& s, FrameLayout& fl, bool vertical) {
+void layoutPoint(Story& s, FrameLayout& fl, bool vertical, bool glyphs) {
   std::vector<Shaped> sh = shape(s, 0, s.text.size(), vertical);
   size_t a = 0;
   double y = 0;
@@ -153,7 +155,7 @@ void layoutPoint(Story& s, FrameLayout& fl, bool vertical) {
     bool cr = !end && s.text[sh[k].index] == u'\r';
     if (!end && !cr) continue;
     size_t b = end ? k : k + 1;
-    LaidLine line = makeLine(sh, a, b, s.text.size(), vertical);
+    LaidLine line = makeLine(sh, a, b, s.text.size(), vertical, glyphs);
     double lead = lineLeading(sh, a, b, s, a < sh.size() ? sh[a].index : s.text.size());
     if (!first) y -= lead;
     first = false;
@@ -179,7 +181,7 @@ void layoutPoint(Story& s, FrameLayout& fl, bool vertical) {
 // Area text: wraps at the frame's width; returns where the frame stopped.
 // Area text in `box`; vertical text is laid out here in its own space (columns as lines)
 // and turned upright afterwards.
-size_t layoutArea(Story& s, const AIRealRect& box, bool vertical, size_t from, FrameLayout& fl) {
+size_t layoutArea(Story& s, const AIRealRect& box, bool vertical, size_t from, FrameLayout& fl, bool glyphs) {
   double width = box.right - box.left;
   std::vector<Shaped> sh = shape(s, from, s.text.size(), vertical);
   double y = box.top;
@@ -204,7 +206,7 @@ size_t layoutArea(Story& s, const AIRealRect& box, bool vertical, size_t from, F
       ++b;
     }
     if (!hardEnd && b < sh.size() && lastBreak > a) b = lastBreak;
-    LaidLine line = makeLine(sh, a, b, s.text.size(), vertical);
+    LaidLine line = makeLine(sh, a, b, s.text.size(), vertical, glyphs);
     if (line.ascent == 0) {
       FontMetrics m = fontMetrics(fontOf(s.featuresAt(line.start)));
       line.ascent = m.ascent * s.featuresAt(line.start).size;
@@ -234,7 +236,7 @@ size_t layoutArea(Story& s, const AIRealRect& box, bool vertical, size_t from, F
 }
 
 // Path text: one line along the path; glyphs past its end are not shown.
-size_t layoutPath(Story& s, ArtObject* frame, size_t from, FrameLayout& fl) {
+size_t layoutPath(Story& s, ArtObject* frame, size_t from, FrameLayout& fl, bool glyphs) {
   const auto& path = frame->text->path;
   bool closed = frame->text->pathClosed;
   double length = pathLength(path, closed);
@@ -249,9 +251,11 @@ size_t layoutPath(Story& s, ArtObject* frame, size_t from, FrameLayout& fl) {
     FontMetrics m = fontMetrics(c.font);
     line.ascent = std::max(line.ascent, m.ascent * c.f->size);
     line.descent = std::max(line.descent, m.descent * c.f->size);
-    AIRealPoint p, t;
-    pointAtLength(path, closed, x, &p, &t);
-    line.glyphs.push_back({c.font, c.glyph, c.index, p, std::atan2(t.v, t.h), c.advance, c.f, {}});
+    if (glyphs) {
+      AIRealPoint p, t;
+      pointAtLength(path, closed, x, &p, &t);
+      line.glyphs.push_back({c.font, c.glyph, c.index, p, std::atan2(t.v, t.h), c.advance, c.f, {}});
+    }
     x += c.advance + c.tracking;
   }
   line.width = x;
@@ -302,37 +306,35 @@ void touchStory(Story& story) { ++story.revision; }
 
 static bool vertical(const ArtObject* frame) { return frame->text->orientation == TextOrientation::Vertical; }
 
-const std::vector<FrameLayout>& storyLayout(Story& story) {
-  Cache& c = cacheOf(story);
-  size_t alive = size_t(std::count_if(story.frames.begin(), story.frames.end(), [](ArtObject* f) { return f->alive; }));
-  if (c.revision == story.revision && c.frames.size() == story.frames.size() && c.alive == alive) return c.frames;
-  c.frames.clear();
-  c.alive = alive;
+// Every frame of the story in thread order; without `glyphs`, only the frames' lines with
+// their ranges and extents (the same lines, as the same code breaks them).
+static void layoutFrames(Story& story, bool glyphs, std::vector<FrameLayout>& frames) {
+  frames.clear();
   size_t at = 0;
   for (ArtObject* frame : story.frames) {
     FrameLayout fl;
     if (!frame->alive) {  // a deleted frame of the thread shows nothing
       fl.start = fl.end = at;
-      c.frames.push_back(std::move(fl));
+      frames.push_back(std::move(fl));
       continue;
     }
     switch (frame->text->kind) {
       case TextFrameKind::Point:
-        layoutPoint(story, fl, vertical(frame));
+        layoutPoint(story, fl, vertical(frame), glyphs);
         at = story.text.size();
         break;
       case TextFrameKind::Area: {
         AIRealRect box = segmentBounds(frame->text->path, true);
         if (vertical(frame)) {
           // Its own space: lines as long as the frame is high, stacked across its width.
-          at = layoutArea(story, AIRealRect{0, 0, box.top - box.bottom, box.left - box.right}, true, at, fl);
+          at = layoutArea(story, AIRealRect{0, 0, box.top - box.bottom, box.left - box.right}, true, at, fl, glyphs);
         } else {
-          at = layoutArea(story, box, false, at, fl);
+          at = layoutArea(story, box, false, at, fl, glyphs);
         }
         break;
       }
       case TextFrameKind::Path:
-        at = layoutPath(story, frame, at, fl);
+        at = layoutPath(story, frame, at, fl, glyphs);
         break;
     }
     if (vertical(frame) && frame->text->kind != TextFrameKind::Path) {
@@ -341,10 +343,45 @@ const std::vector<FrameLayout>& storyLayout(Story& story) {
     } else {
       makeBoxes(fl);
     }
-    c.frames.push_back(std::move(fl));
+    frames.push_back(std::move(fl));
   }
+}
+
+static size_t aliveFrames(const Story& story) {
+  return size_t(std::count_if(story.frames.begin(), story.frames.end(), [](ArtObject* f) { return f->alive; }));
+}
+
+static bool isCurrent(const Cache& c, const Story& story, size_t alive) {
+  return c.revision == story.revision && c.frames.size() == story.frames.size() && c.alive == alive;
+}
+
+const std::vector<FrameLayout>& storyLayout(Story& story) {
+  Cache& c = cacheOf(story);
+  const size_t alive = aliveFrames(story);
+  if (isCurrent(c, story, alive)) return c.frames;
+  c.alive = alive;
+  layoutFrames(story, true, c.frames);
   c.revision = story.revision;
   return c.frames;
+}
+
+static size_t frameIndex(const Story& s, const ArtObject* frame) {
+  return size_t(std::find(s.frames.begin(), s.frames.end(), frame) - s.frames.begin());
+}
+
+const FrameLayout& frameLines(ArtObject* frame) {
+  Story& s = *frame->text->story;
+  const size_t i = frameIndex(s, frame);
+  static const FrameLayout empty;
+  if (i == s.frames.size()) return empty;
+  const Caches& all = caches();
+  if (auto it = all.byStory.find(&s); it != all.byStory.end() && isCurrent(it->second, s, aliveFrames(s)))
+    return it->second.frames[i];
+  // A search that changes the story between looks (a fit's tries) lays it out anew each
+  // time: lines only, kept in place of the last lines asked for.
+  static auto* lines = new std::vector<FrameLayout>;
+  layoutFrames(s, false, *lines);
+  return (*lines)[i];
 }
 
 const FrameLayout& frameLayout(ArtObject* frame) {

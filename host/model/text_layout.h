@@ -39,6 +39,10 @@ void touchStory(Story& story);
 // The layout of every frame of the story, in thread order; cached until the story changes.
 const std::vector<FrameLayout>& storyLayout(Story& story);
 const FrameLayout& frameLayout(ArtObject* frame);
+// The frame's lines (ranges, baselines, widths) as frameLayout breaks them, without their
+// glyphs unless the story's layout is at hand: what a search that edits the story
+// between looks needs. Valid until the next call or the story's next change.
+const FrameLayout& frameLines(ArtObject* frame);
 // True when the story's last frame does not show all of its text.
 bool storyOverflows(Story& story);
 void forgetStoryLayout(const Story* story);

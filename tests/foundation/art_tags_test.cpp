@@ -2,6 +2,9 @@
 // walks over a barcode group.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -60,6 +63,63 @@ TEST_F(ArtTags, NumbersRoundTripWithAnUnderscoreForTheMinusOfReals) {
   EXPECT_EQ(l, 1234567890123LL);
   EXPECT_DOUBLE_EQ(r, -0.25);
   EXPECT_DOUBLE_EQ(p, 3.08);
+}
+
+// Stored tags hold reals in printf's "%.6f" form: every digit and every rounding of a
+// halfway or long value must stay that form.
+TEST_F(ArtTags, RealsAreWrittenInPrintfsSixDecimalForm) {
+  const double cases[] = {0.0,      -0.0,          0.0000005,        0.0000015,   2.5e-7,     0.1234565,
+                          22.23,    -22.23,        26.59,            1e15 + 0.5,  123456789.1234565,
+                          1e300,    -1.7976931348623157e308,        4.9e-324,    0.9999995,  1e-6};
+  AIArtHandle a = group();
+  for (double v : cases) {
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%.6f", v);
+    if (expected[0] == '-') expected[0] = '_';
+    SCOPED_TRACE(expected);
+    ASSERT_EQ(setTagAIReal(a, "R", v), kNoErr);
+    EXPECT_EQ(text(a, "R"), expected);
+  }
+  for (int16_t v : {int16_t(-32768), int16_t(0), int16_t(32767)}) {
+    ASSERT_EQ(setTagShort(a, "S", v), kNoErr);
+    EXPECT_EQ(text(a, "S"), std::to_string(v));
+  }
+}
+
+// Reading takes shortcuts for plain texts: every text reads as the C library reads it
+// (strtod for reals, with out-of-range values absent; sscanf's "%hd" for shorts).
+TEST_F(ArtTags, NumbersReadAsTheCLibraryReadsThem) {
+  const std::string zeros(400, '0');
+  const std::string cases[] = {"26.590000", "_22.230000", "-0", "0.000000", "_0.000000", "1e5", " 5", "5x", "+3",
+                               "0.", ".5", "", "-", "007", "1" + zeros, "0." + zeros + "1", "4.9e-324",
+                               "0.000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                               "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                               "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                               "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                               "000022250738585072014", "179769313486231570" + zeros, "32767", "-32768", "32768",
+                               "-32769", "99999", "1.5", "12345678901234567890.123456789012345678901234567890"};
+  AIArtHandle a = group();
+  for (const std::string& t : cases) {
+    SCOPED_TRACE(t);
+    put(a, "N", t.c_str());
+    std::string c = t;
+    if (!c.empty() && c[0] == '_') c[0] = '-';
+    char* end = nullptr;
+    errno = 0;
+    const double strtodValue = std::strtod(c.c_str(), &end);
+    const bool readable = end != c.c_str() && errno != ERANGE && std::isfinite(strtodValue);
+    double r = 7.5;
+    ASSERT_EQ(getTagAIReal(a, "N", &r), kNoErr);
+    if (readable)
+      EXPECT_EQ(std::memcmp(&r, &strtodValue, sizeof r), 0) << r << " " << strtodValue;
+    else
+      EXPECT_EQ(r, 7.5);
+    short scanned = 99;
+    const bool scans = std::sscanf(t.c_str(), "%hd", &scanned) == 1;
+    int16_t s = 99;
+    ASSERT_EQ(getTagShort(a, "N", &s), kNoErr);
+    EXPECT_EQ(s, scans ? scanned : 99);
+  }
 }
 
 TEST_F(ArtTags, AbsentOrUnreadableValuesLeaveTheFieldAlone) {

@@ -63,8 +63,11 @@ TEST_F(ArtTree, DeletedArtIsInvalidWithItsMembers) {
 
 TEST_F(ArtTree, HandlesOfAClosedDocumentAreInvalid) {
   AIArtHandle a = rect(0, 10, 10, 0);
+  int16_t type = 0;
+  ASSERT_EQ(sAIArt->GetArtType(a, &type), kNoErr);  // the art checked last, remembered
   host::closeDocument(doc);
   EXPECT_FALSE(sAIArt->ValidArt(a, true));
+  EXPECT_EQ(sAIArt->GetArtType(a, &type), kBadArtErr);
 }
 
 TEST_F(ArtTree, LockedArtOrLayerRefusesDeletion) {

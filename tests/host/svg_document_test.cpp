@@ -1,5 +1,6 @@
 // Document files: the host's SVG written and read back equal, plain SVG from other
 // editors opened as art, and bad files refused with a message.
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -8,6 +9,7 @@
 #include "host/io/document_file.h"
 #include "host/io/fonts.h"
 #include "host/io/render.h"
+#include "host/io/svg_common.h"
 #include "host/model/art_ops.h"
 #include "host/model/memory.h"
 #include "host/model/text.h"
@@ -423,6 +425,56 @@ TEST_F(SvgDocument, StringTagsKeepEveryByteThroughTheFile) {
   std::remove(path.c_str());
   EXPECT_EQ(groupStringTags(*opened), set);
   EXPECT_EQ(host::writeDocumentToString(*opened), file);
+}
+
+// Markup characters are escaped wherever they fall in a value, before, inside or after
+// a run of eight plain bytes, and multi-byte characters beside them stay whole.
+TEST_F(SvgDocument, MarkupInTagValuesIsEscapedAtEveryPosition) {
+  const struct {
+    const char* name;
+    const char* value;
+    const char* written;
+  } cases[] = {
+      {"short", "a&b", "a&amp;b"},
+      {"seventh", "abcdef<g", "abcdef&lt;g"},
+      {"eighth", "abcdefg\"h", "abcdefg&quot;h"},
+      {"ninth", "abcdefgh<i", "abcdefgh&lt;i"},
+      {"greater-than stays in attributes", "abcdefgh>i", "abcdefgh>i"},
+      {"sixteenth", "abcdefghijklmno&", "abcdefghijklmno&amp;"},
+      {"all", "&&&&&&&&&<", "&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&lt;"},
+      {"utf8", "値値値<値値値\"", "値値値&lt;値値値&quot;"},
+      {"plain", "ZLM_kvrpd_Barcode_1234", "ZLM_kvrpd_Barcode_1234"},
+      {"tab", "abcdefgh\tijklmnop", "abcdefgh&#09;ijklmnop"},
+  };
+  AIArtHandle g = group();
+  for (const auto& c : cases) ASSERT_EQ(sAITag->SetTag(g, c.name, kTagString, c.value), kNoErr);
+  const std::string svg = host::writeDocumentToString(*doc);
+  std::unique_ptr<host::Document> back;
+  std::string message;
+  ASSERT_EQ(host::readDocumentFromMemory(svg, ".", &back, &message), kNoErr) << message;
+  const std::map<std::string, std::string> tags = groupStringTags(*back);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string attrs = std::string("name=\"") + c.name + "\" type=\"string\" value=\"" + c.written + "\"";
+    EXPECT_NE(svg.find(attrs), std::string::npos);
+    EXPECT_EQ(tags.at(c.name), c.value);
+  }
+}
+
+// Numbers are written in their shortest round-trip form however often and in whatever
+// order a number and its negation were written before (the writer remembers recent ones).
+TEST(SvgNumbers, TheShortestFormWhicheverSignCameFirst) {
+  const double values[] = {0.1,  1e-7, 123456.789, 5e-324, 1.7976931348623157e308, 2.5, 1 / 3.0, 97.43874015748031,
+                           -0.5, 1e21, 1e22,       -4e-5,  52.77606299212598,      7};
+  auto shortest = [](double v) {
+    char buf[40];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  };
+  for (double v : values) {
+    SCOPED_TRACE(shortest(v));
+    for (double w : {v, -v, -v, v, v, -v}) EXPECT_EQ(host::svg::num(w), shortest(w));
+  }
+  EXPECT_EQ(host::svg::num(-0.0), "0");
 }
 
 TEST_F(SvgDocument, FilesWrittenBeforeEscapedTagsStillRead) {

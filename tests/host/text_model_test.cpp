@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/io/fonts.h"
+#include "host/model/text_edit.h"
 #include "host/model/text_layout.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/AITextLimits.h"
@@ -204,6 +205,44 @@ TEST_F(Text, EditsKeepFeaturesAndUndo) {
   EXPECT_EQ(all.GetTextRuns().size(), 1u);
 }
 
+// Runs after an edit: features applied to a range split the runs at its ends, and the
+// normal form merges equal neighbours, drops empty runs and covers the text exactly.
+TEST(StoryRuns, FeaturesAppliedToARangeThenNormalised) {
+  auto runs = [](std::initializer_list<std::pair<size_t, double>> list) {
+    std::vector<host::CharRun> out;
+    for (auto [length, size] : list) {
+      host::CharRun r;
+      r.length = length;
+      r.features.size = size;
+      out.push_back(r);
+    }
+    return out;
+  };
+  const struct {
+    const char* what;
+    size_t textLength, start, end;
+    std::vector<host::CharRun> before, after;  // sizes: the range's runs become 20
+  } cases[] = {
+      {"whole story", 6, 0, 6, runs({{2, 10}, {4, 12}}), runs({{6, 20}})},
+      {"whole story, end past it", 6, 0, 99, runs({{2, 10}, {0, 11}, {4, 12}}), runs({{6, 20}})},
+      {"middle of one run", 6, 2, 4, runs({{6, 10}}), runs({{2, 10}, {2, 20}, {2, 10}})},
+      {"across two runs", 6, 1, 5, runs({{3, 10}, {3, 12}}), runs({{1, 10}, {4, 20}, {1, 12}})},
+      {"empty range keeps the runs", 6, 3, 3, runs({{3, 10}, {3, 10}}), runs({{6, 10}})},
+      {"runs short of the text grow", 8, 0, 2, runs({{2, 10}, {4, 12}}), runs({{2, 20}, {6, 12}})},
+      {"runs past the text are cut", 3, 5, 6, runs({{2, 10}, {4, 12}}), runs({{2, 10}, {1, 12}})},
+      {"empty text keeps one run", 0, 0, 0, runs({{0, 10}}), runs({{0, 20}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::Story s;
+    s.text.assign(c.textLength, u'a');
+    s.runs = c.before;
+    host::applyFeatures(s, c.start, c.end, [](host::CharFeatures& f) { f.size = 20; });
+    s.normalise();
+    EXPECT_EQ(s.runs, c.after);
+  }
+}
+
 TEST_F(Text, AStoryIsBoundedAndAnEditPastTheBoundIsRefusedWhole) {
   AIArtHandle t = pointText(u"ABC", font("OCRB"), 10);
   ATE::ITextRange all;
@@ -308,6 +347,66 @@ TEST_F(Text, VerticalTextRunsDownInColumnsFromTheRight) {
   EXPECT_EQ(lines[0].GetTextRange().GetSize(), 5);
   EXPECT_NEAR(lines[0].GetBaseline(), 25, 1e-9);  // the first column's centre
   EXPECT_TRUE(ATE::ITextFrame(area).GetStory().IsOverflowing());
+}
+
+// A search that edits a story between looks reads its lines without glyphs: they are
+// the lines of the full layout, for every kind of frame and both orientations.
+TEST_F(Text, LinesWithoutGlyphsAreThoseOfTheFullLayout) {
+  auto inPath = [&](AIArtHandle shape, AITextOrientation o) {
+    AIArtHandle t = nullptr;
+    EXPECT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, o, shape, &t), kNoErr);
+    return t;
+  };
+  AIArtHandle line = nullptr;
+  sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &line);
+  const AIPathSegment ends[2] = {{{0, 0}, {0, 0}, {0, 0}, true}, {{50, 0}, {50, 0}, {50, 0}, true}};
+  sAIPath->SetPathSegmentCount(line, 2);
+  sAIPath->SetPathSegments(line, 0, 2, ends);
+  AIArtHandle onPath = nullptr;
+  sAITextFrame->NewOnPathText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, line, &onPath);
+  AIArtHandle vertical = nullptr;
+  sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kVerticalTextOrientation, {100, 100}, &vertical);
+  AIArtHandle first = inPath(rect(0, 100, 60, 70), kHorizontalTextOrientation);
+  AIArtHandle second = inPath(rect(0, 60, 60, 0), kHorizontalTextOrientation);
+  ASSERT_EQ(sAITextFrame->ThreadTextFrames(first, second), kNoErr);
+  const struct {
+    const char* what;
+    AIArtHandle frame;
+    std::u16string text;
+  } cases[] = {
+      {"point text with paragraphs", pointText(u"", font("OCRB"), 10), u"AB\rCDE\r"},
+      {"area text wrapping and overflowing", inPath(rect(0, 100, 60, 70), kHorizontalTextOrientation),
+       u"AAA BBB CCC DDD EEE FFF GGG"},
+      {"vertical area text", inPath(rect(0, 50, 30, 0), kVerticalTextOrientation), u"一二三四五六七八九十十一十二"},
+      {"vertical point text", vertical, u"縦書き\r二列"},
+      {"path text past its path", onPath, u"0123456789"},
+      {"first of two threaded frames", first, u"AAA BBB CCC DDD EEE FFF GGG HHH III JJJ"},
+      {"second of two threaded frames", second, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ATE::ITextRange r;
+    sAITextFrame->GetATETextRange(c.frame, &r);
+    if (!c.text.empty()) {
+      r.InsertAfter(c.text);
+      setFont(c.frame, font("IPAGothic"), 10);
+    }
+    host::touchStory(*c.frame->text->story);  // the last layout kept is out of date
+    const host::FrameLayout lines = host::frameLines(c.frame);
+    const host::FrameLayout& full = host::frameLayout(c.frame);
+    EXPECT_EQ(lines.start, full.start);
+    EXPECT_EQ(lines.end, full.end);
+    ASSERT_EQ(lines.lines.size(), full.lines.size());
+    EXPECT_FALSE(full.lines.empty());
+    for (size_t i = 0; i < full.lines.size(); ++i) {
+      const host::LaidLine &a = lines.lines[i], &b = full.lines[i];
+      EXPECT_EQ(a.start, b.start) << i;
+      EXPECT_EQ(a.end, b.end) << i;
+      EXPECT_EQ(a.baseline, b.baseline) << i;
+      EXPECT_EQ(a.width, b.width) << i;
+      EXPECT_TRUE(a.glyphs.empty()) << i;
+    }
+  }
 }
 
 TEST_F(Text, FocusAndSelection) {
