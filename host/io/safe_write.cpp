@@ -1,6 +1,7 @@
 // Writing files through a temporary file and a rename; checks on input files.
 #include "host/io/safe_write.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,11 @@ bool finalTarget(const std::string& path, std::string* out, int* error) {
   return false;
 }
 
+// A large file's bytes are handed to the disk in steps of this size while the rest is
+// still being produced, so that the sync before the rename waits for the last step
+// only instead of the whole file.
+constexpr size_t kWritebackStep = size_t(8) << 20;
+
 mode_t newFileMode() {
   // The mode a plain creat() would give: 0666 less the umask.
   const mode_t mask = ::umask(0);
@@ -72,6 +78,7 @@ bool SafeFile::open(std::string* message) {
   // A name no one else picks: mkstemp creates it exclusively and never follows a
   // link someone placed there.
   temp_ = folderOf(target_) + "/." + name + ".XXXXXX";
+  written_ = handedOver_ = 0;
   fd_ = ::mkstemp(temp_.data());
   if (fd_ < 0) {
     error = errno;
@@ -97,6 +104,12 @@ bool SafeFile::write(const void* data, size_t size) {
     }
     p += n;
     size -= size_t(n);
+    written_ += size_t(n);
+  }
+  if (written_ - handedOver_ >= kWritebackStep) {
+    // Starts the writing and returns at once; the sync in commit still waits for it all.
+    ::sync_file_range(fd_, off_t(handedOver_), off_t(written_ - handedOver_), SYNC_FILE_RANGE_WRITE);
+    handedOver_ = written_;
   }
   return true;
 }

@@ -43,6 +43,8 @@ class SafeFile {
   std::string temp_;
   int fd_ = -1;
   int error_ = 0;  // errno of the first failed write
+  size_t written_ = 0;     // bytes written so far
+  size_t handedOver_ = 0;  // bytes whose writing to the disk has been started
 };
 
 // The whole of `bytes` as the file `path`, through SafeFile.

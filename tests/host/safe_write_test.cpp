@@ -63,6 +63,34 @@ TEST_F(SafeWrite, AFullDiskKeepsTheOldFileAndFails) {
   EXPECT_EQ(folderNames(dir_.string()), std::vector<std::string>{"a.txt"});
 }
 
+// A file of many pieces, handed to the disk in steps while it is written, is whole
+// and in order; a full disk in the middle of it still keeps the old file.
+TEST_F(SafeWrite, ALargeFileWrittenInPiecesIsWholeAndInOrder) {
+  put(path("big.svg"), "old");
+  std::string expected;
+  {
+    SafeFile f(path("big.svg"));
+    std::string message;
+    ASSERT_TRUE(f.open(&message)) << message;
+    for (int i = 0; i < 400; ++i) {  // 400 pieces of 64 KiB: 25 MiB, three steps and a tail
+      const std::string piece(65536 - 7, char('a' + i % 26));
+      const std::string tail = std::to_string(1000000 + i);
+      ASSERT_TRUE(f.write(piece + tail));
+      expected += piece + tail;
+    }
+    ASSERT_TRUE(f.commit(&message)) << message;
+  }
+  EXPECT_TRUE(slurp(path("big.svg")) == expected);
+  EXPECT_EQ(folderNames(dir_.string()), std::vector<std::string>{"big.svg"});
+  const int code = runWithFileSizeLimit(size_t(12) << 20, [&] {
+    std::string message;
+    return writeFileSafely(path("big.svg"), std::string(size_t(20) << 20, 'n'), &message) ? 0 : 1;
+  });
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(slurp(path("big.svg")) == expected);
+  EXPECT_EQ(folderNames(dir_.string()), std::vector<std::string>{"big.svg"});
+}
+
 TEST_F(SafeWrite, ASymbolicLinkIsWrittenThroughAndKept) {
   fs::create_directories(dir_ / "real");
   put(path("real/target.svg"), "old");
