@@ -72,6 +72,7 @@ ASErr setPoints(AIArtHandle path, const PathInfo& r, int64_t count) {
 struct Made {
   AIArtHandle art = nullptr;
   AIArtHandle subGroup = nullptr;
+  bool copy = false;  // a duplicate of the art made before, with its tags
 };
 
 struct FullPathMaker {
@@ -141,6 +142,7 @@ ASErr duplicateWithPoints(const PathInfo& r, int64_t count, AIArtHandle previous
   AIArtHandle dup = nullptr;
   if (ASErr err = sAIArt->DuplicateArt(previous, kPlaceAbove, previous, &dup)) return err;
   made->art = dup;
+  made->copy = true;
   return setPoints(dup, r, count);
 }
 
@@ -205,16 +207,26 @@ ASErr newBarcodeGroup(const Params_MakeupBC* request, int mergeFlag, const ArtBu
   return sAIArt->NewArt(kGroupArt, kPlaceInsideOnTop, layerGroup, group);
 }
 
+// The art made last and whether its marker is the empty one.
+struct Previous {
+  AIArtHandle art = nullptr;
+  bool markedEmpty = false;
+};
+
 // Tags what a maker made: the location object, or the empty marker; a maker that
-// made nothing tags the art before it once more.
-ASErr tagMade(const Made& made, bool location, AIArtHandle* previous) {
+// made nothing tags the art before it once more. A copy of art marked empty carries
+// that marker already (a bar copied from the bar before): it is not written again.
+ASErr tagMade(const Made& made, bool location, Previous* previous) {
   if (made.subGroup)
     if (ASErr err = setMarkerTag(made.subGroup, kMarkerEmpty)) return err;
   if (made.art) {
-    *previous = made.art;
-    return setMarkerTag(made.art, location ? kMarkerLoc : kMarkerEmpty);
+    const bool marked = made.copy && previous->markedEmpty && !location;
+    *previous = {made.art, !location};
+    return marked ? kNoErr : setMarkerTag(made.art, location ? kMarkerLoc : kMarkerEmpty);
   }
-  return *previous ? setMarkerTag(*previous, kMarkerEmpty) : kNoErr;
+  if (!previous->art) return kNoErr;
+  previous->markedEmpty = true;
+  return setMarkerTag(previous->art, kMarkerEmpty);
 }
 
 struct BuiltPaths {
@@ -227,7 +239,8 @@ ASErr buildPaths(const Params_MakeupBC* request, const PI* pi, const Paint& pain
   const bool grid = isGridKind(code);
   const FullPathMaker full{paint, grid};
   const PoolBounds pool{kPathSlots * pi->pathCount + (kFirstPathSlots - kPathSlots)};
-  AIArtHandle current = group, previous = nullptr;
+  AIArtHandle current = group;
+  Previous previous;
   int64_t moduleCount = 0;
   for (int64_t i = 0; i < pi->pathCount; ++i) {
     const PathInfo& r = pi->paths[i];
@@ -239,12 +252,12 @@ ASErr buildPaths(const Params_MakeupBC* request, const PI* pi, const Paint& pain
     ASErr err = kNoErr;
     if (grid) {
       err = moduleCount < 2 ? full.make(r, pool.readable(i, kGridModulePoints), &current, i == 0, &made)
-                            : duplicateShapeModule_withCapSytle(r, pool.readable(i, kDuplicateModulePoints), previous,
+                            : duplicateShapeModule_withCapSytle(r, pool.readable(i, kDuplicateModulePoints), previous.art,
                                                                 request->roundCap_f != 0, &made);
       ++moduleCount;
     } else {
       err = i <= pi->lastFullPath ? full.make(r, pool.readable(i, kFullPathPoints), &current, i == 0, &made)
-                                  : duplicateBarModule(r, pool.readable(i, kDuplicateBarPoints), previous, &made);
+                                  : duplicateBarModule(r, pool.readable(i, kDuplicateBarPoints), previous.art, &made);
     }
     if (!err) err = tagMade(made, i == 0, &previous);
     if (err) return err;
