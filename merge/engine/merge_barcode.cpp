@@ -379,7 +379,8 @@ ASErr templateParams(AIArtHandle templ, int16_t code, void** block) {
     return err;
   }
   *block = nullptr;
-  if (ASErr err = sSPBlocks->AllocateBlock(kept->size(), kind->mergeBlockName, block)) return err;
+  // Every byte is copied in: the block need not be cleared first.
+  if (ASErr err = sSPBlocks->AllocateBlockUncleared(kept->size(), kind->mergeBlockName, block)) return err;
   std::memcpy(*block, kept->data(), kept->size());
   if (g) g->mergeBCParams = *block;
   return kNoErr;
