@@ -171,8 +171,8 @@ ASErr duplicateWithPoints(const PathInfo& r, int64_t count, const Previous& prev
 ASErr duplicateBarModule(const PathInfo& r, int64_t readable, const Previous& previous, Made* made) {
   if (r.segCount > kDuplicateBarPoints || r.segCount > readable || !previous.art) return kNoErr;
   if (ASErr err = duplicateWithPoints(r, std::max<int64_t>(r.segCount, 0), previous, made)) return err;
-  // Bars of one width follow each other: the copy has the width already (the very
-  // same bits: a zero's sign is a difference the file shows).
+  // Bars of one width follow each other: the copy has the width already (compared
+  // bit for bit, so that only the very same width is left as it is).
   if (made->strokeWidth && std::bit_cast<uint64_t>(*made->strokeWidth) == std::bit_cast<uint64_t>(r.strokeWidth))
     return kNoErr;
   AIPathStyle style;
