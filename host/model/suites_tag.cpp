@@ -36,16 +36,21 @@ const char* typeName(TagKind k) {
 // carry; string values are any bytes (the file escapes those that are not such text).
 bool validName(std::string_view name) { return !name.empty() && isXmlText(name); }
 
+// A tag made anew with this name and value: its texts built in place, not assigned
+// (a barcode writes some sixty new tags).
+Tag tagOf(std::string_view name, TagKind kind, const void* value) {
+  return Tag{std::string(name),
+             kind == TagKind::String ? std::string(static_cast<const char*>(value)) : std::string(),
+             kind == TagKind::Real ? *static_cast<const AIReal*>(value) : 0,
+             kind == TagKind::Integer ? *static_cast<const int32_t*>(value) : 0, kind,
+             kind == TagKind::Boolean && *static_cast<const AIBoolean*>(value) != 0};
+}
+
 // Every field of t but its name, as a tag made anew with this value has them.
 void assignValue(Tag& t, TagKind kind, const void* value) {
-  t.kind = kind;
-  if (kind == TagKind::String)
-    t.s = static_cast<const char*>(value);
-  else
-    t.s.clear();
-  t.i = kind == TagKind::Integer ? *static_cast<const int32_t*>(value) : 0;
-  t.r = kind == TagKind::Real ? *static_cast<const AIReal*>(value) : 0;
-  t.b = kind == TagKind::Boolean && *static_cast<const AIBoolean*>(value) != 0;
+  Tag made = tagOf({}, kind, value);
+  made.name = std::move(t.name);
+  t = std::move(made);
 }
 
 ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* value) {
@@ -61,18 +66,16 @@ ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* va
   if (d->isFresh(art)) {
     // New art keeps no undo record of its own (see Document::record): its tags are set
     // in place, a barcode's forty and each bar's marker without a copy of their names.
-    if (!existing) {
+    if (existing) {
+      assignValue(*existing, kind, value);
+    } else {
       d->noteTagName(key);
-      existing = art->tags.emplace_back(std::make_unique<Tag>()).get();
-      existing->name = key;
+      art->tags.push_back(std::unique_ptr<Tag>(new Tag(tagOf(key, kind, value))));
     }
-    assignValue(*existing, kind, value);
     d->modified = true;
     return kNoErr;
   }
-  Tag t;
-  t.name = key;
-  assignValue(t, kind, value);
+  Tag t = tagOf(key, kind, value);
   if (existing) {
     d->change(art, *existing, std::move(t));
     return kNoErr;
