@@ -2,9 +2,9 @@
 #include "foundation/art_builder.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -63,16 +63,20 @@ struct PoolBounds {
 // those of its source), and the count is set only when it differs. Returns the
 // number of points set in *count.
 ASErr setPoints(AIArtHandle path, const PathInfo& r, int64_t* count, int64_t had) {
-  // The makers read at most kFullPathPoints: a bar's points go on the stack.
-  std::array<AIPathSegment, kFullPathPoints> segs;
+  // The makers read at most kFullPathPoints: a bar's points go on the stack, and only
+  // the slots used are made (a bar has two of the sixteen).
+  union Slots {
+    Slots() {}
+    AIPathSegment at[kFullPathPoints];
+  } segs;
   const int64_t n = *count = std::clamp<int64_t>(*count, 0, kFullPathPoints);
   for (int64_t i = 0; i < n; ++i) {
     const AIRealPoint p = r.segments[i].p;
-    segs[size_t(i)] = AIPathSegment{p, p, p, true};  // corner points without handles
+    new (&segs.at[i]) AIPathSegment{p, p, p, true};  // corner points without handles
   }
   if (n != had)
     if (ASErr err = sAIPath->SetPathSegmentCount(path, static_cast<int16_t>(n))) return err;
-  return n ? sAIPath->SetPathSegments(path, 0, static_cast<int16_t>(n), segs.data()) : kNoErr;
+  return n ? sAIPath->SetPathSegments(path, 0, static_cast<int16_t>(n), segs.at) : kNoErr;
 }
 
 // One path record through a maker: the art made (or null) and the sub-group opened,
