@@ -33,7 +33,8 @@ bool parseColor(std::string_view text, Document& doc, AIColor& out);
 // "#rrggbb" for display.
 std::string cssColor(const AIColor& c);
 
-// Segments as "px py ix iy ox oy c;" in document coordinates.
+// Segments as "px py ix iy ox oy c;" in document coordinates, or "px py c;" for one whose
+// handles lie on its anchor; the reader takes both forms, mixed.
 std::string segmentsText(const std::vector<AIPathSegment>& segs);
 bool parseSegments(std::string_view text, std::vector<AIPathSegment>& out);
 // SVG path data in SVG coordinates (y down) for viewers.

@@ -337,9 +337,12 @@ struct Writer {
     x.attr("stroke", s.strokePaint ? cssColor(s.stroke.color) : "none");
     if (s.strokePaint) {
       x.attr("stroke-width", num(s.stroke.width));
-      x.attr("stroke-linecap", capName(s.stroke.cap));
-      x.attr("stroke-linejoin", joinName(s.stroke.join));
-      x.attr("stroke-miterlimit", num(s.stroke.miterLimit));
+      // SVG's initial values are left out: no element the writer puts around a path
+      // sets these inherited properties, and the host reads its own line style from
+      // q:line.
+      if (const std::string_view cap = capName(s.stroke.cap); cap != "butt") x.attr("stroke-linecap", cap);
+      if (const std::string_view join = joinName(s.stroke.join); join != "miter") x.attr("stroke-linejoin", join);
+      if (s.stroke.miterLimit != 4) x.attr("stroke-miterlimit", num(s.stroke.miterLimit));
     }
     if (s.evenodd) x.attr("fill-rule", "evenodd");
     x.attr("q:paint", std::string(s.fillPaint ? "1" : "0") + (s.strokePaint ? " 1" : " 0"));
