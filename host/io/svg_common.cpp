@@ -30,6 +30,8 @@ NumMemo::Entry& memoEntry(NumMemo& memo, uint64_t key) {
   return memo.entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - NumMemo::kBits)];
 }
 
+}  // namespace
+
 std::string_view numText(double v, char (&buf)[40]) {
   if (!std::isfinite(v) || v == 0) return "0";
   uint64_t key;
@@ -50,6 +52,10 @@ std::string_view numText(double v, char (&buf)[40]) {
       std::memcpy(buf, o.text + 1, size_t(o.length) - 1);
       n = size_t(o.length) - 1;
     }
+  } else if (std::fabs(v) < 100000 && v == std::trunc(v)) {
+    // A whole number below 100000 (a glyph's place, a size, a page's corner) is its
+    // digits: no form with an exponent is shorter.
+    n = size_t(std::to_chars(buf, buf + sizeof buf, int(v)).ptr - buf);
   } else {
     n = size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf);
   }
@@ -60,7 +66,6 @@ std::string_view numText(double v, char (&buf)[40]) {
   }
   return {buf, n};
 }
-}  // namespace
 
 namespace {
 // A few numbers' texts with their separators, built on the stack and appended to a

@@ -24,6 +24,8 @@ inline constexpr size_t kMaxDocumentTextCharacters = 1'000'000;
 std::string num(double v);
 // The same text appended to out.
 void appendNum(std::string& out, double v);
+// The same text, in buf or in the memory of recent numbers: good until the next call.
+std::string_view numText(double v, char (&buf)[40]);
 bool parseNumbers(std::string_view text, std::vector<double>& out);
 
 // "gray 0.5", "cmyk c m y k", "rgb r g b", "spot tint NAME", "pattern NAME", "gradient NAME", "none".
