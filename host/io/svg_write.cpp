@@ -55,10 +55,19 @@ class XmlOut {
   void declaration() { put("<?xml version=\"1.0\"?>\n"); }
 
   void open(std::string_view name) {
-    endStartTag();
-    indent();
-    put("<");
-    put(name);
+    const size_t depth = open_.size() * 2;
+    if (fits(depth + name.size() + 3)) {
+      char* p = room(depth + name.size() + 3);
+      if (startTagOpen_) p = copy(p, ">\n");
+      std::memset(p, ' ', depth);
+      p = copy(p + depth, "<");
+      at_ = copy(p, name);
+    } else {
+      endStartTag();
+      indent();
+      put("<");
+      put(name);
+    }
     open_.push_back({name, false});
     startTagOpen_ = true;
   }
@@ -88,20 +97,25 @@ class XmlOut {
   // An attribute written piece by piece, numbers as they are made, between beginAttr and
   // endAttr (no string is built for a list of numbers).
   void beginAttr(std::string_view name) {
-    put(" ");
-    put(name);
-    put("=\"");
+    if (!fits(name.size() + 3)) [[unlikely]] {
+      put(" ");
+      put(name);
+      return put("=\"");
+    }
+    char* p = copy(room(name.size() + 3), " ");
+    at_ = copy(copy(p, name), "=\"");
   }
-  void endAttr() { put("\""); }
+  void endAttr() { character('"'); }
   void number(double v) {
     char buf[40];
-    put(numText(v, buf));
+    const std::string_view text = numText(v, buf);
+    at_ = copy(room(sizeof buf), text);
   }
   void integer(long long v) {
-    char digits[24];
-    put(std::string_view(digits, size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits)));
+    char* p = room(24);
+    at_ = std::to_chars(p, p + 24, v).ptr;
   }
-  void character(char c) { put(std::string_view(&c, 1)); }
+  void character(char c) { *room(1) = c, ++at_; }
 
   // True when every byte is printable ASCII that needs no escaping, as most names and
   // values are: such text is carried as it is, in attributes and in text.
@@ -130,7 +144,20 @@ class XmlOut {
   void close() {
     const Open e = open_.back();
     open_.pop_back();
-    if (e.hasText) {
+    const size_t depth = open_.size() * 2;
+    if (fits(depth + e.name.size() + 4)) {
+      char* p = room(depth + e.name.size() + 4);
+      if (!e.hasText && startTagOpen_) {
+        p = copy(p, " />\n");
+      } else {
+        if (!e.hasText) {
+          std::memset(p, ' ', depth);
+          p += depth;
+        }
+        p = copy(copy(copy(p, "</"), e.name), ">\n");
+      }
+      at_ = p;
+    } else if (e.hasText) {
       put("</");
       put(e.name);
       put(">\n");
@@ -172,6 +199,25 @@ class XmlOut {
   template <size_t N>
   void put(const char (&literal)[N]) {
     put(std::string_view(literal, N - 1));
+  }
+
+  // Whether n bytes can be had from room: any a few names and an indentation need.
+  bool fits(size_t n) const { return n <= kSmallChunk; }
+  // Room for n more bytes at at_, the buffer sent on first when it lacks it.
+  char* room(size_t n) {
+    if (size_t(end_ - at_) < n) [[unlikely]]
+      flush();
+    return at_;
+  }
+  // Copies s to `to`; where it ends.
+  static char* copy(char* to, std::string_view s) {
+    std::memcpy(to, s.data(), s.size());
+    return to + s.size();
+  }
+  template <size_t N>
+  static char* copy(char* to, const char (&literal)[N]) {
+    std::memcpy(to, literal, N - 1);
+    return to + N - 1;
   }
 
   [[gnu::noinline]] void spill(std::string_view s) {
