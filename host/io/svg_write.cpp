@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -123,10 +124,31 @@ class XmlOut {
     size_t i = 0;
     for (; i + 8 <= s.size(); i += 8)
       if (const uint64_t w = word(s.data() + i); (w & 0x8080808080808080ull) || needsWork(w, '"', '>')) return false;
-    for (; i < s.size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(s[i]);
-      if (c < 0x20 || c >= 0x80 || c == '&' || c == '<' || c == '>' || c == '"') return false;
+    for (; i < s.size(); ++i)
+      if (!kPlain[static_cast<unsigned char>(s[i])]) return false;
+    return true;
+  }
+
+  // An element without content whose attribute values are all plainAscii, written at
+  // once (a tag, say); false, with nothing written, for any other.
+  bool plainLeaf(std::string_view name, std::initializer_list<std::pair<std::string_view, std::string_view>> attrs) {
+    const size_t depth = open_.size() * 2;
+    size_t n = 2 + depth + 1 + name.size() + 4;  // ">\n" of the parent, "<", " />\n"
+    for (const auto& [key, value] : attrs) {
+      if (!plainAscii(value)) return false;
+      n += 4 + key.size() + value.size();  // ' key="value"'
     }
+    if (!fits(n)) return false;
+    char* p = room(n);
+    if (startTagOpen_) p = copy(p, ">\n");
+    std::memset(p, ' ', depth);
+    p = copy(copy(p + depth, "<"), name);
+    for (const auto& [key, value] : attrs) {
+      p = copy(copy(copy(copy(p, " "), key), "=\""), value);
+      p = copy(p, "\"");
+    }
+    at_ = copy(p, " />\n");
+    startTagOpen_ = false;
     return true;
   }
 
@@ -298,6 +320,13 @@ class XmlOut {
     return (below20 | hasZero(w ^ (kOnes * '&')) | hasZero(w ^ (kOnes * '<')) |
             hasZero(w ^ (kOnes * static_cast<unsigned char>(a))) | hasZero(w ^ (kOnes * static_cast<unsigned char>(b)))) != 0;
   }
+
+  // The bytes plainAscii passes.
+  static constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[c] = c != '&' && c != '<' && c != '>' && c != '"';
+    return t;
+  }();
 
   // The bytes escape replaces: [0] in text, [1] in attribute values.
   static constexpr std::array<std::array<bool, 256>, 2> kSpecial = [] {
@@ -500,6 +529,8 @@ struct Writer {
     }
     if (a->blend != AIBlendingMode::kAINormalBlendingMode) x.attr("q:blend", int(a->blend));
     for (auto& t : a->tags) {
+      if (t->kind == TagKind::String && x.plainLeaf("q:tag", {{"name", t->name}, {"type", "string"}, {"value", t->s}}))
+        continue;
       x.open("q:tag");
       x.attr("name", t->name);
       switch (t->kind) {

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include <pugixml.hpp>
+
 #include "host/io/document_file.h"
 #include "host/io/fonts.h"
 #include "host/io/render.h"
@@ -558,6 +560,23 @@ TEST_F(SvgDocument, FuzzFindingsAreRefusedCleanly) {
     ASSERT_EQ(host::readDocumentFromMemory(once, dir, &again, &message), kNoErr) << message;
     EXPECT_EQ(host::writeDocumentToString(*again), once);
   }
+}
+
+// Groups nested deeper than the writer's usual run of indentation keep two spaces a level.
+TEST_F(SvgDocument, DeeplyNestedGroupsKeepTheirIndentation) {
+  constexpr int kDepth = 600;
+  AIArtHandle g = group();
+  for (int i = 1; i < kDepth; ++i) g = group(g, kPlaceInsideOnTop);
+  const std::string svg = host::writeDocumentToString(*doc);
+  // The layer's group is at the second level, the innermost group at the 601st.
+  const std::string innermost = "\n" + std::string(2 * (kDepth + 1), ' ') + "<g q:type=\"group\" />\n";
+  const std::string outermostEnd = "\n" + std::string(4, ' ') + "</g>\n";
+  const std::string deepestEnd = "\n" + std::string(2 * kDepth, ' ') + "</g>\n";
+  EXPECT_NE(svg.find(innermost), std::string::npos);
+  EXPECT_NE(svg.find(deepestEnd), std::string::npos);
+  EXPECT_NE(svg.find(outermostEnd), std::string::npos);
+  pugi::xml_document x;
+  EXPECT_TRUE(x.load_string(svg.c_str()));
 }
 
 // What a viewer shows of a text has its markup escaped wherever it falls, before, inside or
