@@ -144,6 +144,45 @@ TEST_F(SvgShortForms, OlderAndShorterFilesReadToTheSameDocument) {
   }
 }
 
+// The host reads a path's line style from q:line alone, with or without SVG's attributes
+// beside it; plain SVG from other editors takes SVG's initial values where it gives none.
+TEST_F(SvgShortForms, LineStylesReadFromTheHostsOwnAttributeAndPlainSvgsDefaults) {
+  const std::string plainHead = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>";
+  const struct {
+    std::string file;
+    AILineCap cap;
+    AILineJoin join;
+    double miterLimit;
+  } cases[] = {
+      {kFileHead + "<path q:d='1 1 1;5 5 1;' q:paint='0 1' q:fill='gray 0' q:stroke='gray 1' q:line='2 1 2 10' "
+                   "q:dash='0' q:flags='0 0 0 0 0 800'/></g></svg>",
+       AILineCap::kAIRoundCap, AILineJoin::kAIBevelJoin, 10},
+      {kFileHead + "<path q:d='1 1 1;5 5 1;' stroke='#000000' stroke-width='2' stroke-linecap='round' "
+                   "stroke-linejoin='round' stroke-miterlimit='9' q:paint='0 1' q:fill='gray 0' q:stroke='gray 1' "
+                   "q:line='2 0 0 4' q:dash='0' q:flags='0 0 0 0 0 800'/></g></svg>",
+       AILineCap::kAIButtCap, AILineJoin::kAIMiterJoin, 4},
+      {plainHead + "<path d='M0 0L10 10' stroke='#000000' fill='none'/></svg>", AILineCap::kAIButtCap,
+       AILineJoin::kAIMiterJoin, 4},
+      {plainHead + "<g stroke-linecap='square' stroke-miterlimit='7'><path d='M0 0L10 10' stroke='#000000' "
+                   "stroke-linejoin='round' fill='none'/></g></svg>",
+       AILineCap::kAIProjectingCap, AILineJoin::kAIRoundJoin, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::unique_ptr<host::Document> d;
+    std::string message;
+    ASSERT_EQ(host::readDocumentFromMemory(c.file, ".", &d, &message), kNoErr) << message;
+    std::vector<ArtObject*> paths;
+    for (ArtObject* a = d->layers.front()->group->firstChild; a; a = a->firstChild ? a->firstChild : a->below)
+      if (a->type == kPathArt) paths.push_back(a);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_TRUE(paths[0]->style->strokePaint);
+    EXPECT_EQ(paths[0]->style->stroke.cap, c.cap);
+    EXPECT_EQ(paths[0]->style->stroke.join, c.join);
+    EXPECT_EQ(paths[0]->style->stroke.miterLimit, c.miterLimit);
+  }
+}
+
 // The whole rich document: its file turned into the older form reads back to the same
 // document, and no element around a path sets the line properties left out.
 TEST_F(SvgShortForms, ARichDocumentReadsTheSameFromEitherForm) {
