@@ -357,7 +357,7 @@ class AddressNumbers {
  public:
   // The number of p and whether p is new to the table, where it gets `number`.
   std::pair<int&, bool> emplace(const void* p, int number) {
-    if (2 * (count_ + 1) > slots_.size()) grow();
+    if (4 * (count_ + 1) > 3 * slots_.size()) grow();  // at most three quarters full
     Slot& slot = slots_[indexOf(p)];
     const bool fresh = slot.key == nullptr;
     if (fresh) {
