@@ -223,7 +223,8 @@ class XmlOut {
     put(std::string_view(literal, N - 1));
   }
 
-  // Whether n bytes can be had from room: any a few names and an indentation need.
+  // Whether room can give n bytes, as much as the smaller buffer holds: enough for a few
+  // names, a number and an indentation.
   bool fits(size_t n) const { return n <= kSmallChunk; }
   // Room for n more bytes at at_, the buffer sent on first when it lacks it.
   char* room(size_t n) {

@@ -3,12 +3,17 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace quox::test {
 
-SvgPixels renderSvgWithLibrsvg(std::string_view svg, int width, int height) {
+namespace {
+
+SvgPixels drawWithLibrsvg(std::string_view svg, int width, int height) {
   SvgPixels out;
   GError* error = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
@@ -36,6 +41,71 @@ SvgPixels renderSvgWithLibrsvg(std::string_view svg, int width, int height) {
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   g_object_unref(handle);
+  return out;
+}
+
+bool writeAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+// librsvg lays texts out with pango, whose font caches (some filled on a thread of its
+// own) are never freed: the drawing is done in a child process, so that they end with it
+// instead of showing as leaks of the test. The child sends the error's length and text,
+// then the pixels.
+SvgPixels renderSvgWithLibrsvg(std::string_view svg, int width, int height) {
+  SvgPixels out;
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    out.error = "no pipe to the drawing process";
+    return out;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    const SvgPixels drawn = drawWithLibrsvg(svg, width, height);
+    const uint32_t errorLength = uint32_t(drawn.error.size());
+    const bool sent = writeAll(fds[1], &errorLength, sizeof errorLength) &&
+                      writeAll(fds[1], drawn.error.data(), drawn.error.size()) &&
+                      writeAll(fds[1], drawn.argb.data(), drawn.argb.size() * sizeof(uint32_t));
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string received;
+  char chunk[1 << 16];
+  for (ssize_t n; pid > 0 && (n = ::read(fds[0], chunk, sizeof chunk)) != 0;)
+    if (n > 0) received.append(chunk, size_t(n));
+    else if (errno != EINTR) break;
+  ::close(fds[0]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      received.size() < sizeof(uint32_t)) {
+    out.error = "the drawing process failed";
+    return out;
+  }
+  uint32_t errorLength = 0;
+  std::memcpy(&errorLength, received.data(), sizeof errorLength);
+  const std::string_view rest = std::string_view(received).substr(sizeof errorLength);
+  if (errorLength > 0) {
+    out.error = std::string(rest.substr(0, errorLength));
+    return out;
+  }
+  if (rest.size() != size_t(width) * size_t(height) * sizeof(uint32_t)) {
+    out.error = "the drawing process sent a partial image";
+    return out;
+  }
+  out.width = width;
+  out.height = height;
+  out.argb.resize(size_t(width) * size_t(height));
+  std::memcpy(out.argb.data(), rest.data(), rest.size());
   return out;
 }
 
