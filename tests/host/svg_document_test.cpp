@@ -406,6 +406,7 @@ TEST_F(SvgDocument, StringTagsKeepEveryByteThroughTheFile) {
   set["late high byte"] = "abcdefgh\xffijklmnop";
   set["late control"] = "abcdefghijklmno\x01";
   set["tail"] = "abcdefghij\x7f\x80";
+  set["longer than the writer's small buffer"] = std::string(5000, 'x');
   for (const auto& [n, v] : set) ASSERT_EQ(sAITag->SetTag(g, n.c_str(), kTagString, v.c_str()), kNoErr);
 
   std::string path = ::testing::TempDir() + "/bytes.svg";
