@@ -8,7 +8,7 @@ packages=(
   libcairo2-dev libfontconfig-dev libfreetype-dev libpugixml-dev libcli11-dev
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libzxing-dev libzbar-dev poppler-utils qpdf
+  libzxing-dev libzbar-dev librsvg2-dev poppler-utils qpdf
   zint libzint-dev hyperfine valgrind
   fonts-ocr-b fonts-ipafont-gothic fonts-dejavu-core
 )

@@ -30,6 +30,8 @@ NumMemo::Entry& memoEntry(NumMemo& memo, uint64_t key) {
   return memo.entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - NumMemo::kBits)];
 }
 
+}  // namespace
+
 std::string_view numText(double v, char (&buf)[40]) {
   if (!std::isfinite(v) || v == 0) return "0";
   uint64_t key;
@@ -50,6 +52,10 @@ std::string_view numText(double v, char (&buf)[40]) {
       std::memcpy(buf, o.text + 1, size_t(o.length) - 1);
       n = size_t(o.length) - 1;
     }
+  } else if (std::fabs(v) < 100000 && v == std::trunc(v)) {
+    // A whole number below 100000 (a glyph's place, a size, a page's corner) is its
+    // digits: no form with an exponent is shorter.
+    n = size_t(std::to_chars(buf, buf + sizeof buf, int(v)).ptr - buf);
   } else {
     n = size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf);
   }
@@ -60,7 +66,6 @@ std::string_view numText(double v, char (&buf)[40]) {
   }
   return {buf, n};
 }
-}  // namespace
 
 namespace {
 // A few numbers' texts with their separators, built on the stack and appended to a
@@ -160,21 +165,30 @@ std::string xmlCharactersOnly(std::u16string_view text) {
   return utf16ToUtf8(kept);
 }
 
+namespace {
+bool isNumberSeparator(char c) { return c == ' ' || c == ',' || c == '\n' || c == '\t' || c == '\r'; }
+
+// The next number of t from i on, past separators: 1 when one is read into v, 0 at the
+// end of t, -1 for anything that is not a finite number.
+int nextNumber(std::string_view t, size_t& i, double& v) {
+  while (i < t.size() && isNumberSeparator(t[i])) ++i;
+  if (i >= t.size()) return 0;
+  const char* b = t.data() + i;
+  if (*b == '+') ++b;
+  auto r = std::from_chars(b, t.data() + t.size(), v);
+  if (r.ec != std::errc() || !std::isfinite(v)) return -1;
+  i = size_t(r.ptr - t.data());
+  return 1;
+}
+}  // namespace
+
 bool parseNumbers(std::string_view t, std::vector<double>& out) {
   out.clear();
   size_t i = 0;
-  while (i < t.size()) {
-    while (i < t.size() && (t[i] == ' ' || t[i] == ',' || t[i] == '\n' || t[i] == '\t' || t[i] == '\r')) ++i;
-    if (i >= t.size()) break;
-    double v = 0;
-    const char* b = t.data() + i;
-    if (*b == '+') ++b;
-    auto r = std::from_chars(b, t.data() + t.size(), v);
-    if (r.ec != std::errc() || !std::isfinite(v)) return false;
-    out.push_back(v);
-    i = size_t(r.ptr - t.data());
-  }
-  return true;
+  double v = 0;
+  int got;
+  while ((got = nextNumber(t, i, v)) > 0) out.push_back(v);
+  return got == 0;
 }
 
 // Words joined by blanks (appending avoids a false -Wrestrict of GCC 12 on "literal" + string).
@@ -247,8 +261,11 @@ std::string cssColor(const AIColor& c) {
 void appendSegmentsText(std::string& s, const std::vector<AIPathSegment>& segs) {
   for (const AIPathSegment& g : segs) {
     Piece p;
-    for (double v : {g.p.h, g.p.v, g.in.h, g.in.v, g.out.h}) p.num(v).put(' ');
-    p.num(g.out.v).put(' ').put(g.corner ? '1' : '0').put(';');
+    p.num(g.p.h).put(' ').num(g.p.v).put(' ');
+    // A corner without handles (every bar, every box) is its anchor alone.
+    if (g.in != g.p || g.out != g.p)
+      p.num(g.in.h).put(' ').num(g.in.v).put(' ').num(g.out.h).put(' ').num(g.out.v).put(' ');
+    p.put(g.corner ? '1' : '0').put(';');
     p.appendTo(s);
   }
 }
@@ -262,14 +279,26 @@ std::string segmentsText(const std::vector<AIPathSegment>& segs) {
 
 bool parseSegments(std::string_view t, std::vector<AIPathSegment>& out) {
   out.clear();
-  std::string flat(t);
-  for (char& c : flat)
-    if (c == ';') c = ' ';
-  std::vector<double> v;
-  if (!parseNumbers(flat, v) || v.size() % 7 != 0) return false;
-  if (v.size() / 7 > 32767) return false;  // the path suite counts segments in 16 bits
-  for (size_t i = 0; i < v.size(); i += 7)
-    out.push_back({{v[i], v[i + 1]}, {v[i + 2], v[i + 3]}, {v[i + 4], v[i + 5]}, v[i + 6] != 0});
+  // Each segment ends with ";": seven numbers, or three (anchor and corner) for one whose
+  // handles lie on its anchor. Empty pieces between separators are passed over.
+  size_t start = 0;
+  while (start < t.size()) {
+    const size_t end = std::min(t.find(';', start), t.size());
+    const std::string_view piece = t.substr(start, end - start);
+    start = end + 1;
+    double v[8];
+    size_t n = 0, i = 0;
+    int got = 0;
+    while (n < 8 && (got = nextNumber(piece, i, v[n])) > 0) ++n;
+    if (got < 0) return false;
+    if (n == 7)
+      out.push_back({{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, v[6] != 0});
+    else if (n == 3)
+      out.push_back({{v[0], v[1]}, {v[0], v[1]}, {v[0], v[1]}, v[2] != 0});
+    else if (n != 0)
+      return false;
+    if (out.size() > 32767) return false;  // the path suite counts segments in 16 bits
+  }
   return true;
 }
 

@@ -24,6 +24,8 @@ inline constexpr size_t kMaxDocumentTextCharacters = 1'000'000;
 std::string num(double v);
 // The same text appended to out.
 void appendNum(std::string& out, double v);
+// The same text, in buf or in the memory of recent numbers: good until the next call.
+std::string_view numText(double v, char (&buf)[40]);
 bool parseNumbers(std::string_view text, std::vector<double>& out);
 
 // "gray 0.5", "cmyk c m y k", "rgb r g b", "spot tint NAME", "pattern NAME", "gradient NAME", "none".
@@ -33,7 +35,8 @@ bool parseColor(std::string_view text, Document& doc, AIColor& out);
 // "#rrggbb" for display.
 std::string cssColor(const AIColor& c);
 
-// Segments as "px py ix iy ox oy c;" in document coordinates.
+// Segments as "px py ix iy ox oy c;" in document coordinates, or "px py c;" for one whose
+// handles lie on its anchor; the reader takes both forms, mixed.
 std::string segmentsText(const std::vector<AIPathSegment>& segs);
 bool parseSegments(std::string_view text, std::vector<AIPathSegment>& out);
 // SVG path data in SVG coordinates (y down) for viewers.

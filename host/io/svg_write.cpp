@@ -6,8 +6,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "host/io/document_file.h"
 #include "host/io/fonts.h"
@@ -39,18 +41,6 @@ const char* joinName(AILineJoin j) {
   }
 }
 
-// SVG's y runs down: every point is written with its y negated.
-std::string svgMatrix(const AIRealMatrix& m) {
-  std::string s = "matrix(";
-  for (double v : {m.a, -m.b, -m.c, m.d, m.tx}) {
-    appendNum(s, v);
-    s += ' ';
-  }
-  appendNum(s, -m.ty);
-  s += ')';
-  return s;
-}
-
 // The XML text of one document, sent to a file or a string as it grows. The layout is
 // that of an indenting writer: two spaces a level, an element without content closed
 // with " />", a text-only element on one line.
@@ -66,39 +56,101 @@ class XmlOut {
   void declaration() { put("<?xml version=\"1.0\"?>\n"); }
 
   void open(std::string_view name) {
-    endStartTag();
-    if (!open_.empty()) open_.back().hasChildren = true;
-    indent();
-    put("<");
-    put(name);
-    open_.push_back({name, false, false});
+    const size_t depth = open_.size() * 2;
+    if (fits(depth + name.size() + 3)) {
+      char* p = room(depth + name.size() + 3);
+      if (startTagOpen_) p = copy(p, ">\n");
+      std::memset(p, ' ', depth);
+      p = copy(p + depth, "<");
+      at_ = copy(p, name);
+    } else {
+      endStartTag();
+      indent();
+      put("<");
+      put(name);
+    }
+    open_.push_back({name, false});
     startTagOpen_ = true;
   }
 
   void attr(std::string_view name, std::string_view value) {
-    put(" ");
-    put(name);
-    put("=\"");
+    beginAttr(name);
     escape(value, true);
-    put("\"");
+    endAttr();
   }
   void attr(std::string_view name, const std::string& value) { attr(name, std::string_view(value)); }
-  // A value made of numbers and separators only, which nothing in XML needs escaped.
-  void numbersAttr(std::string_view name, std::string_view value) {
-    put(" ");
-    put(name);
-    put("=\"");
-    put(value);
-    put("\"");
-  }
   void attr(std::string_view name, const char* value) { attr(name, std::string_view(value)); }
+  // A value known to need no escaping: numbers and separators, the writer's own words,
+  // or what plainAscii has passed.
+  void plainAttr(std::string_view name, std::string_view value) {
+    beginAttr(name);
+    put(value);
+    endAttr();
+  }
   void attr(std::string_view name, long long value) {
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, value);
-    numbersAttr(name, std::string_view(digits, size_t(r.ptr - digits)));
+    beginAttr(name);
+    integer(value);
+    endAttr();
   }
   void attr(std::string_view name, int value) { attr(name, (long long)value); }
   void attr(std::string_view name, unsigned value) { attr(name, (long long)value); }
+
+  // An attribute written piece by piece, numbers as they are made, between beginAttr and
+  // endAttr (no string is built for a list of numbers).
+  void beginAttr(std::string_view name) {
+    if (!fits(name.size() + 3)) [[unlikely]] {
+      put(" ");
+      put(name);
+      return put("=\"");
+    }
+    char* p = copy(room(name.size() + 3), " ");
+    at_ = copy(copy(p, name), "=\"");
+  }
+  void endAttr() { character('"'); }
+  void number(double v) {
+    char buf[40];
+    const std::string_view text = numText(v, buf);
+    at_ = copy(room(sizeof buf), text);
+  }
+  void integer(long long v) {
+    char* p = room(24);
+    at_ = std::to_chars(p, p + 24, v).ptr;
+  }
+  void character(char c) { *room(1) = c, ++at_; }
+
+  // True when every byte is printable ASCII that needs no escaping, as most names and
+  // values are: such text is carried as it is, in attributes and in text.
+  static bool plainAscii(std::string_view s) {
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8)
+      if (const uint64_t w = word(s.data() + i); (w & 0x8080808080808080ull) || needsWork(w, '"', '>')) return false;
+    for (; i < s.size(); ++i)
+      if (!kPlain[static_cast<unsigned char>(s[i])]) return false;
+    return true;
+  }
+
+  // An element without content whose attribute values are all plainAscii, written at
+  // once (a tag, say); false, with nothing written, for any other.
+  bool plainLeaf(std::string_view name, std::initializer_list<std::pair<std::string_view, std::string_view>> attrs) {
+    const size_t depth = open_.size() * 2;
+    size_t n = 2 + depth + 1 + name.size() + 4;  // ">\n" of the parent, "<", " />\n"
+    for (const auto& [key, value] : attrs) {
+      if (!plainAscii(value)) return false;
+      n += 4 + key.size() + value.size();  // ' key="value"'
+    }
+    if (!fits(n)) return false;
+    char* p = room(n);
+    if (startTagOpen_) p = copy(p, ">\n");
+    std::memset(p, ' ', depth);
+    p = copy(copy(p + depth, "<"), name);
+    for (const auto& [key, value] : attrs) {
+      p = copy(copy(copy(copy(p, " "), key), "=\""), value);
+      p = copy(p, "\"");
+    }
+    at_ = copy(p, " />\n");
+    startTagOpen_ = false;
+    return true;
+  }
 
   // The whole content of the open element.
   // Text already in XML form: attributes written earlier through another XmlOut.
@@ -114,7 +166,20 @@ class XmlOut {
   void close() {
     const Open e = open_.back();
     open_.pop_back();
-    if (e.hasText) {
+    const size_t depth = open_.size() * 2;
+    if (fits(depth + e.name.size() + 4)) {
+      char* p = room(depth + e.name.size() + 4);
+      if (!e.hasText && startTagOpen_) {
+        p = copy(p, " />\n");
+      } else {
+        if (!e.hasText) {
+          std::memset(p, ' ', depth);
+          p += depth;
+        }
+        p = copy(copy(copy(p, "</"), e.name), ">\n");
+      }
+      at_ = p;
+    } else if (e.hasText) {
       put("</");
       put(e.name);
       put(">\n");
@@ -141,7 +206,6 @@ class XmlOut {
   static constexpr size_t kSmallChunk = 1 << 10;  // a string: a style's attributes, or a test's document
   struct Open {
     std::string_view name;  // a literal
-    bool hasChildren;
     bool hasText;
   };
 
@@ -157,6 +221,26 @@ class XmlOut {
   template <size_t N>
   void put(const char (&literal)[N]) {
     put(std::string_view(literal, N - 1));
+  }
+
+  // Whether room can give n bytes, as much as the smaller buffer holds: enough for a few
+  // names, a number and an indentation.
+  bool fits(size_t n) const { return n <= kSmallChunk; }
+  // Room for n more bytes at at_, the buffer sent on first when it lacks it.
+  char* room(size_t n) {
+    if (size_t(end_ - at_) < n) [[unlikely]]
+      flush();
+    return at_;
+  }
+  // Copies s to `to`; where it ends.
+  static char* copy(char* to, std::string_view s) {
+    std::memcpy(to, s.data(), s.size());
+    return to + s.size();
+  }
+  template <size_t N>
+  static char* copy(char* to, const char (&literal)[N]) {
+    std::memcpy(to, literal, N - 1);
+    return to + N - 1;
   }
 
   [[gnu::noinline]] void spill(std::string_view s) {
@@ -182,23 +266,30 @@ class XmlOut {
   }
 
   void indent() {
-    static const std::string spaces(256, ' ');
+    static constexpr std::string_view kSpaces = "                                                                ";
     size_t n = open_.size() * 2;
     while (n > 0) {
-      const size_t k = std::min(n, spaces.size());
-      put(std::string_view(spaces.data(), k));
+      const size_t k = std::min(n, kSpaces.size());
+      put(kSpaces.substr(0, k));
       n -= k;
     }
   }
 
   // Attribute values escape quotes and every control character; text keeps tabs and
-  // line breaks and escapes ">".
+  // line breaks and escapes ">". Runs of bytes that need nothing are found eight at a
+  // time and copied at once.
   void escape(std::string_view s, bool attribute) {
     const bool* special = kSpecial[attribute ? 1 : 0].data();
-    size_t run = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
+    const char third = attribute ? '"' : '>';
+    size_t run = 0, i = 0;
+    while (i < s.size()) {
+      while (i + 8 <= s.size() && !needsWork(word(s.data() + i), third, third)) i += 8;
+      // The next byte to replace lies in these eight (or in the last few), if anywhere:
+      // a word of text may hold a tab that needs nothing.
+      const size_t stop = std::min(s.size(), i + 8);
+      while (i < stop && !special[static_cast<unsigned char>(s[i])]) ++i;
+      if (i == stop) continue;
       const unsigned char c = static_cast<unsigned char>(s[i]);
-      if (!special[c]) continue;
       const char* entity = nullptr;
       char numeric[6];
       if (c == '&') entity = "&amp;";
@@ -212,10 +303,31 @@ class XmlOut {
       }
       put(s.substr(run, i - run));
       put(std::string_view(entity));
-      run = i + 1;
+      run = ++i;
     }
     put(s.substr(run));
   }
+
+  static uint64_t word(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
+  // Whether one of the eight bytes of w is a control character, "&", "<", a or b.
+  static bool needsWork(uint64_t w, char a, char b) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = kOnes * 0x80;
+    const auto hasZero = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const uint64_t below20 = (w - kOnes * 0x20) & ~w & kHighs;
+    return (below20 | hasZero(w ^ (kOnes * '&')) | hasZero(w ^ (kOnes * '<')) |
+            hasZero(w ^ (kOnes * static_cast<unsigned char>(a))) | hasZero(w ^ (kOnes * static_cast<unsigned char>(b)))) != 0;
+  }
+
+  // The bytes plainAscii passes.
+  static constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[c] = c != '&' && c != '<' && c != '>' && c != '"';
+    return t;
+  }();
 
   // The bytes escape replaces: [0] in text, [1] in attribute values.
   static constexpr std::array<std::array<bool, 256>, 2> kSpecial = [] {
@@ -239,12 +351,57 @@ class XmlOut {
   bool failed_ = false;
 };
 
+// Numbers given to objects by their address (text frames, stories), in one flat table:
+// a document of ten thousand labels holds tens of thousands of frames, and a node of
+// its own for each cost more to make and free than the writing of a frame's numbers.
+class AddressNumbers {
+ public:
+  // The number of p and whether p is new to the table, where it gets `number`.
+  std::pair<int&, bool> emplace(const void* p, int number) {
+    if (4 * (count_ + 1) > 3 * slots_.size()) grow();  // at most three quarters full
+    Slot& slot = slots_[indexOf(p)];
+    const bool fresh = slot.key == nullptr;
+    if (fresh) {
+      slot = {p, number};
+      ++count_;
+    }
+    return {slot.number, fresh};
+  }
+  // The number of p, or null.
+  const int* find(const void* p) const {
+    const Slot& slot = slots_[indexOf(p)];
+    return slot.key ? &slot.number : nullptr;
+  }
+  size_t size() const { return count_; }
+
+ private:
+  struct Slot {
+    const void* key = nullptr;
+    int number = 0;
+  };
+  // Where p is, or the empty slot where it would go (the table is never full).
+  size_t indexOf(const void* p) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = (uintptr_t(p) * 0x9E3779B97F4A7C15ull) >> 32 & mask;
+    while (slots_[i].key != p && slots_[i].key != nullptr) i = (i + 1) & mask;
+    return i;
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& slot : old)
+      if (slot.key) slots_[indexOf(slot.key)] = slot;
+  }
+  std::vector<Slot> slots_ = std::vector<Slot>(64);
+  size_t count_ = 0;
+};
+
 struct Writer {
   Writer(const Document& d, XmlOut& out) : doc(d), x(out) {}
   const Document& doc;
   XmlOut& x;
-  std::unordered_map<const Story*, int> storyIds;
-  std::unordered_map<const ArtObject*, int> frameIds;  // text frames numbered in file order
+  AddressNumbers storyIds;
+  AddressNumbers frameIds;  // text frames numbered in file order
   // The attribute text of the styles written last: most art shares a few styles.
   struct StyleText {
     AIPathStyle style;
@@ -290,6 +447,9 @@ struct Writer {
     return featureList.back();
   }
 
+  // Whether XML 1.0 carries the text as it is (escaped as markup needs).
+  static bool carriesAsIs(std::string_view text) { return XmlOut::plainAscii(text) || isXmlText(text); }
+
   void numberFrames(ArtObject* a) {
     if (a->type == kTextFrameArt) frameIds.emplace(a, int(frameIds.size()));
     forEachChildBottomUp(a, [&](ArtObject* c) { numberFrames(c); });
@@ -298,7 +458,7 @@ struct Writer {
   // A text attribute in the form setTextAttribute gives (escaped with its marker when
   // XML 1.0 cannot carry it).
   void textAttr(const char* name, std::string_view text) {
-    if (isXmlText(text)) {
+    if (carriesAsIs(text)) {
       x.attr(name, text);
       return;
     }
@@ -337,9 +497,12 @@ struct Writer {
     x.attr("stroke", s.strokePaint ? cssColor(s.stroke.color) : "none");
     if (s.strokePaint) {
       x.attr("stroke-width", num(s.stroke.width));
-      x.attr("stroke-linecap", capName(s.stroke.cap));
-      x.attr("stroke-linejoin", joinName(s.stroke.join));
-      x.attr("stroke-miterlimit", num(s.stroke.miterLimit));
+      // SVG's initial values are left out: no element the writer puts around a path
+      // sets these inherited properties, and the host reads its own line style from
+      // q:line.
+      if (const std::string_view cap = capName(s.stroke.cap); cap != "butt") x.attr("stroke-linecap", cap);
+      if (const std::string_view join = joinName(s.stroke.join); join != "miter") x.attr("stroke-linejoin", join);
+      if (s.stroke.miterLimit != 4) x.attr("stroke-miterlimit", num(s.stroke.miterLimit));
     }
     if (s.evenodd) x.attr("fill-rule", "evenodd");
     x.attr("q:paint", std::string(s.fillPaint ? "1" : "0") + (s.strokePaint ? " 1" : " 0"));
@@ -367,12 +530,14 @@ struct Writer {
     }
     if (a->blend != AIBlendingMode::kAINormalBlendingMode) x.attr("q:blend", int(a->blend));
     for (auto& t : a->tags) {
+      if (t->kind == TagKind::String && x.plainLeaf("q:tag", {{"name", t->name}, {"type", "string"}, {"value", t->s}}))
+        continue;
       x.open("q:tag");
       x.attr("name", t->name);
       switch (t->kind) {
         case TagKind::String:
-          x.attr("type", "string");
-          if (isXmlText(t->s)) {
+          x.plainAttr("type", "string");
+          if (carriesAsIs(t->s)) {
             x.attr("value", t->s);
           } else {
             x.attr("encoding", kEscapedEncoding);
@@ -380,16 +545,18 @@ struct Writer {
           }
           break;
         case TagKind::Integer:
-          x.attr("type", "integer");
+          x.plainAttr("type", "integer");
           x.attr("value", t->i);
           break;
         case TagKind::Real:
-          x.attr("type", "real");
-          x.attr("value", num(t->r));
+          x.plainAttr("type", "real");
+          x.beginAttr("value");
+          x.number(t->r);
+          x.endAttr();
           break;
         case TagKind::Boolean:
-          x.attr("type", "boolean");
-          x.attr("value", t->b ? "1" : "0");
+          x.plainAttr("type", "boolean");
+          x.plainAttr("value", t->b ? "1" : "0");
           break;
       }
       x.close();
@@ -403,13 +570,36 @@ struct Writer {
 
   // The texts of the attributes being made: one string each for every path and line,
   // grown once.
-  std::string numbers, xs, ys;
+  std::string numbers, shownBytes;
   std::u16string shown;
+
+  // Six numbers with blanks between them, into the attribute being written.
+  void numbers6(double a, double b, double c, double d, double e, double f) {
+    for (double v : {a, b, c, d, e}) {
+      x.number(v);
+      x.character(' ');
+    }
+    x.number(f);
+  }
+
+  // The characters of a line as a viewer gets them (what XML cannot carry left out);
+  // printable ASCII, as most labels' texts are, is its own UTF-8.
+  std::string_view shownText(std::u16string_view text) {
+    shownBytes.clear();
+    for (char16_t c : text) {
+      if (c < 0x20 || c >= 0x7F) {
+        shownBytes = xmlCharactersOnly(text);
+        break;
+      }
+      shownBytes += char(c);
+    }
+    return shownBytes;
+  }
 
   void pathAttrs(ArtObject* a) {
     numbers.clear();
     appendSegmentsText(numbers, a->segments);
-    x.numbersAttr("q:d", numbers);
+    x.plainAttr("q:d", numbers);
     if (a->closed) x.attr("q:closed", 1);
     if (a->guide) x.attr("q:guide", 1);
     if (a->centerPointVisible) x.attr("q:center-point", 1);
@@ -421,7 +611,7 @@ struct Writer {
         x.open("path");
         numbers.clear();
         appendPathData(numbers, a->segments, a->closed);
-        x.numbersAttr("d", numbers);
+        x.plainAttr("d", numbers);
         pathAttrs(a);
         style(a->style);
         common(a);
@@ -432,7 +622,7 @@ struct Writer {
         x.open("path");
         numbers.clear();
         forEachChildBottomUp(a, [&](ArtObject* c) { appendPathData(numbers, c->segments, c->closed); });
-        x.numbersAttr("d", numbers);
+        x.plainAttr("d", numbers);
         x.attr("q:type", "compound");
         style(a->style);
         common(a);
@@ -471,33 +661,48 @@ struct Writer {
     TextFrameData& t = *a->text;
     Story& s = *t.story;
     x.open("text");
-    x.attr("q:type", "text");
+    x.plainAttr("q:type", "text");
     x.attr("q:kind", int(t.kind));
     x.attr("q:orient", int(t.orientation));
-    x.numbersAttr("q:matrix", matrixText(t.matrix));
+    x.beginAttr("q:matrix");
+    numbers6(t.matrix.a, t.matrix.b, t.matrix.c, t.matrix.d, t.matrix.tx, t.matrix.ty);
+    x.endAttr();
     if (t.kind != TextFrameKind::Point) {
       numbers.clear();
       appendSegmentsText(numbers, t.path);
-      x.numbersAttr("q:path", numbers);
+      x.plainAttr("q:path", numbers);
       x.attr("q:pathClosed", t.pathClosed ? 1 : 0);
     }
-    auto [it, fresh] = storyIds.try_emplace(&s, int(storyIds.size()));
-    x.attr("q:story", it->second);
-    x.numbersAttr("transform", svgMatrix(t.matrix));
-    x.attr("xml:space", "preserve");
-    x.attr("q:serial", frameIds[a]);
+    const auto [storyId, fresh] = storyIds.emplace(&s, int(storyIds.size()));
+    x.attr("q:story", storyId);
+    // SVG's y runs down: the matrix is written with its y negated.
+    x.beginAttr("transform");
+    x.raw("matrix(");
+    numbers6(t.matrix.a, -t.matrix.b, -t.matrix.c, t.matrix.d, t.matrix.tx, -t.matrix.ty);
+    x.character(')');
+    x.endAttr();
+    x.plainAttr("xml:space", "preserve");
+    x.attr("q:serial", frameIds.emplace(a, 0).first);  // 0 for a frame met outside the layers (in a mask)
     common(a);
     if (fresh) {  // the story is written once, with its first frame in the file
       x.open("q:story");
       textAttr("text", utf16ToUtf8(s.text));
-      std::string j;
-      for (int16_t v : s.justification) j += std::to_string(v) + " ";
-      x.attr("para", j);
+      x.beginAttr("para");
+      for (int16_t v : s.justification) {
+        x.integer(v);
+        x.character(' ');
+      }
+      x.endAttr();
       // Frames are listed in thread order with the first one.
-      std::string frames;
-      for (ArtObject* f : s.frames)
-        if (f->alive && frameIds.count(f)) frames += std::to_string(frameIds[f]) + " ";
-      x.attr("frames", frames);
+      x.beginAttr("frames");
+      for (ArtObject* f : s.frames) {
+        if (!f->alive) continue;
+        if (const int* id = frameIds.find(f)) {
+          x.integer(*id);
+          x.character(' ');
+        }
+      }
+      x.endAttr();
       for (const CharRun& r : s.runs) {
         x.open("q:run");
         x.attr("len", unsigned(r.length));
@@ -510,17 +715,19 @@ struct Writer {
     for (const LaidLine& line : frameLayout(a).lines) {
       if (line.glyphs.empty()) continue;
       const CharFeatures& f = *line.glyphs.front().features;
-      xs.clear();
-      ys.clear();
-      for (const PlacedGlyph& g : line.glyphs) {
-        appendNum(xs, g.origin.h);
-        xs += ' ';
-        appendNum(ys, -g.origin.v);
-        ys += ' ';
-      }
       x.open("tspan");
-      x.numbersAttr("x", xs);
-      x.numbersAttr("y", ys);
+      x.beginAttr("x");
+      for (const PlacedGlyph& g : line.glyphs) {
+        x.number(g.origin.h);
+        x.character(' ');
+      }
+      x.endAttr();
+      x.beginAttr("y");
+      for (const PlacedGlyph& g : line.glyphs) {
+        x.number(-g.origin.v);
+        x.character(' ');
+      }
+      x.endAttr();
       x.raw(featureTexts(f).span);
       shown.clear();
       for (const PlacedGlyph& g : line.glyphs) {
@@ -528,7 +735,7 @@ struct Writer {
         nextCodePoint(s.text, i);
         shown.append(s.text, g.charIndex, i - g.charIndex);
       }
-      x.text(xmlCharactersOnly(shown));
+      x.text(shownText(shown));
       x.close();
     }
     x.close();

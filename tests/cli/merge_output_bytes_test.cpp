@@ -1,10 +1,17 @@
 // The bytes of a large merge output stay as they were when the writer and the art
 // creation are made faster: 1,000 records of three texts and a JAN-13 on added artboards,
-// written as one SVG, compared by length and FNV-1a hash with the output of the writer
-// before those changes (32 MB: too big to keep as a file, and any byte changed shows).
+// written as one SVG, compared by length and FNV-1a hash (32 MB: too big to keep as a
+// file, and any byte changed shows).
+//
+// The writer has since learnt two shorter forms that older builds read as well: a path
+// segment whose handles lie on its anchor is written as "x y corner;" and SVG's initial
+// line cap, join and miter limit are left out. The file is turned back into the older
+// form (svgInOlderForm) and compared with the figures of the writer before those forms,
+// so every other byte is held as before; the new file's own figures are checked too.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +20,7 @@
 
 #include "host/model/document.h"
 #include "tests/cli/run_quox.h"
+#include "tests/support/svg_view.h"
 
 namespace {
 
@@ -43,31 +51,65 @@ uint64_t fnv1a(const std::string& bytes) {
   return h;
 }
 
-TEST(QuoxMergeOutput, ThousandRecordsOnArtboardsKeepEveryByte) {
-  const fs::path dir = fs::temp_directory_path() / ("quox_mob_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  setenv("HOME", dir.c_str(), 1);
+// `count` records merged as bench/merge_process.sh does, in a fresh folder `name` of the
+// temporary one; the file written (empty when the merge failed) and what quox said.
+struct Merged {
+  fs::path dir;
+  std::string bytes;
+  std::string said;
+};
+Merged mergeLabels(const char* name, int count) {
+  Merged m{fs::temp_directory_path() / (name + std::to_string(::getpid())), {}, {}};
+  fs::remove_all(m.dir);
+  fs::create_directories(m.dir);
+  setenv("XDG_CONFIG_HOME", (m.dir / "config").c_str(), 1);
+  setenv("HOME", m.dir.c_str(), 1);
   setenv("QUOX_PLUGIN_DIR", (fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
-  const fs::path templ = dir / "label_template.svg";
+  const fs::path templ = m.dir / "label_template.svg";
   fs::copy_file(fs::path(QUOX_TEST_DATA) / "merge/label_template.svg", templ);
-  std::ofstream(dir / "data.tsv", std::ios::binary) << labelRecords(1000);
-  const fs::path out = dir / "out.svg";
-  std::string err;
-  ASSERT_EQ(runQuox({"merge", templ.string(), "--data", (dir / "data.tsv").string(), "--artboards", "--columns", "4",
-                     "--rows", "5", "--cell-width", "40", "--cell-height", "36", "--quiet", "--skip-bad", "-o",
-                     out.string()},
-                    &err),
-            0)
-      << err;
-  EXPECT_NE(err.find("1000 records placed on 50 pages, 49 artboards added"), std::string::npos) << err;
-  std::ifstream in(out, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(bytes.size(), 32649085u);
-  EXPECT_EQ(fnv1a(bytes), 0x805a4d6472a1daa9ull);
+  std::ofstream(m.dir / "data.tsv", std::ios::binary) << labelRecords(count);
+  const fs::path out = m.dir / "out.svg";
+  if (runQuox({"merge", templ.string(), "--data", (m.dir / "data.tsv").string(), "--artboards", "--columns", "4",
+               "--rows", "5", "--cell-width", "40", "--cell-height", "36", "--quiet", "--skip-bad", "-o", out.string()},
+              &m.said) == 0) {
+    std::ifstream in(out, std::ios::binary);
+    m.bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
   quox::host::closeAllDocuments();
-  fs::remove_all(dir);
+  fs::remove_all(m.dir);
+  return m;
+}
+
+TEST(QuoxMergeOutput, ThousandRecordsOnArtboardsKeepEveryByte) {
+  const Merged m = mergeLabels("quox_mob_", 1000);
+  ASSERT_FALSE(m.bytes.empty()) << m.said;
+  EXPECT_NE(m.said.find("1000 records placed on 50 pages, 49 artboards added"), std::string::npos) << m.said;
+  EXPECT_EQ(m.bytes.size(), 25882577u);
+  EXPECT_EQ(fnv1a(m.bytes), 0x16a9829362c36359ull);
+  const std::string older = quox::test::svgInOlderForm(m.bytes);
+  EXPECT_EQ(older.size(), 32649085u);
+  EXPECT_EQ(fnv1a(older), 0x805a4d6472a1daa9ull);
+}
+
+// A page of merged labels looks the same in a viewer in the shorter forms as in the older
+// one, and its barcodes scan there.
+TEST(QuoxMergeOutput, APageDrawsInAViewerAsTheOlderFormDid) {
+  const Merged m = mergeLabels("quox_mov_", 20);
+  ASSERT_FALSE(m.bytes.empty()) << m.said;
+  const std::string older = quox::test::svgInOlderForm(m.bytes);
+  ASSERT_LT(m.bytes.size(), older.size());
+  const quox::test::SvgPixels now = quox::test::renderSvgWithLibrsvg(m.bytes, 960, 600);
+  const quox::test::SvgPixels before = quox::test::renderSvgWithLibrsvg(older, 960, 600);
+  ASSERT_EQ(now.error, "");
+  ASSERT_EQ(before.error, "");
+  EXPECT_TRUE(now.argb == before.argb);
+  // The right-hand column's symbols stand clear of the labels drawn over the others.
+  const std::vector<quox::test::Decoded> read = quox::test::readSymbols(quox::test::grayOnWhite(now));
+  for (const char* reader : {"zxing", "zbar"}) {
+    const std::vector<std::string> texts = quox::test::textsOf(read, reader);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "4912300000047"), texts.end())
+        << reader << ": " << ::testing::PrintToString(texts);
+  }
 }
 
 // The program restarts `quox merge` once with the allocator's huge-page setting: the

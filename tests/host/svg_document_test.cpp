@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include <pugixml.hpp>
+
 #include "host/io/document_file.h"
 #include "host/io/fonts.h"
 #include "host/io/render.h"
@@ -400,6 +402,11 @@ TEST_F(SvgDocument, StringTagsKeepEveryByteThroughTheFile) {
   set["all"] = all;
   set["sjis"] = "AB\x8a\xbf\x8e\x9a%41";  // "AB漢字%41" in Shift_JIS
   set["plain"] = "値 1";
+  // Bytes XML cannot carry after a run of eight plain ones, in the last few, or in both.
+  set["late high byte"] = "abcdefgh\xffijklmnop";
+  set["late control"] = "abcdefghijklmno\x01";
+  set["tail"] = "abcdefghij\x7f\x80";
+  set["longer than the writer's small buffer"] = std::string(5000, 'x');
   for (const auto& [n, v] : set) ASSERT_EQ(sAITag->SetTag(g, n.c_str(), kTagString, v.c_str()), kNoErr);
 
   std::string path = ::testing::TempDir() + "/bytes.svg";
@@ -477,6 +484,19 @@ TEST(SvgNumbers, TheShortestFormWhicheverSignCameFirst) {
   EXPECT_EQ(host::svg::num(-0.0), "0");
 }
 
+// Whole numbers, the commonest in a label (glyph places, sizes, corners), in their
+// shortest form on either side of the point where an exponent becomes shorter.
+TEST(SvgNumbers, WholeNumbersInTheirShortestForm) {
+  auto shortest = [](double v) {
+    char buf[40];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  };
+  for (double v = -120000; v <= 120000; ++v)
+    if (host::svg::num(v) != shortest(v)) ADD_FAILURE() << shortest(v) << " written " << host::svg::num(v);
+  for (double v : {1e5, -1e5, 1e6, 123456.0, 2147483648.0, -2147483649.0, 1e15, 1e22, 99999.5, -99999.0, 0.5})
+    EXPECT_EQ(host::svg::num(v), shortest(v));
+}
+
 TEST_F(SvgDocument, FilesWrittenBeforeEscapedTagsStillRead) {
   std::unique_ptr<host::Document> d;
   std::string message;
@@ -541,6 +561,50 @@ TEST_F(SvgDocument, FuzzFindingsAreRefusedCleanly) {
     ASSERT_EQ(host::readDocumentFromMemory(once, dir, &again, &message), kNoErr) << message;
     EXPECT_EQ(host::writeDocumentToString(*again), once);
   }
+}
+
+// Groups nested deeper than the writer's usual run of indentation keep two spaces a level.
+TEST_F(SvgDocument, DeeplyNestedGroupsKeepTheirIndentation) {
+  constexpr int kDepth = 600;
+  AIArtHandle g = group();
+  for (int i = 1; i < kDepth; ++i) g = group(g, kPlaceInsideOnTop);
+  const std::string svg = host::writeDocumentToString(*doc);
+  // The layer's group is at the second level, the innermost group at the 601st.
+  const std::string innermost = "\n" + std::string(2 * (kDepth + 1), ' ') + "<g q:type=\"group\" />\n";
+  const std::string outermostEnd = "\n" + std::string(4, ' ') + "</g>\n";
+  const std::string deepestEnd = "\n" + std::string(2 * kDepth, ' ') + "</g>\n";
+  EXPECT_NE(svg.find(innermost), std::string::npos);
+  EXPECT_NE(svg.find(deepestEnd), std::string::npos);
+  EXPECT_NE(svg.find(outermostEnd), std::string::npos);
+  pugi::xml_document x;
+  EXPECT_TRUE(x.load_string(svg.c_str()));
+}
+
+// What a viewer shows of a text has its markup escaped wherever it falls, before, inside or
+// after a run of eight plain characters.
+TEST_F(SvgDocument, MarkupInShownTextsIsEscapedAtEveryPosition) {
+  const struct {
+    std::u16string text;
+    const char* shown;
+  } cases[] = {
+      {u"x<y & z>w", ">x&lt;y &amp; z&gt;w</tspan>"},
+      {u"abcdefg<", ">abcdefg&lt;</tspan>"},
+      {u"abcdefgh&ijklmno>", ">abcdefgh&amp;ijklmno&gt;</tspan>"},
+      {u"abcdef>hijklmnopq", ">abcdef&gt;hijklmnopq</tspan>"},
+      {u"quote \"stays\" as it is", ">quote \"stays\" as it is</tspan>"},
+      {u"日本<語>", ">日本&lt;語&gt;</tspan>"},
+      {u"Name 1", ">Name 1</tspan>"},
+  };
+  double y = 700;
+  for (const auto& c : cases) {
+    AIArtHandle t = nullptr;
+    ASSERT_EQ(sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {10, y -= 20}, &t), kNoErr);
+    ATE::ITextRange r;
+    sAITextFrame->GetATETextRange(t, &r);
+    r.InsertAfter(c.text);
+  }
+  const std::string svg = host::writeDocumentToString(*doc);
+  for (const auto& c : cases) EXPECT_NE(svg.find(c.shown), std::string::npos) << c.shown;
 }
 
 TEST_F(SvgDocument, ControlCharactersInTextsSaveAsWellFormedXmlAndReadBackUnchanged) {
