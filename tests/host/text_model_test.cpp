@@ -7,6 +7,7 @@
 #include "host/io/fonts.h"
 #include "host/model/text_edit.h"
 #include "host/model/text_layout.h"
+#include "host/model/utf.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/AITextLimits.h"
 #include "tests/host/doc_fixture.h"
@@ -407,6 +408,15 @@ TEST_F(Text, LinesWithoutGlyphsAreThoseOfTheFullLayout) {
       EXPECT_TRUE(a.glyphs.empty()) << i;
     }
   }
+}
+
+// The size a text fit counts must be that of the conversion, broken pairs included.
+TEST(HostUtf, UTF8SizeIsTheLengthOfTheConversion) {
+  const std::u16string texts[] = {
+      u"",       u"ABC\r\n",         u"\u00e9\u07ff\u0800", u"\u6f22\uffff",
+      u"\U00020BB7\U0010FFFF", u"\xD842", u"\xDFB7" u"A", u"A\xD842\xD842\xDFB7", u"\xDFB7\xD842",
+  };
+  for (const std::u16string& t : texts) EXPECT_EQ(host::utf8Size(t), host::utf16ToUtf8(t).size());
 }
 
 TEST_F(Text, FocusAndSelection) {
