@@ -377,9 +377,14 @@ ASErr ITextRange::SetLocalCharFeatures(const ICharFeatures& f) {
       (f.GetVerticalScale(&vs) <= 0 && vs))
     return kBadParameterErr;
   clampRange(*s, start_, end_);
-  size_t a = size_t(start_), b = size_t(end_);
-  editStory(*frame_->doc, *s, [&](Story& st) {
-    applyFeatures(st, a, b == a && st.text.empty() ? 0 : b, [&](CharFeatures& c) { FeatureAccess::apply(f, c); });
+  // A fit sets features some twenty times a label: the edit is one reference, which
+  // std::function keeps without allocating.
+  const struct {
+    size_t a, b;
+    const ICharFeatures& f;
+  } edit{size_t(start_), start_ == end_ && s->text.empty() ? 0 : size_t(end_), f};
+  editStory(*frame_->doc, *s, [&edit](Story& st) {
+    applyFeatures(st, edit.a, edit.b, [&edit](CharFeatures& c) { FeatureAccess::apply(edit.f, c); });
   });
   return kNoErr;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <unordered_map>
@@ -71,22 +72,55 @@ struct Shaped {
   const CharFeatures* f;
 };
 
-// Vertical text sets every character upright in an em square: its advance down the
-// column is the em (times the vertical scale).
-std::vector<Shaped> shape(const Story& s, size_t from, size_t to, bool vertical = false) {
-  std::vector<Shaped> out;
-  out.reserve(to > from ? to - from : 0);
+// A character as its font draws it: what depends only on the character and its run's
+// font, not on the run's size, tracking or scales.
+struct ShapedChar {
+  size_t index;
+  size_t units;
+  size_t run;
+  const FontRecord* font;
+  unsigned glyph;
+  double em;  // advance in ems
+  bool end;   // a paragraph or line end, which takes no room
+};
+
+// The characters of the text shaped last, from `start`. A fit's search lays out the same
+// text some twenty times with other tracking and scales: it looks up each glyph once.
+struct ShapeMemo {
+  std::u16string text;
+  std::vector<std::pair<size_t, const FontRecord*>> runs;  // lengths and fonts as set
+  size_t start = 0;
+  std::vector<ShapedChar> chars;
+};
+
+ShapeMemo& shapeMemo() {
+  static auto* m = new ShapeMemo;  // outlives every story, also at exit
+  return *m;
+}
+
+bool sameShaping(const ShapeMemo& m, const Story& s) {
+  if (m.text != s.text || m.runs.size() != s.runs.size()) return false;
+  for (size_t k = 0; k < s.runs.size(); ++k)
+    if (m.runs[k].first != s.runs[k].length || m.runs[k].second != s.runs[k].features.font) return false;
+  return true;
+}
+
+void shapeChars(const Story& s, size_t from, ShapeMemo& m) {
+  m.text = s.text;
+  m.runs.clear();
+  for (const CharRun& r : s.runs) m.runs.emplace_back(r.length, r.features.font);
+  m.start = from;
+  m.chars.clear();
   size_t i = from;
   // The run holding `from`.
   size_t pos = 0, run = 0;
   while (run + 1 < s.runs.size() && pos + s.runs[run].length <= from) pos += s.runs[run++].length;
   size_t runEnd = pos + (s.runs.empty() ? 0 : s.runs[run].length);
-  while (i < to) {
+  while (i < s.text.size()) {
     while (run + 1 < s.runs.size() && i >= runEnd) runEnd += s.runs[++run].length;
-    const CharFeatures& f = s.runs[run].features;
     size_t start = i;
     char32_t cp = nextCodePoint(s.text, i);
-    const FontRecord* font = fontOf(f);
+    const FontRecord* font = fontOf(s.runs[run].features);
     unsigned g = glyphIndex(font, cp);
     bool end = cp == U'\r' || cp == U'\n';
     // A character the font lacks is set in a font that has it, as desktop text engines do.
@@ -95,10 +129,32 @@ std::vector<Shaped> shape(const Story& s, size_t from, size_t to, bool vertical 
         font = other;
         g = glyphIndex(font, cp);
       }
-    double adv = end ? 0 : vertical ? f.size * f.vScale : glyphAdvance(font, g) * f.size * f.hScale;
-    out.push_back({start, i - start, font, g, adv, f.tracking / 1000.0 * f.size, &f});
+    m.chars.push_back({start, i - start, run, font, g, end ? 0 : glyphAdvance(font, g), end});
   }
-  return out;
+}
+
+// The story's characters from `from` (a character's start) to its end, shaped with the
+// runs' features. Vertical text sets every character upright in an em square: its
+// advance down the column is the em (times the vertical scale). The result is valid
+// until the next call.
+const std::vector<Shaped>& shape(const Story& s, size_t from, bool vertical = false) {
+  ShapeMemo& m = shapeMemo();
+  auto startsAt = [&](const ShapedChar& c, size_t at) { return c.index < at; };
+  auto first = m.chars.end();
+  if (sameShaping(m, s) && from >= m.start) first = std::lower_bound(m.chars.begin(), m.chars.end(), from, startsAt);
+  if (first == m.chars.end() ? from < s.text.size() : first->index != from) {
+    shapeChars(s, from, m);
+    first = m.chars.begin();
+  }
+  static auto* out = new std::vector<Shaped>;
+  out->resize(size_t(m.chars.end() - first));
+  Shaped* o = out->data();
+  for (auto c = first; c != m.chars.end(); ++c, ++o) {
+    const CharFeatures& f = s.runs[c->run].features;
+    const double adv = c->end ? 0 : vertical ? f.size * f.vScale : c->em * f.size * f.hScale;
+    *o = {c->index, c->units, c->font, c->glyph, adv, f.tracking / 1000.0 * f.size, &f};
+  }
+  return *out;
 }
 
 // Places shaped characters [a, b) as one line starting at x; without `glyphs`, only the
@@ -146,7 +202,7 @@ void justify(LaidLine& line, int16_t just, double width) {
 }
 
 void layoutPoint(Story& s, FrameLayout& fl, bool vertical, bool glyphs) {
-  std::vector<Shaped> sh = shape(s, 0, s.text.size(), vertical);
+  const std::vector<Shaped>& sh = shape(s, 0, vertical);
   size_t a = 0;
   double y = 0;
   bool first = true;
@@ -183,7 +239,7 @@ void layoutPoint(Story& s, FrameLayout& fl, bool vertical, bool glyphs) {
 // and turned upright afterwards.
 size_t layoutArea(Story& s, const AIRealRect& box, bool vertical, size_t from, FrameLayout& fl, bool glyphs) {
   double width = box.right - box.left;
-  std::vector<Shaped> sh = shape(s, from, s.text.size(), vertical);
+  const std::vector<Shaped>& sh = shape(s, from, vertical);
   double y = box.top;
   size_t a = 0;
   bool first = true;
@@ -240,7 +296,7 @@ size_t layoutPath(Story& s, ArtObject* frame, size_t from, FrameLayout& fl, bool
   const auto& path = frame->text->path;
   bool closed = frame->text->pathClosed;
   double length = pathLength(path, closed);
-  std::vector<Shaped> sh = shape(s, from, s.text.size());
+  const std::vector<Shaped>& sh = shape(s, from);
   LaidLine line;
   line.start = from;
   double x = 0;
@@ -304,27 +360,41 @@ void makeBoxes(FrameLayout& fl) {
 
 void touchStory(Story& story) { ++story.revision; }
 
+// The bounds of an area text's frame. A search lays one frame out again and again: the
+// bounds of the path asked last are kept, for a path of the same bytes.
+static AIRealRect areaBox(const ArtObject* frame) {
+  static auto* last = new std::pair<std::vector<AIPathSegment>, AIRealRect>({}, segmentBounds({}, true));
+  const std::vector<AIPathSegment>& path = frame->text->path;
+  if (path.size() != last->first.size() ||
+      (!path.empty() && std::memcmp(path.data(), last->first.data(), path.size() * sizeof(AIPathSegment)) != 0)) {
+    last->first = path;
+    last->second = segmentBounds(path, true);
+  }
+  return last->second;
+}
+
 static bool vertical(const ArtObject* frame) { return frame->text->orientation == TextOrientation::Vertical; }
 
 // Every frame of the story in thread order; without `glyphs`, only the frames' lines with
 // their ranges and extents (the same lines, as the same code breaks them).
 static void layoutFrames(Story& story, bool glyphs, std::vector<FrameLayout>& frames) {
-  frames.clear();
+  // The frames' lines are laid out where the last layout left them: a search laying out
+  // one story again and again reuses their room.
+  frames.resize(story.frames.size());
   size_t at = 0;
-  for (ArtObject* frame : story.frames) {
-    FrameLayout fl;
-    if (!frame->alive) {  // a deleted frame of the thread shows nothing
-      fl.start = fl.end = at;
-      frames.push_back(std::move(fl));
-      continue;
-    }
+  for (size_t n = 0; n < story.frames.size(); ++n) {
+    ArtObject* frame = story.frames[n];
+    FrameLayout& fl = frames[n];
+    fl.lines.clear();
+    fl.start = fl.end = at;
+    if (!frame->alive) continue;  // a deleted frame of the thread shows nothing
     switch (frame->text->kind) {
       case TextFrameKind::Point:
         layoutPoint(story, fl, vertical(frame), glyphs);
         at = story.text.size();
         break;
       case TextFrameKind::Area: {
-        AIRealRect box = segmentBounds(frame->text->path, true);
+        AIRealRect box = areaBox(frame);
         if (vertical(frame)) {
           // Its own space: lines as long as the frame is high, stacked across its width.
           at = layoutArea(story, AIRealRect{0, 0, box.top - box.bottom, box.left - box.right}, true, at, fl, glyphs);
@@ -338,12 +408,11 @@ static void layoutFrames(Story& story, bool glyphs, std::vector<FrameLayout>& fr
         break;
     }
     if (vertical(frame) && frame->text->kind != TextFrameKind::Path) {
-      AIRealRect box = frame->text->kind == TextFrameKind::Area ? segmentBounds(frame->text->path, true) : AIRealRect{};
+      AIRealRect box = frame->text->kind == TextFrameKind::Area ? areaBox(frame) : AIRealRect{};
       makeVertical(fl, box.right, box.top);
     } else {
       makeBoxes(fl);
     }
-    frames.push_back(std::move(fl));
   }
 }
 
@@ -421,7 +490,7 @@ double measureText(const std::u16string& text, const CharFeatures& f) {
   Story s;
   s.text = text;
   s.runs.push_back({text.size(), f});
-  std::vector<Shaped> sh = shape(s, 0, text.size());
+  const std::vector<Shaped>& sh = shape(s, 0);
   LaidLine line = makeLine(sh, 0, sh.size(), text.size());
   return line.width;
 }
