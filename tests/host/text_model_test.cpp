@@ -3,6 +3,7 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <functional>
 
 #include "host/io/fonts.h"
 #include "host/model/text_edit.h"
@@ -406,6 +407,73 @@ TEST_F(Text, LinesWithoutGlyphsAreThoseOfTheFullLayout) {
       EXPECT_EQ(a.baseline, b.baseline) << i;
       EXPECT_EQ(a.width, b.width) << i;
       EXPECT_TRUE(a.glyphs.empty()) << i;
+    }
+  }
+}
+
+// Layout keeps the glyphs it looked up while only features change: a story laid out
+// after an edit must be laid out as when it is shaped afresh, glyph for glyph.
+TEST_F(Text, LayoutAfterAnEditIsTheLayoutOfTheStoryShapedAfresh) {
+  auto features = [](void (*set)(ATE::ICharFeatures&)) {
+    ATE::ICharFeatures f;
+    set(f);
+    return f;
+  };
+  AIFontKey ipa = font("IPAGothic"), ocrb = font("OCRB");
+  const ATE::ICharFeatures tighter = features([](ATE::ICharFeatures& f) { f.SetTracking(-50); });
+  const ATE::ICharFeatures wider = features([](ATE::ICharFeatures& f) { f.SetHorizontalScale(1.7); });
+  const ATE::ICharFeatures taller = features([](ATE::ICharFeatures& f) { f.SetVerticalScale(1.3); });
+  const ATE::ICharFeatures larger = features([](ATE::ICharFeatures& f) { f.SetFontSize(14); });
+  ATE::ICharFeatures inOcrb;
+  inOcrb.SetFont(ocrb);
+  const struct {
+    const char* what;
+    AITextOrientation orientation;
+    std::u16string text;
+    std::function<void(ATE::ITextRange&)> edit;
+  } cases[] = {
+      {"tracking", kHorizontalTextOrientation, u"AAA BBB CCC DDD", [&](ATE::ITextRange& r) { r.SetLocalCharFeatures(tighter); }},
+      {"horizontal scale", kHorizontalTextOrientation, u"AAA BBB\rCCC", [&](ATE::ITextRange& r) { r.SetLocalCharFeatures(wider); }},
+      {"vertical scale upright", kVerticalTextOrientation, u"一二三四五六", [&](ATE::ITextRange& r) { r.SetLocalCharFeatures(taller); }},
+      {"size of one word", kHorizontalTextOrientation, u"AAA BBB CCC", [&](ATE::ITextRange& r) {
+         r.SetRange(4, 7);
+         r.SetLocalCharFeatures(larger);
+       }},
+      {"another font", kHorizontalTextOrientation, u"AB\u6f22\U00020BB7", [&](ATE::ITextRange& r) { r.SetLocalCharFeatures(inOcrb); }},
+      {"another text", kHorizontalTextOrientation, u"AAA BBB", [&](ATE::ITextRange& r) { r.InsertAfter(u"\rC"); }},
+  };
+  AIArtHandle other = pointText(u"other", ipa, 10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AIArtHandle frame = nullptr;
+    ASSERT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, c.orientation, rect(0, 60, 60, 0), &frame), kNoErr);
+    ATE::ITextRange r;
+    sAITextFrame->GetATETextRange(frame, &r);
+    r.InsertAfter(c.text);
+    setFont(frame, ipa, 10);
+    host::frameLines(frame);
+    sAITextFrame->GetATETextRange(frame, &r);
+    c.edit(r);
+    const host::FrameLayout edited = host::frameLayout(frame);
+    host::touchStory(*other->text->story);
+    host::frameLayout(other);  // another story's glyphs looked up last
+    host::touchStory(*frame->text->story);
+    const host::FrameLayout& afresh = host::frameLayout(frame);
+    ASSERT_EQ(edited.lines.size(), afresh.lines.size());
+    EXPECT_EQ(edited.end, afresh.end);
+    for (size_t i = 0; i < edited.lines.size(); ++i) {
+      const host::LaidLine &a = edited.lines[i], &b = afresh.lines[i];
+      EXPECT_EQ(a.end, b.end) << i;
+      EXPECT_EQ(a.baseline, b.baseline) << i;
+      EXPECT_EQ(a.width, b.width) << i;
+      ASSERT_EQ(a.glyphs.size(), b.glyphs.size()) << i;
+      for (size_t k = 0; k < a.glyphs.size(); ++k) {
+        EXPECT_EQ(a.glyphs[k].font, b.glyphs[k].font) << i << " " << k;
+        EXPECT_EQ(a.glyphs[k].glyph, b.glyphs[k].glyph) << i << " " << k;
+        EXPECT_EQ(a.glyphs[k].advance, b.glyphs[k].advance) << i << " " << k;
+        EXPECT_EQ(a.glyphs[k].origin.h, b.glyphs[k].origin.h) << i << " " << k;
+        EXPECT_EQ(a.glyphs[k].origin.v, b.glyphs[k].origin.v) << i << " " << k;
+      }
     }
   }
 }
