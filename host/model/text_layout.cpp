@@ -38,21 +38,46 @@ Caches& caches() {
   return *c;
 }
 
-// The story's entry; a new one makes room by dropping the oldest.
-Cache& cacheOf(const Story& story) {
-  Caches& all = caches();
-  auto [it, fresh] = all.byStory.try_emplace(&story);
-  if (!fresh) return it->second;
-  it->second.made = ++all.made;
-  all.order.emplace_back(&story, it->second.made);
-  while (all.order.size() > kCachedStories) {
+// Glyphs a reused entry keeps room for: those of a label's texts, not those of a long
+// story laid out once.
+constexpr size_t kKeptGlyphRoom = 1024;
+
+size_t glyphRoom(const Cache& c) {
+  size_t n = 0;
+  for (const FrameLayout& fl : c.frames)
+    for (const LaidLine& line : fl.lines) n += line.glyphs.capacity();
+  return n;
+}
+
+// The oldest entry taken out when the cache is full (empty when it is not).
+std::unordered_map<const Story*, Cache>::node_type takeOldest(Caches& all) {
+  while (all.order.size() >= kCachedStories) {
     const auto [old, made] = all.order.front();
     all.order.pop_front();
     auto o = all.byStory.find(old);
     // An entry forgotten since, or made again for a new story at the same address, stays.
-    if (o != all.byStory.end() && o->second.made == made && old != &story) all.byStory.erase(o);
+    if (o != all.byStory.end() && o->second.made == made) return all.byStory.extract(o);
   }
-  return it->second;
+  return {};
+}
+
+// The story's entry; a new one takes the place of the oldest when the cache is full,
+// keeping the room of its layout: the writer lays out every story of a document once.
+Cache& cacheOf(const Story& story) {
+  Caches& all = caches();
+  if (auto it = all.byStory.find(&story); it != all.byStory.end()) return it->second;
+  Cache* c = nullptr;
+  if (auto node = takeOldest(all)) {
+    node.key() = &story;
+    c = &all.byStory.insert(std::move(node)).position->second;
+    c->revision = ~0ull;
+    if (glyphRoom(*c) > kKeptGlyphRoom) c->frames = {};
+  } else {
+    c = &all.byStory.try_emplace(&story).first->second;
+  }
+  c->made = ++all.made;
+  all.order.emplace_back(&story, c->made);
+  return *c;
 }
 
 const FontRecord* fontOf(const CharFeatures& f) { return f.font ? f.font : defaultFont(); }
@@ -157,11 +182,22 @@ const std::vector<Shaped>& shape(const Story& s, size_t from, bool vertical = fa
   return *out;
 }
 
-// Places shaped characters [a, b) as one line starting at x; without `glyphs`, only the
-// line's range and extent.
-LaidLine makeLine(const std::vector<Shaped>& sh, size_t a, size_t b, size_t storyEnd, bool vertical = false,
-                  bool glyphs = true) {
-  LaidLine line;
+// The frame's next line, made over the line of its last layout there when there is one,
+// keeping the room of its glyphs.
+LaidLine& nextLine(FrameLayout& fl, size_t used) {
+  if (used == fl.lines.size()) return fl.lines.emplace_back();
+  LaidLine& line = fl.lines[used];
+  std::vector<PlacedGlyph> glyphs = std::move(line.glyphs);
+  glyphs.clear();
+  line = LaidLine{};
+  line.glyphs = std::move(glyphs);
+  return line;
+}
+
+// Places shaped characters [a, b) as one line starting at x in `line` (as nextLine gives
+// it); without `glyphs`, only the line's range and extent.
+void makeLine(LaidLine& line, const std::vector<Shaped>& sh, size_t a, size_t b, size_t storyEnd,
+              bool vertical = false, bool glyphs = true) {
   line.start = a < sh.size() ? sh[a].index : storyEnd;
   line.end = b < sh.size() ? sh[b].index : storyEnd;
   double x = 0;
@@ -180,7 +216,6 @@ LaidLine makeLine(const std::vector<Shaped>& sh, size_t a, size_t b, size_t stor
     x += c.advance + (k + 1 < b ? c.tracking : 0);
   }
   line.width = x;
-  return line;
 }
 
 double lineLeading(const std::vector<Shaped>& sh, size_t a, size_t b, const Story& s, size_t at) {
@@ -203,7 +238,7 @@ void justify(LaidLine& line, int16_t just, double width) {
 
 void layoutPoint(Story& s, FrameLayout& fl, bool vertical, bool glyphs) {
   const std::vector<Shaped>& sh = shape(s, 0, vertical);
-  size_t a = 0;
+  size_t a = 0, used = 0;
   double y = 0;
   bool first = true;
   for (size_t k = 0; k <= sh.size(); ++k) {
@@ -211,7 +246,8 @@ void layoutPoint(Story& s, FrameLayout& fl, bool vertical, bool glyphs) {
     bool cr = !end && s.text[sh[k].index] == u'\r';
     if (!end && !cr) continue;
     size_t b = end ? k : k + 1;
-    LaidLine line = makeLine(sh, a, b, s.text.size(), vertical, glyphs);
+    LaidLine& line = nextLine(fl, used);
+    makeLine(line, sh, a, b, s.text.size(), vertical, glyphs);
     double lead = lineLeading(sh, a, b, s, a < sh.size() ? sh[a].index : s.text.size());
     if (!first) y -= lead;
     first = false;
@@ -219,17 +255,18 @@ void layoutPoint(Story& s, FrameLayout& fl, bool vertical, bool glyphs) {
     for (PlacedGlyph& g : line.glyphs) g.origin.v = y;
     size_t at = line.start;
     justify(line, s.justification[std::min(s.paragraphOf(at), s.justification.size() - 1)], 0);
-    fl.lines.push_back(std::move(line));
+    ++used;
     a = b;
     if (end) break;
     if (cr && b == sh.size()) {  // a final CR opens an empty last line
-      LaidLine empty = makeLine(sh, b, b, s.text.size());
+      LaidLine& empty = nextLine(fl, used++);
+      makeLine(empty, sh, b, b, s.text.size());
       y -= leadingOf(s.featuresAt(s.text.size()));
       empty.baseline = y;
-      fl.lines.push_back(std::move(empty));
       break;
     }
   }
+  fl.lines.resize(used);
   fl.start = 0;
   fl.end = s.text.size();
 }
@@ -241,7 +278,7 @@ size_t layoutArea(Story& s, const AIRealRect& box, bool vertical, size_t from, F
   double width = box.right - box.left;
   const std::vector<Shaped>& sh = shape(s, from, vertical);
   double y = box.top;
-  size_t a = 0;
+  size_t a = 0, used = 0;
   bool first = true;
   fl.start = from;
   while (a < sh.size() || (a == sh.size() && first && sh.empty())) {
@@ -262,7 +299,8 @@ size_t layoutArea(Story& s, const AIRealRect& box, bool vertical, size_t from, F
       ++b;
     }
     if (!hardEnd && b < sh.size() && lastBreak > a) b = lastBreak;
-    LaidLine line = makeLine(sh, a, b, s.text.size(), vertical, glyphs);
+    LaidLine& line = nextLine(fl, used);
+    makeLine(line, sh, a, b, s.text.size(), vertical, glyphs);
     if (line.ascent == 0) {
       FontMetrics m = fontMetrics(fontOf(s.featuresAt(line.start)));
       line.ascent = m.ascent * s.featuresAt(line.start).size;
@@ -283,10 +321,11 @@ size_t layoutArea(Story& s, const AIRealRect& box, bool vertical, size_t from, F
     double shift = just == kRightJustify ? width - line.width : just == kCenterJustify ? (width - line.width) / 2 : 0;
     line.left += shift;
     for (PlacedGlyph& g : line.glyphs) g.origin.h += shift;
-    fl.lines.push_back(std::move(line));
+    ++used;
     a = b;
     if (sh.empty()) break;
   }
+  fl.lines.resize(used);
   fl.end = a < sh.size() ? sh[a].index : s.text.size();
   return fl.end;
 }
@@ -297,7 +336,7 @@ size_t layoutPath(Story& s, ArtObject* frame, size_t from, FrameLayout& fl, bool
   bool closed = frame->text->pathClosed;
   double length = pathLength(path, closed);
   const std::vector<Shaped>& sh = shape(s, from);
-  LaidLine line;
+  LaidLine& line = nextLine(fl, 0);
   line.start = from;
   double x = 0;
   size_t k = 0;
@@ -318,7 +357,7 @@ size_t layoutPath(Story& s, ArtObject* frame, size_t from, FrameLayout& fl, bool
   line.end = k < sh.size() ? sh[k].index : s.text.size();
   fl.start = from;
   fl.end = line.end;
-  fl.lines.push_back(std::move(line));
+  fl.lines.resize(1);
   return fl.end;
 }
 
@@ -378,16 +417,18 @@ static bool vertical(const ArtObject* frame) { return frame->text->orientation =
 // Every frame of the story in thread order; without `glyphs`, only the frames' lines with
 // their ranges and extents (the same lines, as the same code breaks them).
 static void layoutFrames(Story& story, bool glyphs, std::vector<FrameLayout>& frames) {
-  // The frames' lines are laid out where the last layout left them: a search laying out
-  // one story again and again reuses their room.
+  // The frames' lines are laid out over those of the last layout here: a search laying
+  // out one story again and again, and the writer reusing the oldest entries, keep their room.
   frames.resize(story.frames.size());
   size_t at = 0;
   for (size_t n = 0; n < story.frames.size(); ++n) {
     ArtObject* frame = story.frames[n];
     FrameLayout& fl = frames[n];
-    fl.lines.clear();
     fl.start = fl.end = at;
-    if (!frame->alive) continue;  // a deleted frame of the thread shows nothing
+    if (!frame->alive) {  // a deleted frame of the thread shows nothing
+      fl.lines.clear();
+      continue;
+    }
     switch (frame->text->kind) {
       case TextFrameKind::Point:
         layoutPoint(story, fl, vertical(frame), glyphs);
@@ -491,7 +532,8 @@ double measureText(const std::u16string& text, const CharFeatures& f) {
   s.text = text;
   s.runs.push_back({text.size(), f});
   const std::vector<Shaped>& sh = shape(s, 0);
-  LaidLine line = makeLine(sh, 0, sh.size(), text.size());
+  LaidLine line;
+  makeLine(line, sh, 0, sh.size(), text.size());
   return line.width;
 }
 
