@@ -2,6 +2,7 @@
 // and the frames (point, area, path) that show them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ struct Story {
   std::vector<ArtObject*> frames;       // thread order
   bool reflowSuspended = false;
   uint64_t revision = 0;                // bumped by every change; invalidates layouts
+  size_t layoutEntry = SIZE_MAX;        // where the layout cache last kept its layout
   Story() = default;
   Story(const Story&) = delete;
   ~Story();

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <map>
-#include <unordered_map>
 
 #include "host/io/fonts.h"
 #include "host/model/art.h"
@@ -19,28 +17,29 @@ namespace quox::host {
 namespace {
 
 struct Cache {
+  const Story* story = nullptr;  // whose layout it is; null when none
   uint64_t revision = ~0ull;
   size_t alive = 0;
-  uint64_t made = 0;  // when the entry was made, in cache entries
   std::vector<FrameLayout> frames;
 };
 // Layouts of the stories laid out last. A document of ten thousand labels has over a
 // hundred thousand stories; their layouts all kept would outweigh the document itself.
 // A caller holds a layout only while it reads it, far less than this many layouts.
 constexpr size_t kCachedStories = 4096;
+// Glyphs a reused entry keeps room for: those of a label's texts, not those of a long
+// story laid out once.
+constexpr size_t kKeptGlyphRoom = 1024;
+// The entries in a ring, in the order they were made: a new story's layout takes the
+// place of the oldest, keeping its room, as the writer lays out every story of a
+// document once. A story knows its entry.
 struct Caches {
-  std::unordered_map<const Story*, Cache> byStory;
-  std::deque<std::pair<const Story*, uint64_t>> order;  // entries by age
-  uint64_t made = 0;
+  std::vector<Cache> ring = std::vector<Cache>(kCachedStories);
+  size_t next = 0;
 };
 Caches& caches() {
   static auto* c = new Caches;  // outlives every story, also at exit
   return *c;
 }
-
-// Glyphs a reused entry keeps room for: those of a label's texts, not those of a long
-// story laid out once.
-constexpr size_t kKeptGlyphRoom = 1024;
 
 size_t glyphRoom(const Cache& c) {
   size_t n = 0;
@@ -49,35 +48,23 @@ size_t glyphRoom(const Cache& c) {
   return n;
 }
 
-// The oldest entry taken out when the cache is full (empty when it is not).
-std::unordered_map<const Story*, Cache>::node_type takeOldest(Caches& all) {
-  while (all.order.size() >= kCachedStories) {
-    const auto [old, made] = all.order.front();
-    all.order.pop_front();
-    auto o = all.byStory.find(old);
-    // An entry forgotten since, or made again for a new story at the same address, stays.
-    if (o != all.byStory.end() && o->second.made == made) return all.byStory.extract(o);
-  }
-  return {};
+// The story's entry, if the cache still holds it.
+Cache* keptEntry(const Story& story) {
+  Caches& all = caches();
+  if (story.layoutEntry >= all.ring.size() || all.ring[story.layoutEntry].story != &story) return nullptr;
+  return &all.ring[story.layoutEntry];
 }
 
-// The story's entry; a new one takes the place of the oldest when the cache is full,
-// keeping the room of its layout: the writer lays out every story of a document once.
-Cache& cacheOf(const Story& story) {
+Cache& cacheOf(Story& story) {
+  if (Cache* kept = keptEntry(story)) return *kept;
   Caches& all = caches();
-  if (auto it = all.byStory.find(&story); it != all.byStory.end()) return it->second;
-  Cache* c = nullptr;
-  if (auto node = takeOldest(all)) {
-    node.key() = &story;
-    c = &all.byStory.insert(std::move(node)).position->second;
-    c->revision = ~0ull;
-    if (glyphRoom(*c) > kKeptGlyphRoom) c->frames = {};
-  } else {
-    c = &all.byStory.try_emplace(&story).first->second;
-  }
-  c->made = ++all.made;
-  all.order.emplace_back(&story, c->made);
-  return *c;
+  story.layoutEntry = all.next;
+  all.next = (all.next + 1) % all.ring.size();
+  Cache& c = all.ring[story.layoutEntry];
+  c.story = &story;
+  c.revision = ~0ull;
+  if (glyphRoom(c) > kKeptGlyphRoom) c.frames = {};
+  return c;
 }
 
 const FontRecord* fontOf(const CharFeatures& f) { return f.font ? f.font : defaultFont(); }
@@ -203,14 +190,19 @@ void makeLine(LaidLine& line, const std::vector<Shaped>& sh, size_t a, size_t b,
   double x = 0;
   if (glyphs) line.glyphs.reserve(b - a);
   const FontRecord* metricsFont = nullptr;
+  const CharFeatures* f = nullptr;
   FontMetrics m;
   for (size_t k = a; k < b; ++k) {
     const Shaped& c = sh[k];
-    if (c.font != metricsFont) m = fontMetrics(metricsFont = c.font);
-    // A vertical column is as wide as its largest em, centred on its line.
-    double em = c.f->size * c.f->hScale;
-    line.ascent = std::max(line.ascent, vertical ? em / 2 : m.ascent * c.f->size * c.f->vScale);
-    line.descent = std::max(line.descent, vertical ? em / 2 : m.descent * c.f->size * c.f->vScale);
+    // The extent changes only where the font or the run does.
+    if (c.font != metricsFont || c.f != f) {
+      if (c.font != metricsFont) m = fontMetrics(metricsFont = c.font);
+      f = c.f;
+      // A vertical column is as wide as its largest em, centred on its line.
+      double em = f->size * f->hScale;
+      line.ascent = std::max(line.ascent, vertical ? em / 2 : m.ascent * f->size * f->vScale);
+      line.descent = std::max(line.descent, vertical ? em / 2 : m.descent * f->size * f->vScale);
+    }
     if (c.advance == 0 && (c.glyph == 0)) continue;  // paragraph ends take no room
     if (glyphs) line.glyphs.push_back({c.font, c.glyph, c.index, {x, 0}, 0, c.advance, c.f, {}});
     x += c.advance + (k + 1 < b ? c.tracking : 0);
@@ -220,7 +212,9 @@ void makeLine(LaidLine& line, const std::vector<Shaped>& sh, size_t a, size_t b,
 
 double lineLeading(const std::vector<Shaped>& sh, size_t a, size_t b, const Story& s, size_t at) {
   double l = 0;
-  for (size_t k = a; k < b; ++k) l = std::max(l, leadingOf(*sh[k].f));
+  const CharFeatures* f = nullptr;
+  for (size_t k = a; k < b; ++k)
+    if (sh[k].f != f) l = std::max(l, leadingOf(*(f = sh[k].f)));
   if (a == b) l = leadingOf(s.featuresAt(at));
   return l;
 }
@@ -462,7 +456,7 @@ static size_t aliveFrames(const Story& story) {
 }
 
 static bool isCurrent(const Cache& c, const Story& story, size_t alive) {
-  return c.revision == story.revision && c.frames.size() == story.frames.size() && c.alive == alive;
+  return c.story == &story && c.revision == story.revision && c.frames.size() == story.frames.size() && c.alive == alive;
 }
 
 const std::vector<FrameLayout>& storyLayout(Story& story) {
@@ -484,9 +478,7 @@ const FrameLayout& frameLines(ArtObject* frame) {
   const size_t i = frameIndex(s, frame);
   static const FrameLayout empty;
   if (i == s.frames.size()) return empty;
-  const Caches& all = caches();
-  if (auto it = all.byStory.find(&s); it != all.byStory.end() && isCurrent(it->second, s, aliveFrames(s)))
-    return it->second.frames[i];
+  if (const Cache* kept = keptEntry(s); kept && isCurrent(*kept, s, aliveFrames(s))) return kept->frames[i];
   // A search that changes the story between looks (a fit's tries) lays it out anew each
   // time: lines only, kept in place of the last lines asked for.
   static auto* lines = new std::vector<FrameLayout>;
@@ -508,7 +500,9 @@ bool storyOverflows(Story& story) {
   return !all.empty() && all.back().end < story.text.size();
 }
 
-void forgetStoryLayout(const Story* story) { caches().byStory.erase(story); }
+void forgetStoryLayout(const Story* story) {
+  if (Cache* kept = keptEntry(*story)) *kept = Cache{};
+}
 
 AIRealRect textFrameBounds(ArtObject* frame, const AIRealMatrix* m, bool) {
   AIRealMatrix fm = frame->text->matrix;
