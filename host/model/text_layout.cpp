@@ -111,7 +111,9 @@ ShapeMemo& shapeMemo() {
 }
 
 bool sameShaping(const ShapeMemo& m, const Story& s) {
-  if (m.text != s.text || m.runs.size() != s.runs.size()) return false;
+  if (m.text.size() != s.text.size() || m.runs.size() != s.runs.size() ||
+      std::memcmp(m.text.data(), s.text.data(), s.text.size() * sizeof(char16_t)) != 0)
+    return false;
   for (size_t k = 0; k < s.runs.size(); ++k)
     if (m.runs[k].first != s.runs[k].length || m.runs[k].second != s.runs[k].features.font) return false;
   return true;
@@ -153,7 +155,8 @@ const std::vector<Shaped>& shape(const Story& s, size_t from, bool vertical = fa
   ShapeMemo& m = shapeMemo();
   auto startsAt = [&](const ShapedChar& c, size_t at) { return c.index < at; };
   auto first = m.chars.end();
-  if (sameShaping(m, s) && from >= m.start) first = std::lower_bound(m.chars.begin(), m.chars.end(), from, startsAt);
+  if (sameShaping(m, s) && from >= m.start)
+    first = from == m.start ? m.chars.begin() : std::lower_bound(m.chars.begin(), m.chars.end(), from, startsAt);
   if (first == m.chars.end() ? from < s.text.size() : first->index != from) {
     shapeChars(s, from, m);
     first = m.chars.begin();
@@ -161,10 +164,16 @@ const std::vector<Shaped>& shape(const Story& s, size_t from, bool vertical = fa
   static auto* out = new std::vector<Shaped>;
   out->resize(size_t(m.chars.end() - first));
   Shaped* o = out->data();
+  size_t run = SIZE_MAX;
+  const CharFeatures* f = nullptr;
+  double tracking = 0;
   for (auto c = first; c != m.chars.end(); ++c, ++o) {
-    const CharFeatures& f = s.runs[c->run].features;
-    const double adv = c->end ? 0 : vertical ? f.size * f.vScale : c->em * f.size * f.hScale;
-    *o = {c->index, c->units, c->font, c->glyph, adv, f.tracking / 1000.0 * f.size, &f};
+    if (c->run != run) {
+      f = &s.runs[run = c->run].features;
+      tracking = f->tracking / 1000.0 * f->size;
+    }
+    const double adv = c->end ? 0 : vertical ? f->size * f->vScale : c->em * f->size * f->hScale;
+    *o = {c->index, c->units, c->font, c->glyph, adv, tracking, f};
   }
   return *out;
 }
