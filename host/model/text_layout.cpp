@@ -76,7 +76,6 @@ bool isBreakable(char16_t c) { return c == u' ' || c == u'\t' || c >= 0x2E80; } 
 // One character shaped: its glyph and its advance in points (tracking included).
 struct Shaped {
   size_t index;
-  size_t units;  // UTF-16 units
   const FontRecord* font;
   unsigned glyph;
   double advance;
@@ -88,7 +87,6 @@ struct Shaped {
 // font, not on the run's size, tracking or scales.
 struct ShapedChar {
   size_t index;
-  size_t units;
   size_t run;
   const FontRecord* font;
   unsigned glyph;
@@ -143,7 +141,7 @@ void shapeChars(const Story& s, size_t from, ShapeMemo& m) {
         font = other;
         g = glyphIndex(font, cp);
       }
-    m.chars.push_back({start, i - start, run, font, g, end ? 0 : glyphAdvance(font, g), end});
+    m.chars.push_back({start, run, font, g, end ? 0 : glyphAdvance(font, g), end});
   }
 }
 
@@ -173,7 +171,7 @@ const std::vector<Shaped>& shape(const Story& s, size_t from, bool vertical = fa
       tracking = f->tracking / 1000.0 * f->size;
     }
     const double adv = c->end ? 0 : vertical ? f->size * f->vScale : c->em * f->size * f->hScale;
-    *o = {c->index, c->units, c->font, c->glyph, adv, tracking, f};
+    *o = {c->index, c->font, c->glyph, adv, tracking, f};
   }
   return *out;
 }

@@ -245,6 +245,46 @@ TEST(StoryRuns, FeaturesAppliedToARangeThenNormalised) {
   }
 }
 
+// Replaced text takes the features of the character before it; a story of one run keeps
+// one run over its new text.
+TEST(StoryRuns, TextReplacedThenNormalised) {
+  auto runs = [](std::initializer_list<std::pair<size_t, double>> list) {
+    std::vector<host::CharRun> out;
+    for (auto [length, size] : list) {
+      host::CharRun r;
+      r.length = length;
+      r.features.size = size;
+      out.push_back(r);
+    }
+    return out;
+  };
+  const struct {
+    const char* what;
+    size_t textLength, start, end;
+    std::u16string text;
+    std::vector<host::CharRun> before, after;
+  } cases[] = {
+      {"one run, its middle replaced", 6, 2, 4, u"xyz", runs({{6, 10}}), runs({{7, 10}})},
+      {"one run, all of it removed", 6, 0, 6, u"", runs({{6, 10}}), runs({{0, 10}})},
+      {"one run, text added at its end", 6, 6, 6, u"ab", runs({{6, 10}}), runs({{8, 10}})},
+      {"an empty story filled", 0, 0, 0, u"abc", runs({{0, 10}}), runs({{3, 10}})},
+      {"two runs, replaced across them", 6, 2, 4, u"xyz", runs({{3, 10}, {3, 12}}), runs({{5, 10}, {2, 12}})},
+      {"two runs, text put before both", 6, 0, 0, u"ab", runs({{3, 10}, {3, 12}}), runs({{5, 10}, {3, 12}})},
+      {"two runs, the second removed", 6, 3, 6, u"", runs({{3, 10}, {3, 12}}), runs({{3, 10}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::Story s;
+    s.text.assign(c.textLength, u'a');
+    s.runs = c.before;
+    s.justification = {0};
+    host::replaceRange(s, c.start, c.end, c.text);
+    s.normalise();
+    EXPECT_EQ(s.text.size(), c.textLength - (c.end - c.start) + c.text.size());
+    EXPECT_EQ(s.runs, c.after);
+  }
+}
+
 TEST_F(Text, AStoryIsBoundedAndAnEditPastTheBoundIsRefusedWhole) {
   AIArtHandle t = pointText(u"ABC", font("OCRB"), 10);
   ATE::ITextRange all;
