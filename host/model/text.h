@@ -49,8 +49,8 @@ struct Story {
   std::vector<int16_t> justification;   // one per paragraph
   std::vector<ArtObject*> frames;       // thread order
   bool reflowSuspended = false;
+  uint32_t layoutEntry = UINT32_MAX;    // where the layout cache last kept its layout
   uint64_t revision = 0;                // bumped by every change; invalidates layouts
-  size_t layoutEntry = SIZE_MAX;        // where the layout cache last kept its layout
   Story() = default;
   Story(const Story&) = delete;
   ~Story();

@@ -26,9 +26,11 @@ struct Cache {
 // hundred thousand stories; their layouts all kept would outweigh the document itself.
 // A caller holds a layout only while it reads it, far less than this many layouts.
 constexpr size_t kCachedStories = 4096;
-// Glyphs a reused entry keeps room for: those of a label's texts, not those of a long
-// story laid out once.
-constexpr size_t kKeptGlyphRoom = 1024;
+// Room a reused entry keeps: a line's glyphs as many as a barcode's digit has, the most
+// of a document's texts (the room of longer texts, taken into every entry in turn, would
+// add up to megabytes), and the lines of a few frames.
+constexpr size_t kKeptGlyphRoom = 4;
+constexpr size_t kKeptLineRoom = 16;
 // The entries in a ring, in the order they were made: a new story's layout takes the
 // place of the oldest, keeping its room, as the writer lays out every story of a
 // document once. A story knows its entry.
@@ -41,11 +43,14 @@ Caches& caches() {
   return *c;
 }
 
-size_t glyphRoom(const Cache& c) {
-  size_t n = 0;
-  for (const FrameLayout& fl : c.frames)
-    for (const LaidLine& line : fl.lines) n += line.glyphs.capacity();
-  return n;
+void trimRoom(Cache& c) {
+  size_t lines = 0;
+  for (FrameLayout& fl : c.frames) {
+    lines += fl.lines.capacity();
+    for (LaidLine& line : fl.lines)
+      if (line.glyphs.capacity() > kKeptGlyphRoom) line.glyphs = std::vector<PlacedGlyph>();
+  }
+  if (lines > kKeptLineRoom) c.frames = {};
 }
 
 // The story's entry, if the cache still holds it.
@@ -58,12 +63,12 @@ Cache* keptEntry(const Story& story) {
 Cache& cacheOf(Story& story) {
   if (Cache* kept = keptEntry(story)) return *kept;
   Caches& all = caches();
-  story.layoutEntry = all.next;
+  story.layoutEntry = uint32_t(all.next);
   all.next = (all.next + 1) % all.ring.size();
   Cache& c = all.ring[story.layoutEntry];
   c.story = &story;
   c.revision = ~0ull;
-  if (glyphRoom(c) > kKeptGlyphRoom) c.frames = {};
+  trimRoom(c);
   return c;
 }
 
