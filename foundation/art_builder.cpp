@@ -2,7 +2,10 @@
 #include "foundation/art_builder.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstdint>
+#include <new>
+#include <optional>
 #include <vector>
 
 #include "foundation/art_tags.h"
@@ -56,22 +59,42 @@ struct PoolBounds {
   }
 };
 
-ASErr setPoints(AIArtHandle path, const PathInfo& r, int64_t count) {
-  // The makers read at most kFullPathPoints: a bar's points go on the stack.
-  std::array<AIPathSegment, kFullPathPoints> segs;
-  count = std::clamp<int64_t>(count, 0, kFullPathPoints);
-  for (int64_t i = 0; i < count; ++i) {
+// The path's points from the record; `had` is how many the path holds (a copy holds
+// those of its source), and the count is set only when it differs. Returns the
+// number of points set in *count.
+ASErr setPoints(AIArtHandle path, const PathInfo& r, int64_t* count, int64_t had) {
+  // The makers read at most kFullPathPoints: a bar's points go on the stack, and only
+  // the slots used are made (a bar has two of the sixteen).
+  union Slots {
+    Slots() {}
+    AIPathSegment at[kFullPathPoints];
+  } segs;
+  const int64_t n = *count = std::clamp<int64_t>(*count, 0, kFullPathPoints);
+  for (int64_t i = 0; i < n; ++i) {
     const AIRealPoint p = r.segments[i].p;
-    segs[size_t(i)] = AIPathSegment{p, p, p, true};  // corner points without handles
+    new (&segs.at[i]) AIPathSegment{p, p, p, true};  // corner points without handles
   }
-  if (ASErr err = sAIPath->SetPathSegmentCount(path, static_cast<int16_t>(count))) return err;
-  return count ? sAIPath->SetPathSegments(path, 0, static_cast<int16_t>(count), segs.data()) : kNoErr;
+  if (n != had)
+    if (ASErr err = sAIPath->SetPathSegmentCount(path, static_cast<int16_t>(n))) return err;
+  return n ? sAIPath->SetPathSegments(path, 0, static_cast<int16_t>(n), segs.at) : kNoErr;
 }
 
-// One path record through a maker: the art made (or null) and the sub-group opened.
+// One path record through a maker: the art made (or null) and the sub-group opened,
+// with what the next copy of the art inherits from it.
 struct Made {
   AIArtHandle art = nullptr;
   AIArtHandle subGroup = nullptr;
+  bool copy = false;    // a duplicate of the art made before, with its tags
+  int64_t points = 0;   // the points the art holds
+  std::optional<double> strokeWidth;  // its stroke width, when this build set it
+};
+
+// The art made last: its marker, points and stroke width, which a copy of it holds.
+struct Previous {
+  AIArtHandle art = nullptr;
+  bool markedEmpty = false;
+  int64_t points = 0;
+  std::optional<double> strokeWidth;
 };
 
 struct FullPathMaker {
@@ -89,7 +112,9 @@ struct FullPathMaker {
     AIArtHandle path = nullptr;
     if (ASErr err = sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, *current, &path)) return err;
     made->art = path;
-    if (ASErr err = setPoints(path, r, count)) return err;
+    made->points = count;
+    if (ASErr err = setPoints(path, r, &made->points, 0)) return err;
+    if (r.strokeWidth > 0) made->strokeWidth = r.strokeWidth;
     if (ASErr err = sAIPath->SetPathClosed(path, r.closed != 0)) return err;
     return paintPath(path, r, first);
   }
@@ -137,25 +162,34 @@ struct FullPathMaker {
 
 // A copy of the previous art directly above it, with new points; a bar takes its
 // record's stroke width, a module (with round caps on) its record's cap.
-ASErr duplicateWithPoints(const PathInfo& r, int64_t count, AIArtHandle previous, Made* made) {
+ASErr duplicateWithPoints(const PathInfo& r, int64_t count, const Previous& previous, Made* made) {
   AIArtHandle dup = nullptr;
-  if (ASErr err = sAIArt->DuplicateArt(previous, kPlaceAbove, previous, &dup)) return err;
+  if (ASErr err = sAIArt->DuplicateArt(previous.art, kPlaceAbove, previous.art, &dup)) return err;
   made->art = dup;
-  return setPoints(dup, r, count);
+  made->copy = true;
+  made->points = count;
+  made->strokeWidth = previous.strokeWidth;
+  return setPoints(dup, r, &made->points, previous.points);
 }
 
-ASErr duplicateBarModule(const PathInfo& r, int64_t readable, AIArtHandle previous, Made* made) {
-  if (r.segCount > kDuplicateBarPoints || r.segCount > readable || !previous) return kNoErr;
+ASErr duplicateBarModule(const PathInfo& r, int64_t readable, const Previous& previous, Made* made) {
+  if (r.segCount > kDuplicateBarPoints || r.segCount > readable || !previous.art) return kNoErr;
   if (ASErr err = duplicateWithPoints(r, std::max<int64_t>(r.segCount, 0), previous, made)) return err;
+  // Bars of one width follow each other: the copy has the width already (compared
+  // bit for bit, so that only the very same width is left as it is).
+  if (made->strokeWidth && std::bit_cast<uint64_t>(*made->strokeWidth) == std::bit_cast<uint64_t>(r.strokeWidth))
+    return kNoErr;
   AIPathStyle style;
   if (ASErr err = sAIPathStyle->GetPathStyle(made->art, &style, nullptr)) return err;
   style.stroke.width = r.strokeWidth;
-  return sAIPathStyle->SetPathStyle(made->art, &style);
+  if (ASErr err = sAIPathStyle->SetPathStyle(made->art, &style)) return err;
+  made->strokeWidth = r.strokeWidth;
+  return kNoErr;
 }
 
-ASErr duplicateShapeModule_withCapSytle(const PathInfo& r, int64_t readable, AIArtHandle previous, bool roundCap,
+ASErr duplicateShapeModule_withCapSytle(const PathInfo& r, int64_t readable, const Previous& previous, bool roundCap,
                                         Made* made) {
-  if (r.segCount > kDuplicateModulePoints || r.segCount > readable || !previous) return kNoErr;
+  if (r.segCount > kDuplicateModulePoints || r.segCount > readable || !previous.art) return kNoErr;
   if (ASErr err = duplicateWithPoints(r, std::max<int64_t>(r.segCount, 0), previous, made)) return err;
   if (!roundCap) return kNoErr;
   AIPathStyle style;
@@ -206,15 +240,19 @@ ASErr newBarcodeGroup(const Params_MakeupBC* request, int mergeFlag, const ArtBu
 }
 
 // Tags what a maker made: the location object, or the empty marker; a maker that
-// made nothing tags the art before it once more.
-ASErr tagMade(const Made& made, bool location, AIArtHandle* previous) {
+// made nothing tags the art before it once more. A copy of art marked empty carries
+// that marker already (a bar copied from the bar before): it is not written again.
+ASErr tagMade(const Made& made, bool location, Previous* previous) {
   if (made.subGroup)
     if (ASErr err = setMarkerTag(made.subGroup, kMarkerEmpty)) return err;
   if (made.art) {
-    *previous = made.art;
-    return setMarkerTag(made.art, location ? kMarkerLoc : kMarkerEmpty);
+    const bool marked = made.copy && previous->markedEmpty && !location;
+    *previous = {made.art, !location, made.points, made.strokeWidth};
+    return marked ? kNoErr : setMarkerTag(made.art, location ? kMarkerLoc : kMarkerEmpty);
   }
-  return *previous ? setMarkerTag(*previous, kMarkerEmpty) : kNoErr;
+  if (!previous->art) return kNoErr;
+  previous->markedEmpty = true;
+  return setMarkerTag(previous->art, kMarkerEmpty);
 }
 
 struct BuiltPaths {
@@ -227,7 +265,8 @@ ASErr buildPaths(const Params_MakeupBC* request, const PI* pi, const Paint& pain
   const bool grid = isGridKind(code);
   const FullPathMaker full{paint, grid};
   const PoolBounds pool{kPathSlots * pi->pathCount + (kFirstPathSlots - kPathSlots)};
-  AIArtHandle current = group, previous = nullptr;
+  AIArtHandle current = group;
+  Previous previous;
   int64_t moduleCount = 0;
   for (int64_t i = 0; i < pi->pathCount; ++i) {
     const PathInfo& r = pi->paths[i];

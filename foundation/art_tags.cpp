@@ -2,6 +2,7 @@
 #include "foundation/art_tags.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -112,13 +113,43 @@ AIArtHandle firstChild(AIArtHandle art) {
   return child;
 }
 
+// Millionths of |value| rounded to nearest, ties to even, as printf rounds the exact
+// binary value; false when they do not fit 64 bits or the value is below 2^-74 (then
+// the caller takes the general path). value = m * 2^-k exactly, so m * 10^6 (under
+// 2^73) shifted right by k is the quotient and the bits shifted out the remainder.
+bool millionths(double value, uint64_t* out) {
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const int exponent = int((bits >> 52) & 0x7FF);
+  if (exponent == 0 || exponent == 0x7FF) return false;  // zero, subnormal, not finite
+  const int k = 1075 - exponent;
+  if (k < 0 || k > 126) return false;
+  using U128 = unsigned __int128;
+  const U128 scaled = U128((bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52)) * 1000000u;
+  U128 q = k ? scaled >> k : scaled;
+  if (k) {
+    const U128 rest = scaled - (q << k), half = U128(1) << (k - 1);
+    if (rest > half || (rest == half && (q & 1))) ++q;
+  }
+  if (q >> 64) return false;
+  *out = uint64_t(q);
+  return true;
+}
+
 // The text printf's "%.6f" gives, appended to out. A barcode's tags hold some twenty
-// reals per regeneration; to_chars with a precision rounds exactly as printf does at
-// a fraction of its cost (printf keeps the rare infinity and NaN).
+// reals per regeneration: most are written from their millionths, the rest by
+// to_chars with a precision, which rounds exactly as printf does (printf keeps the
+// rare infinity and NaN).
 void appendFixed6(std::string& out, double value) {
   char text[400];
   size_t n = 0;
-  if (std::isfinite(value)) {
+  if (uint64_t q = 0; millionths(value, &q)) {
+    if (std::signbit(value)) text[n++] = '-';
+    n = size_t(std::to_chars(text + n, text + sizeof text, q / 1000000).ptr - text);
+    text[n++] = '.';
+    uint64_t fraction = q % 1000000;
+    for (size_t i = 6; i-- > 0; fraction /= 10) text[n + i] = char('0' + fraction % 10);
+    n += 6;
+  } else if (std::isfinite(value)) {
     n = size_t(std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr - text);
   } else {
     n = size_t(std::max(0, std::snprintf(text, sizeof text, "%.6f", value)));

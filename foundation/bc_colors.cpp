@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -88,7 +89,12 @@ struct BlockKeys {
   void getText(const char* k, char* t, size_t n) { getTagValue_fromBlockData(in, k, kPresetCString, t, n); }
 };
 
-void slotKey(char letter, int slot, char* key) { std::snprintf(key, 4, "%c%d", letter, slot); }
+// "B0", "C1", ...: the slot's key of a letter (a few slots: one or two digits).
+void slotKey(char letter, int slot, char* key) {
+  static_assert(kBCColorSlotCount <= 100);
+  key[0] = letter;
+  key[std::to_chars(key + 1, key + 3, slot).ptr - key] = 0;
+}
 
 template <class Keys>
 ASErr writeColorKeys(Keys keys, const _BARCODE_COMMON_DATA_* head) {

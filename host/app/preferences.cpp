@@ -83,8 +83,11 @@ const PreferenceStore::Value* PreferenceStore::find(const std::string& prefix, c
 }
 
 ASErr PreferenceStore::put(const std::string& prefix, const std::string& suffix, char type, std::string text) {
-  Value& v = values_[{prefix, suffix}];
-  if (v.type == type && v.text == text && !v.text.empty()) return kNoErr;
+  // A value put again unchanged (an empty one included) leaves the file alone: the merge
+  // panels put their whole file history back on closing, most of it unchanged or empty.
+  auto [it, added] = values_.try_emplace({prefix, suffix});
+  Value& v = it->second;
+  if (!added && v.type == type && v.text == text) return kNoErr;
   v = {type, std::move(text)};
   return save();
 }

@@ -262,13 +262,16 @@ bool Document::ownsColor(const void* record) const {
 
 // ---------------------------------------------------------------- art tree
 
-ArtObject* Document::createArt(int16_t type) {
+ArtObject* Document::createArt(int16_t type, const PathStyleRef* style) {
   auto art = std::make_unique<ArtObject>();
   art->type = type;
   art->doc = this;
   art->serial = nextSerial_++;
   art->alive = false;  // until linked into the tree
-  if (type == kPathArt || type == kCompoundPathArt) art->style = currentStyle;
+  if (type == kPathArt || type == kCompoundPathArt) {
+    if (style) art->style = *style;
+    else art->style = currentStyle;
+  }
   if (type == kTextFrameArt) {
     art->text = std::make_unique<TextFrameData>();
     art->text->story = std::make_shared<Story>();
@@ -459,7 +462,8 @@ ASErr Document::dispose(ArtObject* art) {
 }
 
 ArtObject* Document::copyTree(const ArtObject* src) {
-  ArtObject* c = createArt(src->type);
+  // The copy shares the source's style rather than looking up the current one.
+  ArtObject* c = createArt(src->type, &src->style);
   applyAttributes(c, src->attrs_);
   c->name = src->name;
   c->opacity = src->opacity;

@@ -119,8 +119,9 @@ class Document {
   // --- art
   // Creates art of a type, placed by paint order relative to prep.
   ASErr newArt(int16_t type, int16_t paintOrder, ArtObject* prep, ArtObject** out);
-  // Creates a detached art object (files and duplicates attach it themselves).
-  ArtObject* createArt(int16_t type);
+  // Creates a detached art object (files and duplicates attach it themselves); a path
+  // gets the given style, or the current one.
+  ArtObject* createArt(int16_t type, const PathStyleRef* style = nullptr);
   ASErr place(ArtObject* art, int16_t paintOrder, ArtObject* prep);  // insert or move
   ASErr dispose(ArtObject* art);
   ASErr duplicate(ArtObject* art, int16_t paintOrder, ArtObject* prep, ArtObject** out);

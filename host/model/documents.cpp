@@ -82,6 +82,8 @@ void setCurrentDocument(Document* doc) {
 const std::vector<std::unique_ptr<Document>>& documents() { return list().docs; }
 
 bool isOpenDocument(const Document* doc) {
+  // Nearly every suite call asks about art of the current document, which is open.
+  if (doc && doc == list().current) return true;
   for (auto& d : list().docs)
     if (d.get() == doc) return true;
   return false;

@@ -1,5 +1,6 @@
 // The tag suite: typed named values on art.
 #include <cstring>
+#include <string_view>
 
 #include "host/model/art_ops.h"
 #include "host/model/suite_support.h"
@@ -12,7 +13,8 @@ namespace {
 
 bool parseType(const char* type, TagKind* kind) {
   if (!type) return false;
-  if (!std::strcmp(type, kTagString)) *kind = TagKind::String;
+  // Callers nearly always pass the suite's own constant: its address says it is a string.
+  if (type == kTagString || !std::strcmp(type, kTagString)) *kind = TagKind::String;
   else if (!std::strcmp(type, kTagInteger)) *kind = TagKind::Integer;
   else if (!std::strcmp(type, kTagReal)) *kind = TagKind::Real;
   else if (!std::strcmp(type, kTagBoolean)) *kind = TagKind::Boolean;
@@ -32,43 +34,48 @@ const char* typeName(TagKind k) {
 
 // Names are written into the document file as they are, so they must be text XML can
 // carry; string values are any bytes (the file escapes those that are not such text).
-bool validName(const char* name) { return name && *name && isXmlText(name); }
+bool validName(std::string_view name) { return !name.empty() && isXmlText(name); }
+
+// A tag made anew with this name and value: its texts built in place, not assigned
+// (a barcode writes some sixty new tags).
+Tag tagOf(std::string_view name, TagKind kind, const void* value) {
+  return Tag{std::string(name),
+             kind == TagKind::String ? std::string(static_cast<const char*>(value)) : std::string(),
+             kind == TagKind::Real ? *static_cast<const AIReal*>(value) : 0,
+             kind == TagKind::Integer ? *static_cast<const int32_t*>(value) : 0, kind,
+             kind == TagKind::Boolean && *static_cast<const AIBoolean*>(value) != 0};
+}
 
 // Every field of t but its name, as a tag made anew with this value has them.
 void assignValue(Tag& t, TagKind kind, const void* value) {
-  t.kind = kind;
-  if (kind == TagKind::String)
-    t.s = static_cast<const char*>(value);
-  else
-    t.s.clear();
-  t.i = kind == TagKind::Integer ? *static_cast<const int32_t*>(value) : 0;
-  t.r = kind == TagKind::Real ? *static_cast<const AIReal*>(value) : 0;
-  t.b = kind == TagKind::Boolean && *static_cast<const AIBoolean*>(value) != 0;
+  Tag made = tagOf({}, kind, value);
+  made.name = std::move(t.name);
+  t = std::move(made);
 }
 
 ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* value) {
   if (ASErr e = checkArt(art)) return e;
+  if (!name) return kBadParameterErr;
+  const std::string_view key(name);
   TagKind kind;
-  if (!validName(name)) return kBadParameterErr;
+  if (!validName(key)) return kBadParameterErr;
   if (!parseType(type, &kind)) return kBadTagTypeErr;
   if (!value) return kBadParameterErr;
   Document* d = art->doc;
-  Tag* existing = findTag(art, name);
+  Tag* existing = findTag(art, key);
   if (d->isFresh(art)) {
     // New art keeps no undo record of its own (see Document::record): its tags are set
     // in place, a barcode's forty and each bar's marker without a copy of their names.
-    if (!existing) {
-      d->noteTagName(name);
-      existing = art->tags.emplace_back(std::make_unique<Tag>()).get();
-      existing->name = name;
+    if (existing) {
+      assignValue(*existing, kind, value);
+    } else {
+      d->noteTagName(key);
+      art->tags.push_back(std::unique_ptr<Tag>(new Tag(tagOf(key, kind, value))));
     }
-    assignValue(*existing, kind, value);
-    d->record(art, nullptr, nullptr);
+    d->modified = true;
     return kNoErr;
   }
-  Tag t;
-  t.name = name;
-  assignValue(t, kind, value);
+  Tag t = tagOf(key, kind, value);
   if (existing) {
     d->change(art, *existing, std::move(t));
     return kNoErr;

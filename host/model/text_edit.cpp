@@ -30,7 +30,7 @@ size_t runsLength(const Story& s) {
 }
 }  // namespace
 
-void editStory(Document& doc, Story& story, const std::function<void(Story&)>& edit) {
+void editStory(Document& doc, Story& story, CallRef<void(Story&)> edit) {
   // A story of new frames only goes with them: undoing their placement takes it away, so
   // it keeps no copies of its text (edits change the text, never the frames).
   if (!story.frames.empty() &&
@@ -93,7 +93,7 @@ void replaceRange(Story& s, size_t start, size_t end, const std::u16string& text
   s.text.replace(start, end - start, text);
 }
 
-void applyFeatures(Story& s, size_t start, size_t end, const std::function<void(CharFeatures&)>& apply) {
+void applyFeatures(Story& s, size_t start, size_t end, CallRef<void(CharFeatures&)> apply) {
   // The whole story, as a fit's every try sets it: each run changes where it is.
   if (start == 0 && runsLength(s) <= end) {
     for (CharRun& r : s.runs) apply(r.features);

@@ -6,6 +6,7 @@
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIUser.h"
 #include "host/sdk/DocumentSuites.h"
+#include "merge/engine/merge_barcode.h"
 #include "merge/engine/outline_guide.h"
 #include "merge/engine/page_run.h"
 #include "merge/engine/template_art.h"
@@ -34,6 +35,7 @@ bool skewerPagesFit(const _Params_Lay_& params, const _BatchData_& data, int64_t
 ASErr generateObject_addingArtboard(const _Params_Lay_* params, _BatchData_* data, bool onePage) {
   if (!g || !params || !data) return kBadParameterErr;
   registerMergeEngine();
+  TemplateBarcodeReads templateReads;
   const int64_t target = targetArtboardCount(*params, *data, onePage);
   ArtboardSet set;
   ArtboardPositions positions;

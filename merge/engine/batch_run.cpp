@@ -9,6 +9,7 @@
 #include "host/sdk/DocumentSuites.h"
 #include "merge/engine/batch_names.h"
 #include "merge/engine/layout_run.h"
+#include "merge/engine/merge_barcode.h"
 #include "merge/engine/outline_guide.h"
 #include "merge/engine/page_run.h"
 #include "merge/engine/template_art.h"
@@ -48,6 +49,7 @@ ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, 
   BatchReport scratch;
   BatchReport& rep = report ? *report : scratch;
   registerMergeEngine();
+  TemplateBarcodeReads templateReads;
   if (!sAIUser->OKAlert(kBatchWarning, true, kBatchWarningKey)) return kStopErr;
   if (data->whichSaveName == kNameFromField) data->outputBasePath.clear();
   int32_t boards = 1;

@@ -10,6 +10,7 @@
 #include "host/sdk/DocumentSuites.h"
 #include "merge/engine/arrangement.h"
 #include "merge/engine/assign_tags.h"
+#include "merge/engine/merge_barcode.h"
 #include "merge/engine/outline_guide.h"
 #include "merge/engine/record_fill.h"
 #include "merge/engine/replace_art.h"
@@ -184,6 +185,7 @@ ASErr importData(DataFileReader& file, RecordStep& step, double x, double y, int
 ASErr generateObject_Lay(const _Params_Lay_& record, bool oneRecord) {
   if (!g) return kBadParameterErr;
   registerMergeEngine();
+  TemplateBarcodeReads templateReads;
   if (!oneRecord) disposeOutlineWithTag();
   setWaitCursor(true);
   ArtList sel;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "foundation/art_tags.h"
 #include "foundation/charset.h"
@@ -223,6 +224,8 @@ using DataReader = std::string (*)(const void*, bool*);
 template <class R>
 constexpr MergeEntry entryOf(void (*enterData)(void*, const std::string&), DataReader readData,
                              bool wholeText = false) {
+  // A run's later barcodes start from a byte copy of the record read first.
+  static_assert(std::is_trivially_copyable_v<R>);
   return {initRecord<R>, setArtOf<R>, enterData, readData, wholeText};
 }
 
@@ -231,6 +234,8 @@ const MergeEntry* mergeEntry(int16_t code) {
   const SymbologyKind* kind = symbologyByCode(code);
   return kind && kind->merge.enterData ? &kind->merge : nullptr;
 }
+
+TemplateBarcodeReads* gTemplateReads = nullptr;
 
 // The block stays in mergeBCParams from its creation to the end of a regeneration.
 struct ParamsBlock {
@@ -336,6 +341,53 @@ ASErr getBarcodeDataFromTag(AIArtHandle art, std::string& data, bool* userCheckD
   return kNoErr;
 }
 
+TemplateBarcodeReads::TemplateBarcodeReads() : outer_(gTemplateReads) { gTemplateReads = this; }
+TemplateBarcodeReads::~TemplateBarcodeReads() { gTemplateReads = outer_; }
+
+TemplateBarcodeReads* TemplateBarcodeReads::current() { return gTemplateReads; }
+
+const std::vector<unsigned char>* TemplateBarcodeReads::find(AIArtHandle art, int16_t code) const {
+  for (const Kept& k : kept_)
+    if (k.art == art && k.code == code) return &k.record;
+  return nullptr;
+}
+
+void TemplateBarcodeReads::keep(AIArtHandle art, int16_t code, const void* record, size_t size) {
+  // Templates inside copied groups are new art at every record: the list keeps the
+  // latest few and stays short to search.
+  constexpr size_t kMaxKept = 16;
+  if (kept_.size() == kMaxKept) kept_.erase(kept_.begin());
+  try {
+    const auto* bytes = static_cast<const unsigned char*>(record);
+    kept_.push_back({art, code, std::vector<unsigned char>(bytes, bytes + size)});
+  } catch (const std::bad_alloc&) {
+    // Not kept: the next barcode reads the tags again.
+  }
+}
+
+namespace {
+
+// The template's record in a new block (see getBarcodeParamsFromTag_Lay): a copy of
+// the one the run read before, or read from the tags and kept for the run.
+ASErr templateParams(AIArtHandle templ, int16_t code, void** block) {
+  TemplateBarcodeReads* reads = TemplateBarcodeReads::current();
+  const SymbologyKind* kind = symbologyByCode(code);
+  const std::vector<unsigned char>* kept = reads && kind ? reads->find(templ, code) : nullptr;
+  if (!kept) {
+    const ASErr err = getBarcodeParamsFromTag_Lay(templ, code, block, false);
+    if (!err && *block && reads) reads->keep(templ, code, *block, kind->ops.recordSize);
+    return err;
+  }
+  *block = nullptr;
+  // Every byte is copied in: the block need not be cleared first.
+  if (ASErr err = sSPBlocks->AllocateBlockUncleared(kept->size(), kind->mergeBlockName, block)) return err;
+  std::memcpy(*block, kept->data(), kept->size());
+  if (g) g->mergeBCParams = *block;
+  return kNoErr;
+}
+
+}  // namespace
+
 ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string* fieldText, double x, double y,
                      int16_t code) {
   if (!fieldText) return -1;
@@ -343,7 +395,7 @@ ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string*
   const MergeEntry* entry = mergeEntry(code);
   if (!kind || !entry) return -1;  // no way to put data into this kind: the cell stays without it
   ParamsBlock params;
-  ASErr err = getBarcodeParamsFromTag_Lay(templ, code, &params.block, false);
+  ASErr err = templateParams(templ, code, &params.block);
   if (err == kTagNotFoundErr) return kBarcodeKindChangedErr;
   if (err) return err;
   if (!params.block) return -1;

@@ -2,7 +2,9 @@
 // text as its data, through the kind's operations in the symbology table.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/sdk/AIArt.h"
 
@@ -36,6 +38,33 @@ bool enterMergeData(int16_t code, void* record, const std::string& text);
 // 'dBtG' when the template lacks its kind's tags, else the error.
 ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string* fieldText, double x, double y,
                      int16_t code);
+
+// For the length of a run: the records replaceBarcode read from template barcodes'
+// tags, kept by template and kind, so that each record's barcode starts from a copy
+// instead of reading some forty tags again. A run writes no tag a record is read
+// from. Runs nest: the innermost one in force serves replaceBarcode.
+class TemplateBarcodeReads {
+ public:
+  TemplateBarcodeReads();
+  ~TemplateBarcodeReads();
+  TemplateBarcodeReads(const TemplateBarcodeReads&) = delete;
+  TemplateBarcodeReads& operator=(const TemplateBarcodeReads&) = delete;
+
+  // The record read from art for code, or null when none is kept.
+  const std::vector<unsigned char>* find(AIArtHandle art, int16_t code) const;
+  void keep(AIArtHandle art, int16_t code, const void* record, size_t size);
+  // The reads of the run in force, or null outside any run.
+  static TemplateBarcodeReads* current();
+
+ private:
+  struct Kept {
+    AIArtHandle art;
+    int16_t code;
+    std::vector<unsigned char> record;
+  };
+  std::vector<Kept> kept_;
+  TemplateBarcodeReads* outer_;
+};
 
 // Splits at the first single "&": a doubled "&&" after the first byte is one "&".
 void splitAtAmpersand(const std::string& text, std::string& data, std::string& rest);

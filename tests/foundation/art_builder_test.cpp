@@ -2,8 +2,11 @@
 // colour kind, caps, tags, in-place replacement and failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/art_builder.h"
 #include "foundation/art_tags.h"
@@ -324,6 +327,53 @@ TEST_F(ArtBuilder, ADuplicateWithTooManyPointsIsSkippedAndThePreviousTaggedAgain
   const std::vector<AIArtHandle> kids = children(state.replaceBCArt);
   ASSERT_EQ(kids.size(), 3u);  // frame, bar 1 and the duplicate of record 3
   EXPECT_EQ(marker(kids[1]), "");
+}
+
+// Each bar copies the one before: whatever it inherits (points, width, marker) must
+// end as its own record says, whether the copy already had it or not.
+TEST_F(ArtBuilder, DuplicatedBarsEndWithTheirOwnRecordsWidthAndPoints) {
+  const struct {
+    const char* what;
+    std::vector<double> widths;  // bar 1 is built, the rest copied; NaN: a record the maker skips
+    std::vector<int> points;
+  } cases[] = {
+      {"repeated widths", {2, 2, 3, 3, 3, 1, 2}, {2, 2, 2, 2, 2, 2, 2}},
+      {"points change", {2, 2, 2, 2}, {2, 1, 1, 2}},
+      {"no points", {2, 2, 2}, {2, 0, 2}},
+      {"zero widths", {1, 0.0, -0.0, -0.0, 0.0}, {2, 2, 2, 2, 2}},
+      {"skipped records", {2, NAN, 2, NAN, 4, 4}, {2, 2, 2, 2, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    releaseBarcodePathInfo(&pi);
+    linear(int(c.widths.size()));
+    std::vector<int> made;  // the records a path is made from, in order
+    for (size_t i = 0; i < c.widths.size(); ++i) {
+      PathInfo& r = pi.paths[i + 1];
+      setBar(r, 10.0 + double(i), -5 - double(i), -35 + double(i), std::isnan(c.widths[i]) ? 1.0 : c.widths[i]);
+      r.segCount = std::isnan(c.widths[i]) ? 3 : c.points[i];  // a copy takes two points at most
+      if (!std::isnan(c.widths[i])) made.push_back(int(i));
+    }
+    ASSERT_EQ(build(), kNoErr);
+    std::vector<AIArtHandle> kids = children(state.replaceBCArt);
+    std::reverse(kids.begin(), kids.end());  // bottom first: the frame, then bar after bar
+    ASSERT_EQ(kids.size(), made.size() + 1);
+    for (size_t k = 0; k < made.size(); ++k) {
+      const int i = made[k];
+      SCOPED_TRACE(i);
+      AIArtHandle bar = kids[k + 1];
+      EXPECT_EQ(marker(bar), "");
+      EXPECT_EQ(style(bar).stroke.width, c.widths[size_t(i)]);
+      int16_t count = -1;
+      sAIPath->GetPathSegmentCount(bar, &count);
+      ASSERT_EQ(count, c.points[size_t(i)]);
+      AIPathSegment seg[2];
+      if (count) sAIPath->GetPathSegments(bar, 0, count, seg);
+      for (int16_t n = 0; n < count; ++n) EXPECT_EQ(seg[n].p, pi.paths[i + 1].segments[n].p);
+    }
+    ASSERT_EQ(sAIArt->DisposeArt(state.replaceBCArt), kNoErr);
+    state.replaceBCArt = state.liveBCArt = nullptr;
+  }
 }
 
 TEST_F(ArtBuilder, GridModulesAreBuiltTwiceThenDuplicatedWithTheirCapsWhenRoundCapsAreOn) {

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/art_tags.h"
 #include "foundation/symbology_table.h"
@@ -70,15 +72,27 @@ TEST_F(ArtTags, NumbersRoundTripWithAnUnderscoreForTheMinusOfReals) {
 TEST_F(ArtTags, RealsAreWrittenInPrintfsSixDecimalForm) {
   const double cases[] = {0.0,      -0.0,          0.0000005,        0.0000015,   2.5e-7,     0.1234565,
                           22.23,    -22.23,        26.59,            1e15 + 0.5,  123456789.1234565,
-                          1e300,    -1.7976931348623157e308,        4.9e-324,    0.9999995,  1e-6};
+                          1e300,    -1.7976931348623157e308,        4.9e-324,    0.9999995,  1e-6,
+                          // exact halves of a millionth round to even; tiny negatives keep the sign
+                          0.0078125, 0.0234375, -0.0078125, 1.0078125, -1e-9, 5e-23,
+                          // about the ends of the digit-wise path: 2^53 and millionths past 64 bits
+                          9007199254740991.0, 9007199254740992.0, 18446744073709.551, 18446744073709.553,
+                          std::ldexp(1.0, -74), std::ldexp(1.0, -75), std::ldexp(1.0, -20) * 3};
+  std::vector<double> values(std::begin(cases), std::end(cases));
+  // And values of every scale a tag meets, from random bits.
+  std::mt19937_64 bits(6);
+  for (int i = 0; i < 2000; ++i) {
+    const double mantissa = std::ldexp(double(bits() >> 11), -53);
+    values.push_back((i % 2 ? -1 : 1) * std::ldexp(mantissa, int(bits() % 100) - 60));
+  }
   AIArtHandle a = group();
-  for (double v : cases) {
+  for (double v : values) {
     char expected[400];
     std::snprintf(expected, sizeof expected, "%.6f", v);
     if (expected[0] == '-') expected[0] = '_';
     SCOPED_TRACE(expected);
     ASSERT_EQ(setTagAIReal(a, "R", v), kNoErr);
-    EXPECT_EQ(text(a, "R"), expected);
+    ASSERT_EQ(text(a, "R"), expected);
   }
   for (int16_t v : {int16_t(-32768), int16_t(0), int16_t(32767)}) {
     ASSERT_EQ(setTagShort(a, "S", v), kNoErr);

@@ -100,5 +100,20 @@ TEST_F(HostPreferences, AFailedWriteKeepsTheOldFile) {
   EXPECT_NE(slurp(path).find("second"), std::string::npos);
 }
 
+TEST_F(HostPreferences, AValuePutAgainUnchangedDoesNotRewriteTheFile) {
+  PreferenceStore store;
+  std::string path = (root_ / "config" / "prefs.txt").string();
+  store.load(path);
+  for (const char* text : {"", "kept"}) {
+    SCOPED_TRACE(text);
+    ASSERT_EQ(store.put("p", text, 's', text), kNoErr);
+    ASSERT_TRUE(std::filesystem::remove(path));  // a new value was written: the file is there
+    ASSERT_EQ(store.put("p", text, 's', text), kNoErr);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(store.put("p", text, 'i', text), kNoErr);  // another type is a change
+    EXPECT_TRUE(std::filesystem::exists(path));
+  }
+}
+
 }  // namespace
 }  // namespace quox::host::testing

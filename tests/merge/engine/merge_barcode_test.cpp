@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,48 @@ TEST_F(MergeBarcode, PostnetTemplateTakesEachRecordsDataAndSkipsInvalidOnes) {
   _Params_PostNet_ r;
   setFactoryParms_PostNet(&r);
   expectThreeRecordRun(*this, 24, r, "55555\n123456\n12345-6789\n", {"55555", "12345-6789"});
+}
+
+// A run reads a template's settings once and its later barcodes keep them; outside a
+// run every barcode reads the tags, and each new run reads them again.
+TEST_F(MergeBarcode, TemplateSettingsAreReadOncePerRun) {
+  _Params_CODE11_ r;
+  setFactoryParms_CODE11(&r);
+  r.text_f = 0;
+  AIArtHandle templ = templateOf(22, r);
+  ASSERT_NE(templ, nullptr);
+  AIArtHandle location = nullptr;
+  ASSERT_EQ(searchBCLocObject(templ, &location), kNoErr);
+  ASSERT_NE(location, nullptr);
+  enum Run { kNoRun, kFirstRun, kSecondRun };
+  const struct {
+    Run run;
+    double written, made;  // the template's bar height, and the new barcode's
+  } steps[] = {
+      {kNoRun, 10.16, 10.16}, {kNoRun, 20.5, 20.5},         // every barcode reads the tags
+      {kFirstRun, 7.25, 7.25}, {kFirstRun, 9.0, 7.25},      // the run keeps what it read first
+      {kSecondRun, 9.0, 9.0},  {kSecondRun, 11.0, 9.0},     // a new run reads again
+      {kNoRun, 12.0, 12.0},                                 // and after the runs, every barcode
+  };
+  std::optional<TemplateBarcodeReads> reads;
+  Run current = kNoRun;
+  const std::string field = "123";
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.written);
+    if (step.run != current) {
+      reads.reset();
+      if (step.run != kNoRun) reads.emplace();
+      current = step.run;
+    }
+    r.dataBarHeight = step.written;
+    ASSERT_EQ(symbologyByCode(22)->ops.setTagParams(templ, &r), kNoErr);
+    ASSERT_EQ(replaceBarcode(templ, location, &field, 0, 0, 22), kNoErr);
+    _Params_CODE11_ back{};
+    ASSERT_EQ(symbologyByCode(22)->ops.getTagParams(g->liveBCArt, &back, false), kNoErr);
+    EXPECT_EQ(back.dataBarHeight, step.made);
+    EXPECT_EQ(std::string(pStrView(back.data)), field);
+    EXPECT_EQ(g->mergeBCParams, nullptr);
+  }
 }
 
 TEST(MergeBarcodeKinds, EveryNamedKindTakesFieldData) {
