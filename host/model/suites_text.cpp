@@ -334,23 +334,13 @@ static bool storyFits(const Story& s, size_t removed, size_t added) {
   return added <= kMaxStoryCharacters && s.text.size() - removed <= kMaxStoryCharacters - added;
 }
 
-// [a, b) of the story replaced by text as one recorded edit; the edit is one reference,
-// which std::function keeps without allocating.
-static void replaceInStory(Document& doc, Story& s, size_t a, size_t b, const std::u16string& text) {
-  const struct {
-    size_t a, b;
-    const std::u16string& text;
-  } edit{a, b, text};
-  editStory(doc, s, [&edit](Story& st) { replaceRange(st, edit.a, edit.b, edit.text); });
-}
-
 ASErr ITextRange::Replace(const std::u16string& text) {
   Story* s = storyOf(frame_);
   if (!s) return kBadArtErr;
   clampRange(*s, start_, end_);
   size_t a = size_t(start_), b = size_t(end_);
   if (!storyFits(*s, b - a, text.size())) return kTextTooLongErr;
-  replaceInStory(*frame_->doc, *s, a, b, text);
+  editStory(*frame_->doc, *s, [&](Story& st) { replaceRange(st, a, b, text); });
   end_ = start_ + int32_t(text.size());
   return kNoErr;
 }
@@ -363,7 +353,7 @@ ASErr ITextRange::InsertAfter(const std::u16string& text) {
   clampRange(*s, start_, end_);
   size_t at = size_t(end_);
   if (!storyFits(*s, 0, text.size())) return kTextTooLongErr;
-  replaceInStory(*frame_->doc, *s, at, at, text);
+  editStory(*frame_->doc, *s, [&](Story& st) { replaceRange(st, at, at, text); });
   end_ += int32_t(text.size());
   return kNoErr;
 }
@@ -374,7 +364,7 @@ ASErr ITextRange::InsertBefore(const std::u16string& text) {
   clampRange(*s, start_, end_);
   size_t at = size_t(start_);
   if (!storyFits(*s, 0, text.size())) return kTextTooLongErr;
-  replaceInStory(*frame_->doc, *s, at, at, text);
+  editStory(*frame_->doc, *s, [&](Story& st) { replaceRange(st, at, at, text); });
   end_ += int32_t(text.size());
   return kNoErr;
 }
@@ -387,14 +377,9 @@ ASErr ITextRange::SetLocalCharFeatures(const ICharFeatures& f) {
       (f.GetVerticalScale(&vs) <= 0 && vs))
     return kBadParameterErr;
   clampRange(*s, start_, end_);
-  // A fit sets features some twenty times a label: the edit is one reference, which
-  // std::function keeps without allocating.
-  const struct {
-    size_t a, b;
-    const ICharFeatures& f;
-  } edit{size_t(start_), start_ == end_ && s->text.empty() ? 0 : size_t(end_), f};
-  editStory(*frame_->doc, *s, [&edit](Story& st) {
-    applyFeatures(st, edit.a, edit.b, [&edit](CharFeatures& c) { FeatureAccess::apply(edit.f, c); });
+  size_t a = size_t(start_), b = size_t(end_);
+  editStory(*frame_->doc, *s, [&](Story& st) {
+    applyFeatures(st, a, b == a && st.text.empty() ? 0 : b, [&](CharFeatures& c) { FeatureAccess::apply(f, c); });
   });
   return kNoErr;
 }
