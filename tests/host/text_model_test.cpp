@@ -207,32 +207,36 @@ TEST_F(Text, EditsKeepFeaturesAndUndo) {
   EXPECT_EQ(all.GetTextRuns().size(), 1u);
 }
 
+namespace {
+// Runs of the given lengths and sizes.
+std::vector<host::CharRun> sizedRuns(std::initializer_list<std::pair<size_t, double>> list) {
+  std::vector<host::CharRun> out;
+  for (auto [length, size] : list) {
+    host::CharRun r;
+    r.length = length;
+    r.features.size = size;
+    out.push_back(r);
+  }
+  return out;
+}
+}  // namespace
+
 // Runs after an edit: features applied to a range split the runs at its ends, and the
 // normal form merges equal neighbours, drops empty runs and covers the text exactly.
 TEST(StoryRuns, FeaturesAppliedToARangeThenNormalised) {
-  auto runs = [](std::initializer_list<std::pair<size_t, double>> list) {
-    std::vector<host::CharRun> out;
-    for (auto [length, size] : list) {
-      host::CharRun r;
-      r.length = length;
-      r.features.size = size;
-      out.push_back(r);
-    }
-    return out;
-  };
   const struct {
     const char* what;
     size_t textLength, start, end;
     std::vector<host::CharRun> before, after;  // sizes: the range's runs become 20
   } cases[] = {
-      {"whole story", 6, 0, 6, runs({{2, 10}, {4, 12}}), runs({{6, 20}})},
-      {"whole story, end past it", 6, 0, 99, runs({{2, 10}, {0, 11}, {4, 12}}), runs({{6, 20}})},
-      {"middle of one run", 6, 2, 4, runs({{6, 10}}), runs({{2, 10}, {2, 20}, {2, 10}})},
-      {"across two runs", 6, 1, 5, runs({{3, 10}, {3, 12}}), runs({{1, 10}, {4, 20}, {1, 12}})},
-      {"empty range keeps the runs", 6, 3, 3, runs({{3, 10}, {3, 10}}), runs({{6, 10}})},
-      {"runs short of the text grow", 8, 0, 2, runs({{2, 10}, {4, 12}}), runs({{2, 20}, {6, 12}})},
-      {"runs past the text are cut", 3, 5, 6, runs({{2, 10}, {4, 12}}), runs({{2, 10}, {1, 12}})},
-      {"empty text keeps one run", 0, 0, 0, runs({{0, 10}}), runs({{0, 20}})},
+      {"whole story", 6, 0, 6, sizedRuns({{2, 10}, {4, 12}}), sizedRuns({{6, 20}})},
+      {"whole story, end past it", 6, 0, 99, sizedRuns({{2, 10}, {0, 11}, {4, 12}}), sizedRuns({{6, 20}})},
+      {"middle of one run", 6, 2, 4, sizedRuns({{6, 10}}), sizedRuns({{2, 10}, {2, 20}, {2, 10}})},
+      {"across two runs", 6, 1, 5, sizedRuns({{3, 10}, {3, 12}}), sizedRuns({{1, 10}, {4, 20}, {1, 12}})},
+      {"empty range keeps the runs", 6, 3, 3, sizedRuns({{3, 10}, {3, 10}}), sizedRuns({{6, 10}})},
+      {"runs short of the text grow", 8, 0, 2, sizedRuns({{2, 10}, {4, 12}}), sizedRuns({{2, 20}, {6, 12}})},
+      {"runs past the text are cut", 3, 5, 6, sizedRuns({{2, 10}, {4, 12}}), sizedRuns({{2, 10}, {1, 12}})},
+      {"empty text keeps one run", 0, 0, 0, sizedRuns({{0, 10}}), sizedRuns({{0, 20}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -248,29 +252,19 @@ TEST(StoryRuns, FeaturesAppliedToARangeThenNormalised) {
 // Replaced text takes the features of the character before it; a story of one run keeps
 // one run over its new text.
 TEST(StoryRuns, TextReplacedThenNormalised) {
-  auto runs = [](std::initializer_list<std::pair<size_t, double>> list) {
-    std::vector<host::CharRun> out;
-    for (auto [length, size] : list) {
-      host::CharRun r;
-      r.length = length;
-      r.features.size = size;
-      out.push_back(r);
-    }
-    return out;
-  };
   const struct {
     const char* what;
     size_t textLength, start, end;
     std::u16string text;
     std::vector<host::CharRun> before, after;
   } cases[] = {
-      {"one run, its middle replaced", 6, 2, 4, u"xyz", runs({{6, 10}}), runs({{7, 10}})},
-      {"one run, all of it removed", 6, 0, 6, u"", runs({{6, 10}}), runs({{0, 10}})},
-      {"one run, text added at its end", 6, 6, 6, u"ab", runs({{6, 10}}), runs({{8, 10}})},
-      {"an empty story filled", 0, 0, 0, u"abc", runs({{0, 10}}), runs({{3, 10}})},
-      {"two runs, replaced across them", 6, 2, 4, u"xyz", runs({{3, 10}, {3, 12}}), runs({{5, 10}, {2, 12}})},
-      {"two runs, text put before both", 6, 0, 0, u"ab", runs({{3, 10}, {3, 12}}), runs({{5, 10}, {3, 12}})},
-      {"two runs, the second removed", 6, 3, 6, u"", runs({{3, 10}, {3, 12}}), runs({{3, 10}})},
+      {"one run, its middle replaced", 6, 2, 4, u"xyz", sizedRuns({{6, 10}}), sizedRuns({{7, 10}})},
+      {"one run, all of it removed", 6, 0, 6, u"", sizedRuns({{6, 10}}), sizedRuns({{0, 10}})},
+      {"one run, text added at its end", 6, 6, 6, u"ab", sizedRuns({{6, 10}}), sizedRuns({{8, 10}})},
+      {"an empty story filled", 0, 0, 0, u"abc", sizedRuns({{0, 10}}), sizedRuns({{3, 10}})},
+      {"two runs, replaced across them", 6, 2, 4, u"xyz", sizedRuns({{3, 10}, {3, 12}}), sizedRuns({{5, 10}, {2, 12}})},
+      {"two runs, text put before both", 6, 0, 0, u"ab", sizedRuns({{3, 10}, {3, 12}}), sizedRuns({{5, 10}, {3, 12}})},
+      {"two runs, the second removed", 6, 3, 6, u"", sizedRuns({{3, 10}, {3, 12}}), sizedRuns({{3, 10}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
