@@ -172,8 +172,15 @@ const FontRecord* fallbackFont(const FontRecord* font, char32_t cp) {
 }
 
 FontMetrics fontMetrics(const FontRecord* font) {
+  // Every line laid out asks for its font's; most lines of a run of texts share one.
+  static const FontRecord* lastFont = nullptr;
+  static FontMetrics last;
+  if (font && font == lastFont) return last;
   auto& cache = store().metrics;
-  if (auto it = cache.find(font); it != cache.end()) return it->second;
+  if (auto it = cache.find(font); it != cache.end()) {
+    lastFont = font;
+    return last = it->second;
+  }
   FontMetrics m;
   FT_Face f = faceOf(font);
   if (!f || !f->units_per_EM) return cache[font] = m;

@@ -318,6 +318,17 @@ std::string ITextRange::GetContentsUTF8() const {
   return quox::host::utf16ToUtf8(std::u16string_view(s->text).substr(size_t(a), size_t(b - a)));
 }
 
+// A text fit counts the bytes of every line of every try.
+int32_t ITextRange::GetContentsUTF8Size(bool withoutLineEnds) const {
+  Story* s = storyOf(frame_);
+  if (!s) return 0;
+  int32_t a = start_, b = end_;
+  clampRange(*s, a, b);
+  std::u16string_view v = std::u16string_view(s->text).substr(size_t(a), size_t(b - a));
+  while (withoutLineEnds && !v.empty() && (v.back() == u'\r' || v.back() == u'\n')) v.remove_suffix(1);
+  return int32_t(quox::host::utf8Size(v));
+}
+
 // Whether replacing `removed` units of the story by `added` keeps it within the limit.
 static bool storyFits(const Story& s, size_t removed, size_t added) {
   return added <= kMaxStoryCharacters && s.text.size() - removed <= kMaxStoryCharacters - added;

@@ -30,7 +30,9 @@ const CharFeatures& Story::featuresAt(size_t index) const {
 void Story::normalise() {
   // Runs: no empty runs (except one for an empty text), equal neighbours merged. Every
   // edit ends here, a fit's search some twenty times a label: the runs are compacted
-  // where they are.
+  // where they are; one run over the whole text, a label's every text, is left as it is.
+  const size_t paras = paragraphCount();
+  if (runs.size() == 1 && runs[0].length == text.size() && justification.size() == paras) return;
   std::vector<CharRun>& out = runs;
   const CharFeatures last = runs.empty() ? CharFeatures{} : runs.back().features;
   size_t kept = 0;
@@ -58,7 +60,6 @@ void Story::normalise() {
     else if (out.back().length == 0) break;
   }
   if (out.empty()) out.push_back(CharRun{0, last});
-  size_t paras = paragraphCount();
   int16_t lastJ = justification.empty() ? int16_t(kLeftJustify) : justification.back();
   justification.resize(paras, lastJ);
 }

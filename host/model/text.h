@@ -2,6 +2,7 @@
 // and the frames (point, area, path) that show them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ struct Story {
   std::vector<int16_t> justification;   // one per paragraph
   std::vector<ArtObject*> frames;       // thread order
   bool reflowSuspended = false;
+  uint32_t layoutEntry = UINT32_MAX;    // where the layout cache last kept its layout
   uint64_t revision = 0;                // bumped by every change; invalidates layouts
   Story() = default;
   Story(const Story&) = delete;

@@ -64,6 +64,13 @@ void replaceRange(Story& s, size_t start, size_t end, const std::u16string& text
     s.justification.erase(s.justification.begin() + long(para) + 1,
                           s.justification.begin() + long(std::min(para + 1 + removedCR, s.justification.size())));
   s.justification.insert(s.justification.begin() + long(std::min(para + 1, s.justification.size())), addedCR, j);
+  // One run over the story, a label's every text: it takes the new length where it is,
+  // which is what cutting and inserting in its features comes to once normalised.
+  if (s.runs.size() == 1) {
+    s.runs[0].length = s.text.size() - (end - start) + text.size();
+    s.text.replace(start, end - start, text);
+    return;
+  }
   // Runs: cut [start, end) out, then grow the run before the insertion point.
   std::vector<CharRun> out;
   size_t pos = 0;

@@ -109,4 +109,22 @@ std::string utf16ToUtf8(std::u16string_view s) {
   return out;
 }
 
+size_t utf8Size(std::u16string_view s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char16_t u = s[i];
+    if (u < 0x80) {
+      n += 1;
+    } else if (u < 0x800) {
+      n += 2;
+    } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      n += 4;  // a pair: one character past U+FFFF
+      ++i;
+    } else {
+      n += 3;  // the rest of the first plane, and U+FFFD for an unpaired surrogate
+    }
+  }
+  return n;
+}
+
 }  // namespace quox::host

@@ -10,6 +10,8 @@ namespace quox::host {
 std::u16string utf8ToUtf16(std::string_view s);
 // Unpaired surrogates become U+FFFD.
 std::string utf16ToUtf8(std::u16string_view s);
+// The length of utf16ToUtf8(s) without making it.
+size_t utf8Size(std::u16string_view s);
 bool isValidUtf8(std::string_view s);
 // Valid UTF-8 whose every character XML 1.0 can carry as it is: no control characters
 // other than TAB, LF and CR, and neither U+FFFE nor U+FFFF.

@@ -108,6 +108,9 @@ class ITextRange {
   void SetRange(int32_t start, int32_t end) { start_ = start; end_ = end; }
   std::u16string GetContents() const;
   std::string GetContentsUTF8() const;
+  // Bytes of GetContentsUTF8() without making it; withoutLineEnds leaves out the CR and
+  // LF characters that close the range.
+  int32_t GetContentsUTF8Size(bool withoutLineEnds = false) const;
   // Edits; each clamps to the story and is recorded for undo. Inserted text takes the
   // features of the character before it.
   ASErr Remove();

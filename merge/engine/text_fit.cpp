@@ -169,11 +169,8 @@ ASErr countVisibleTextBytes(AIArtHandle frame, int64_t& count) {
   if (story.IsNull()) return kWrongArtTypeErr;
   const int32_t frames = story.CountFrames();
   for (int32_t i = 0; i < frames; ++i)
-    for (const ATE::ITextLine& line : story.GetFrame(i).GetTextLines()) {
-      std::string s = line.GetTextRange().GetContentsUTF8();
-      while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
-      count += int64_t(s.size());
-    }
+    for (const ATE::ITextLine& line : story.GetFrame(i).GetTextLines())
+      count += line.GetTextRange().GetContentsUTF8Size(true);
   return kNoErr;
 }
 

@@ -3,10 +3,12 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <functional>
 
 #include "host/io/fonts.h"
 #include "host/model/text_edit.h"
 #include "host/model/text_layout.h"
+#include "host/model/utf.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/AITextLimits.h"
 #include "tests/host/doc_fixture.h"
@@ -205,32 +207,36 @@ TEST_F(Text, EditsKeepFeaturesAndUndo) {
   EXPECT_EQ(all.GetTextRuns().size(), 1u);
 }
 
+namespace {
+// Runs of the given lengths and sizes.
+std::vector<host::CharRun> sizedRuns(std::initializer_list<std::pair<size_t, double>> list) {
+  std::vector<host::CharRun> out;
+  for (auto [length, size] : list) {
+    host::CharRun r;
+    r.length = length;
+    r.features.size = size;
+    out.push_back(r);
+  }
+  return out;
+}
+}  // namespace
+
 // Runs after an edit: features applied to a range split the runs at its ends, and the
 // normal form merges equal neighbours, drops empty runs and covers the text exactly.
 TEST(StoryRuns, FeaturesAppliedToARangeThenNormalised) {
-  auto runs = [](std::initializer_list<std::pair<size_t, double>> list) {
-    std::vector<host::CharRun> out;
-    for (auto [length, size] : list) {
-      host::CharRun r;
-      r.length = length;
-      r.features.size = size;
-      out.push_back(r);
-    }
-    return out;
-  };
   const struct {
     const char* what;
     size_t textLength, start, end;
     std::vector<host::CharRun> before, after;  // sizes: the range's runs become 20
   } cases[] = {
-      {"whole story", 6, 0, 6, runs({{2, 10}, {4, 12}}), runs({{6, 20}})},
-      {"whole story, end past it", 6, 0, 99, runs({{2, 10}, {0, 11}, {4, 12}}), runs({{6, 20}})},
-      {"middle of one run", 6, 2, 4, runs({{6, 10}}), runs({{2, 10}, {2, 20}, {2, 10}})},
-      {"across two runs", 6, 1, 5, runs({{3, 10}, {3, 12}}), runs({{1, 10}, {4, 20}, {1, 12}})},
-      {"empty range keeps the runs", 6, 3, 3, runs({{3, 10}, {3, 10}}), runs({{6, 10}})},
-      {"runs short of the text grow", 8, 0, 2, runs({{2, 10}, {4, 12}}), runs({{2, 20}, {6, 12}})},
-      {"runs past the text are cut", 3, 5, 6, runs({{2, 10}, {4, 12}}), runs({{2, 10}, {1, 12}})},
-      {"empty text keeps one run", 0, 0, 0, runs({{0, 10}}), runs({{0, 20}})},
+      {"whole story", 6, 0, 6, sizedRuns({{2, 10}, {4, 12}}), sizedRuns({{6, 20}})},
+      {"whole story, end past it", 6, 0, 99, sizedRuns({{2, 10}, {0, 11}, {4, 12}}), sizedRuns({{6, 20}})},
+      {"middle of one run", 6, 2, 4, sizedRuns({{6, 10}}), sizedRuns({{2, 10}, {2, 20}, {2, 10}})},
+      {"across two runs", 6, 1, 5, sizedRuns({{3, 10}, {3, 12}}), sizedRuns({{1, 10}, {4, 20}, {1, 12}})},
+      {"empty range keeps the runs", 6, 3, 3, sizedRuns({{3, 10}, {3, 10}}), sizedRuns({{6, 10}})},
+      {"runs short of the text grow", 8, 0, 2, sizedRuns({{2, 10}, {4, 12}}), sizedRuns({{2, 20}, {6, 12}})},
+      {"runs past the text are cut", 3, 5, 6, sizedRuns({{2, 10}, {4, 12}}), sizedRuns({{2, 10}, {1, 12}})},
+      {"empty text keeps one run", 0, 0, 0, sizedRuns({{0, 10}}), sizedRuns({{0, 20}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,6 +245,36 @@ TEST(StoryRuns, FeaturesAppliedToARangeThenNormalised) {
     s.runs = c.before;
     host::applyFeatures(s, c.start, c.end, [](host::CharFeatures& f) { f.size = 20; });
     s.normalise();
+    EXPECT_EQ(s.runs, c.after);
+  }
+}
+
+// Replaced text takes the features of the character before it; a story of one run keeps
+// one run over its new text.
+TEST(StoryRuns, TextReplacedThenNormalised) {
+  const struct {
+    const char* what;
+    size_t textLength, start, end;
+    std::u16string text;
+    std::vector<host::CharRun> before, after;
+  } cases[] = {
+      {"one run, its middle replaced", 6, 2, 4, u"xyz", sizedRuns({{6, 10}}), sizedRuns({{7, 10}})},
+      {"one run, all of it removed", 6, 0, 6, u"", sizedRuns({{6, 10}}), sizedRuns({{0, 10}})},
+      {"one run, text added at its end", 6, 6, 6, u"ab", sizedRuns({{6, 10}}), sizedRuns({{8, 10}})},
+      {"an empty story filled", 0, 0, 0, u"abc", sizedRuns({{0, 10}}), sizedRuns({{3, 10}})},
+      {"two runs, replaced across them", 6, 2, 4, u"xyz", sizedRuns({{3, 10}, {3, 12}}), sizedRuns({{5, 10}, {2, 12}})},
+      {"two runs, text put before both", 6, 0, 0, u"ab", sizedRuns({{3, 10}, {3, 12}}), sizedRuns({{5, 10}, {3, 12}})},
+      {"two runs, the second removed", 6, 3, 6, u"", sizedRuns({{3, 10}, {3, 12}}), sizedRuns({{3, 10}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::Story s;
+    s.text.assign(c.textLength, u'a');
+    s.runs = c.before;
+    s.justification = {0};
+    host::replaceRange(s, c.start, c.end, c.text);
+    s.normalise();
+    EXPECT_EQ(s.text.size(), c.textLength - (c.end - c.start) + c.text.size());
     EXPECT_EQ(s.runs, c.after);
   }
 }
@@ -407,6 +443,82 @@ TEST_F(Text, LinesWithoutGlyphsAreThoseOfTheFullLayout) {
       EXPECT_TRUE(a.glyphs.empty()) << i;
     }
   }
+}
+
+// Layout keeps the glyphs it looked up while only features change: a story laid out
+// after an edit must be laid out as when it is shaped afresh, glyph for glyph.
+TEST_F(Text, LayoutAfterAnEditIsTheLayoutOfTheStoryShapedAfresh) {
+  auto features = [](void (*set)(ATE::ICharFeatures&)) {
+    ATE::ICharFeatures f;
+    set(f);
+    return f;
+  };
+  AIFontKey ipa = font("IPAGothic"), ocrb = font("OCRB");
+  const ATE::ICharFeatures tighter = features([](ATE::ICharFeatures& f) { f.SetTracking(-50); });
+  const ATE::ICharFeatures wider = features([](ATE::ICharFeatures& f) { f.SetHorizontalScale(1.7); });
+  const ATE::ICharFeatures taller = features([](ATE::ICharFeatures& f) { f.SetVerticalScale(1.3); });
+  const ATE::ICharFeatures larger = features([](ATE::ICharFeatures& f) { f.SetFontSize(14); });
+  ATE::ICharFeatures inOcrb;
+  inOcrb.SetFont(ocrb);
+  const struct {
+    const char* what;
+    AITextOrientation orientation;
+    std::u16string text;
+    std::function<void(ATE::ITextRange&)> edit;
+  } cases[] = {
+      {"tracking", kHorizontalTextOrientation, u"AAA BBB CCC DDD", [&](ATE::ITextRange& r) { r.SetLocalCharFeatures(tighter); }},
+      {"horizontal scale", kHorizontalTextOrientation, u"AAA BBB\rCCC", [&](ATE::ITextRange& r) { r.SetLocalCharFeatures(wider); }},
+      {"vertical scale upright", kVerticalTextOrientation, u"一二三四五六", [&](ATE::ITextRange& r) { r.SetLocalCharFeatures(taller); }},
+      {"size of one word", kHorizontalTextOrientation, u"AAA BBB CCC", [&](ATE::ITextRange& r) {
+         r.SetRange(4, 7);
+         r.SetLocalCharFeatures(larger);
+       }},
+      {"another font", kHorizontalTextOrientation, u"AB\u6f22\U00020BB7", [&](ATE::ITextRange& r) { r.SetLocalCharFeatures(inOcrb); }},
+      {"another text", kHorizontalTextOrientation, u"AAA BBB", [&](ATE::ITextRange& r) { r.InsertAfter(u"\rC"); }},
+  };
+  AIArtHandle other = pointText(u"other", ipa, 10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AIArtHandle frame = nullptr;
+    ASSERT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, c.orientation, rect(0, 60, 60, 0), &frame), kNoErr);
+    ATE::ITextRange r;
+    sAITextFrame->GetATETextRange(frame, &r);
+    r.InsertAfter(c.text);
+    setFont(frame, ipa, 10);
+    host::frameLines(frame);
+    sAITextFrame->GetATETextRange(frame, &r);
+    c.edit(r);
+    const host::FrameLayout edited = host::frameLayout(frame);
+    host::touchStory(*other->text->story);
+    host::frameLayout(other);  // another story's glyphs looked up last
+    host::touchStory(*frame->text->story);
+    const host::FrameLayout& afresh = host::frameLayout(frame);
+    ASSERT_EQ(edited.lines.size(), afresh.lines.size());
+    EXPECT_EQ(edited.end, afresh.end);
+    for (size_t i = 0; i < edited.lines.size(); ++i) {
+      const host::LaidLine &a = edited.lines[i], &b = afresh.lines[i];
+      EXPECT_EQ(a.end, b.end) << i;
+      EXPECT_EQ(a.baseline, b.baseline) << i;
+      EXPECT_EQ(a.width, b.width) << i;
+      ASSERT_EQ(a.glyphs.size(), b.glyphs.size()) << i;
+      for (size_t k = 0; k < a.glyphs.size(); ++k) {
+        EXPECT_EQ(a.glyphs[k].font, b.glyphs[k].font) << i << " " << k;
+        EXPECT_EQ(a.glyphs[k].glyph, b.glyphs[k].glyph) << i << " " << k;
+        EXPECT_EQ(a.glyphs[k].advance, b.glyphs[k].advance) << i << " " << k;
+        EXPECT_EQ(a.glyphs[k].origin.h, b.glyphs[k].origin.h) << i << " " << k;
+        EXPECT_EQ(a.glyphs[k].origin.v, b.glyphs[k].origin.v) << i << " " << k;
+      }
+    }
+  }
+}
+
+// The size a text fit counts must be that of the conversion, broken pairs included.
+TEST(HostUtf, UTF8SizeIsTheLengthOfTheConversion) {
+  const std::u16string texts[] = {
+      u"",       u"ABC\r\n",         u"\u00e9\u07ff\u0800", u"\u6f22\uffff",
+      u"\U00020BB7\U0010FFFF", u"\xD842", u"\xDFB7" u"A", u"A\xD842\xD842\xDFB7", u"\xDFB7\xD842",
+  };
+  for (const std::u16string& t : texts) EXPECT_EQ(host::utf8Size(t), host::utf16ToUtf8(t).size());
 }
 
 TEST_F(Text, FocusAndSelection) {

@@ -111,6 +111,61 @@ TEST_F(TextFit, LinesAreMeasuredWithoutTheirLineBreaks) {
   EXPECT_EQ(expectedTextBytes("AB\rCD"), 4);
 }
 
+// The count comes from the lines' ranges without making their text: it must equal the
+// length of each line's UTF-8 less its closing line ends, for every kind of line.
+TEST_F(TextFit, VisibleBytesAreTheLinesUTF8LessTheirLineEnds) {
+  auto stringCount = [](AIArtHandle t) {
+    int64_t n = 0;
+    const ATE::IStory story = ATE::ITextFrame(t).GetStory();
+    for (int32_t i = 0; i < story.CountFrames(); ++i)
+      for (const ATE::ITextLine& line : story.GetFrame(i).GetTextLines()) {
+        std::string s = line.GetTextRange().GetContentsUTF8();
+        while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+        n += int64_t(s.size());
+      }
+    return n;
+  };
+  auto framed = [&](AITextOrientation o, double l, double t, double r, double b) {
+    AIArtHandle box = rect(l, t, r, b), frame = nullptr;
+    EXPECT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, o, box, &frame), kNoErr);
+    sAIArt->DisposeArt(box);
+    return frame;
+  };
+  const AITextOrientation across = kHorizontalTextOrientation, down = kVerticalTextOrientation;
+  const struct {
+    const char* what;
+    AIArtHandle frame;
+    std::u16string text;
+    int64_t visible;  // -1: not all of it shows
+  } cases[] = {
+      {"one line", framed(across, 20, 700, 120, 686), u"ABC", 3},
+      {"paragraphs", framed(across, 20, 700, 120, 600), u"AB\rCD\r", 4},
+      {"a line feed inside a line", framed(across, 20, 700, 120, 600), u"AB\nCD\n", 5},
+      {"wrapped and overflowing", framed(across, 20, 700, 60, 680), u"AAAA BBBB CCCC DDDD EEEE FFFF", -1},
+      {"two-byte and three-byte characters", framed(across, 20, 700, 220, 600), u"\u00e9t\u00e9 \u6f22\u5b57\r", 12},
+      {"surrogate pairs", framed(across, 20, 700, 220, 600), u"\U00020BB7\U0001F600A", 9},
+      {"unpaired surrogates", framed(across, 20, 700, 220, 600), u"\xD842" u"A\xDFB7\r", 7},
+      {"vertical columns overflowing", framed(down, 0, 50, 30, 0), u"一二三四五六七八九十十一十二", -1},
+      {"a path", pathText("", {0, 0}, {60, 0}), u"0123456789 0123456789", -1},
+      {"a point text's paragraphs", pointText("", {20, 700}), u"AB\r\u00e9\r\r", 4},
+      {"an empty text", framed(across, 20, 700, 120, 686), u"", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ATE::ITextRange r;
+    sAITextFrame->GetATETextRange(c.frame, &r);
+    r.InsertAfter(c.text);
+    int64_t visible = 0;
+    ASSERT_EQ(countVisibleTextBytes(c.frame, visible), kNoErr);
+    EXPECT_EQ(visible, stringCount(c.frame));
+    if (c.visible >= 0) {
+      EXPECT_EQ(visible, c.visible);
+    } else {
+      EXPECT_LT(visible, expectedTextBytes(textOf(c.frame)));
+    }
+  }
+}
+
 // The text-fit command: every selected text frame is fitted with the panel's settings
 // (factory: tracking -50 to 0, shrinking only); unselected frames are left alone.
 TEST_F(TextFit, CommandFitsTheSelectedFramesOnly) {
