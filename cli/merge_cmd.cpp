@@ -297,7 +297,7 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_option("--dpi", a->dpi, "Resolution of PNG output")->check(finiteNumber() & CLI::Range(1.0, 9600.0));
   cmd->add_flag("--one-record", a->oneRecord, "Fill only the template's own place with one record");
   cmd->add_flag("--artboards", a->artboards, "One page per artboard, artboards added as the records need");
-  cmd->add_option("--max-pages", a->maxPages, "At most this many artboards")->check(CLI::Range(1, 32767));
+  cmd->add_option("--max-pages", a->maxPages, "At most this many pages in the run (artboards, or a batch's pages in all)")->check(CLI::Range(1, 32767));
   cmd->add_flag("--fill-available", a->fillAvailable, "When the canvas cannot hold every page, fill what it holds");
   cmd->add_option("--batch", a->batchDir, "Write one file per --pages-per-file pages into this folder");
   cmd->add_option("--pages-per-file", a->pagesPerFile, "Pages (artboards) per batch file")->check(CLI::Range(1, 32767));

@@ -55,6 +55,7 @@ struct _BatchData_ {
   uint8_t printDialog_f = 0;
   uint8_t replaceExisting_f = 0;  // an existing output file may be replaced
   std::string outputExtension;    // with its dot; empty: the template's
+  int64_t runPageLimit = 0;       // pages of the whole batch at most; 0: as many as the data makes
 };
 
 // Output files of a batch: ceil(pageTotalNum / maxPageCount), at least one page per file.

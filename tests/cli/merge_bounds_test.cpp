@@ -97,4 +97,55 @@ TEST_F(QuoxMergeBounds, StandardInputWithoutEndIsRefusedAtItsLimitAndLeavesNoCop
   EXPECT_NE(out.find("--data - reads standard input up to 256 MiB"), std::string::npos) << out;
 }
 
+// --max-pages stops every run form after that many pages, and the closing line says
+// what was placed and that the limit stopped the run.
+TEST_F(QuoxMergeBounds, MaxPagesStopsEveryRunFormAtItsLimit) {
+  const std::string templ = example("merge_template.svg");
+  const std::string serial = example("serial_template.svg");
+  const std::string eight = names("eight.tsv", 8), many = names("many.tsv", 1000);
+  fs::create_directories(path("batch"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+    std::string made;  // the document (its artboards), the batch folder (its files) or the print file (its pages)
+    size_t pages;
+  };
+  const std::vector<Case> cases = {
+      {{"merge", templ, "--data", eight, "--artboards", "--max-pages", "3", "-o", path("a.svg")},
+       "3 records placed on 3 pages, 2 artboards added; --max-pages 3 stopped the run: records from 4 on are left",
+       path("a.svg"), 3},
+      {{"merge", templ, "--data", many, "--artboards", "--columns", "10", "--rows", "10", "--max-pages", "2", "-o",
+        path("b.svg")},
+       "200 records placed on 2 pages, 1 artboard added; --max-pages 2 stopped the run: records from 201 on are left",
+       path("b.svg"), 2},
+      {{"merge", serial, "--serial", "--count", "8", "--artboards", "--max-pages", "3", "-o", path("s.svg")},
+       "3 records placed on 3 pages, 2 artboards added; --max-pages 3 stopped the run", path("s.svg"), 3},
+      {{"merge", templ, "--data", eight, "--batch", path("batch"), "--pages-per-file", "2", "--max-pages", "3"},
+       "3 records placed on 3 pages, 2 files written; --max-pages 3 stopped the run: records from 4 on are left",
+       path("batch"), 2},
+      {{"merge", templ, "--data", eight, "--print", path("p.pdf"), "--max-pages", "2"},
+       "2 records placed on 2 pages, 2 print jobs; --max-pages 2 stopped the run: records from 3 on are left",
+       path("p.pdf"), 2},
+      // A limit the data does not reach changes nothing.
+      {{"merge", templ, "--data", eight, "--artboards", "--max-pages", "20", "-o", path("c.svg")},
+       "8 records placed on 8 pages, 7 artboards added", path("c.svg"), 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::string err;
+    ASSERT_EQ(runQuox(c.args, &err), 0) << err;
+    EXPECT_NE(err.find("quox merge: " + c.says), std::string::npos) << err;
+    EXPECT_EQ(err.find("canvas"), std::string::npos) << err;
+    if (fs::is_directory(c.made)) {
+      EXPECT_EQ(size_t(std::distance(fs::directory_iterator(c.made), fs::directory_iterator())), c.pages);
+    } else if (c.made.ends_with(".pdf")) {
+      std::string info;
+      ASSERT_EQ(runShell("pdfinfo '" + c.made + "'", &info), 0) << info;
+      EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+" + std::to_string(c.pages) + "\\n"))) << info;
+    } else {
+      EXPECT_EQ(artboardsOf(c.made), c.pages);
+    }
+  }
+}
+
 }  // namespace
