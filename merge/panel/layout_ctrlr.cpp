@@ -268,7 +268,8 @@ ASErr LayoutCtrlr::goUnit(ai_int16 kind) {
     message(quox::kMaxArtboardsMessage);
   } else {
     // A read error is told too; 'STOP' is silent, and the engine has undone that run once.
-    zlm::report_error(status);
+    // A run stopped before memory ran out shows the system's message of no memory.
+    zlm::report_error(status == quox::kMemoryStopErr ? ASErr(kOutOfMemoryErr) : status);
   }
   return status;
 }
@@ -285,7 +286,7 @@ ASErr LayoutCtrlr::goAllPages() {
     // Still a failure: the batch did not reach its end and no completion follows.
     message(quox::kMaxArtboardsMessage);
   } else if (status != kNoErr) {
-    zlm::report_error(status);
+    zlm::report_error(status == quox::kMemoryStopErr ? ASErr(kOutOfMemoryErr) : status);
   }
   g->textEdited_f = 0;
   return status;
