@@ -22,6 +22,7 @@
 #include "barcode_panel/panel_registry.h"
 #include "cli/command_registry.h"
 #include "cli/quox_plugin.h"
+#include "foundation/data_report.h"
 #include "foundation/preset_file.h"
 #include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
@@ -263,13 +264,22 @@ class BarcodeRun {
   void cropToBarcode();
   bool write();
   bool newAlerts(size_t from);
+  void keepDataChanges();
 
   const BarcodeArgs& a_;
   std::string data_;  // the data as typed
+  std::vector<std::string> changes_;  // what the kind's checks changed in the data, said once each
   std::unique_ptr<host::Host> host_;
   ui::QueuedResponder responder_;
   int exit_ = kExitDone;
 };
+
+// The page's checks run again on later edits, on data they may have corrected in place:
+// what a check changed is kept as soon as it is said.
+void BarcodeRun::keepDataChanges() {
+  for (const std::string& c : lastDataReport().changes)
+    if (std::find(changes_.begin(), changes_.end(), c) == changes_.end()) changes_.push_back(c);
+}
 
 bool BarcodeRun::newAlerts(size_t from) {
   bool error = false;
@@ -418,10 +428,13 @@ bool BarcodeRun::enterData() {
   if (!isUTF8Text(data_)) return fail("DATA is not UTF-8 text", kExitUsage);
   const size_t before = host_->alerts().size();
   if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, data_); }) || refusedWhileTyping(before)) return false;
+  keepDataChanges();
   if (!a_.addonGiven) return true;
   const char* addonId = page()->addonFieldId();
   if (!addonId) return fail("this kind takes no add-on", kExitUsage);
-  return act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); });
+  if (!act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); })) return false;
+  keepDataChanges();
+  return true;
 }
 
 // A page that refuses what was typed says so in an alert and keeps its previous data.
@@ -439,7 +452,10 @@ bool BarcodeRun::enterComposite() {
   if (!field) return fail("this kind takes no composite data", 2);
   if (!field->isEnabled()) return fail("the chosen variant has no composite part (see --set version=...)", 2);
   const size_t before = host_->alerts().size();
-  return act("_2D_data", [&](ui::View* v) { return ui::drive::type(v, a_.composite); }) && !refusedWhileTyping(before);
+  if (!act("_2D_data", [&](ui::View* v) { return ui::drive::type(v, a_.composite); }) || refusedWhileTyping(before))
+    return false;
+  keepDataChanges();
+  return true;
 }
 
 // --data-file: the page's read-file button, the file chooser answered with the file
@@ -485,6 +501,7 @@ bool BarcodeRun::accepts(const std::string& data, const std::string* addon) {
 // with one thing changed and watching the create button.
 std::string BarcodeRun::whyRefused() {
   if (std::string why = page()->refusalReason(); !why.empty()) return why;
+  if (const std::string& rule = lastDataReport().refusal; !rule.empty()) return rule;
   std::string why;
   keepingRecord([&] { why = ruleBroken(); });
   return why;
@@ -542,8 +559,11 @@ bool BarcodeRun::create() {
   if (newAlerts(before)) return fail("the barcode was not made");
   auto* c = dynamic_cast<BarcodeCtrlr*>(gPlugin->bcCtrlr);
   if (!c || !c->selected_f) return fail("the barcode was not made");
+  keepDataChanges();
   auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"));
-  for (const std::string& n : dataNotices(data_, composedCode(), cd ? cd->stringValue() : "")) notice(n);
+  for (const std::string& n : dataNotices(data_, composedCode(), cd ? cd->stringValue() : ""))
+    if (std::find(changes_.begin(), changes_.end(), n) == changes_.end()) changes_.push_back(n);
+  for (const std::string& n : changes_) notice(n);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/check_digits.h"
+#include "foundation/data_report.h"
 #include "host/sdk/AITypes.h"
 
 namespace quox {
@@ -26,13 +27,19 @@ struct CheckResult {
   std::string typedAddonStr;    // always empty for these kinds
   std::string composedCodeStr;  // what the bars encode
   std::string cdText;           // check character(s) as the page shows them
+  DataReport report;            // what the check changed in the data, or the rule it failed
 
   void clearStrings() {
     typedDataStr.clear();
     typedAddonStr.clear();
     composedCodeStr.clear();
+    report.clear();
   }
 };
+
+// The length rule of the one-row kinds' data field: 1 to `maxBytes` bytes. False, with
+// the rule in the report, when the data breaks it.
+bool lengthAllowed(DataReport& report, std::string_view data, size_t maxBytes);
 
 // Values of the stored short `CDOption` shared by the linear kinds.
 namespace cd_option {
