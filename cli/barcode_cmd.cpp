@@ -217,7 +217,10 @@ std::vector<std::string> dataNotices(const std::string& typed, const std::string
     const bool stop = typed.size() > 2 && isStartStopLetter(typed.back()) && isStartStopLetter(typed.front());
     const std::string body = stop ? typed.substr(0, typed.size() - 1) : typed;
     const std::string kept = body.substr(0, body.size() - 1);
-    if (!kept.empty() && body.back() != check[0] && composed.find(kept + check) != std::string::npos)
+    // Only a digit or letter can have stood for a check character; anything else was
+    // left out of the code, which the kind's own notice says.
+    if (!kept.empty() && std::isalnum(static_cast<unsigned char>(body.back())) && body.back() != check[0] &&
+        composed.find(kept + check) != std::string::npos)
       notes.push_back(std::string("check digit corrected: the data ends in ") + body.back() + ", its check digit is " +
                       check);
   }
@@ -536,23 +539,19 @@ std::string BarcodeRun::ruleBroken() {
       }
     }
   }
-  if (!bad.empty()) {
-    std::string shown;
-    for (unsigned char c : bad) {
-      if (!shown.empty()) shown += " ";
-      shown += c < 0x20 || c == 0x7F ? "0x" + std::to_string(int(c)) : c >= 0x80 ? "(non-ASCII)" : "'" + std::string(1, char(c)) + "'";
-    }
-    return "character not allowed: " + shown;
-  }
-  return "the length (" + std::to_string(d.size()) + " characters) is not one this kind takes, or the data does not fit its rules";
+  if (!bad.empty()) return "character not allowed: " + shownCharacters(bad);
+  return "the length (" + std::to_string(characterCount(d)) +
+         " characters) is not one this kind takes, or the data does not fit its rules";
 }
 
 bool BarcodeRun::create() {
   ui::Control* button = page()->create;
   if (!button || !button->isEnabled()) {
     std::cerr << zlm::error_text(MakeFourCC("!dat")) << "\n";
+    // The kind's own rule carries its limit; the page's capacity text goes with the others.
+    const bool named = !lastDataReport().refusal.empty();
     const std::string why = whyRefused();
-    return fail("the data is refused: " + why + pageCheckText());
+    return fail("the data is refused: " + why + (named ? std::string() : pageCheckText()));
   }
   const size_t before = host_->alerts().size();
   if (!act("create", [](ui::View* v) { return ui::drive::click(v); })) return false;

@@ -69,9 +69,9 @@ bool calcCheckChar(std::string_view text, CDArithmetic method, unsigned char& ou
   });
 }
 
-std::string convertCtrlDescriptors_Code39(std::string_view text) {
+std::string convertCtrlDescriptors_Code39(std::string_view text, bool keepLineBreaks) {
   std::string out;
-  copyWithDescriptors(text, out, descriptorAt);
+  copyWithDescriptors(text, out, descriptorAt, keepLineBreaks);
   return out;
 }
 

@@ -72,6 +72,37 @@ TEST_F(QuoxBarcodeDataChecks, DataChangedByTheKindIsNoticed) {
         "not encoded, kept in the text only (the bars take digits only): 'A'"},
        "1234567890128"},
       {"jan13", {}, "4912-345-67890", {"not encoded, kept in the text only (the bars take digits only): '-'"}, "4912345678904"},
+      // GS1: the first element's check digit put right, (02) taken as (01), a date that is none
+      {"gs1-128",
+       {},
+       "(01)14912345678902(10)X",
+       {"check digit corrected: the GTIN of (01) ends in 2, its check digit is 1"},
+       "011491234567890110X"},
+      {"gs1-128",
+       {},
+       "(00)123456789012345670",
+       {"check digit corrected: the SSCC of (00) ends in 0, its check digit is 5"},
+       "00123456789012345675"},
+      {"gs1-128", {}, "(01)04912345123459(17)251310", {"(17)251310 is no date (month 13): kept as typed"},
+       "010491234512345917251310"},
+      {"databar",
+       {},
+       "(01)04912345123450",
+       {"check digit corrected: the GTIN of (01) ends in 0, its check digit is 9"},
+       "0104912345123459"},
+      {"databar", {}, "(02)04912345123459", {"the identifier (02) became (01): GS1 DataBar carries (01) only"},
+       "0104912345123459"},
+      {"databar-limited",
+       {},
+       "(01)04912345123450",
+       {"check digit corrected: the GTIN of (01) ends in 0, its check digit is 9"},
+       nullptr},
+      {"databar-expanded",
+       {},
+       "(01)04912345123450(17)251310",
+       {"check digit corrected: the GTIN of (01) ends in 0, its check digit is 9",
+        "(17)251310 is no date (month 13): kept as typed"},
+       "010491234512345917251310"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.data);
@@ -106,6 +137,36 @@ TEST_F(QuoxBarcodeDataChecks, RefusalNamesTheRuleThatFailed) {
       // nothing the bars take
       {"code11", {}, "abc", "no digit or '-' to encode"},
       {"nec2of5", {}, "abc", "no digit to encode"},
+      // GS1: later check digits nothing corrects, the 48 data characters of one symbol,
+      // characters outside GS1's set
+      {"gs1-128",
+       {},
+       "(00)123456789012345675(00)123456789012345670",
+       "check digit wrong in the 2nd element (00): the SSCC ends in 0, its check digit is 5"},
+      {"gs1-128", {}, "(90)" + std::string(60, 'A'), "one symbol holds 48 data characters, the data has 62"},
+      {"gs1-128", {}, "(90)" + std::string(95, '1') + "(91)" + std::string(90, 'B'), "one symbol holds 48 data characters"},
+      {"gs1-128", {}, "(01)04912345123459\n(10)X", "character not allowed: a line break"},
+      {"code128", {}, "héllo€", "character not allowed: 'é' '€' (Code 128 encodes ASCII characters only)"},
+      {"databar", {}, "(01)049012345678A", "a GTIN of 13 digits, or 14 with its check digit; the data has 12 digits"},
+      {"databar-limited", {}, "(01)24912345123459", "takes GTINs whose first digit is 0 or 1; this one begins with 2"},
+      {"databar-expanded", {}, "(01)04912345123459(10)AB€", "character not allowed in GS1 data: '€'"},
+      {"databar-expanded", {}, "(01)04912345123459(10)" + std::string(60, 'Z'), "one symbol holds 21 data characters"},
+      // capacity, with the limit and the count in characters
+      {"qr",
+       {"linkCount=1", "errorLevel=M (15%)"},
+       std::string(5597, '1'),
+       "too long for QR Code: one symbol of version 40 at level M holds 5,596 characters of this data, the data has "
+       "5,597 characters"},
+      {"qr", {"linkCount=1", "errorLevel=L (7%)"}, std::string(7090, '7'), "holds 7,089 characters of this data, the data has 7,090"},
+      {"microqr", {}, std::string(36, '1'),
+       "too long for Micro QR Code: version M4 at level L holds 35 characters of this data, the data has 36 characters"},
+      {"datamatrix", {}, std::string(3117, '1'),
+       "too long for Data Matrix: the largest square size 144x144 holds 1558 data codewords; the data has 3117 characters"},
+      {"datamatrix", {"squareSymbolSize=14 x 14"}, "abcdefgh+",
+       "too long for Data Matrix: the chosen size 14x14 holds 8 data codewords, it needs 9; the data has 9 characters"},
+      {"pdf417", {}, std::string(500, 'a'), "too long for PDF417: 90 rows of 3 columns hold 270 codewords, the data needs 284"},
+      {"pdf417", {}, "abc€", "character not allowed: '€' (PDF417 takes Latin-1 characters)"},
+      {"datamatrix", {"squareSymbolSize=自動"}, "abc€", "character not allowed: '€' (Data Matrix takes Latin-1 characters)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.data);
@@ -113,8 +174,78 @@ TEST_F(QuoxBarcodeDataChecks, RefusalNamesTheRuleThatFailed) {
     EXPECT_EQ(make(c.kind, c.settings, c.data, "r.svg", err), 1) << err;
     EXPECT_NE(err.find("the data is refused: "), std::string::npos) << err;
     EXPECT_NE(err.find(c.why), std::string::npos) << err;
-    EXPECT_EQ(err.find("character not allowed"), std::string::npos) << err;
+    if (std::string(c.why).find("character not allowed") == std::string::npos)
+      EXPECT_EQ(err.find("character not allowed"), std::string::npos) << err;
+    EXPECT_EQ(err.find("capacity: ?"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(path("r.svg")));
+  }
+}
+
+// Data that fits the symbol chosen in another segmentation or encodation than the one
+// first tried is made in it, and reads back as typed.
+TEST_F(QuoxBarcodeDataChecks, DataThatFitsAnotherEncodationIsMade) {
+  const struct {
+    const char* kind;
+    std::vector<std::string> settings;
+    std::string data;
+  } cases[] = {
+      {"microqr", {"selectedVersion=M4", "errorLevel=L (7%)"}, "A1abcdefghijklm"},
+      {"datamatrix", {"squareSymbolSize=14 x 14"}, "#6W1-&+6m"},
+      {"datamatrix", {"squareSymbolSize=16 x 16"}, "8 W>;MYM =L7k>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.data);
+    std::string err;
+    ASSERT_EQ(make(c.kind, c.settings, c.data, "f.png", err), 0) << err;
+    const std::vector<std::string> texts = readBack("f.png");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.data), texts.end()) << shown(texts);
+  }
+}
+
+// Refused over-capacity data is refused by its make-up alone: no trial variants of it
+// are typed into the page (which took seconds for a QR Code of thousands of digits).
+TEST_F(QuoxBarcodeDataChecks, OverCapacityIsRefusedByTheKindsOwnRule) {
+  std::string err;
+  EXPECT_EQ(make("qr", {"linkCount=1"}, std::string(7090, '1'), "q.png", err), 1);
+  EXPECT_NE(err.find("too long for QR Code: one symbol of version 40"), std::string::npos) << err;
+  EXPECT_EQ(err.find("the length ("), std::string::npos) << err;
+}
+
+// A line break is data where the kind encodes it: the reader finds it in the symbol.
+TEST_F(QuoxBarcodeDataChecks, LineBreaksAreEncodedWhereTheKindHoldsThem) {
+  for (const char* kind : {"code128", "code93"}) {
+    for (const std::string data : {"AB\ncd", "AB\r\ncd"}) {
+      SCOPED_TRACE(std::string(kind) + " " + data);
+      std::string err;
+      ASSERT_EQ(make(kind, {}, data, "l.png", err), 0) << err;
+      const std::vector<std::string> texts = readBack("l.png");
+      EXPECT_NE(std::find(texts.begin(), texts.end(), data), texts.end()) << shown(texts);
+    }
+  }
+}
+
+// The composite part of a DataBar symbol is named in what is said about it, not taken for
+// the main data.
+TEST_F(QuoxBarcodeDataChecks, CompositeDataIsNamedInNoticesAndRefusals) {
+  const struct {
+    std::string composite;
+    int exit;
+    const char* said;
+  } cases[] = {
+      {"(17)251310", 0, "notice: composite: (17)251310 is no date (month 13): kept as typed"},
+      {"(10)AB€", 1, "the data is refused: composite: character not allowed in GS1 data: '€'"},
+      {"(10)" + std::string(120, 'Q'), 1, "the data is refused: the composite data is too long for CC-A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.composite);
+    std::string err;
+    EXPECT_EQ(quox::cli_testing::runQuox({"barcode", "databar", "(01)04912345123459", "--set", "version=5",
+                                          "--composite", c.composite, "-o", path("c.svg")},
+                                         &err),
+              c.exit)
+        << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_EQ(err.find("length"), std::string::npos) << err;
   }
 }
 
