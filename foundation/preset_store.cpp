@@ -120,9 +120,16 @@ ASErr newPresetFile(void* record) {
   const PresetRecordHead* head = headOf(record);
   if (!pairOf(head->presetFileName)) return kBadParameterErr;
   const std::string path = userFile(record);
+  const bool factoryStart = !gLastSettingsUse.read && isKindRecord(record);
+  if (factoryStart) {
+    // The factory values as the kind reads them from a stored block (as a first run
+    // reads them from the shipped file): the reader settles what the record leaves open.
+    std::vector<char> block;
+    if (blockOf(record, &block) == kNoErr) pairOf(head->presetFileName)->read(block.data(), record, -1);
+  }
   if (presetFileExists(path.c_str())) {
     // A file whose last settings were not read is not known to be unusable.
-    if (!gLastSettingsUse.read && isKindRecord(record)) return kNoErr;
+    if (factoryStart) return kNoErr;
     tellUnusableOnce(path);
     return kNoErr;
   }
