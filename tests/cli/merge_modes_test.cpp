@@ -172,6 +172,7 @@ TEST_F(QuoxMergeModes, BatchWritesOneFilePerThreePagesInItsFolder) {
   quox::host::closeAllDocuments();
   EXPECT_EQ(runQuox(args, &err), 1);
   EXPECT_NE(err.find("not written: " + (dir_ / "out" / "1_card.svg").string()), std::string::npos) << err;
+  EXPECT_NE(err.find("出力できなかったファイルがあります。"), std::string::npos) << err;
   auto again = args;
   again.push_back("--overwrite");
   EXPECT_EQ(runQuox(again, &err), 0) << err;

@@ -135,3 +135,53 @@ TEST_F(QuoxMergePage, ADataFileEndingInALineEndMakesNoRecordOfItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuoxMergePage, ARunRefusedByTheMergeSaysWhyAndNamesTheFile) {
+  const std::string templ = example("merge_template.svg", "card.svg");
+  const std::string templBytes = bytes(templ);
+  // Files named after field 1 alone: the first would be written over the template.
+  std::string data = records("\n");
+  data.replace(0, data.find('\t'), "card");
+  std::string shown;
+  EXPECT_EQ(play(pageSetup(templ, write("names.tsv", data), 1) +
+                     "click savePagesBtn\nchoose whichSaveName #1\nchoose wayToNum2 #1\nclick okBtn\n"
+                     "expect-alert 出力ファイル名がひな型ファイルまたはデータファイルと同じになるため\n"
+                     "expect-alert " + templ + "\n",
+                 &shown),
+            0)
+      << shown;
+  EXPECT_EQ(bytes(templ), templBytes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuoxMergePage, ASerialRunThatFailsIsTakenBackWholeAndSaysWhy) {
+  // A barcode that lost its location object cannot be filled: the run fails at its
+  // first copy, after the ticket's text was copied.
+  std::string svg = bytes((examples() / "serial_template.svg").string());
+  const size_t loc = svg.find(R"(value="Loc")");
+  ASSERT_NE(loc, std::string::npos);
+  svg.replace(loc, 11, R"(value="")");
+  const std::string templ = write("broken.svg", svg);
+  const std::string open = "open " + templ + "\nmenu 連番／複製オブジェクト配列\nselect all\n";
+  ASSERT_EQ(play(open + "save " + (dir_ / "before.svg").string() + "\n"), 0);
+  for (const char* button : {"onePageBtn", "addingPagesBtn"}) {
+    SCOPED_TRACE(button);
+    std::string shown;
+    EXPECT_EQ(play(open + "click getBoundsBtn\ntype hrzCount 1\ntype vrtCount 2\ntype totalCount 4\n"
+                          "type maxPageCount 2\nclick " + button + "\n" +
+                       (std::string(button) == "addingPagesBtn" ? "click okBtn\n" : "") +
+                       "expect-alert この場合はグループ内のオブジェクトの一部だけを対象にすることはできません。\n"
+                       "save " + (dir_ / "after.svg").string() + "\n",
+                   &shown),
+              0)
+        << shown;
+    EXPECT_TRUE(bytes(dir_ / "after.svg") == bytes(dir_ / "before.svg"));
+  }
+}
+
+}  // namespace
