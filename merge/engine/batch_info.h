@@ -58,6 +58,7 @@ struct _BatchData_ {
   // existing files unless told to replace them.
   uint8_t replaceExisting_f = 1;
   std::string outputExtension;    // with its dot; empty: the template's
+  int64_t runPageLimit = 0;       // pages of the whole batch at most; 0: as many as the data makes
 };
 
 // Output files of a batch: ceil(pageTotalNum / maxPageCount), at least one page per file.
