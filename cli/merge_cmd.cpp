@@ -232,7 +232,7 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
                   " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
     } else if (run == kMemoryStopErr || run == kOutOfMemoryErr) {
       memoryOut = true;
-      code = fail(zlm::error_text(kOutOfMemoryErr) + "\nquox merge: " + memoryStopLine(a, run));
+      code = fail(zlm::error_text(run) + "\nquox merge: " + memoryStopLine(a, run));
       for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
     } else if (run == kTooManyCellsErr || run == kDataMixedEncodingErr) {
       code = fail(outcome.why);

@@ -161,8 +161,7 @@ void KumihanCtrlr::reportRunError(ASErr status) const {
              status == quox::kSkewerPagesErr) {
     about = g->dataFilePath;
   }
-  // A run stopped before memory ran out shows the system's message of no memory.
-  zlm::report_error(status == quox::kMemoryStopErr ? ASErr(kOutOfMemoryErr) : status, about);
+  zlm::report_error(status, about);
 }
 
 ASErr KumihanCtrlr::GoMatrixDup() {
