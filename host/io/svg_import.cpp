@@ -11,6 +11,7 @@
 #include "host/io/images.h"
 #include "host/io/svg_common.h"
 #include "host/io/svg_path.h"
+#include "host/io/svg_read_parts.h"
 #include "host/model/document.h"
 #include "host/model/geometry.h"
 #include "host/model/text.h"
@@ -61,9 +62,11 @@ bool parseHex(std::string_view s, double rgb[3]) {
   return false;
 }
 
-struct Importer {
+struct Importer : PlainElements {
+  Importer(Document& d, const std::string& dir, HostElements* h) : doc(d), baseDir(dir), host(h) {}
   Document& doc;
   std::string baseDir;
+  HostElements* host;  // the host's objects met among the plain ones
   std::map<std::string, int> skipped;  // what could not be represented, counted
   std::vector<std::string> notes;
   size_t textCharacters = 0;
@@ -198,7 +201,7 @@ struct Importer {
   }
 
   void addPaths(std::vector<SubPath> subs, const Inherited& s, const AIRealMatrix& m, ArtObject* parent,
-                const std::map<std::string, std::string>& props) {
+                pugi::xml_node n, const std::map<std::string, std::string>& props) {
     subs.erase(std::remove_if(subs.begin(), subs.end(), [](const SubPath& p) { return p.segs.empty(); }), subs.end());
     for (const SubPath& sp : subs)
       if (sp.segs.size() > 32767) {  // the path suite counts segments in 16 bits
@@ -221,16 +224,17 @@ struct Importer {
       a->style = st;
       if (!result) result = a;
     }
-    finish(result, props);
+    finish(result, n, props);
   }
 
-  void finish(ArtObject* a, const std::map<std::string, std::string>& props) {
+  void finish(ArtObject* a, pugi::xml_node n, const std::map<std::string, std::string>& props) {
     auto it = props.find("opacity");
     if (it != props.end()) a->opacity = std::clamp(std::atof(it->second.c_str()), 0.0, 1.0);
-    // Other editors name objects by their id: it becomes the art's name.
-    it = props.find("id");
-    if (it != props.end() && !it->second.empty() && it->second.size() <= 1024 && isValidUtf8(it->second))
-      a->name = it->second;
+    // Other editors name objects by their label, else their id: it becomes the art's name.
+    std::string name = n.attribute("inkscape:label").value();
+    if (name.empty() && (it = props.find("id")) != props.end()) name = it->second;
+    if (!name.empty() && name.size() <= 1024 && isValidUtf8(name)) a->name = name;
+    if (host) host->tagsAndName(n, a);
   }
 
   static double attr(pugi::xml_node n, const char* name, double fallback = 0) {
@@ -277,7 +281,7 @@ struct Importer {
         sp.segs.push_back({pts[i], {pts[i].h - tan[i].h, pts[i].v - tan[i].v}, {pts[i].h + tan[i].h, pts[i].v + tan[i].v}, false});
       subs.push_back(sp);
     }
-    addPaths(std::move(subs), s, m, parent, props);
+    addPaths(std::move(subs), s, m, parent, n, props);
   }
 
   const FontRecord* fontFor(const std::string& families) {
@@ -359,7 +363,7 @@ struct Importer {
     // The frame keeps its size unscaled: the scale went into the character sizes.
     full = concat(scaling(1 / sc, 1 / sc), full);
     t->text->matrix = full;
-    finish(t, props);
+    finish(t, n, props);
   }
 
   void image(pugi::xml_node n, const AIRealMatrix& m, ArtObject* parent, const std::map<std::string, std::string>& props) {
@@ -407,11 +411,33 @@ struct Importer {
     // The unit square (y up) onto the image's box (SVG y down), then into the document.
     AIRealMatrix unit{w, 0, 0, -h, x, y + h};
     a->image->matrix = concat(unit, m);
-    finish(a, props);
+    finish(a, n, props);
+  }
+
+  void read(pugi::xml_node n, const AIRealMatrix& context, ArtObject* parent, int depth) override {
+    element(n, initialStyle(), context, parent, depth);
+  }
+
+  std::string message() const override {
+    std::string msg;
+    for (auto& [what, count] : skipped)
+      msg += (msg.empty() ? "" : "; ") + what + (count > 1 ? " x" + std::to_string(count) : "");
+    if (!msg.empty()) msg = "not representable, skipped: " + msg;
+    for (const std::string& n : notes) msg += (msg.empty() ? "" : "; ") + n;
+    return msg;
+  }
+
+  // SVG's initial values of the inherited properties.
+  static Inherited initialStyle() {
+    Inherited s;
+    s.fill = Paint{false, makeRGB(0, 0, 0)};
+    s.stroke = Paint{true, makeRGB(0, 0, 0)};
+    return s;
   }
 
   void element(pugi::xml_node n, const Inherited& parentStyle, const AIRealMatrix& parentM, ArtObject* parent, int depth) {
     if (n.type() != pugi::node_element) return;
+    if (host && host->owns(n)) return host->read(n, parentM, parent, depth);
     std::string name = n.name();
     if (size_t colon = name.find(':'); colon != std::string::npos) return;  // other editors' own elements
     if (depth > kMaxDepth) {
@@ -432,7 +458,7 @@ struct Importer {
     Inherited s = inherit(parentStyle, props);
     if (name == "g" || name == "a" || name == "switch") {
       ArtObject* g = add(kGroupArt, parent);
-      finish(g, props);
+      finish(g, n, props);
       for (pugi::xml_node c : n.children()) element(c, s, m, g, depth + 1);
       if (!g->firstChild) {  // empty groups add nothing
         g->parent->firstChild = g->below;
@@ -458,7 +484,7 @@ struct Importer {
     }
   }
 
-  ASErr run(pugi::xml_node root, std::string* message) {
+  ASErr readDocument(pugi::xml_node root, std::string* message) override {
     std::vector<double> vb;
     double w = length(root.attribute("width").value(), 0), h = length(root.attribute("height").value(), 0);
     bool hasVB = parseNumbers(root.attribute("viewBox").value(), vb) && vb.size() == 4 && vb[2] > 0 && vb[3] > 0;
@@ -476,25 +502,26 @@ struct Importer {
     doc.view.bounds = inflate(AIRealRect{0, h, w, 0}, 20);
     doc.pageTiling = AIRealRect{0, h, w, 0};
     doc.colorModel = kDocRGBColor;
-    Inherited s;
-    s.fill = Paint{false, makeRGB(0, 0, 0)};
-    s.stroke = Paint{true, makeRGB(0, 0, 0)};
-    for (pugi::xml_node c : root.children()) element(c, s, viewport, doc.layers.front()->group, 1);
-    std::string msg;
-    for (auto& [what, count] : skipped)
-      msg += (msg.empty() ? "" : "; ") + what + (count > 1 ? " x" + std::to_string(count) : "");
-    if (!msg.empty()) msg = "not representable, skipped: " + msg;
-    for (const std::string& n : notes) msg += (msg.empty() ? "" : "; ") + n;
-    *message = msg;
+    for (pugi::xml_node c : root.children()) element(c, initialStyle(), viewport, doc.layers.front()->group, 1);
+    *message = this->message();
     return kNoErr;
   }
 };
 
 }  // namespace
 
-ASErr importPlainSvg(pugi::xml_node root, const std::string& baseDir, Document& doc, std::string* message) {
-  Importer im{doc, baseDir, {}, {}, 0, {}};
-  return im.run(root, message);
+namespace svg {
+
+std::unique_ptr<PlainElements> makePlainElements(Document& doc, const std::string& baseDir, HostElements* host) {
+  return std::make_unique<Importer>(doc, baseDir, host);
 }
+
+bool elementTransform(pugi::xml_node n, AIRealMatrix& m) {
+  m = AIRealMatrix{1, 0, 0, 1, 0, 0};
+  pugi::xml_attribute t = n.attribute("transform");
+  return !t || parseTransform(t.value(), m);
+}
+
+}  // namespace svg
 
 }  // namespace quox::host
