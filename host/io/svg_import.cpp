@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <pugixml.hpp>
 
 #include "host/io/fonts.h"
@@ -41,6 +42,8 @@ struct Inherited {
   double miter = 4;
   AILineCap cap = AILineCap::kAIButtCap;
   AILineJoin join = AILineJoin::kAIMiterJoin;
+  std::vector<double> dashes;  // user units; empty: solid
+  double dashOffset = 0;
 };
 
 bool parseHex(std::string_view s, double rgb[3]) {
@@ -135,7 +138,8 @@ struct Importer : PlainElements {
   std::map<std::string, std::string> properties(pugi::xml_node n) {
     std::map<std::string, std::string> p;
     for (const char* a : {"fill", "stroke", "stroke-width", "fill-rule", "font-family", "font-size", "text-anchor",
-                          "display", "opacity", "stroke-linecap", "stroke-linejoin", "stroke-miterlimit", "visibility"})
+                          "display", "opacity", "stroke-linecap", "stroke-linejoin", "stroke-miterlimit", "visibility",
+                          "stroke-dasharray", "stroke-dashoffset"})
       if (auto at = n.attribute(a)) p[a] = at.value();
     if (auto id = n.attribute("id")) p["id"] = id.value();
     std::string style = n.attribute("style").value();
@@ -174,6 +178,20 @@ struct Importer : PlainElements {
     if (auto v = get("stroke-miterlimit")) s.miter = std::max(1.0, std::atof(v->c_str()));
     if (auto v = get("stroke-linecap"))
       s.cap = *v == "round" ? AILineCap::kAIRoundCap : *v == "square" ? AILineCap::kAIProjectingCap : AILineCap::kAIButtCap;
+    if (auto v = get("stroke-dasharray")) {
+      std::vector<double> d;
+      s.dashes.clear();
+      // "none", a bad list or one with a negative length or of lengths summing to zero is solid.
+      if (*v != "none" && parseNumbers(*v, d) && !d.empty() &&
+          std::all_of(d.begin(), d.end(), [](double x) { return x >= 0; }) &&
+          std::accumulate(d.begin(), d.end(), 0.0) > 0) {
+        // An odd count repeats to an even one, as SVG says.
+        if (d.size() % 2) d.insert(d.end(), d.begin(), d.end());
+        if (d.size() <= size_t(kMaxDashComponents)) s.dashes = d;
+        else ++skipped["dash pattern of more than 6 lengths (drawn solid)"];
+      }
+    }
+    if (auto v = get("stroke-dashoffset")) s.dashOffset = std::atof(v->c_str());
     if (auto v = get("stroke-linejoin"))
       s.join = *v == "round" ? AILineJoin::kAIRoundJoin : *v == "bevel" ? AILineJoin::kAIBevelJoin : AILineJoin::kAIMiterJoin;
     return s;
@@ -190,6 +208,10 @@ struct Importer : PlainElements {
     st.stroke.cap = s.cap;
     st.stroke.join = s.join;
     st.stroke.miterLimit = s.miter;
+    const double scale = std::sqrt(std::fabs(determinant(m)));
+    st.stroke.dash.length = int16_t(s.dashes.size());
+    for (size_t i = 0; i < s.dashes.size(); ++i) st.stroke.dash.array[i] = s.dashes[i] * scale;
+    st.stroke.dash.offset = s.dashes.empty() ? 0 : s.dashOffset * scale;
     st.evenodd = s.evenodd;
     return st;
   }
@@ -259,8 +281,14 @@ struct Importer : PlainElements {
     } else if (name == "rect") {
       double x = attr(n, "x"), y = attr(n, "y"), w = attr(n, "width"), h = attr(n, "height");
       if (w <= 0 || h <= 0) return;
-      if (n.attribute("rx") || n.attribute("ry")) ++skipped["rounded rectangle corners (drawn square)"];
-      poly({x, y, x + w, y, x + w, y + h, x, y + h}, true);
+      // A missing radius takes the other's value; each is at most half the side.
+      double rx = attr(n, "rx", -1), ry = attr(n, "ry", -1);
+      if (rx < 0) rx = ry;
+      if (ry < 0) ry = rx;
+      rx = std::min(std::max(rx, 0.0), w / 2);
+      ry = std::min(std::max(ry, 0.0), h / 2);
+      if (rx > 0 && ry > 0) subs.push_back(roundedRect(x, y, w, h, rx, ry));
+      else poly({x, y, x + w, y, x + w, y + h, x, y + h}, true);
     } else if (name == "line") {
       poly({attr(n, "x1"), attr(n, "y1"), attr(n, "x2"), attr(n, "y2")}, false);
     } else if (name == "polyline" || name == "polygon") {
@@ -282,6 +310,23 @@ struct Importer : PlainElements {
       subs.push_back(sp);
     }
     addPaths(std::move(subs), s, m, parent, n, props);
+  }
+
+  // A rectangle with elliptical corners, clockwise on the screen from the top edge's start.
+  static SubPath roundedRect(double x, double y, double w, double h, double rx, double ry) {
+    const double k = 0.5522847498, kx = k * rx, ky = k * ry;
+    SubPath sp;
+    sp.closed = true;
+    // Each corner's arc: from a point on one edge to a point on the next, handles along the edges.
+    const auto corner = [&](AIRealPoint from, AIRealPoint fromOut, AIRealPoint toIn, AIRealPoint to) {
+      sp.segs.push_back({from, from, fromOut, false});
+      sp.segs.push_back({to, toIn, to, false});
+    };
+    corner({x + w - rx, y}, {x + w - rx + kx, y}, {x + w, y + ry - ky}, {x + w, y + ry});
+    corner({x + w, y + h - ry}, {x + w, y + h - ry + ky}, {x + w - rx + kx, y + h}, {x + w - rx, y + h});
+    corner({x + rx, y + h}, {x + rx - kx, y + h}, {x, y + h - ry + ky}, {x, y + h - ry});
+    corner({x, y + ry}, {x, y + ry - ky}, {x + rx - kx, y}, {x + rx, y});
+    return sp;
   }
 
   const FontRecord* fontFor(const std::string& families) {
@@ -317,7 +362,14 @@ struct Importer : PlainElements {
     std::vector<double> xs, ys;
     parseNumbers(n.attribute("x").value(), xs);
     parseNumbers(n.attribute("y").value(), ys);
-    double x = xs.empty() ? 0 : xs[0] / 1, y = ys.empty() ? 0 : ys[0];
+    // Editors often place a text by its lines alone: the first line's place is the text's.
+    for (pugi::xml_node c : n.children("tspan")) {
+      if (xs.empty()) parseNumbers(c.attribute("x").value(), xs);
+      if (ys.empty()) parseNumbers(c.attribute("y").value(), ys);
+      if (c.attribute("x") || c.attribute("y")) break;
+    }
+    double x = xs.empty() ? 0 : xs[0], y = ys.empty() ? 0 : ys[0];
+    std::vector<double> lineYs{y};
     std::u16string content;
     std::vector<CharRun> runs;
     auto addRun = [&](const std::string& utf8, const Inherited& is) {
@@ -340,6 +392,7 @@ struct Importer : PlainElements {
           content += u'\r';
           runs.push_back({1, runs.empty() ? CharFeatures{} : runs.back().features});
           lastY = ya.as_double();
+          lineYs.push_back(lastY);
         }
         addRun(c.text().get(), is);
       }
@@ -349,6 +402,17 @@ struct Importer : PlainElements {
       notes.push_back("a text of " + std::to_string(content.size()) +
                       " characters left out: at most 100000 a text and 1000000 in all are taken");
       return;
+    }
+    // Lines placed one below another at one distance keep it as their leading.
+    if (lineYs.size() > 1) {
+      const double step = lineYs[1] - lineYs[0];
+      bool even = step > 0;
+      for (size_t i = 2; i < lineYs.size() && even; ++i) even = std::fabs(lineYs[i] - lineYs[i - 1] - step) < 1e-6 * (1 + step);
+      if (even)
+        for (CharRun& r : runs) {
+          r.features.autoLeading = false;
+          r.features.leading = step * sc;
+        }
     }
     ArtObject* t = add(kTextFrameArt, parent);
     Story& st = *t->text->story;
