@@ -250,8 +250,8 @@ std::string whyNotAssigned(AIArtHandle art, const std::string& name, bool pageNu
                      : type == kTextFrameArt    ? "a text of a barcode"
                      : type == kPlacedArt || type == kRasterArt ? "an image"
                                                                 : "an object of another kind";
-  return name + " is " + what + ": " +
-         (pageNumber ? "a page number goes into a text" : "a field goes into a text, a placed or raster image or a barcode group");
+  if (pageNumber) return name + " is not a text: a page number goes into a text";
+  return name + " is " + what + ": a field goes into a text, a placed or raster image or a barcode group";
 }
 
 void runAssign(PageDriver& d, const MergeArgs& a, const LayoutPanelArgs& p, MergeOutcome& out) {

@@ -312,7 +312,7 @@ struct Importer : PlainElements {
     addPaths(std::move(subs), s, m, parent, n, props);
   }
 
-  // A rectangle with elliptical corners, clockwise on the screen from the top edge's start.
+  // A rectangle with elliptical corners, clockwise on the screen.
   static SubPath roundedRect(double x, double y, double w, double h, double rx, double ry) {
     const double k = 0.5522847498, kx = k * rx, ky = k * ry;
     SubPath sp;
@@ -326,6 +326,8 @@ struct Importer : PlainElements {
     corner({x + w, y + h - ry}, {x + w, y + h - ry + ky}, {x + w - rx + kx, y + h}, {x + w - rx, y + h});
     corner({x + rx, y + h}, {x + rx - kx, y + h}, {x, y + h - ry + ky}, {x, y + h - ry});
     corner({x, y + ry}, {x, y + ry - ky}, {x + rx - kx, y}, {x + rx, y});
+    // The outline starts where SVG starts it, the top edge's start: dashes begin there.
+    std::rotate(sp.segs.begin(), sp.segs.end() - 1, sp.segs.end());
     return sp;
   }
 
