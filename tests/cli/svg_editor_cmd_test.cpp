@@ -2,16 +2,15 @@
 // label, moved and scaled there, marked with `quox merge --assign` and merged; and
 // drawings as editors write them, drawn by `quox render` as librsvg draws them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/cli/merge_run_fixture.h"
 #include "tests/cli/run_quox.h"
 #include "tests/support/svg_view.h"
 #include "tests/support/symbol_reader.h"
@@ -24,13 +23,6 @@ using cli_testing::runQuox;
 using cli_testing::runShell;
 
 std::string data(const std::string& name) { return std::string(QUOX_TEST_DATA) + "/" + name; }
-
-std::string fileText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 struct Box {
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
@@ -82,17 +74,8 @@ void expectNear(const Box& got, const Box& want, int pixels) {
   EXPECT_NEAR(got.bottom, want.bottom, pixels);
 }
 
-class QuoxSvgEditor : public ::testing::Test {
+class QuoxSvgEditor : public cli_testing::MergeRunTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("quox_svg_editor_" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    setenv("HOME", dir_.c_str(), 1);
-    setenv("QUOX_PLUGIN_DIR", (fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   // The Inkscape label with its name, price and barcode assigned fields 1, 2 and 3.
@@ -111,8 +94,6 @@ class QuoxSvgEditor : public ::testing::Test {
     }
     return path("a3.svg");
   }
-
-  fs::path dir_;
 };
 
 // The road of the README's section on designing in an SVG editor: a barcode made by
@@ -133,7 +114,7 @@ TEST_F(QuoxSvgEditor, ABarcodePlacedInInkscapeIsRegeneratedWhereItWasPut) {
 
   // Where a viewer shows the template's barcode: the label's right part, inside its frame
   // (70 x 37 mm at 254 dpi is 700 x 370 pixels, 10 a millimetre).
-  const GrayImage shown = grayOnWhite(renderSvgWithLibrsvg(fileText(data("merge/inkscape_label.svg")), 700, 370));
+  const GrayImage shown = grayOnWhite(renderSvgWithLibrsvg(cli_testing::MergeRunTest::bytes(data("merge/inkscape_label.svg")), 700, 370));
   const Box area{300, 20, 680, 350};
   const Box want = inkIn(shown, area.left, area.top, area.right, area.bottom);
   ASSERT_FALSE(want.empty());
@@ -238,7 +219,7 @@ TEST_F(QuoxSvgEditor, EditorsDrawingsRenderAsLibrsvgDrawsThem) {
     ASSERT_TRUE(readPng(path("drawn.png"), drawn));
     ASSERT_EQ(drawn.width, c.width);
     ASSERT_EQ(drawn.height, c.height);
-    const SvgPixels viewer = renderSvgWithLibrsvg(fileText(data(c.file)), c.width, c.height, c.pageWidth, c.pageHeight);
+    const SvgPixels viewer = renderSvgWithLibrsvg(cli_testing::MergeRunTest::bytes(data(c.file)), c.width, c.height, c.pageWidth, c.pageHeight);
     ASSERT_TRUE(viewer.error.empty()) << viewer.error;
     const GrayImage wanted = grayOnWhite(viewer);
     expectNear(inkIn(drawn, 0, 0, c.width, c.height), inkIn(wanted, 0, 0, c.width, c.height), 2);
