@@ -234,7 +234,7 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
       memoryOut = true;
       code = fail(zlm::error_text(run) + "\nquox merge: " + memoryStopLine(a, run));
       for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
-    } else if (run == kTooManyCellsErr || run == kDataMixedEncodingErr) {
+    } else if (run == kTooManyCellsErr || run == kDataMixedEncodingErr || run == kObjectChoiceErr) {
       code = fail(outcome.why);
     } else if (run == kCantWriteFileErr && !a.printFile.empty()) {
       code = fail("writing " + a.printFile + " failed: the print jobs could not be written (is the disk full?)");
