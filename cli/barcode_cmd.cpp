@@ -27,6 +27,7 @@
 #include "foundation/symbology_table.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
+#include "host/io/signal_cleanup.h"
 #include "host/model/art_ops.h"
 #include "host/model/document.h"
 #include "host/ui/driver.h"
@@ -447,13 +448,15 @@ bool BarcodeRun::enterComposite() {
 bool BarcodeRun::readDataFile() {
   if (!ui::drive::find("readFileBtn")) return fail("this page reads no data file", 2);
   std::filesystem::path path = a_.dataFile;
-  std::filesystem::path temporary;
+  host::TemporaryPath temporary;  // removed however the run ends
   if (a_.dataFile == "-") {
-    char name[] = "/tmp/quox_data_XXXXXX";
-    const int fd = ::mkstemp(name);
+    std::error_code ec;
+    std::string name = (std::filesystem::temp_directory_path(ec) / "quox_data_XXXXXX").string();
+    const int fd = ec ? -1 : ::mkstemp(name.data());
     if (fd < 0) return fail("no temporary file for standard input");
     ::close(fd);
-    temporary = path = name;
+    temporary.adopt(name, false);
+    path = name;
     std::ofstream(path, std::ios::binary) << std::cin.rdbuf();
   } else if (!std::filesystem::is_regular_file(path)) {
     return fail("no data file '" + a_.dataFile + "'", 2);
@@ -461,7 +464,7 @@ bool BarcodeRun::readDataFile() {
   responder_.pushPath(std::filesystem::absolute(path).string());
   const size_t before = host_->alerts().size();
   const bool clicked = act("readFileBtn", [](ui::View* v) { return ui::drive::click(v); });
-  if (!temporary.empty()) std::filesystem::remove(temporary);
+  temporary.reset();
   if (!clicked) return false;
   if (newAlerts(before)) return fail("the data file was not read");
   return true;

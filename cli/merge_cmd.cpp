@@ -31,6 +31,7 @@
 #include "host/io/document_file.h"
 #include "host/io/render.h"
 #include "host/io/safe_write.h"
+#include "host/io/signal_cleanup.h"
 #include "host/model/document.h"
 #include "host/sdk/AITextLimits.h"
 #include "host/sdk/DocumentSuites.h"
@@ -76,14 +77,14 @@ class MergeResponder : public ui::QueuedResponder {
 volatile std::sig_atomic_t gInterrupted = 0;
 void onInterrupt(int) { gInterrupted = 1; }
 
-// Reads standard input into a private file for `--data -`.
-std::string stdinToFile(std::string& dir) {
-  dir = (std::filesystem::temp_directory_path() / "quox-data.XXXXXX").string();
-  if (!::mkdtemp(dir.data())) return std::string();
-  const std::string path = dir + "/stdin.txt";
-  std::ofstream out(path, std::ios::binary);
+// Reads standard input into a private file for `--data -`, in a private folder; both
+// are removed when the run ends, however it ends.
+std::string stdinToFile(host::TemporaryPath& dir, host::TemporaryPath& file) {
+  if (!host::makeTemporaryFolder("quox-data", dir)) return std::string();
+  file.adopt(dir.path() + "/stdin.txt", false);
+  std::ofstream out(file.path(), std::ios::binary);
   out << std::cin.rdbuf();
-  return out ? path : std::string();
+  return out ? file.path() : std::string();
 }
 
 // Shows the progress of long runs in tenths.
@@ -129,9 +130,9 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
       !why.empty())
     return fail(why, 2);
   if (std::string why = checkPaths(a); !why.empty()) return fail(why);
-  std::string stdinDir;
+  host::TemporaryPath stdinDir, stdinFile;
   if (a.dataPath == "-") {
-    a.dataPath = stdinToFile(stdinDir);
+    a.dataPath = stdinToFile(stdinDir, stdinFile);
     if (a.dataPath.empty()) return fail("standard input could not be read");
   }
   gInterrupted = 0;
@@ -139,7 +140,6 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   auto host = std::make_unique<host::Host>();
   if (std::string why; !host->checkHomeFolder(&why)) {
     std::signal(SIGINT, previous);
-    if (!stdinDir.empty()) std::filesystem::remove_all(stdinDir);
     return fail(why);
   }
   MergeResponder responder;
@@ -210,7 +210,7 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
     host::Document* d = host::currentDocument();
     if (ASErr w = writeMergeOutput(*d, a.output, a.dpi, message))
       code = w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
-                           : fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
+                           : fail(writeFailureLine(a.output, w, message));
   }
   if (!code && !(panelForm && outcome.summary.empty())) {
     std::cerr << summaryLine(a, outcome) << "\n";
@@ -226,7 +226,6 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   host::closeAllDocuments();
   ui::setResponder(nullptr);
   std::signal(SIGINT, previous);
-  if (!stdinDir.empty()) std::filesystem::remove_all(stdinDir);
   return code;
 }
 
