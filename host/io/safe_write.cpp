@@ -100,13 +100,16 @@ bool SafeFile::open(std::string* message) {
   // link someone placed there.
   temp_ = folderOf(target_) + "/" + temporaryName(name);
   written_ = handedOver_ = 0;
-  fd_ = ::mkstemp(temp_.data());
+  {
+    const SignalsHeld held;
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ >= 0) watch_ = watchAtSignal(temp_, false);
+  }
   if (fd_ < 0) {
     error = errno;
     temp_.clear();
     return failed(message, error);
   }
-  watch_ = watchAtSignal(temp_, false);
   // A replaced file keeps its mode; a link replaced by a file gives it none.
   const bool keepsMode = mode_ == WriteMode::Replace ? ::stat(target_.c_str(), &st) == 0
                                                      : ::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);

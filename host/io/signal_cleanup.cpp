@@ -58,6 +58,16 @@ void installSignalCleanup() {
   }
 }
 
+SignalsHeld::SignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGTERM);
+  ::sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
 int watchAtSignal(const std::string& path, bool folder) {
   if (path.empty() || path.size() >= PATH_MAX) return -1;
   for (int i = 0; i < int(std::size(gSlots)); ++i) {
@@ -95,6 +105,7 @@ void TemporaryPath::reset() {
 bool makeTemporaryFolder(const char* prefix, TemporaryPath& dir) {
   std::error_code ec;
   std::string path = (std::filesystem::temp_directory_path(ec) / (std::string(prefix) + ".XXXXXX")).string();
+  const SignalsHeld held;
   if (ec || !::mkdtemp(path.data())) return false;
   dir.adopt(std::move(path), true);
   return true;

@@ -2,6 +2,8 @@
 // behind: a copy of standard input, a generated data file, a file half written.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 
 namespace quox::host {
@@ -10,6 +12,19 @@ namespace quox::host {
 // signal would have. Installed for SIGINT and SIGTERM; a command that stops gracefully
 // on SIGINT sets its own handler for that time and puts this one back.
 void installSignalCleanup();
+
+// Holds SIGINT and SIGTERM back while it lives: a temporary path is made and watched
+// under it, so that a signal never comes between the two.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 // Watches a path until forgotten: the slot to forget, or -1 when every slot is taken
 // (the path is then removed only by its owner).
@@ -26,7 +41,7 @@ class TemporaryPath {
   TemporaryPath(const TemporaryPath&) = delete;
   TemporaryPath& operator=(const TemporaryPath&) = delete;
 
-  // Takes a path just created (the folder's files are removed with it).
+  // Takes a path just created (under SignalsHeld), or about to be.
   void adopt(std::string path, bool folder);
   // Removes the path now.
   void reset();
