@@ -477,37 +477,59 @@ struct Painter {
   }
 
   // A group's members bottom up, each run of flat quadrilaterals of one colour as one fill.
+  // On pixels, a group whose flat shapes are all upright rectangles (a barcode's frame,
+  // bars or modules) whose edges the resolution puts a whole number of pixels apart is
+  // drawn moved by less than a pixel, so that every module and bar covers whole pixels,
+  // with no grey edges. The whole group moves as one, never a shape's size or its place
+  // among the others: rounding each edge on its own would make bars of one width a pixel
+  // apart, which readers take for another width (and moving a group whose edges cannot
+  // all land on pixel edges only changes which pixels are grey).
   void members(ArtObject* group) {
-    std::vector<ArtObject*> run;
-    std::vector<FlatQuad> quads;
-    auto flush = [&] {
-      if (quads.size() == 1) art(run.front());
-      else if (!quads.empty()) fillQuads(quads);
-      run.clear();
-      quads.clear();
-    };
+    std::vector<ArtObject*> shown;
+    std::vector<FlatQuad> quads;  // of the flat members among them, in order
+    std::vector<bool> flat;
     forEachChildBottomUp(group, [&](ArtObject* c) {
-      if (!c->alive || (c->attrs() & kArtHidden) || c->guide) return;  // draws nothing: the run goes on
+      if (!c->alive || (c->attrs() & kArtHidden) || c->guide) return;  // draws nothing: a run goes on past it
       FlatQuad q;
-      if (!flatQuad(c, q)) {
-        flush();
-        art(c);
-        return;
-      }
-      if (!quads.empty() && !std::equal(q.rgb, q.rgb + 3, quads.front().rgb)) flush();
-      run.push_back(c);
-      quads.push_back(q);
+      flat.push_back(flatQuad(c, q));
+      if (flat.back()) quads.push_back(q);
+      shown.push_back(c);
     });
-    flush();
+    double dx = 0, dy = 0;
+    const bool move = !pdf && quads.size() > 1 && upright(quads, &dx, &dy) && (dx != 0 || dy != 0);
+    if (move) {
+      cairo_matrix_t m;
+      cairo_get_matrix(cr, &m);
+      cairo_save(cr);
+      cairo_identity_matrix(cr);
+      cairo_translate(cr, dx, dy);
+      cairo_transform(cr, &m);
+    }
+    std::vector<FlatQuad> run;
+    size_t runStart = 0, q = 0;
+    auto flush = [&](size_t end) {
+      if (run.size() == 1) art(shown[runStart]);
+      else if (!run.empty()) fillQuads(run);
+      run.clear();
+      runStart = end;
+    };
+    for (size_t i = 0; i < shown.size(); ++i) {
+      if (!flat[i]) {
+        flush(i);
+        art(shown[i]);
+        runStart = i + 1;
+        continue;
+      }
+      const FlatQuad& fq = quads[q++];
+      if (!run.empty() && !std::equal(fq.rgb, fq.rgb + 3, run.front().rgb)) flush(i);
+      run.push_back(fq);
+    }
+    flush(shown.size());
+    if (move) cairo_restore(cr);
   }
 
   // Quadrilaterals of one colour as one path, all turning the same way so that under the
-  // non-zero rule overlaps add up instead of cancelling. On pixels, a run of upright
-  // rectangles (a barcode's bars or modules) is moved by less than a pixel so that its
-  // first edges fall on pixel edges: where the resolution makes a module a whole number
-  // of pixels, every module and bar then covers whole pixels, with no grey edge columns.
-  // Only the run moves, never its sizes: rounding each edge on its own would make bars
-  // of one width a pixel apart, which readers take for another width.
+  // non-zero rule overlaps add up instead of cancelling.
   void fillQuads(const std::vector<FlatQuad>& quads) {
     cairo_set_source_rgb(cr, quads.front().rgb[0], quads.front().rgb[1], quads.front().rgb[2]);
     if (pdf) {
@@ -515,34 +537,24 @@ struct Painter {
       return;
     }
     cairo_new_path(cr);
-    double dx = 0, dy = 0;
-    if (upright(quads, &dx, &dy)) {
-      cairo_matrix_t m;
-      cairo_get_matrix(cr, &m);
-      cairo_save(cr);
-      cairo_identity_matrix(cr);
-      cairo_translate(cr, dx, dy);
-      cairo_transform(cr, &m);
-      addQuads(quads, nullptr);
-      cairo_restore(cr);
-    } else {
-      addQuads(quads, nullptr);
-    }
+    addQuads(quads, nullptr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
   }
 
-  // Whether every quadrilateral is an upright rectangle on the device, with the move
-  // that puts the run's left and top edges on whole pixels.
+  // Whether every quadrilateral is an upright rectangle on the device whose corners all
+  // fall on pixel corners once moved by one (dx, dy) of under a pixel: the move.
   bool upright(const std::vector<FlatQuad>& quads, double* dx, double* dy) const {
-    double left = std::numeric_limits<double>::infinity(), top = left;
+    std::vector<double> xs, ys;
+    xs.reserve(quads.size() * 4);
+    ys.reserve(quads.size() * 4);
     for (const FlatQuad& q : quads) {
       double x[4], y[4];
       for (int i = 0; i < 4; ++i) {
         x[i] = q.p[i].h, y[i] = q.p[i].v;
         cairo_user_to_device(cr, &x[i], &y[i]);
-        left = std::min(left, x[i]);
-        top = std::min(top, y[i]);
+        xs.push_back(x[i]);
+        ys.push_back(y[i]);
       }
       constexpr double kSame = 1e-6;
       const bool square = (std::fabs(x[0] - x[1]) < kSame && std::fabs(x[2] - x[3]) < kSame &&
@@ -551,11 +563,17 @@ struct Painter {
                            std::fabs(x[1] - x[2]) < kSame && std::fabs(x[3] - x[0]) < kSame);
       if (!square) return false;
     }
-    if (!std::isfinite(left) || !std::isfinite(top)) return false;
-    *dx = std::round(left) - left;
-    *dy = std::round(top) - top;
+    if (!std::isfinite(xs[0]) || !std::isfinite(ys[0])) return false;
+    *dx = std::round(xs[0]) - xs[0];
+    *dy = std::round(ys[0]) - ys[0];
+    constexpr double kOnPixel = 1e-4;  // what a module's arithmetic leaves of a whole pixel
+    for (size_t i = 0; i < xs.size(); ++i)
+      if (std::fabs(xs[i] + *dx - std::round(xs[i] + *dx)) > kOnPixel ||
+          std::fabs(ys[i] + *dy - std::round(ys[i] + *dy)) > kOnPixel)
+        return false;
     return true;
   }
+
 
   // Adds the quadrilaterals (those `only` marks, when given) to the path.
   void addQuads(const std::vector<FlatQuad>& quads, const std::vector<bool>* only) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +65,16 @@ quox::test::GrayImage withMargin(const quox::test::GrayImage& img, int margin) {
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) out.pixels[size_t(y + margin) * out.width + x + margin] = img.at(x, y);
   return out;
+}
+
+// The bounds of the pixels darker than `below`: x0, y0, x1, y1 (inclusive; x1 < x0 when none).
+std::array<int, 4> darkBounds(const quox::test::GrayImage& img, uint8_t below) {
+  std::array<int, 4> b{img.width, img.height, -1, -1};
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.at(x, y) < below)
+        b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+  return b;
 }
 
 std::string withoutGroupSeparators(std::string s) {
@@ -282,10 +293,7 @@ TEST_P(QuoxBarcodeOutput, TouchingDarkModulesLeaveNoLightSeamBetweenThem) {
   for (const char* dpi : {"200", "300", "600"}) {
     SCOPED_TRACE(std::string(dpi) + " dpi");
     const quox::test::GrayImage img = pngAt(dpi, {"--set", "text_f=off"});
-    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;  // the dark pixels' bounds
-    for (int y = 0; y < img.height; ++y)
-      for (int x = 0; x < img.width; ++x)
-        if (img.at(x, y) < 128) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    const auto [x0, y0, x1, y1] = darkBounds(img, 128);
     ASSERT_GE(x1, x0 + 8);
     // Pixels from (x, y) `length` steps of (dx, dy): none lighter than the darkest.
     auto expectOneDark = [&](const char* what, int x, int y, int dx, int dy, int length) {
@@ -310,6 +318,21 @@ TEST_P(QuoxBarcodeOutput, TouchingDarkModulesLeaveNoLightSeamBetweenThem) {
       if (c.darkRuns == DarkRuns::LeftAndBottom) expectOneDark("bottom row", x0, y1 - inner, 1, 0, x1 - x0 + 1);
     }
   }
+}
+
+// Where the resolution makes a module a whole number of pixels (1-point modules at
+// 144 dpi), the symbol covers whole pixels even where the page puts it between pixel
+// edges: inside the symbol every pixel is dark or light, none grey.
+TEST_P(QuoxBarcodeOutput, ModulesOfWholePixelsFallOnWholePixelsOnThePage) {
+  const OutputCase& c = GetParam();
+  if (c.darkRuns == DarkRuns::None) GTEST_SKIP() << "not a matrix of 1-point modules";
+  const quox::test::GrayImage img = pngAt("144", {"--page", "--set", "text_f=off"});
+  const auto [x0, y0, x1, y1] = darkBounds(img, 250);
+  ASSERT_GE(x1, x0 + 8);
+  int grey = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) grey += img.at(x, y) > 8 && img.at(x, y) < 247;
+  EXPECT_EQ(grey, 0) << "of " << (x1 - x0 + 1) * (y1 - y0 + 1) << " pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, QuoxBarcodeOutput, ::testing::ValuesIn(kOutputCases),

@@ -22,19 +22,19 @@ struct PngPixelCase {
 };
 
 const PngPixelCase kPngPixelCases[] = {
-    {"Jan13", {"jan13", "490123456789", "--dpi", "300"}, 441, 322, 0x53faf36123ebdfe9},
-    {"Jan13At72Dpi", {"jan13", "490123456789", "--dpi", "72"}, 106, 78, 0x880c48fec109606a},
+    {"Jan13", {"jan13", "490123456789", "--dpi", "300"}, 441, 322, 0xa24553872c9e0cb4},
+    {"Jan13At72Dpi", {"jan13", "490123456789", "--dpi", "72"}, 106, 78, 0x785ab57e91831ba4},
     {"Jan13Reversed", {"jan13", "490123456789", "--dpi", "300", "--set", "symbolReverse_f=on"}, 441, 322,
-     0xca892e50bd37b01e},
+     0x95a7755459aff05f},
     {"Code128", {"code128", "Quox 128", "--dpi", "300"}, 429, 152, 0x51835c207014913a},
-    {"Qr", {"qr", "https://example.com/quox", "--dpi", "300"}, 418, 138, 0xeb949f37013c11cc},
-    {"DataMatrix", {"datamatrix", "QUOX6 Data Matrix 0123456789", "--dpi", "300"}, 581, 109, 0xcb5ead62ba77c397},
-    {"Pdf417", {"pdf417", "QUOX6 PDF417", "--dpi", "300"}, 517, 129, 0x3d5e6343cdda01bf},
+    {"Qr", {"qr", "https://example.com/quox", "--dpi", "300"}, 418, 138, 0xac374bcd64b54181},
+    {"DataMatrix", {"datamatrix", "QUOX6 Data Matrix 0123456789", "--dpi", "300"}, 581, 109, 0x1780f69dd345d790},
+    {"Pdf417", {"pdf417", "QUOX6 PDF417", "--dpi", "300"}, 517, 129, 0x62583b2bd7f374bc},
     {"DataBarExpanded", {"databar-expanded", "(01)04912345123459(3103)000123", "--dpi", "300"}, 601, 143,
      0xc61ae70a65423096},
     {"BookWithFallbackYen", {"book", "4-77777-123", "--dpi", "300", "--set", "scale=100"}, 1496, 539,
-     0x2ac102747c96a690},
-    {"Itf14BearerBars", {"itf", "1491234567890", "--dpi", "300", "--set", "scale=100"}, 1800, 594, 0x25ae9caf3755ff25},
+     0x8a5b5dddb588e029},
+    {"Itf14BearerBars", {"itf", "1491234567890", "--dpi", "300", "--set", "scale=100"}, 1800, 594, 0x3ef1e7d508744524},
 };
 
 class QuoxPngPixels : public ::testing::TestWithParam<PngPixelCase> {
