@@ -97,32 +97,40 @@ constexpr CheckWeights makeCheckWeights() {
 
 constexpr CheckWeights kCheckWeights = makeCheckWeights();
 
-// Symbol character values: [0] the check character, then the n - 1 data characters.
-bool charValues(const std::string& bitStr, int n, int* values) {
+using CharWidths = int[8];
+
+// Symbol character values: [0] the check character, then the n - 1 data characters,
+// and the widths of each when `chars` is given.
+bool charValues(const std::string& bitStr, int n, int* values, CharWidths* chars = nullptr) {
   if (n < 4 || n > 22 || bitStr.size() < size_t(12 * (n - 1))) return false;
   values[0] = 0;
-  const char* bits = bitStr.data();
-  for (int k = 0; k < n - 1; ++k) {
-    int v = 0;
+  const auto* bits = reinterpret_cast<const unsigned char*>(bitStr.data());
+  // Every byte is '0' or '1' when all of them, their last bit aside, are '0'.
+  unsigned anyBits = 0, allBits = 0xff;
+  for (int k = 1; k < n; ++k) {
+    unsigned v = 0;
     for (int b = 0; b < 12; ++b) {
-      const unsigned bit = unsigned(bits[12 * k + b] - '0');
-      if (bit > 1) return false;
-      v = v * 2 + int(bit);
+      const unsigned c = *bits++;
+      anyBits |= c;
+      allBits &= c;
+      v = v * 2 + (c & 1);
     }
-    values[k + 1] = v;
+    values[k] = int(v);
   }
-  if (values[n - 1] > 4191) return false;
+  if ((anyBits & ~1u) != '0' || (allBits & ~1u) != '0' || values[n - 1] > 4191) return false;
   // The weights' row is fixed by the character's finder and side.
   const int* seq = FinderPatternSeq[(n + 1) / 2];
   int checksum = 0;
   for (int k = 1; k < n; ++k) {
-    int w[8];
+    int own[8];
+    int* w = chars ? chars[k] : own;
     characterWidths(values[k], w);
     const int f = seq[k / 2];
     const int* weights = kCheckWeights.w[k % 2 == 0 ? 2 * f - 3 : 2 * f - 2];
     for (int j = 0; j < 8; ++j) checksum += w[j] * weights[j];
   }
   values[0] = 211 * (n - 4) + checksum % 211;
+  if (chars) characterWidths(values[0], chars[0]);
   return true;
 }
 
@@ -185,16 +193,17 @@ std::vector<int> drawnWidths(const DrawnRow& row) {
   return elementsToBarWidths(row.widths.data(), int(row.widths.size()), !row.firstDark, row.offset);
 }
 
-using CharWidths = int[8];
-
 // Elements of pairs [first, last) in natural order, between guards.
 void pairElements(const CharWidths* chars, int n, const int* seq, int first, int last, DrawnRow& row) {
-  const size_t count = size_t(4 + 21 * (last - first));
-  row.widths.reserve(count);
-  row.finders.reserve(count);
+  int count = 4;
+  for (int p = first; p < last; ++p) count += 2 * p + 1 < n ? 21 : 13;
+  row.widths.resize(size_t(count));
+  row.finders.assign(size_t(count), 0);
+  int* w = row.widths.data();
+  int* f = row.finders.data();
   auto put = [&](int width, int finder) {
-    row.widths.push_back(width);
-    row.finders.push_back(finder);
+    *w++ = width;
+    *f++ = finder;
   };
   put(1, 0);
   put(1, 0);
@@ -233,9 +242,8 @@ bool buildRSSExpRows(const std::string& bitStr, int n, int16_t version, int16_t 
   const bool stacked = rssExpIsStacked(version);
   if (stacked && (symbPerRow < 2 || symbPerRow % 2 != 0)) return false;
   int values[22];
-  if (!charValues(bitStr, n, values)) return false;
   CharWidths chars[22];
-  for (int k = 0; k < n; ++k) characterWidths(values[k], chars[k]);
+  if (!charValues(bitStr, n, values, chars)) return false;
 
   const int pairs = (n + 1) / 2;
   const int perRow = stacked ? std::min(int(symbPerRow), n) : n;  // segments per row

@@ -79,7 +79,6 @@ void clearEnds(int16_t* sep, int count, int ends) {
 
 std::vector<int> moduleRunToBarWidths(const int16_t* modules, int count, int offset) {
   std::vector<int> out;
-  out.reserve(size_t(std::max(count, 0)) + 2);
   appendRun(out, false, offset);
   for (int i = 0; i < count; ++i) appendRun(out, modules[i] != 0, 1);
   if (out.empty()) out.push_back(0);
@@ -87,12 +86,29 @@ std::vector<int> moduleRunToBarWidths(const int16_t* modules, int count, int off
 }
 
 std::vector<int> elementsToBarWidths(const int* widths, int count, bool firstLight, int offset) {
-  std::vector<int> out;
-  out.reserve(size_t(std::max(count, 0)) + 2);
-  appendRun(out, false, offset);
+  if (offset == 0 && count > 0 && std::all_of(widths, widths + count, [](int w) { return w > 0; })) {
+    // Every element is a run of its own: the widths themselves, after an empty bar.
+    std::vector<int> out(size_t(count) + (firstLight ? 1 : 0));
+    std::copy(widths, widths + count, out.begin() + (firstLight ? 1 : 0));
+    return out;
+  }
+  // As appendRun, without growing the vector: a run is a bar at even places.
+  std::vector<int> out(size_t(std::max(count, 0)) + 2);
+  int* o = out.data();
+  size_t n = 0;
+  auto append = [&o, &n](bool dark, int width) {
+    if (width <= 0) return;
+    if (n > 0 && ((n - 1) % 2 == 0) == dark) {
+      o[n - 1] += width;
+      return;
+    }
+    if (n == 0 && !dark) o[n++] = 0;
+    o[n++] = width;
+  };
+  append(false, offset);
   bool dark = !firstLight;
-  for (int i = 0; i < count; ++i, dark = !dark) appendRun(out, dark, std::abs(widths[i]));
-  if (out.empty()) out.push_back(0);
+  for (int i = 0; i < count; ++i, dark = !dark) append(dark, std::abs(widths[i]));
+  out.resize(std::max<size_t>(n, 1));
   return out;
 }
 
