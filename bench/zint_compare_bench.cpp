@@ -165,13 +165,14 @@ void EAN13_layout(benchmark::State& state) {
 BENCHMARK(EAN13_layout)->UseManualTime();
 
 // The record made up from its data (check, composition, the codes published for the
-// layout) and then laid out, as a regeneration does it.
+// layout) and then laid out, as a regeneration does it: in place, the record being the
+// page's or the barcode's own.
 void EAN13_makeupLayout(benchmark::State& state) {
   using namespace quox::ean_upc;
   const MadeUpJAN13& m = madeUpJAN13();
   const AIRealMatrix at;
+  quox::_Params_EANUPC_ r = m.record;
   timed(state, [&] {
-    quox::_Params_EANUPC_ r = m.record;
     char cd[2];
     const quox::ComposedCode code = makeupCodeEanUpc(kJAN13Info, &r, cd);
     const EanUpcLayoutInput in{code.composed, code.typed, code.addon, false};
