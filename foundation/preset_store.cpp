@@ -90,6 +90,7 @@ ASErr readPresetData(void* record, ai_int16 blockIndex) {
   if (!pair) return kBadParameterErr;
   std::vector<char> block(kPresetBlockDataSize, 0);
   if (ASErr st = readBlockData(userFile(record).c_str(), block.data(), block.size(), blockIndex)) return st;
+  const IndexedPresetBlock indexed(block.data());
   pair->read(block.data(), record, blockIndex);
   return kNoErr;
 }
