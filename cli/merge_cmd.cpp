@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "cli/command_registry.h"
 #include "cli/merge_host.h"
@@ -61,6 +62,8 @@ the data (or --stop); reaching the end of the data is the normal end.
 A page holds at most 10000 cells (columns x rows, times the blocks of a two-level
 arrangement); a larger arrangement, from the options or the document's guide, is
 refused before anything is made.
+--data - reads standard input up to 256 MiB (268435456 bytes) and refuses more;
+a larger data file is given by its name.
 Exit codes: 0 done, 1 refused or not written, 2 usage, 130 interrupted.)";
 
 // Answers the canvas question by --fill-available; other questions take the defaults.
@@ -76,14 +79,40 @@ class MergeResponder : public ui::QueuedResponder {
 volatile std::sig_atomic_t gInterrupted = 0;
 void onInterrupt(int) { gInterrupted = 1; }
 
-// Reads standard input into a private file for `--data -`.
-std::string stdinToFile(std::string& dir) {
+// The most `--data -` takes from standard input: a data file of this size holds far
+// more records than a run places, and input that goes on without end (a device, a
+// pipe that never closes) must not fill the disk. A larger file is given by its name.
+constexpr std::streamsize kMaxStdinDataBytes = std::streamsize(256) << 20;
+
+// Reads standard input into a private file for `--data -`: its path, or "" with the
+// reason in `why` (the folder made for it is removed again).
+std::string stdinToFile(std::string& dir, std::string& why) {
   dir = (std::filesystem::temp_directory_path() / "quox-data.XXXXXX").string();
-  if (!::mkdtemp(dir.data())) return std::string();
+  if (!::mkdtemp(dir.data())) {
+    dir.clear();
+    why = "standard input could not be read: no private folder could be made in the temporary folder";
+    return std::string();
+  }
   const std::string path = dir + "/stdin.txt";
   std::ofstream out(path, std::ios::binary);
-  out << std::cin.rdbuf();
-  return out ? path : std::string();
+  std::streambuf* in = std::cin.rdbuf();
+  std::vector<char> chunk(size_t(1) << 20);
+  std::streamsize total = 0;
+  for (std::streamsize n; out && (n = in->sgetn(chunk.data(), std::streamsize(chunk.size()))) > 0;) {
+    total += n;
+    if (total > kMaxStdinDataBytes) {
+      why = "standard input holds more than " + std::to_string(kMaxStdinDataBytes) +
+            " bytes, the most --data - reads: give a larger data file by its name";
+      break;
+    }
+    out.write(chunk.data(), n);
+  }
+  out.close();
+  if (why.empty() && !out) why = "standard input could not be copied into the temporary folder (is the disk full?)";
+  if (why.empty()) return path;
+  std::filesystem::remove_all(dir);
+  dir.clear();
+  return std::string();
 }
 
 // Shows the progress of long runs in tenths.
@@ -131,8 +160,9 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   if (std::string why = checkPaths(a); !why.empty()) return fail(why);
   std::string stdinDir;
   if (a.dataPath == "-") {
-    a.dataPath = stdinToFile(stdinDir);
-    if (a.dataPath.empty()) return fail("standard input could not be read");
+    std::string why;
+    a.dataPath = stdinToFile(stdinDir, why);
+    if (a.dataPath.empty()) return fail(why);
   }
   gInterrupted = 0;
   auto previous = std::signal(SIGINT, onInterrupt);
@@ -237,7 +267,7 @@ void setupMerge(CLI::App& app, int& exitCode) {
                                               "files, a print run, serial numbers, scattered records or a free import");
   cmd->footer(kMergeHelp);
   cmd->add_option("template", a->templatePath, "Template document (SVG) with assigned objects")->required();
-  cmd->add_option("--data", a->dataPath, "TAB- or comma-separated data file, UTF-8 or Shift_JIS; - reads standard input");
+  cmd->add_option("--data", a->dataPath, "TAB- or comma-separated data file, UTF-8 or Shift_JIS; - reads standard input (at most 256 MiB)");
   cmd->add_option("-o,--output", a->output, "Output: .svg (the document), .pdf (a page per artboard) or .png");
   cmd->add_option("--columns", a->columns, "Cells per row, 1 to 1000 (default: the document's guide, else 1)")
       ->check(CLI::Range(1, kMaxColumnsOrRows));
@@ -267,7 +297,7 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_option("--dpi", a->dpi, "Resolution of PNG output")->check(finiteNumber() & CLI::Range(1.0, 9600.0));
   cmd->add_flag("--one-record", a->oneRecord, "Fill only the template's own place with one record");
   cmd->add_flag("--artboards", a->artboards, "One page per artboard, artboards added as the records need");
-  cmd->add_option("--max-pages", a->maxPages, "At most this many artboards")->check(CLI::Range(1, 32767));
+  cmd->add_option("--max-pages", a->maxPages, "At most this many pages in the run (artboards, or a batch's pages in all)")->check(CLI::Range(1, 32767));
   cmd->add_flag("--fill-available", a->fillAvailable, "When the canvas cannot hold every page, fill what it holds");
   cmd->add_option("--batch", a->batchDir, "Write one file per --pages-per-file pages into this folder");
   cmd->add_option("--pages-per-file", a->pagesPerFile, "Pages (artboards) per batch file")->check(CLI::Range(1, 32767));

@@ -272,6 +272,7 @@ void runBatch(const MergeArgs& a, _Params_Lay_ lay, MergeOutcome& out) {
   _BatchData_ data;
   data.artboardCount = std::max(1, artboardCount());
   lay.maxPageCount = int16_t(std::clamp(a.pagesPerFile, 1, 32767));
+  data.runPageLimit = a.maxPages;
   if (!a.printFile.empty()) {
     data.print_f = 1;
     data.doubleSidedPrint_f = a.doubleSided;
@@ -499,7 +500,10 @@ std::string summaryLine(const MergeArgs& a, const MergeOutcome& out) {
   if (!out.failedFiles.empty()) s << ", " << counted(out.failedFiles.size(), "file") << " not written";
   if (out.barcodesRefused > 0) s << "; " << counted(out.barcodesRefused, "barcode") << " skipped (data refused by the kind)";
   if (out.imagesMissing > 0) s << "; " << counted(out.imagesMissing, "image") << " skipped (file missing)";
-  if (out.dataLeft) s << "; records from " << out.nextRecord << " on are left";
+  if (out.dataLeft && a.maxPages > 0 && out.pages >= a.maxPages && !a.oneRecord)
+    s << "; --max-pages " << a.maxPages << " stopped the run: records from " << out.nextRecord << " on are left";
+  else if (out.dataLeft)
+    s << "; records from " << out.nextRecord << " on are left";
   if (!out.serialFile.empty()) s << "; serial data in " << out.serialFile;
   return s.str();
 }

@@ -161,6 +161,7 @@ bool chooseData(PageDriver& d, ui::QueuedResponder& responder, const MergeArgs& 
 // The batch record as the batch dialog would leave it for these options.
 bool fillBatchRecord(PageDriver& d, const MergeArgs& a, MergeOutcome& out) {
   _BatchData_& data = layoutCtrlr()->data;
+  data.runPageLimit = a.maxPages;
   if (!a.printFile.empty()) {
     data.doubleSidedPrint_f = a.doubleSided;
     return true;
@@ -427,8 +428,9 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
     } else {
       d.setCheck("stopRecNum_f", false);
     }
-    // The adding-artboards dialog's box: as many pages as the data needs unless limited.
-    gExtendMaxArtbordCount_f = a.maxPages == 0;
+    // The adding-artboards dialog's box, which the page remembers: as many pages as the
+    // data needs unless limited.
+    ::gExtendMaxArtbordCount_f = a.maxPages == 0;
     const int64_t start = g->startRecNum;
     const int32_t before = artboardCount();
     d.event([] {

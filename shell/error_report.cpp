@@ -69,6 +69,48 @@ const ZLMErrorRow zlmError[] = {
     {MakeFourCC("!bZr"), "残りのレコードがありません。"},
     {MakeFourCC("doPp"), "Illustratorの「変形」パネルのメニューで「新規オブジェクトをピクセルグリッドに整合」オプションを外してから実行してください。\n［バーコードQUOX6］"},
     {MakeFourCC("xxxx"), "不明のエラーです。"},
+    // The data merge's own refusals.
+    {MakeFourCC("!oIi"), "出力ファイル名がひな型ファイルまたはデータファイルと同じになるため、そのファイルからあとは出力しませんでした。"},
+    {MakeFourCC("!oEx"), "同名のファイルがあるため出力しませんでした。"},
+    {MakeFourCC("!bWr"), "出力できなかったファイルがあります。"},
+    {MakeFourCC("!sKw"), "「串刺し面付け」ではすべてのページを一度に配置します。キャンバスまたは最大アートボード数にページが収まりません。"},
+    {MakeFourCC("!nuL"), "データファイルのフィールドにNULコードが含まれています。"},
+    {MakeFourCC("!nRc"), "データファイルにレコードがありません。"},
+    {MakeFourCC("!mEn"), "データファイルの途中で文字コードが変わっています。UTF-8 または Shift_JIS のどちらかに統一してください。"},
+    {MakeFourCC("!aRg"), "配列の数の指定が正しくありません。"},
+    {MakeFourCC("!rDB"), "取り込むテキストファイルを指定してください。"},
+    {MakeFourCC("!cEl"), "1ページの配列要素の数が多すぎます。"},
+    {MakeFourCC("!fLd"), "指定のレコードまたはフィールドがデータファイルにありません。"},
+    // The host's statuses.
+    {MakeFourCC("ABMX"), "最大アートボード数に達しました。"},
+    {MakeFourCC("FOPN"), "ファイルが存在しないかオープンできません。"},
+    {MakeFourCC("FBAD"), "ドキュメントとして読み込めないファイルです。"},
+    {MakeFourCC("FWRT"), "ファイルに書き込みができません。"},
+    {MakeFourCC("PARM"), "指定が正しくありません。"},
+    {MakeFourCC("CANT"), "内部エラーが発生しました。"},
+    {MakeFourCC("!IMP"), "この機能はまだ使用できません。"},
+    {MakeFourCC("TXF?"), "編集中の文字がありません。"},
+    {MakeFourCC("!Gly"), "フォントにない文字が含まれています。"},
+    {MakeFourCC("FNT?"), "指定のフォントが見つかりませんでした。"},
+    {MakeFourCC("TGNF"), "必要なタグが見つかりません。"},
+    {MakeFourCC("TGDT"), "タグのデータが正しくありません。"},
+    {MakeFourCC("TGTY"), "タグの種類が正しくありません。"},
+    {MakeFourCC("Shrt"), "バッファが不足しています。"},
+    {MakeFourCC("!cnv"), "文字コードを変換できませんでした。"},
+    {MakeFourCC("NFIN"), "配置画像にファイル情報がありません。"},
+    {MakeFourCC("TXT>"), "文字数が多すぎます。"},
+    {MakeFourCC("TYP?"), "この種類のオブジェクトには実行できません。"},
+    {MakeFourCC("ELIO"), "ロックされたオブジェクトまたはレイヤーは編集できません。"},
+    {MakeFourCC("NAM?"), "指定の名前のオブジェクトはありません。"},
+    {MakeFourCC("IDX?"), "指定の番号が範囲外です。"},
+    {MakeFourCC("S!Fd"), "必要な機能が見つかりません。"},
+    {MakeFourCC("P!Fd"), "必要なプラグインが見つかりません。"},
+    {MakeFourCC("PRF?"), "環境設定の項目が見つかりません。"},
+    {MakeFourCC("ITM?"), "指定の項目が見つかりません。"},
+    {MakeFourCC("EXP?"), "数値または式が正しくありません。"},
+    {MakeFourCC("fExs"), "同名のファイルがあります。"},
+    {MakeFourCC("fNFd"), "ファイルが見つかりません。"},
+    {MakeFourCC("THRW"), "処理中に予期しないエラーが発生しました。"},
     {0, nullptr},
 };
 
@@ -82,7 +124,9 @@ std::string status_code_text(ASErr status) {
   return printable ? std::string(chars, 4) : std::to_string(status);
 }
 
-std::string error_text(ASErr status) {
+std::string error_text(ASErr status) { return error_text(status, std::string()); }
+
+std::string error_text(ASErr status, const std::string& detail) {
   if (status == kNoErr || status == MakeFourCC("STOP")) return {};
   const char* message = nullptr;
   for (const ZLMErrorRow* row = zlmError; row->code != 0; ++row)
@@ -91,11 +135,14 @@ std::string error_text(ASErr status) {
       break;
     }
   std::string text = message && *message ? message : "その他のエラーです。";
+  if (!detail.empty()) text += "\n" + detail;
   return text + "\n" + status_code_text(status);
 }
 
-void report_error(ASErr status) {
-  const std::string text = error_text(status);
+void report_error(ASErr status) { report_error(status, std::string()); }
+
+void report_error(ASErr status, const std::string& detail) {
+  const std::string text = error_text(status, detail);
   if (!text.empty() && sAIUser) sAIUser->ErrorAlert(text.c_str());
 }
 

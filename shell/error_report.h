@@ -20,8 +20,11 @@ extern const ZLMErrorRow zlmError[];
 namespace zlm {
 // The alert text of a status: message, line break, code ("" for 0 and 'STOP').
 std::string error_text(ASErr status);
+// The same with what the status is about (a file, a record) on a line between.
+std::string error_text(ASErr status, const std::string& detail);
 // Shows the status in an error alert; silent for 0 and 'STOP'.
 void report_error(ASErr status);
+void report_error(ASErr status, const std::string& detail);
 // The code as shown: its four characters when all are printable, else the number.
 std::string status_code_text(ASErr status);
 }  // namespace zlm

@@ -484,6 +484,14 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
+// A new PDF surface without the time of the run in its information dictionary: the
+// same document gives the same bytes on every run (an empty date leaves the entry out).
+cairo_surface_t* newPdfSurface(cairo_write_func_t write, void* closure, double width, double height) {
+  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(write, closure, width, height);
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, "");
+  return s;
+}
+
 }  // namespace
 
 ASErr encodePng(const Document& doc, const RenderOptions& opt, std::string& bytes, std::string* message) {
@@ -532,7 +540,7 @@ ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& byte
       return kBadParameterErr;
     }
   cairo_surface_t* s =
-      cairo_pdf_surface_create_for_stream(appendBytes, &bytes, pages[0].right - pages[0].left, pages[0].top - pages[0].bottom);
+      newPdfSurface(appendBytes, &bytes, pages[0].right - pages[0].left, pages[0].top - pages[0].bottom);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     *message = "the PDF could not be made";
@@ -572,7 +580,7 @@ ASErr PdfJobFile::open(const std::string& path, std::string* message) {
   message->clear();
   auto file = std::make_unique<SafeFile>(path);
   if (!file->open(message)) return kCantWriteFileErr;
-  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(writeToFile, file.get(), 612, 792);
+  cairo_surface_t* s = newPdfSurface(writeToFile, file.get(), 612, 792);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     *message = "cannot write " + path;

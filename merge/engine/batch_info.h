@@ -53,8 +53,12 @@ struct _BatchData_ {
   uint8_t print_f = 0;
   uint8_t doubleSidedPrint_f = 0;
   uint8_t printDialog_f = 0;
-  uint8_t replaceExisting_f = 0;  // an existing output file may be replaced
+  // An existing output file is replaced (safely: the new file is renamed over it).
+  // The batch's opening warning says so and asks first; the command line leaves
+  // existing files unless told to replace them.
+  uint8_t replaceExisting_f = 1;
   std::string outputExtension;    // with its dot; empty: the template's
+  int64_t runPageLimit = 0;       // pages of the whole batch at most; 0: as many as the data makes
 };
 
 // Output files of a batch: ceil(pageTotalNum / maxPageCount), at least one page per file.

@@ -70,8 +70,15 @@ ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, 
   ArtboardInfo_zlm artboard;
   artboard.pageNumberBase = 1;
   const int64_t perFile = int64_t(positions.rects.size());
+  // The last file a page limit allows holds only the pages left.
+  ArtboardPositions lastPositions = positions;
   FileNameBufferArray names;
   for (int64_t i = 0;; ++i) {
+    const int64_t pagesLeft = data->runPageLimit > 0 ? data->runPageLimit - rep.pages : perFile;
+    if (pagesLeft < perFile) {
+      lastPositions.rects.resize(size_t(std::max<int64_t>(1, pagesLeft)));
+      set.positions = &lastPositions;
+    }
     // The undo of the previous file brought the guide and the assignment tags back.
     disposeOutlineWithTag();
     run.resetTags();
@@ -120,7 +127,8 @@ ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, 
     }
     const ASErr end = run.endStatus();
     if (end == kReadErr) return end;
-    if (end == kDataEndErr || run.finished()) return rep.failed.empty() ? end : kBatchFilesFailedErr;
+    const bool limitReached = data->runPageLimit > 0 && rep.pages >= data->runPageLimit;
+    if (end == kDataEndErr || run.finished() || limitReached) return rep.failed.empty() ? end : kBatchFilesFailedErr;
   }
 }
 

@@ -35,12 +35,13 @@ struct BatchReport {
   int64_t printJobs = 0;
 };
 
-// `data` filled by getBatchInfo_Lay with the batch flag. 0 when the stop record was
-// reached; '!eOF' at the end of the data (dataEnd_f set); 'STOP' after a cancel or
-// a declined warning; 'Cncl' at the canvas question; 'oVMa'; '!oIi' when a name
-// would hit the template or the data file (the batch stops before that file);
-// '!bWr' when files could not be written (listed in the report); a print error.
-// Files written stay; the document is left in the template state.
+// `data` filled by getBatchInfo_Lay with the batch flag. 0 when the stop record or
+// the run's page limit (runPageLimit) was reached; '!eOF' at the end of the data
+// (dataEnd_f set); 'STOP' after a cancel or a declined warning; 'Cncl' at the canvas
+// question; 'oVMa'; '!oIi' when a name would hit the template or the data file (the
+// batch stops before that file); '!bWr' when files could not be written (listed in
+// the report); a print error. Files written stay; the document is left in the
+// template state.
 ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, BatchReport* report = nullptr);
 
 // Writes the current document to `path` (its format from the extension) through the

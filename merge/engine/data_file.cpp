@@ -241,6 +241,12 @@ ASErr readRecordCount_1toEnd(QuoxGlobals& g, bool ignoreLineBreakEnd_f, int64_t*
     if (!afterLineEnd) runFirst = count;
     afterLineEnd = true;
     if (g.stopRecNum_f && count >= g.stopRecNum) break;
+    // A record is what a line end closes or what the file ends: a line end with
+    // nothing after it opens none, as the page count and the runs read it.
+    if (file.probe() == DataFileReader::kEnd) {
+      if (file.failed()) return kReadErr;
+      break;
+    }
     ++count;
   }
   if (ignoreLineBreakEnd_f && afterLineEnd) {

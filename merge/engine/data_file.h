@@ -122,8 +122,8 @@ ASErr readRecordFields(DataFileReader& file, char separator, ai_int32 encoding, 
 // ends first or right there; -1 on a read error.
 ASErr getFilePosOfStartRecNumber(DataFileReader& file, int64_t n, int64_t& pos);
 
-// Counts the records of the current data file: an empty file has one, a final
-// line end opens an empty last record. With stopRecNum_f the count stops at the
+// Counts the records of the current data file: an empty file has one; a line end
+// with nothing after it ends the last record and opens none. With stopRecNum_f the count stops at the
 // stop record. With ignoreLineBreakEnd_f, a counted range ending in line ends ends
 // at the record closed by the first of them, and the stop record is set there.
 // 0, '!oPn' or -1.

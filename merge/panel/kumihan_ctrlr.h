@@ -14,6 +14,7 @@
 
 #include "host/sdk/AIPanel.h"
 #include "merge/engine/batch_info.h"
+#include "merge/engine/batch_run.h"
 #include "merge/engine/engine_records.h"
 #include "host/sdk/AIUnicodeString.h"
 #include "shell/controllers.h"
@@ -186,7 +187,13 @@ class KumihanCtrlr : public QUOX4PanelCtrlr {
   // The record after the last one the latest run placed, taken before the record list
   // moves back onto the file's last record at the end of the data.
   int64_t lastRunNextRecord = 0;
+  // What the last batch wrote and could not write.
+  quox::BatchReport lastBatchReport;
   std::vector<std::string> history;
+
+  // Shows a run's failure with what it is about: the files a batch could not write
+  // or would have written over an input, the data file the records come from.
+  void reportRunError(ASErr status) const;
 
  protected:
   // The mode constructor's step: the page takes this controller and builds its controls.

@@ -12,6 +12,7 @@
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/batch_names.h"
 #include "merge/engine/layout_run.h"
+#include "merge/engine/page_run.h"
 #include "merge/panel/kumihan_ctrlr.h"
 #include "merge/panel/run_dialogs.h"
 #include "shell/error_report.h"
@@ -146,6 +147,21 @@ ASErr KumihanCtrlr::GoKumihan(ai_int16 kind, uint8_t print_f, int16_t* maxPageCo
   if (!print_f && g->currentKHMode >= 0 && g->currentKHMode < kKumihanModeCount)
     quox::setUndoText_zlm(KumihanMenuItemStr[g->currentKHMode], true, false);
   return status;
+}
+
+void KumihanCtrlr::reportRunError(ASErr status) const {
+  std::string about;
+  if (status == quox::kBatchFilesFailedErr) {
+    for (const auto& f : lastBatchReport.failed)
+      about += (about.empty() ? "" : "\n") + f.path + " (" + zlm::status_code_text(f.status) + ")";
+  } else if (status == quox::kOutputIsInputErr || status == quox::kOutputExistsErr) {
+    about = data.outputPath;
+  } else if (status == quox::kDataNulErr || status == quox::kDataMixedEncodingErr ||
+             status == quox::kDataNoRecordErr || status == quox::kDataOpenErr || status == quox::kReadErr ||
+             status == quox::kSkewerPagesErr) {
+    about = g->dataFilePath;
+  }
+  zlm::report_error(status, about);
 }
 
 ASErr KumihanCtrlr::GoMatrixDup() {

@@ -268,7 +268,7 @@ ASErr LayoutCtrlr::goUnit(ai_int16 kind) {
     message(quox::kMaxArtboardsMessage);
   } else {
     // A read error is told too; 'STOP' is silent, and the engine has undone that run once.
-    zlm::report_error(status);
+    reportRunError(status);
   }
   return status;
 }
@@ -285,7 +285,7 @@ ASErr LayoutCtrlr::goAllPages() {
     // Still a failure: the batch did not reach its end and no completion follows.
     message(quox::kMaxArtboardsMessage);
   } else if (status != kNoErr) {
-    zlm::report_error(status);
+    reportRunError(status);
   }
   g->textEdited_f = 0;
   return status;

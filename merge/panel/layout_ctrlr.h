@@ -64,8 +64,6 @@ class LayoutCtrlr : public KumihanCtrlr {
   ASErr goAllPages();
 
   BarcodeQUOX5_LayoutViewController* layoutPage() const;
-  // What the last batch wrote and could not write.
-  quox::BatchReport lastBatchReport;
 
  private:
   // The rows and path of a file choice to the page, then the assignment display.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/preset_store.h"
+#include "host/sdk/AIDocument.h"
 #include "host/sdk/AIUser.h"
 #include "merge/engine/artboard_run.h"
 #include "merge/engine/assign_tags.h"
@@ -91,14 +92,23 @@ ASErr SerialBCCtrlr::go(ai_int16 kind) {
   switch (kind) {
     case 1: status = generateObject_Lay(*lay, false); break;
     case 2: status = generateObject_addingArtboard(lay, &data, false); break;
-    case 3: status = generateObject_addingFiles(lay, &data); break;
+    case 3:
+      lastBatchReport = BatchReport{};
+      status = generateObject_addingFiles(lay, &data, &lastBatchReport);
+      break;
     default: return kNoErr;
   }
   g->textEdited_f = 0;
   if (status == kDataEndErr) return kNoErr;
-  if (status == kMaxArtboardsErr) sAIUser->MessageAlert(kMaxArtboardsMessage);
-  // A stopped or failed run was undone by the engine already: nothing more here,
-  // so the edit made before the run stays.
+  if (status == kMaxArtboardsErr) {
+    sAIUser->MessageAlert(kMaxArtboardsMessage);
+  } else if (status > 0 && status != kStopErr) {
+    // A failed run is taken back whole, so no half-filled pages are left; the undo
+    // reaches only this run's changes (a batch's written files stay). A stopped run
+    // was undone by the engine already.
+    sAIUndo->UndoChanges();
+    reportRunError(status);
+  }
   return status;
 }
 

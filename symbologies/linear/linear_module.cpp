@@ -25,6 +25,7 @@ void clearComposedCode() {
 
 ComposedCode finishLinearCheck(bool ok, CheckResult&& r, char* cdText) {
   publishCheckResult(r);
+  publishDataReport(r.report);
   if (!ok) clearComposedCode();
   setCDText(cdText, r.cdText);
   return ok ? fittedCode(std::move(r.typedDataStr), std::move(r.typedAddonStr), std::move(r.composedCodeStr))

@@ -23,6 +23,7 @@
 #include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
 #include "cli/quox_cli.h"
+#include "tests/cli/merge_run_fixture.h"
 #include "tests/cli/run_quox.h"
 #include "tests/support/file_limits.h"
 #include "tests/support/symbol_reader.h"
@@ -32,72 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 using quox::cli_testing::runQuox;
 
-class QuoxMergeModes : public ::testing::Test {
+class QuoxMergeModes : public quox::cli_testing::MergeRunTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("quox_mm_" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    setenv("HOME", dir_.c_str(), 1);
-    setenv("QUOX_PLUGIN_DIR", (fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
-  }
-  void TearDown() override {
-    quox::host::closeAllDocuments();
-    fs::remove_all(dir_);
-  }
-  std::string fixture(const std::string& from, const std::string& name = "") {
-    const fs::path to = dir_ / (name.empty() ? fs::path(from).filename() : fs::path(name));
-    fs::copy_file(fs::path(QUOX_TEST_DATA) / from, to, fs::copy_options::overwrite_existing);
-    return to.string();
-  }
-  std::string example(const std::string& name) {
-    const fs::path to = dir_ / name;
-    fs::copy_file(fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "examples" / name, to,
-                  fs::copy_options::overwrite_existing);
-    return to.string();
-  }
-  std::string write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-    return (dir_ / name).string();
-  }
-  static std::string bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // Opens a written document as the current one.
-  static quox::host::Document* open(const std::string& path) {
-    registerDocumentSuites();
-    quox::host::closeAllDocuments();
-    quox::host::Document* d = nullptr;
-    std::string message;
-    EXPECT_EQ(quox::host::openDocument(path, &d, &message), kNoErr) << message;
-    return d;
-  }
-  // The texts lying on artboard n.
-  static std::vector<std::string> textsOn(const quox::host::Document& d, size_t n) {
-    const AIRealRect r = d.artboards[n].rect;
-    std::vector<std::pair<std::pair<double, double>, std::string>> found;
-    AIMatchingArtSpec wanted{kTextFrameArt, 0, 0};
-    AIArtHandle** list = nullptr;
-    int32_t count = 0;
-    sAIMatchingArt->GetMatchingArt(&wanted, 1, &list, &count);
-    for (int32_t i = 0; i < count; ++i) {
-      AIRealRect b;
-      sAIArt->GetArtBounds((*list)[i], &b);
-      const double x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
-      if (x < r.left || x > r.right || y > r.top || y < r.bottom) continue;
-      ATE::ITextRange t;
-      sAITextFrame->GetATETextRange((*list)[i], &t);
-      found.push_back({{-b.top, b.left}, t.GetContentsUTF8()});
-    }
-    if (list) sAIMdMemory->MdMemoryDisposeHandle(list);
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> texts;
-    for (auto& f : found) texts.push_back(f.second);
-    return texts;
-  }
   // The symbols zxing-cpp and zbar read on artboard n.
   static std::set<std::string> barcodesOn(const quox::host::Document& d, size_t n, double dpi = 400) {
     quox::host::RenderOptions opt;
@@ -115,13 +52,6 @@ class QuoxMergeModes : public ::testing::Test {
     for (const auto& r : quox::test::readSymbols(gray)) texts.insert(r.reader + ":" + r.text);
     return texts;
   }
-  std::vector<std::string> filesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path dir_;
 };
 
 TEST_F(QuoxMergeModes, ReadmeExampleRunsAsWritten) {
@@ -242,6 +172,7 @@ TEST_F(QuoxMergeModes, BatchWritesOneFilePerThreePagesInItsFolder) {
   quox::host::closeAllDocuments();
   EXPECT_EQ(runQuox(args, &err), 1);
   EXPECT_NE(err.find("not written: " + (dir_ / "out" / "1_card.svg").string()), std::string::npos) << err;
+  EXPECT_NE(err.find("出力できなかったファイルがあります。"), std::string::npos) << err;
   auto again = args;
   again.push_back("--overwrite");
   EXPECT_EQ(runQuox(again, &err), 0) << err;

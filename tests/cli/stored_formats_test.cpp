@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "foundation/global_fields.h"
+#include "foundation/ocr_font.h"
 #include "foundation/preset_block.h"
 #include "foundation/preset_store.h"
 #include "foundation/quox_globals.h"
@@ -112,10 +115,71 @@ std::string blockText(const SymbologyOps& ops, const void* record) {
   return out;
 }
 
+// The keys under which each kind stores a font as its position in the host's font
+// list. The position depends on the fonts installed on the machine, so the kept text
+// names the font found there instead, and a moved record keeps the position.
+struct FontPositionKeys {
+  const char* kind;
+  std::vector<std::string> keys;
+};
+const FontPositionKeys kFontPositionKeys[] = {
+    {"book", {"V", "k", "o"}},   {"codabar", {"T"}},         {"code11", {"Q"}},
+    {"code128", {"P"}},          {"code39", {"S"}},          {"code93", {"S"}},
+    {"databar", {"Q", "q"}},     {"databar-expanded", {"Q", "q"}}, {"databar-limited", {"Q", "q"}},
+    {"datamatrix", {"P"}},       {"gs1-128", {"P"}},         {"i2of5", {"Q"}},
+    {"industrial2of5", {"Q"}},   {"itf", {"Q"}},             {"jan13", {"R"}},
+    {"jan8", {"R"}},             {"japanpost", {"O"}},       {"magazine", {"R", "r"}},
+    {"matrix2of5", {"Q"}},       {"microqr", {"c"}},         {"msi", {"Q"}},
+    {"nec2of5", {"Q"}},          {"pdf417", {"P"}},          {"postnet", {"O"}},
+    {"qr", {"c"}},               {"upca", {"R"}},            {"upce", {"R"}},
+};
+
+const std::vector<std::string>& fontPositionKeys(const char* kind) {
+  static const std::vector<std::string> none;
+  for (const FontPositionKeys& k : kFontPositionKeys)
+    if (std::strcmp(k.kind, kind) == 0) return k.keys;
+  return none;
+}
+
+bool isFontPositionKey(const std::vector<std::string>& keys, const std::string& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// "<font NAME>" for the font at a list position of this machine.
+std::string fontAt(const std::string& value) {
+  char* end = nullptr;
+  const long position = std::strtol(value.c_str(), &end, 10);
+  AIFontKey font = nullptr;
+  char name[256] = {};
+  if (value.empty() || *end || position < 0 || position > INT16_MAX ||
+      fontAtListPosition(int16_t(position), &font) || sAIFont->GetFontName(font, name, sizeof name))
+    return "<no font at list position " + value + ">";
+  return std::string("<font ") + name + ">";
+}
+
+// The text with each font position replaced by the font's name. Preset block lines
+// read "KEY\x09VALUE", tag lines "KEY\tTYPE\tVALUE".
+std::string withFontNames(const std::string& text, const std::vector<std::string>& keys) {
+  std::istringstream in(text);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    const size_t tag = line.find('\t');
+    const size_t sep = tag != std::string::npos ? line.rfind('\t') + 1 : line.find("\\x09");
+    const std::string key = line.substr(0, tag != std::string::npos ? tag : sep);
+    if (sep != std::string::npos && isFontPositionKey(keys, key)) {
+      const size_t at = tag != std::string::npos ? sep : sep + 4;
+      line = line.substr(0, at) + fontAt(line.substr(at));
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
 // A value moved off its factory setting in a way every reader accepts or ignores
-// alike: numbers step by one (flags flip), texts gain a digit. Colours, fonts and
-// the block's header stay, since they name things of this machine.
-std::string movedValue(const std::string& key, const std::string& value) {
+// alike: numbers step by one (flags flip), texts gain a digit. Colours, font
+// positions and the block's header stay, since they name things of this machine.
+std::string movedValue(const std::string& key, const std::string& value, const std::vector<std::string>& fontKeys) {
+  if (isFontPositionKey(fontKeys, key)) return value;
   if (value.empty()) return "7";
   if (key.find("olor") != std::string::npos || key.find("ont") != std::string::npos) return value;
   char* end = nullptr;
@@ -130,7 +194,7 @@ std::string movedValue(const std::string& key, const std::string& value) {
   return value + "1";
 }
 
-std::string movedBlock(const std::string& block) {
+std::string movedBlock(const std::string& block, const std::vector<std::string>& fontKeys) {
   std::string out;
   size_t at = 0;
   for (size_t cr; (cr = block.find('\r', at)) != std::string::npos; at = cr + 1) {
@@ -139,7 +203,7 @@ std::string movedBlock(const std::string& block) {
     if (tab == std::string::npos || line[0] == '$')
       out += line;
     else
-      out += line.substr(0, tab + 1) + movedValue(line.substr(0, tab), line.substr(tab + 1));
+      out += line.substr(0, tab + 1) + movedValue(line.substr(0, tab), line.substr(tab + 1), fontKeys);
     out += '\r';
   }
   return out;
@@ -186,7 +250,7 @@ class StoredFormats : public test::DocTest {
 
     std::vector<char> block(kPresetBlockDataSize, 0);
     ops.setPresetBlockData(block.data(), factory.data());
-    const std::string moved = movedBlock(block.data());
+    const std::string moved = movedBlock(block.data(), fontPositionKeys(kind.cliName));
     Record other(kind);
     EXPECT_EQ(ops.setupDefaultParms(other.data()), kNoErr);
     ops.getPresetBlockData(moved.c_str(), other.data(), 0);
@@ -203,7 +267,7 @@ class StoredFormats : public test::DocTest {
     }
     g->paramsSlots[kind.panelKind] = nullptr;
     g->currentBCParams = nullptr;
-    return out;
+    return withFontNames(out, fontPositionKeys(kind.cliName));
   }
 
   static fs::path golden(const SymbologyKind& kind) {
@@ -226,6 +290,7 @@ TEST_F(StoredFormats, TagsAndPresetBlocksOfEveryKindStayAsTheyWere) {
     SCOPED_TRACE(kind->cliName);
     ++kinds;
     const std::string made = storedText(*kind);
+    EXPECT_NE(made.find("<font "), std::string::npos) << "the kind's font position keys are listed above";
     if (write) {
       fs::create_directories(golden(*kind).parent_path());
       std::ofstream(golden(*kind), std::ios::binary | std::ios::trunc) << made;

@@ -1,5 +1,13 @@
 // The error reporter, numeric entry in document units and the assignment info line.
 #include "shell/error_report.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+
 #include "host/sdk/AIArt.h"
 #include "host/sdk/AIText.h"
 #include "foundation/quox_globals.h"
@@ -21,7 +29,43 @@ TEST_F(ErrorReport, EveryRowIsShownWithItsTextAndCode) {
     EXPECT_EQ(host_->alerts()[0].kind, ui::AlertKind::Error);
     EXPECT_EQ(host_->alerts()[0].text, std::string(row->message) + "\n" + zlm::status_code_text(row->code));
   }
-  EXPECT_EQ(rows, 59);  // the table with the merge's artboard-maximum and no-record rows, and the store's legacy-text row
+  // The table with the merge's artboard-maximum and no-record rows, the store's
+  // legacy-text row, the merge's own refusals and the host's statuses.
+  EXPECT_EQ(rows, 99);
+}
+
+// Every status the merge, the command line and the host define reaches the user
+// with words of its own, not the text for an unknown code.
+TEST_F(ErrorReport, EveryStatusTheMergeAndTheHostDefineHasItsOwnText) {
+  const std::filesystem::path root = std::filesystem::path(QUOX_TEST_DATA).parent_path().parent_path();
+  const std::regex fourCC(R"re(MakeFourCC\("(.{4})"\))re");
+  std::set<std::string> codes;
+  for (const char* folder : {"merge", "cli", "host"})
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root / folder)) {
+      const std::string ext = e.path().extension().string();
+      if (ext != ".h" && ext != ".cpp") continue;
+      std::ifstream in(e.path());
+      const std::string text{std::istreambuf_iterator<char>(in), {}};
+      for (std::sregex_iterator m(text.begin(), text.end(), fourCC), end; m != end; ++m) codes.insert((*m)[1]);
+    }
+  ASSERT_GT(codes.size(), 40u);
+  // Silent by design: a stop, a cancelled chooser; and the marker of optional host suites.
+  for (const char* quiet : {"STOP", "ccFg", "OPTS"}) codes.erase(quiet);
+  for (const std::string& c : codes) {
+    SCOPED_TRACE(c);
+    const auto byte = [&](size_t i) { return uint32_t(static_cast<unsigned char>(c[i])); };
+    const ASErr status = static_cast<ASErr>(byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3));
+    const std::string text = zlm::error_text(status);
+    EXPECT_EQ(text.rfind("その他のエラーです。", 0), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 4), c);
+  }
+}
+
+TEST_F(ErrorReport, WhatAStatusIsAboutStandsBetweenItsTextAndItsCode) {
+  EXPECT_EQ(zlm::error_text(MakeFourCC("!bWr"), "/out/1_card.svg (FWRT)"),
+            "出力できなかったファイルがあります。\n/out/1_card.svg (FWRT)\n!bWr");
+  EXPECT_EQ(zlm::error_text(1, "x"), "その他のエラーです。\nx\n1");
+  EXPECT_EQ(zlm::error_text(MakeFourCC("STOP"), "x"), "");
 }
 
 TEST_F(ErrorReport, MessagesAndCodesAsShown) {

@@ -325,7 +325,7 @@ TEST_F(BatchRun, ExistingFilesAreReportedNotReplacedAndTheRestWritten) {
   std::ofstream(out_ / "2_card.svg") << "mine";
   _Params_Lay_ lay = oneRow(4);
   lay.maxPageCount = 3;
-  EXPECT_EQ(batch(records(25), lay), kBatchFilesFailedErr);
+  EXPECT_EQ(batch(records(25), lay, [](_BatchData_& d) { d.replaceExisting_f = 0; }), kBatchFilesFailedErr);
   ASSERT_EQ(report_.failed.size(), 1u);
   EXPECT_EQ(report_.failed[0].status, kOutputExistsErr);
   EXPECT_EQ(bytes((out_ / "2_card.svg").string()), "mine");

@@ -216,7 +216,10 @@ TEST(DataFileRecordCount, CountsRecordsWithStopAndTrailingLineEnds) {
   };
   const Case cases[] = {
       {"", false, 1, false, 1, false, 1},
-      {"a\nb\nc\n", false, 1, false, 4, false, 1},
+      {"a\nb\nc\n", false, 1, false, 3, false, 1},
+      {"a\nb\nc\r\n", false, 1, false, 3, false, 1},
+      {"a\nb\n\n", false, 1, false, 3, false, 1},
+      {"\n\n", false, 1, false, 2, false, 1},
       {"a\nb\nc\n", false, 1, true, 3, true, 3},
       {"a\nb\nc\r\n\r\n\n", false, 1, true, 3, true, 3},
       {"a\nb\nc", false, 1, true, 3, false, 1},
@@ -247,7 +250,7 @@ TEST(DataFileRecordCount, SkipsTheByteOrderMarkAndReportsAMissingFile) {
   g.dataFileHasBOM_f = 1;
   int64_t last = 0;
   EXPECT_EQ(readRecordCount_1toEnd(g, false, &last), kNoErr);
-  EXPECT_EQ(last, 4);
+  EXPECT_EQ(last, 3);
   setDataFilePath(g, mergeFixture("no_such_file.txt"));
   EXPECT_EQ(readRecordCount_1toEnd(g, false, &last), kDataOpenErr);
 }

@@ -1,0 +1,151 @@
+// `quox merge` at its bounds: standard input that never ends, page limits in every
+// run form, memory, serial counts, and data that cannot be taken whole.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "host/io/document_file.h"
+#include "host/model/document.h"
+#include "host/sdk/DocumentSuites.h"
+#include "tests/cli/run_quox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quox::cli_testing::runQuox;
+using quox::cli_testing::runShell;
+
+class QuoxMergeBounds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("quox_mb_" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "tmp");
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    setenv("HOME", dir_.c_str(), 1);
+    setenv("QUOX_PLUGIN_DIR", (fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
+  }
+  void TearDown() override {
+    quox::host::closeAllDocuments();
+    fs::remove_all(dir_);
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string fixture(const std::string& from) {
+    const fs::path to = dir_ / fs::path(from).filename();
+    fs::copy_file(fs::path(QUOX_TEST_DATA) / from, to, fs::copy_options::overwrite_existing);
+    return to.string();
+  }
+  std::string example(const std::string& name) {
+    const fs::path to = dir_ / name;
+    fs::copy_file(fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "examples" / name, to,
+                  fs::copy_options::overwrite_existing);
+    return to.string();
+  }
+  std::string write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    return path(name);
+  }
+  static std::string bytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Records "Name1" .. "NameN", one a line.
+  std::string names(const std::string& file, int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += "Name" + std::to_string(i) + "\n";
+    return write(file, text);
+  }
+  // The artboards of a written document.
+  static size_t artboardsOf(const std::string& file) {
+    registerDocumentSuites();
+    quox::host::closeAllDocuments();
+    quox::host::Document* d = nullptr;
+    std::string message;
+    EXPECT_EQ(quox::host::openDocument(file, &d, &message), kNoErr) << message;
+    const size_t n = d ? d->artboards.size() : 0;
+    quox::host::closeAllDocuments();
+    return n;
+  }
+  // The program itself, run by the shell with its temporary folder inside the test's.
+  int runProgram(const std::string& command, std::string* out) {
+    return runShell("TMPDIR='" + path("tmp") + "' " + command, out);
+  }
+  fs::path dir_;
+};
+
+TEST_F(QuoxMergeBounds, StandardInputWithoutEndIsRefusedAtItsLimitAndLeavesNoCopy) {
+  const std::string templ = example("merge_template.svg");
+  const std::string merge = "'" QUOX_EXECUTABLE "' merge '" + templ + "' --data - -o '" + path("out.svg") + "'";
+  for (const std::string& command : {merge + " < /dev/zero", "yes Name | " + merge}) {
+    SCOPED_TRACE(command);
+    std::string out;
+    EXPECT_EQ(runProgram(command, &out), 1) << out;
+    EXPECT_NE(out.find("standard input holds more than 268435456 bytes, the most --data - reads"), std::string::npos)
+        << out;
+    EXPECT_FALSE(fs::exists(path("out.svg")));
+    EXPECT_TRUE(fs::is_empty(path("tmp")));
+  }
+  std::string out;
+  runQuox({"merge", "--help"}, nullptr, &out);
+  EXPECT_NE(out.find("--data - reads standard input up to 256 MiB"), std::string::npos) << out;
+}
+
+// --max-pages stops every run form after that many pages, and the closing line says
+// what was placed and that the limit stopped the run.
+TEST_F(QuoxMergeBounds, MaxPagesStopsEveryRunFormAtItsLimit) {
+  const std::string templ = example("merge_template.svg");
+  const std::string serial = example("serial_template.svg");
+  const std::string eight = names("eight.tsv", 8), many = names("many.tsv", 1000);
+  fs::create_directories(path("batch"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+    std::string made;  // the document (its artboards), the batch folder (its files) or the print file (its pages)
+    size_t pages;
+  };
+  const std::vector<Case> cases = {
+      {{"merge", templ, "--data", eight, "--artboards", "--max-pages", "3", "-o", path("a.svg")},
+       "3 records placed on 3 pages, 2 artboards added; --max-pages 3 stopped the run: records from 4 on are left",
+       path("a.svg"), 3},
+      {{"merge", templ, "--data", many, "--artboards", "--columns", "10", "--rows", "10", "--max-pages", "2", "-o",
+        path("b.svg")},
+       "200 records placed on 2 pages, 1 artboard added; --max-pages 2 stopped the run: records from 201 on are left",
+       path("b.svg"), 2},
+      {{"merge", serial, "--serial", "--count", "8", "--artboards", "--max-pages", "3", "-o", path("s.svg")},
+       "3 records placed on 3 pages, 2 artboards added; --max-pages 3 stopped the run", path("s.svg"), 3},
+      {{"merge", templ, "--data", eight, "--batch", path("batch"), "--pages-per-file", "2", "--max-pages", "3"},
+       "3 records placed on 3 pages, 2 files written; --max-pages 3 stopped the run: records from 4 on are left",
+       path("batch"), 2},
+      {{"merge", templ, "--data", eight, "--print", path("p.pdf"), "--max-pages", "2"},
+       "2 records placed on 2 pages, 2 print jobs; --max-pages 2 stopped the run: records from 3 on are left",
+       path("p.pdf"), 2},
+      // A limit the data does not reach changes nothing.
+      {{"merge", templ, "--data", eight, "--artboards", "--max-pages", "20", "-o", path("c.svg")},
+       "8 records placed on 8 pages, 7 artboards added", path("c.svg"), 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::string err;
+    ASSERT_EQ(runQuox(c.args, &err), 0) << err;
+    EXPECT_NE(err.find("quox merge: " + c.says), std::string::npos) << err;
+    EXPECT_EQ(err.find("canvas"), std::string::npos) << err;
+    if (fs::is_directory(c.made)) {
+      EXPECT_EQ(size_t(std::distance(fs::directory_iterator(c.made), fs::directory_iterator())), c.pages);
+    } else if (c.made.ends_with(".pdf")) {
+      std::string info;
+      ASSERT_EQ(runShell("pdfinfo '" + c.made + "'", &info), 0) << info;
+      EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+" + std::to_string(c.pages) + "\\n"))) << info;
+    } else {
+      EXPECT_EQ(artboardsOf(c.made), c.pages);
+    }
+  }
+}
+
+}  // namespace
