@@ -20,6 +20,7 @@
 #include "barcode_panel/barcode_ctrlr.h"
 #include "barcode_panel/barcode_view.h"
 #include "barcode_panel/panel_registry.h"
+#include "barcode_panel/qr_page.h"
 #include "cli/command_registry.h"
 #include "cli/quox_plugin.h"
 #include "foundation/data_report.h"
@@ -534,6 +535,16 @@ bool BarcodeRun::enterComposite() {
 
 // --data-file: the page's read-file button, the file chooser answered with the file
 // (standard input's bytes go through a temporary file).
+// The bytes of a data file after its UTF-8 byte-order mark, as the page counts them.
+std::uintmax_t dataBytesOf(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return 0;
+  char bom[3] = {};
+  std::ifstream(path, std::ios::binary).read(bom, 3);
+  return size >= 3 && std::memcmp(bom, "\xEF\xBB\xBF", 3) == 0 ? size - 3 : size;
+}
+
 bool BarcodeRun::readDataFile() {
   if (!ui::drive::find("readFileBtn")) return fail("this page reads no data file", 2);
   std::filesystem::path path = a_.dataFile;
@@ -558,11 +569,16 @@ bool BarcodeRun::readDataFile() {
                 kExitUsage);
   }
   responder_.pushPath(std::filesystem::absolute(path).string());
+  const std::uintmax_t bytes = dataBytesOf(path);
   const size_t before = host_->alerts().size();
   const bool clicked = act("readFileBtn", [](ui::View* v) { return ui::drive::click(v); });
   if (!temporary.empty()) std::filesystem::remove(temporary);
   if (!clicked) return false;
-  if (newAlerts(before)) return fail("the data file was not read");
+  if (newAlerts(before))
+    return fail(bytes > kMaxDataFileBytes_QR ? "the data file was not read: it has " + std::to_string(bytes) +
+                                                   " bytes, a data file holds at most " +
+                                                   std::to_string(kMaxDataFileBytes_QR) + " (after a byte-order mark)"
+                                             : std::string("the data file was not read"));
   return true;
 }
 
@@ -617,9 +633,10 @@ std::string BarcodeRun::ruleBroken() {
   const std::string* addon = a_.addonGiven ? &a_.addon : nullptr;
   if (addon && accepts(data_, &empty)) return "the add-on is not accepted: an add-on has 2 or 5 digits";
   const std::string& d = data_;
-  if (d.size() > 1) {
-    const std::string shorter = d.substr(0, d.size() - 1);
-    if (accepts(shorter, addon)) {
+  // Taken without its last character, the data's fault is that character.
+  const bool shorterTaken = d.size() > 1 && accepts(d.substr(0, d.size() - 1), addon);
+  if (shorterTaken) {
+    {
       auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"));
       const std::string check = cd ? cd->stringValue() : "";
       if (check.size() == 1 && check != "?" && check[0] != d.back() && std::isdigit(static_cast<unsigned char>(d.back())))
@@ -635,7 +652,7 @@ std::string BarcodeRun::ruleBroken() {
       if (c == static_cast<unsigned char>(r)) continue;
       std::string t = d;
       std::replace(t.begin(), t.end(), static_cast<char>(c), r);
-      if (accepts(t, addon) || (t.size() > 1 && accepts(t.substr(0, t.size() - 1), addon))) {
+      if (accepts(t, addon) || (!shorterTaken && t.size() > 1 && accepts(t.substr(0, t.size() - 1), addon))) {
         bad.push_back(static_cast<char>(c));
         break;
       }

@@ -19,6 +19,9 @@ constexpr int kMaxColumnsOrRows = 1000;
 constexpr int64_t kMaxCellsPerPage = 10000;
 // An arrangement over kMaxCellsPerPage: refused before anything is made.
 constexpr ASErr kTooManyCellsErr = MakeFourCC("!cEl");
+// An --object no object is named, or one that cannot take what --assign gives it:
+// the reason alone is shown.
+constexpr ASErr kObjectChoiceErr = MakeFourCC("!oBj");
 
 struct MergeArgs {
   std::string templatePath, dataPath, output;

@@ -133,7 +133,6 @@ std::string shownKindName(EanUpcKind kind) {
 bool checkEanUpcCode(const EanUpcKindInfo& info, std::string& data, std::string_view addon, CheckedCode& out) {
   out = CheckedCode{};
   DataReport& report = out.report;
-  const std::string name = shownKindName(info.kind);
   if (data.size() > kPStrMax || addon.size() > kPStrMax) {
     report.refuse("too long: the data field holds " + std::to_string(kPStrMax) + " bytes");
     return false;
@@ -141,6 +140,7 @@ bool checkEanUpcCode(const EanUpcKindInfo& info, std::string& data, std::string_
   const std::string digits = collectDigits(data);
   const bool typedCheckDigit = digits.size() == info.dataDigits + 1;
   if (digits.size() != info.dataDigits && !typedCheckDigit) {
+    const std::string name = shownKindName(info.kind);
     report.refuse(digits.empty() ? "no digit: " + name + " encodes digits only"
                                  : "wrong length: " + name + " takes " + std::to_string(info.dataDigits) + " digits, or " +
                                        std::to_string(info.dataDigits + 1) + " with the check digit; the data has " +

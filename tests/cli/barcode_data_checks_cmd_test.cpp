@@ -72,6 +72,10 @@ TEST_F(QuoxBarcodeDataChecks, DataChangedByTheKindIsNoticed) {
         "not encoded, kept in the text only (the bars take digits only): 'A'"},
        "1234567890128"},
       {"jan13", {}, "4912-345-67890", {"not encoded, kept in the text only (the bars take digits only): '-'"}, "4912345678904"},
+      {"code39", {}, "Quox", {"encoded and shown as capitals (Code 39 has no lower-case letters): 'u' 'o' 'x'"}, "QUOX"},
+      // a control character is named, never taken for a check digit
+      {"msi", {}, "1234\x7f", {"not encoded, kept in the text only (the bars take digits only): <DEL>"}, nullptr},
+      {"i2of5", {}, "12\n34", {"not encoded, kept in the text only (the bars take digits only): <LF>"}, nullptr},
       // GS1: the first element's check digit put right, (02) taken as (01), a date that is none
       {"gs1-128",
        {},
@@ -109,6 +113,7 @@ TEST_F(QuoxBarcodeDataChecks, DataChangedByTheKindIsNoticed) {
     std::string err;
     ASSERT_EQ(make(c.kind, c.settings, c.data, "n.png", err), 0) << err;
     for (const std::string& n : c.notices) EXPECT_NE(err.find("notice: " + n + "\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("the data ends in \x7f"), std::string::npos) << err;
     if (!c.read) continue;
     const std::vector<std::string> texts = readBack("n.png");
     EXPECT_NE(std::find(texts.begin(), texts.end(), c.read), texts.end()) << shown(texts);
@@ -137,6 +142,11 @@ TEST_F(QuoxBarcodeDataChecks, RefusalNamesTheRuleThatFailed) {
       // nothing the bars take
       {"code11", {}, "abc", "no digit or '-' to encode"},
       {"nec2of5", {}, "abc", "no digit to encode"},
+      // control characters by their names
+      {"code39", {}, "1234\x7f", "character not allowed: <DEL> (Code 39 encodes 0-9 A-Z"},
+      {"codabar", {}, "12\n34", "character not allowed: <LF> (Codabar encodes"},
+      {"postnet", {}, "12\n34", "character not allowed: <LF>"},
+      {"itf", {}, "12345", "wrong length: GS1 ITF-14 takes 13 digits, or one more with the check digit; the data has 5 digits"},
       // GS1: later check digits nothing corrects, the 48 data characters of one symbol,
       // characters outside GS1's set
       {"gs1-128",
@@ -209,6 +219,21 @@ TEST_F(QuoxBarcodeDataChecks, OverCapacityIsRefusedByTheKindsOwnRule) {
   EXPECT_EQ(make("qr", {"linkCount=1"}, std::string(7090, '1'), "q.png", err), 1);
   EXPECT_NE(err.find("too long for QR Code: one symbol of version 40"), std::string::npos) << err;
   EXPECT_EQ(err.find("the length ("), std::string::npos) << err;
+}
+
+// A QR data file past what the page reads is refused with the limit.
+TEST_F(QuoxBarcodeDataChecks, AnOversizedDataFileIsRefusedWithTheLimit) {
+  const std::string file = path("big.txt");
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const std::string digits(70000, '1');
+  std::fwrite(digits.data(), 1, digits.size(), f);
+  std::fclose(f);
+  std::string err;
+  EXPECT_EQ(quox::cli_testing::runQuox({"barcode", "qr", "--data-file", file, "-o", path("big.png")}, &err), 1);
+  EXPECT_NE(err.find("the data file was not read: it has 70000 bytes, a data file holds at most 65535"),
+            std::string::npos)
+      << err;
 }
 
 // A line break is data where the kind encodes it: the reader finds it in the symbol.
