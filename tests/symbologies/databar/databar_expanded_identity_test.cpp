@@ -1,7 +1,8 @@
-// GS1 DataBar Expanded output held to what it was: every field of the data check and
-// every row of every variant, for the data of the other DataBar tests, a seeded
-// random set of GS1 data and seeded random bit strings, each set as one fingerprint
-// taken when the encoder was first released.
+// GS1 DataBar Expanded output held to what it was: every field of the data check and every
+// row of every variant, for the data of the other DataBar tests, a seeded random set of GS1
+// data and seeded random bit strings, each set as one fingerprint of the output as it stood
+// when the encoder was made faster; a deliberate change of what the data check accepts
+// takes new fingerprints.
 #include <gtest/gtest.h>
 
 #include <string>

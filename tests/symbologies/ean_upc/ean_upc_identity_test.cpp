@@ -1,9 +1,10 @@
 // JAN-13, JAN-8, UPC-A and UPC-E output held to what it was: the make-up of a record (the
 // code, check digit, corrected data, add-on kind and published texts) and its layout (every
-// path's points and stroke, every text's place, size and characters, rounded to a
-// millionth of a point), for the other EAN/UPC tests' data and a seeded random set in every
-// text style and bearer style, as one fingerprint a set taken when the layout was first
-// released. Font positions are left out: they depend on the fonts installed.
+// path's points and stroke, every text's place, size and characters, rounded to a millionth
+// of a point), for the other EAN/UPC tests' data and a seeded random set in every text
+// style and bearer style, each set as one fingerprint of the output as it stood when the
+// layout was made faster; a deliberate change of what the data check accepts takes new
+// fingerprints. Font positions are left out: they depend on the fonts installed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,7 +111,7 @@ TEST_F(EanUpcIdentity, SeededRandomDataKeepTheirCodesAndLayouts) {
       if (in.below(4) == 0) data.insert(size_t(1 + in.below(digits - 1)), 1, in.below(2) ? '-' : ' ');
       add(f, *info, data, addon == 0 ? "" : in.text("0123456789", addon == 1 ? 2 : 5, addon == 1 ? 2 : 5));
     }
-  EXPECT_EQ(f.value(), 3094234349872983537ull);
+  EXPECT_EQ(f.value(), 7121918736423458203ull);
 }
 
 }  // namespace

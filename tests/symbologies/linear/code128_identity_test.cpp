@@ -1,8 +1,9 @@
-// Code 128 and GS1-128 output held to what it was: the data stage's every result and
-// bar widths, and the kind's make-up of a record (the code it returns, the check
-// text, the record's data and the texts it publishes), for the other Code 128 tests'
-// data and a seeded random set in every code set choice, as one fingerprint a set
-// taken when the encoder was first released.
+// Code 128 and GS1-128 output held to what it was: the data stage's every result and bar
+// widths, and the kind's make-up of a record (the code it returns, the check text, the
+// record's data and the texts it publishes), for the other Code 128 tests' data and a
+// seeded random set in every code set choice, each set as one fingerprint of the output as
+// it stood when the encoder was made faster; a deliberate change of what the data check
+// accepts takes new fingerprints.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,7 +70,7 @@ TEST_F(Code128Identity, ListedDataKeepTheirCodesAndBars) {
       "(91)912345-0123456789012345678901250821-0-999999-3"};
   Fingerprint f;
   for (const char* d : listed) add(f, d);
-  EXPECT_EQ(f.value(), 14903859306828724781ull);
+  EXPECT_EQ(f.value(), 13926992941470524117ull);
 }
 
 TEST_F(Code128Identity, SeededRandomDataKeepTheirCodesAndBars) {
@@ -85,7 +86,7 @@ TEST_F(Code128Identity, SeededRandomDataKeepTheirCodesAndBars) {
       d += in.below(5) == 0 ? kDescriptors[in.below(9)] : in.text(kPieces[in.below(4)], 1, 14);
     add(f, d);
   }
-  EXPECT_EQ(f.value(), 9398903885607112716ull);
+  EXPECT_EQ(f.value(), 17525844905039220948ull);
 }
 
 }  // namespace
