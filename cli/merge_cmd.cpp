@@ -276,7 +276,7 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   if (!code && !(panelForm && outcome.summary.empty())) {
     std::cerr << summaryLine(a, outcome) << "\n";
     for (const std::string& note : outcome.imageNotes) std::cerr << "quox merge: " << note << "\n";
-    const bool skipped = outcome.barcodesRefused > 0 || outcome.imagesMissing > 0;
+    const bool skipped = outcome.barcodesRefused > 0 || outcome.imagesMissing > 0 || outcome.fieldsBad > 0;
     if (skipped && !a.skipBad) code = fail("records were skipped (--skip-bad accepts that)");
   }
   // The plug-in's shutdown needs some of the memory the run's document holds.
@@ -372,7 +372,7 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_flag("--unassign", a->unassign, "Remove the --serial or --scattered assignment of the --object objects");
   cmd->add_flag("--quiet", a->quiet, "No progress");
   cmd->add_flag("--progress", a->progress, "Progress also for short runs");
-  cmd->add_flag("--skip-bad", a->skipBad, "Exit 0 although barcodes or images were skipped");
+  cmd->add_flag("--skip-bad", a->skipBad, "Exit 0 although barcodes or images were skipped or data fields held bytes not in the file's encoding");
   addLayoutPanelOptions(cmd, *p);
   auto fit = std::make_shared<FitOnlyArgs>();
   addFitOnlyOptions(cmd, *fit);

@@ -198,6 +198,8 @@ bool cellsWithinBound(const _Params_Lay_& lay, MergeOutcome& out) {
 void collectFillSkips(MergeOutcome& out) {
   out.barcodesRefused += gFillSkips.barcodesRefused;
   out.imagesMissing += gFillSkips.imagesMissing;
+  out.fieldsBad += gFillSkips.fieldsBad;
+  out.imageNotes.insert(out.imageNotes.end(), gFillSkips.fieldNotes.begin(), gFillSkips.fieldNotes.end());
   for (const FillSkips::MissingImage& m : gFillSkips.images)
     out.imageNotes.push_back((m.record > 0 ? "record " + std::to_string(m.record) + ": " : std::string()) + "image " +
                              m.name + " " + m.reason);
@@ -527,6 +529,7 @@ std::string summaryLine(const MergeArgs& a, const MergeOutcome& out) {
   if (!out.failedFiles.empty()) s << ", " << counted(out.failedFiles.size(), "file") << " not written";
   if (out.barcodesRefused > 0) s << "; " << counted(out.barcodesRefused, "barcode") << " skipped (data refused by the kind)";
   if (out.imagesMissing > 0) s << "; " << counted(out.imagesMissing, "image") << " skipped (file missing)";
+  if (out.fieldsBad > 0) s << "; " << counted(out.fieldsBad, "field") << " with bytes not in the data file's encoding";
   if (out.dataLeft && a.maxPages > 0 && out.pages >= a.maxPages && !a.oneRecord)
     s << "; --max-pages " << a.maxPages << " stopped the run: records from " << out.nextRecord << " on are left";
   else if (out.dataLeft)

@@ -81,7 +81,8 @@ struct MergeOutcome {
   int64_t printJobs = 0;
   int64_t barcodesRefused = 0;
   int64_t imagesMissing = 0;
-  std::vector<std::string> imageNotes;  // one line for each image skipped, as far as kept
+  int64_t fieldsBad = 0;                // fields with bytes not in the data file's encoding
+  std::vector<std::string> imageNotes;  // one line for each image skipped or field bad or cut, as far as kept
   bool dataLeft = false;      // records remain after the run
   int64_t nextRecord = 0;
   bool writeDocument = true;  // the document goes to -o

@@ -174,7 +174,7 @@ const std::string& FieldsPointer::text(int n) const {
 }
 
 void FieldsPointer::clearTexts() {
-  for (Entry& e : entries) e.text.clear();
+  for (Entry& e : entries) e.text.clear(), e.cut = false;
   present = 0;
 }
 
@@ -209,6 +209,7 @@ ASErr readRecordFields(DataFileReader& file, char separator, ai_int32 encoding, 
     // A NUL would silently end the text there ("Al\0ice" becoming "Al").
     if (out && out->find('\0') != std::string::npos) nul = true;
     if (out) finishStoredField(*out, cut, encoding);
+    if (out) fields.entries[size_t(n - 1)].cut = cut;
     switch (end) {
       case FieldEnd::ReadError:
         return kReadErr;

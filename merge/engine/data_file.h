@@ -103,6 +103,7 @@ void finishLineEnd(DataFileReader& file, int c);
 struct FieldsPointer {
   struct Entry {
     bool used = false;
+    bool cut = false;  // the record's field was longer than kMaxFieldBytes
     std::string text;
   };
   std::vector<Entry> entries;  // entries[n - 1] is field n
@@ -116,6 +117,7 @@ struct FieldsPointer {
   bool isUsed(int n) const { return n >= 1 && n <= fieldCount() && entries[size_t(n - 1)].used; }
   // The text of field n; empty for fields not used or not in the table.
   const std::string& text(int n) const;
+  bool wasCut(int n) const { return isUsed(n) && entries[size_t(n - 1)].cut; }
   void clearTexts();
 };
 

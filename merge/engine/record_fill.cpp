@@ -1,6 +1,7 @@
 // Copying template objects into a cell and filling them with one record.
 #include "merge/engine/record_fill.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -23,12 +24,50 @@ struct FieldText {
   std::string text;
 };
 
+// Whether every byte belongs to a character of the encoding: well-formed UTF-8
+// (encoding 1), else Shift_JIS single bytes and lead/trail pairs. The conversion
+// drops what does not, or shows it as U+FFFD.
+bool wellFormedIn(const std::string& text, ai_int32 encoding) {
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned c = b[i];
+    if (encoding != 1) {
+      if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+        if (i + 1 >= n || !((b[i + 1] >= 0x40 && b[i + 1] <= 0x7E) || (b[i + 1] >= 0x80 && b[i + 1] <= 0xFC)))
+          return false;
+        i += 2;
+      } else if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
+        ++i;
+      } else {
+        return false;
+      }
+      continue;
+    }
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t need = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+    if (need == 0 || i + need >= n) return false;
+    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+    const unsigned lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    const unsigned hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    if (b[i + 1] < lo || b[i + 1] > hi) return false;
+    for (size_t k = 2; k <= need; ++k)
+      if (b[i + k] < 0x80 || b[i + k] > 0xBF) return false;
+    i += need + 1;
+  }
+  return true;
+}
+
 FieldText fieldTextOf(const FillContext& c, const LayoutSpec& layoutSpec) {
   FieldText f;
   const int n = layoutSpec.fieldNum;
   if (n < 1 || !c.fields || n > c.fields->present || !c.fields->isUsed(n)) return f;
   f.present = true;
   f.text = c.fields->text(n);
+  if (!wellFormedIn(f.text, c.dataFileEncoding)) gFillSkips.fieldBad(c.record, n, c.dataFilePath, c.dataFileEncoding);
   if (c.dataFileEncoding != 1 && !f.text.empty()) {
     std::vector<char> buf(kMaxFieldBytes + 1);
     const size_t len = std::min(f.text.size(), kMaxFieldBytes);
@@ -179,6 +218,14 @@ ASErr fillText(FillContext& c, AIArtHandle templ, const ArtInfo& e, const Placem
       gFillSkips.imageMissing(c.record, f.text, c.dataFilePath);
     return kNoErr;
   }
+  // The user learns of a text cut short: a field is read up to kMaxFieldBytes bytes, a
+  // text takes up to kMaxInsertUnits characters.
+  const size_t units = ai::UnicodeString::FromUTF8(f.text).as_UTF16().size();
+  if (units > kMaxInsertUnits || (c.fields && c.fields->wasCut(e.layoutSpec.fieldNum)))
+    gFillSkips.fieldCut(c.record, e.layoutSpec.fieldNum,
+                        "cut to " + std::to_string(std::min(units, kMaxInsertUnits)) + " characters (a field is read up to " +
+                            std::to_string(kMaxFieldBytes) + " bytes, a text holds at most " +
+                            std::to_string(kMaxInsertUnits) + " characters)");
   return replaceText(target, f.text, 0, 0, &e.layoutSpec.opt);
 }
 
@@ -214,6 +261,29 @@ FillSkips gFillSkips;
 void FillSkips::imageMissing(int64_t record, const std::string& name, const std::string& dataFilePath) {
   ++imagesMissing;
   if (images.size() < kMaxImageNotes) images.push_back({record, name, imageFileProblem(name, dataFilePath)});
+}
+
+void FillSkips::fieldBad(int64_t record, int field, const std::string& dataFilePath, ai_int32 encoding) {
+  if (!noteOnce(record, field, 'b')) return;
+  ++fieldsBad;
+  note(record, "field " + std::to_string(field) + " of " + dataFilePath + " has bytes that are not " +
+                   (encoding == 1 ? "UTF-8" : "Shift_JIS") + " text; they were left out or replaced");
+}
+
+void FillSkips::fieldCut(int64_t record, int field, const std::string& why) {
+  if (!noteOnce(record, field, 'c')) return;
+  note(record, "field " + std::to_string(field) + " was " + why);
+}
+
+bool FillSkips::noteOnce(int64_t record, int field, char kind) {
+  if (record > 0 && record == lastNoted.record && field == lastNoted.field && kind == lastNoted.kind) return false;
+  lastNoted = {record, field, kind};
+  return true;
+}
+
+void FillSkips::note(int64_t record, const std::string& line) {
+  if (fieldNotes.size() < kMaxImageNotes)
+    fieldNotes.push_back((record > 0 ? "record " + std::to_string(record) + ": " : std::string()) + line);
 }
 
 std::string pageNumberText(const std::string& templateText, int64_t pageNumber, int64_t& firstPageNumber) {

@@ -47,6 +47,23 @@ struct FillSkips {
   static constexpr size_t kMaxImageNotes = 1000;
   std::vector<MissingImage> images;
   void imageMissing(int64_t record, const std::string& name, const std::string& dataFilePath);
+  // Fields whose bytes are not text in the data file's encoding (counted: the run
+  // fails unless bad data is accepted), and texts cut to what a field or a text holds
+  // (a notice only); a line each naming the record and field.
+  int64_t fieldsBad = 0;
+  std::vector<std::string> fieldNotes;
+  void fieldBad(int64_t record, int field, const std::string& dataFilePath, ai_int32 encoding);
+  void fieldCut(int64_t record, int field, const std::string& why);
+
+ private:
+  // A field filled into several objects of a record is told once.
+  struct Noted {
+    int64_t record = 0;
+    int field = 0;
+    char kind = 0;
+  } lastNoted;
+  bool noteOnce(int64_t record, int field, char kind);
+  void note(int64_t record, const std::string& line);
 };
 extern FillSkips gFillSkips;
 

@@ -285,3 +285,64 @@ TEST_F(QuoxMergeBounds, SerialNumbersMadeAsTheRunGoesAreThoseOfTheWholeFile) {
 }
 
 }  // namespace
+
+// A field whose bytes are not text in the data file's encoding is named with its
+// record and file, and fails the run unless --skip-bad accepts it; a good file is quiet.
+TEST_F(QuoxMergeBounds, FieldsWithBytesOutsideTheEncodingAreNamedAndFailTheRun) {
+  const std::string templ = example("merge_template.svg");
+  struct Case {
+    std::string name, bytes;
+    std::string says;  // "" when the data is good
+  };
+  const std::vector<Case> cases = {
+      {"utf8.tsv", "Name\nAl\xff" "ice\n", "record 2: field 1 of " + path("utf8.tsv") + " has bytes that are not"},
+      {"bom.tsv", "\xef\xbb\xbfName\nAl\xff" "ice\n",
+       "record 2: field 1 of " + path("bom.tsv") + " has bytes that are not UTF-8 text"},
+      // A byte that cannot lead a Shift_JIS character after one that reads well.
+      {"sjis.tsv", "\x93\xfa\x96\x7b\n\x80" "A\n",
+       "record 2: field 1 of " + path("sjis.tsv") + " has bytes that are not Shift_JIS text"},
+      {"good_sjis.tsv", "\x93\xfa\x96\x7b\n\xb1\xb2\x93\xfa\n", ""},
+      {"good_utf8.tsv", "Zo\xc3\xab\n\xe6\x97\xa5\xe6\x9c\xac\n", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string data = write(c.name, c.bytes);
+    for (const bool skipBad : {false, true}) {
+      SCOPED_TRACE(c.name + (skipBad ? " --skip-bad" : ""));
+      std::vector<std::string> args = {"merge", templ, "--data", data, "--artboards", "-o", path("out.svg")};
+      if (skipBad) args.push_back("--skip-bad");
+      std::string err;
+      EXPECT_EQ(runQuox(args, &err), c.says.empty() || skipBad ? 0 : 1) << err;
+      EXPECT_NE(err.find("quox merge: 2 records placed"), std::string::npos) << err;
+      if (c.says.empty()) {
+        EXPECT_EQ(err.find("has bytes"), std::string::npos) << err;
+      } else {
+        EXPECT_NE(err.find("quox merge: " + c.says), std::string::npos) << err;
+        EXPECT_NE(err.find("1 field with bytes not in the data file's encoding"), std::string::npos) << err;
+      }
+    }
+  }
+}
+
+// A field longer than a text holds is placed cut, with a notice naming the record,
+// the field and the limit; a field that fits says nothing.
+TEST_F(QuoxMergeBounds, AFieldCutToWhatATextHoldsIsTold) {
+  const std::string templ = example("merge_template.svg");
+  const std::string data = write("long.tsv", "Short\n" + std::string(1000000, 'x') + "\n" +
+                                                 std::string(100001, 'y') + "\n" + std::string(100000, 'z') + "\n");
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--artboards", "-o", path("out.svg")}, &err), 0) << err;
+  EXPECT_NE(err.find("quox merge: 4 records placed"), std::string::npos) << err;
+  for (const std::string record : {"2", "3"}) {
+    SCOPED_TRACE(record);
+    EXPECT_NE(err.find("quox merge: record " + record +
+                       ": field 1 was cut to 100000 characters (a field is read up to 132095 bytes, a text holds at "
+                       "most 100000 characters)"),
+              std::string::npos)
+        << err;
+  }
+  EXPECT_EQ(err.find("record 1:"), std::string::npos) << err;
+  EXPECT_EQ(err.find("record 4:"), std::string::npos) << err;
+  const std::string svg = bytes(path("out.svg"));
+  EXPECT_NE(svg.find(std::string(100000, 'x')), std::string::npos);
+  EXPECT_EQ(svg.find(std::string(100001, 'x')), std::string::npos);
+}
