@@ -21,14 +21,17 @@
 #include "barcode_panel/barcode_ctrlr.h"
 #include "barcode_panel/barcode_view.h"
 #include "barcode_panel/panel_registry.h"
+#include "barcode_panel/qr_page.h"
 #include "cli/command_registry.h"
 #include "cli/quox_plugin.h"
+#include "foundation/data_report.h"
 #include "foundation/preset_file.h"
 #include "foundation/preset_store.h"
 #include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
+#include "host/io/signal_cleanup.h"
 #include "host/model/art_ops.h"
 #include "host/model/document.h"
 #include "host/ui/driver.h"
@@ -257,7 +260,10 @@ std::vector<std::string> dataNotices(const std::string& typed, const std::string
     const bool stop = typed.size() > 2 && isStartStopLetter(typed.back()) && isStartStopLetter(typed.front());
     const std::string body = stop ? typed.substr(0, typed.size() - 1) : typed;
     const std::string kept = body.substr(0, body.size() - 1);
-    if (!kept.empty() && body.back() != check[0] && composed.find(kept + check) != std::string::npos)
+    // Only a digit or letter can have stood for a check character; anything else was
+    // left out of the code, which the kind's own notice says.
+    if (!kept.empty() && std::isalnum(static_cast<unsigned char>(body.back())) && body.back() != check[0] &&
+        composed.find(kept + check) != std::string::npos)
       notes.push_back(std::string("check digit corrected: the data ends in ") + body.back() + ", its check digit is " +
                       check);
   }
@@ -308,6 +314,7 @@ class BarcodeRun {
   void cropToBarcode();
   bool write();
   bool newAlerts(size_t from);
+  void keepDataChanges();
 
   const BarcodeArgs& a_;
   // Each --set, in the order given: what its control showed once set, empty while it
@@ -315,10 +322,18 @@ class BarcodeRun {
   std::vector<std::string> settled_;
   std::string data_;  // the data as typed
   bool storedNamed_ = false;  // a refusal named the stored block the run started from
+  std::vector<std::string> changes_;  // what the kind's checks changed in the data, said once each
   std::unique_ptr<host::Host> host_;
   ui::QueuedResponder responder_;
   int exit_ = kExitDone;
 };
+
+// The page's checks run again on later edits, on data they may have corrected in place:
+// what a check changed is kept as soon as it is said.
+void BarcodeRun::keepDataChanges() {
+  for (const std::string& c : lastDataReport().changes)
+    if (std::find(changes_.begin(), changes_.end(), c) == changes_.end()) changes_.push_back(c);
+}
 
 bool BarcodeRun::newAlerts(size_t from) {
   bool error = false;
@@ -603,10 +618,13 @@ bool BarcodeRun::enterData() {
   if (!takeTypedStartStop(typed)) return false;
   const size_t before = host_->alerts().size();
   if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, typed); }) || refusedWhileTyping(before)) return false;
+  keepDataChanges();
   if (!a_.addonGiven) return true;
   const char* addonId = page()->addonFieldId();
   if (!addonId) return fail("this kind takes no add-on", kExitUsage);
-  return act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); });
+  if (!act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); })) return false;
+  keepDataChanges();
+  return true;
 }
 
 // A page that refuses what was typed says so in an alert and keeps its previous data.
@@ -624,26 +642,42 @@ bool BarcodeRun::enterComposite() {
   if (!field) return fail("this kind takes no composite data", 2);
   if (!field->isEnabled()) return fail("the chosen variant has no composite part (see --set version=...)", 2);
   const size_t before = host_->alerts().size();
-  return act("_2D_data", [&](ui::View* v) { return ui::drive::type(v, a_.composite); }) && !refusedWhileTyping(before);
+  if (!act("_2D_data", [&](ui::View* v) { return ui::drive::type(v, a_.composite); }) || refusedWhileTyping(before))
+    return false;
+  keepDataChanges();
+  return true;
 }
 
 // --data-file: the page's read-file button, the file chooser answered with the file
 // (standard input's bytes go through a temporary file).
+// The bytes of a data file after its UTF-8 byte-order mark, as the page counts them.
+std::uintmax_t dataBytesOf(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return 0;
+  char bom[3] = {};
+  std::ifstream(path, std::ios::binary).read(bom, 3);
+  return size >= 3 && std::memcmp(bom, "\xEF\xBB\xBF", 3) == 0 ? size - 3 : size;
+}
+
 bool BarcodeRun::readDataFile() {
   if (!ui::drive::find("readFileBtn")) return fail("this page reads no data file", 2);
   std::filesystem::path path = a_.dataFile;
-  std::filesystem::path temporary;
+  host::TemporaryPath temporary;  // removed however the run ends
   if (a_.dataFile == "-") {
-    char name[] = "/tmp/quox_data_XXXXXX";
-    const int fd = ::mkstemp(name);
-    if (fd < 0) return fail("no temporary file for standard input");
-    ::close(fd);
-    temporary = path = name;
+    std::error_code ec;
+    std::string name = (std::filesystem::temp_directory_path(ec) / "quox_data_XXXXXX").string();
+    {
+      const host::SignalsHeld held;
+      const int fd = ec ? -1 : ::mkstemp(name.data());
+      if (fd < 0) return fail("no temporary file for standard input");
+      ::close(fd);
+      temporary.adopt(name, false);
+    }
+    path = name;
     std::string bytes;
-    const bool whole = readStandardInput(bytes);
-    if (whole) std::ofstream(path, std::ios::binary) << bytes;
-    if (!whole) std::filesystem::remove(temporary);
-    if (!whole) return fail(tooMuchInput());
+    if (!readStandardInput(bytes)) return fail(tooMuchInput());
+    std::ofstream(path, std::ios::binary) << bytes;
   } else if (std::error_code ec; !std::filesystem::exists(path, ec)) {
     return fail("no data file '" + a_.dataFile + "'", kExitUsage);
   } else if (std::filesystem::is_directory(path, ec)) {
@@ -653,11 +687,16 @@ bool BarcodeRun::readDataFile() {
                 kExitUsage);
   }
   responder_.pushPath(std::filesystem::absolute(path).string());
+  const std::uintmax_t bytes = dataBytesOf(path);
   const size_t before = host_->alerts().size();
   const bool clicked = act("readFileBtn", [](ui::View* v) { return ui::drive::click(v); });
-  if (!temporary.empty()) std::filesystem::remove(temporary);
+  temporary.reset();
   if (!clicked) return false;
-  if (newAlerts(before)) return fail("the data file was not read");
+  if (newAlerts(before))
+    return fail(bytes > kMaxDataFileBytes_QR ? "the data file was not read: it has " + std::to_string(bytes) +
+                                                   " bytes, a data file holds at most " +
+                                                   std::to_string(kMaxDataFileBytes_QR) + " (after a byte-order mark)"
+                                             : std::string("the data file was not read"));
   return true;
 }
 
@@ -701,6 +740,7 @@ bool BarcodeRun::accepts(const std::string& data, const std::string* addon) {
 // with one thing changed and watching the create button.
 std::string BarcodeRun::whyRefused() {
   if (std::string why = page()->refusalReason(); !why.empty()) return why;
+  if (const std::string& rule = lastDataReport().refusal; !rule.empty()) return rule;
   std::string why;
   keepingRecord([&] { why = ruleBroken(); });
   return why;
@@ -711,9 +751,10 @@ std::string BarcodeRun::ruleBroken() {
   const std::string* addon = a_.addonGiven ? &a_.addon : nullptr;
   if (addon && accepts(data_, &empty)) return "the add-on is not accepted: an add-on has 2 or 5 digits";
   const std::string& d = data_;
-  if (d.size() > 1) {
-    const std::string shorter = d.substr(0, d.size() - 1);
-    if (accepts(shorter, addon)) {
+  // Taken without its last character, the data's fault is that character.
+  const bool shorterTaken = d.size() > 1 && accepts(d.substr(0, d.size() - 1), addon);
+  if (shorterTaken) {
+    {
       auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"));
       const std::string check = cd ? cd->stringValue() : "";
       if (check.size() == 1 && check != "?" && check[0] != d.back() && std::isdigit(static_cast<unsigned char>(d.back())))
@@ -729,37 +770,36 @@ std::string BarcodeRun::ruleBroken() {
       if (c == static_cast<unsigned char>(r)) continue;
       std::string t = d;
       std::replace(t.begin(), t.end(), static_cast<char>(c), r);
-      if (accepts(t, addon) || (t.size() > 1 && accepts(t.substr(0, t.size() - 1), addon))) {
+      if (accepts(t, addon) || (!shorterTaken && t.size() > 1 && accepts(t.substr(0, t.size() - 1), addon))) {
         bad.push_back(static_cast<char>(c));
         break;
       }
     }
   }
-  if (!bad.empty()) {
-    std::string shown;
-    for (unsigned char c : bad) {
-      if (!shown.empty()) shown += " ";
-      shown += c < 0x20 || c == 0x7F ? "0x" + std::to_string(int(c)) : c >= 0x80 ? "(non-ASCII)" : "'" + std::string(1, char(c)) + "'";
-    }
-    return "character not allowed: " + shown;
-  }
-  return "the length (" + std::to_string(d.size()) + " characters) is not one this kind takes, or the data does not fit its rules";
+  if (!bad.empty()) return "character not allowed: " + shownCharacters(bad);
+  return "the length (" + std::to_string(characterCount(d)) +
+         " characters) is not one this kind takes, or the data does not fit its rules";
 }
 
 bool BarcodeRun::create() {
   ui::Control* button = page()->create;
   if (!button || !button->isEnabled()) {
     std::cerr << zlm::error_text(MakeFourCC("!dat")) << "\n";
+    // The kind's own rule carries its limit; the page's capacity text goes with the others.
+    const bool named = !lastDataReport().refusal.empty();
     const std::string why = whyRefused();
-    return fail("the data is refused: " + why + pageCheckText());
+    return fail("the data is refused: " + why + (named ? std::string() : pageCheckText()));
   }
   const size_t before = host_->alerts().size();
   if (!act("create", [](ui::View* v) { return ui::drive::click(v); })) return false;
   if (newAlerts(before)) return fail("the barcode was not made");
   auto* c = dynamic_cast<BarcodeCtrlr*>(gPlugin->bcCtrlr);
   if (!c || !c->selected_f) return fail("the barcode was not made");
+  keepDataChanges();
   auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"));
-  for (const std::string& n : dataNotices(data_, composedCode(), cd ? cd->stringValue() : "")) notice(n);
+  for (const std::string& n : dataNotices(data_, composedCode(), cd ? cd->stringValue() : ""))
+    if (std::find(changes_.begin(), changes_.end(), n) == changes_.end()) changes_.push_back(n);
+  for (const std::string& n : changes_) notice(n);
   return true;
 }
 

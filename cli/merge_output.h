@@ -11,4 +11,8 @@ namespace quox::cli {
 
 ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, std::string& message);
 
+// Why writing `out` failed, for the user: the writer's message (the file and the
+// system's reason), else the status.
+std::string writeFailureLine(const std::string& out, ASErr err, const std::string& message);
+
 }  // namespace quox::cli

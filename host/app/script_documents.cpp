@@ -2,6 +2,7 @@
 // select, close.
 #include "host/app/script.h"
 #include "host/io/document_file.h"
+#include "host/io/safe_write.h"
 #include "host/model/art_ops.h"
 #include "host/model/document.h"
 #include "host/sdk/AIArt.h"
@@ -76,6 +77,11 @@ void addDocumentEvents(ScriptRunner& runner, Host& host) {
     if (a.empty()) return "missing arguments";
     double dpi = a.size() > 1 ? std::atof(a[1].c_str()) : 300;
     if (!(dpi > 0 && dpi <= 2400)) return "bad resolution '" + a[1] + "'";
+    // An input is never an output: over an open document's own file, an export would
+    // put the drawing, in another form, in place of what was opened.
+    for (const auto& open : documents())
+      if (!open->filePath.empty() && isSameFile(a[0], open->filePath))
+        return "the output " + a[0] + " is the open document " + open->filePath + ": choose another file";
     std::string message;
     ASErr err = exportDocument(*d, a[0], dpi, &message);
     return err ? failed("exporting", err, message) : "";

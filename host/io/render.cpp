@@ -433,7 +433,10 @@ cairo_surface_t* drawnSurface(const Document& doc, const RenderOptions& opt, ASE
   if ((*error = checkRequest(doc, opt, message))) return nullptr;
   AIRealRect area = areaOf(doc, opt);
   double k = opt.dpi / 72;
-  double w = std::ceil((area.right - area.left) * k), h = std::ceil((area.top - area.bottom) * k);
+  // Partial pixels count whole, as viewers size a page; a size that is whole but for
+  // the rounding of its conversion (37 mm at 254 dpi) stays that size.
+  const auto pixels = [](double v) { return std::ceil(v - 1e-6 * std::max(1.0, v)); };
+  double w = pixels((area.right - area.left) * k), h = pixels((area.top - area.bottom) * k);
   if (isEmpty(area) || !(w >= 1 && h >= 1) || w * h > kMaxPixels) {
     *message = "the area to draw is empty or too large at this resolution";
     *error = kBadParameterErr;

@@ -1,5 +1,6 @@
 // The document, document list, layer, artboard, view and undo suites.
 #include <algorithm>
+#include <map>
 
 #include "host/io/document_file.h"
 #include "host/io/render.h"
@@ -13,7 +14,13 @@ namespace {
 std::string gPrintFolder = "/tmp";
 int gPrintCount = 0;
 PdfJobFile* gPrintFile = nullptr;
+// Why writes into a folder failed, by the path asked for.
+std::map<std::string, std::string> gFolderWriteFailures;
 }  // namespace
+std::string folderWriteFailure(const std::string& path) {
+  auto it = gFolderWriteFailures.find(path);
+  return it == gFolderWriteFailures.end() ? std::string() : it->second;
+}
 void setPrintFile(PdfJobFile* file) { gPrintFile = file; }
 void setPrintFolder(const std::string& folder) { gPrintFolder = folder; }
 int printedCount() { return gPrintCount; }
@@ -116,6 +123,16 @@ ASErr WriteDocument(const ai::FilePath& file, const char*, AIBoolean) {
   return exportDocument(*d, file.utf8(), 300, &message);
 }
 
+ASErr WriteDocumentInFolder(const ai::FilePath& file, AIBoolean replace) {
+  REQUIRE_DOC(d);
+  std::string message;
+  const std::string path = file.utf8();
+  const ASErr err = exportDocument(*d, path, 300, &message, replace ? WriteMode::ReplaceName : WriteMode::NewOnly);
+  if (err) gFolderWriteFailures[path] = message;
+  else gFolderWriteFailures.erase(path);
+  return err;
+}
+
 ASErr PrintDocument(AIDocumentHandle document, int16_t) {
   if (!isOpenDocument(document)) return kNoDocumentErr;
   countPrint();
@@ -142,7 +159,7 @@ const AIDocumentSuite kDocumentSuite = {GetDocument, GetDocumentFileSpecificatio
                                         GetDocumentModified, SetDocumentModified, GetDocumentColorModel,
                                         GetDocumentRulerUnits, SetDocumentRulerUnits, GetDocumentBleeds,
                                         GetDocumentMaxArtboardBounds, RedrawDocument, SaveDocument, WriteDocument,
-                                        PrintDocument, GetAlignToPixelGrid, SetAlignToPixelGrid};
+                                        WriteDocumentInFolder, PrintDocument, GetAlignToPixelGrid, SetAlignToPixelGrid};
 
 // ---------------------------------------------------------------- document list
 

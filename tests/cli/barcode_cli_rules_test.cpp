@@ -161,7 +161,7 @@ TEST_F(QuoxBarcodeRules, RefusedDataSaysWhichRuleFailed) {
     const char* why;
   } cases[] = {
       {"jan13", "4901", nullptr, "length"},
-      {"jan13", "49012345678A", nullptr, "character not allowed: 'A'"},
+      {"jan13", "49012345678A", nullptr, "the data has 11 digits"},
       {"jan8", "4912349", "123", "add-on"},
       {"code128", std::string(255, 'A'), nullptr, "too long for the field"},
       {"i2of5", std::string(260, '1'), nullptr, "too long for the field"},
