@@ -281,6 +281,28 @@ TEST_F(QuoxMergeModes, SerialNumbersCountUpAndTheSerialFileKeepsItsBytes) {
   EXPECT_EQ(bytes(serial), "\xEF\xBB\xBF" "99999999\tA-9999\r100000000\t1A-0000");
 }
 
+// A batch takes each record's changes back before the next file: a tag changed and then
+// deleted within one record must come back without touching the freed tag (this run
+// used to end in a segmentation fault after the first file).
+TEST_F(QuoxMergeModes, SerialBatchWritesAFileARecordWithItsOwnNumber) {
+  const std::string templ = fixture("merge/serial_template.svg");
+  const fs::path out = dir_ / "batch";
+  fs::create_directory(out);
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--serial", "--count", "8", "--serial-start", "490123400001", "--serial-start",
+                     "A-0001", "--batch", out.string() + "/"},
+                    &err),
+            0)
+      << err;
+  EXPECT_NE(err.find("8 files written"), std::string::npos) << err;
+  for (const auto& [n, code] : {std::pair{1, "zxing:4901234000018"}, std::pair{8, "zxing:4901234000087"}}) {
+    SCOPED_TRACE(n);
+    quox::host::Document* d = open((out / (std::to_string(n) + "_serial_template.svg")).string());
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(barcodesOn(*d, 0).count(code));
+  }
+}
+
 // Without --serial-start each <SN> object starts from what it holds: the barcode from
 // the data it was made with, the text from its text.
 TEST_F(QuoxMergeModes, SerialStartCodesDefaultToTheTemplateObjectsOwnData) {
