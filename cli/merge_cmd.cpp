@@ -126,6 +126,18 @@ void watchProgress(host::Host& host, const MergeArgs& a) {
   };
 }
 
+// Shows how far the writing of a document of many pages is, in tenths, where the
+// run's progress shows.
+host::PageProgress writingProgress(const MergeArgs& a) {
+  return [&a, last = -1](size_t done, size_t total) mutable {
+    if (a.quiet || total < 2 || (!a.progress && total < 100)) return;
+    const int tenth = int(done * 10 / total);
+    if (tenth == last) return;
+    last = tenth;
+    std::cerr << "quox merge: writing " << a.output << ": " << tenth * 10 << "%\n";
+  };
+}
+
 // Inputs are regular files, and no output is one of them (compared as files, so
 // another name of the same file is caught too).
 std::string checkPaths(const MergeArgs& a) {
@@ -236,15 +248,24 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
       code = fail("writing " + a.printFile + " failed" + (message.empty() ? "" : ": " + message));
     }
   }
+  std::vector<std::string> pngPages;
   if (!code && outcome.writeDocument && !a.output.empty()) {
     host::Document* d = host::currentDocument();
-    if (ASErr w = writeMergeOutput(*d, a.output, a.dpi, message))
+    if (ASErr w = writeMergeOutput(*d, a.output, a.dpi, message, writingProgress(a),
+                                   host::fileFormatOf(a.output) == "png" ? &pngPages : nullptr))
       code = w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
                            : fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
   }
   if (!code && !(panelForm && outcome.summary.empty())) {
     std::cerr << summaryLine(a, outcome) << "\n";
     for (const std::string& note : outcome.imageNotes) std::cerr << "quox merge: " << note << "\n";
+    for (const std::string& note : outcome.notes) std::cerr << "quox merge: " << note << "\n";
+    // A PNG holds one page: each page went into its own file.
+    if (pngPages.size() > 1) {
+      std::cerr << "quox merge: " << pngPages.size() << " PNG files written, one a page:";
+      for (const std::string& f : pngPages) std::cerr << " " << f;
+      std::cerr << "\n";
+    }
     const bool skipped = outcome.barcodesRefused > 0 || outcome.imagesMissing > 0;
     if (skipped && !a.skipBad) code = fail("records were skipped (--skip-bad accepts that)");
   }

@@ -5,12 +5,15 @@
 #include "host/model/art_ops.h"
 #include "host/model/document.h"
 #include "host/sdk/AIArt.h"
+#include "host/sdk/AIUser.h"
 
 #include <cstdlib>
 
 namespace quox::host {
 
 namespace {
+
+constexpr char kWritingProgressText[] = "書き出し中...";
 
 std::string failed(const char* what, ASErr err, const std::string& message) {
   return std::string(what) + " failed (status " + statusText(err) + ")" + (message.empty() ? "" : ": " + message);
@@ -77,7 +80,13 @@ void addDocumentEvents(ScriptRunner& runner, Host& host) {
     double dpi = a.size() > 1 ? std::atof(a[1].c_str()) : 300;
     if (!(dpi > 0 && dpi <= 2400)) return "bad resolution '" + a[1] + "'";
     std::string message;
-    ASErr err = exportDocument(*d, a[0], dpi, &message);
+    // A document of many pages shows the writing in the progress bar.
+    ASErr err = exportDocument(*d, a[0], dpi, &message, [](size_t done, size_t total) {
+      if (total < 2) return;
+      if (done == 1) sAIUser->SetProgressText(kWritingProgressText);
+      sAIUser->UpdateProgress(ai_int32(done), ai_int32(total));
+    });
+    if (sAIUser->CloseProgress) sAIUser->CloseProgress();
     return err ? failed("exporting", err, message) : "";
   };
   runner.addEvent("export", "FILE [DPI]   write the document as svg, pdf or png", exportEvent);

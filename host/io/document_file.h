@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/io/render.h"
 #include "host/model/document.h"
 
 namespace quox::host {
@@ -27,7 +28,7 @@ ASErr openDocument(const std::string& path, Document** out, std::string* message
 ASErr saveDocument(Document& doc, const std::string& path, std::string* message);
 // The document as the bytes of an svg, pdf or png file (format: the extension, lower case).
 ASErr encodeDocument(const Document& doc, const std::string& format, double dpi, std::string& bytes,
-                     std::string* message);
+                     std::string* message, const PageProgress& pageDone = {});
 // The lower-case extension of a path ("" when none).
 std::string fileFormatOf(const std::string& path);
 // Writes bytes as a file, whole or not at all.
@@ -35,6 +36,8 @@ ASErr writeFileBytes(const std::string& path, const std::string& bytes, std::str
 // Writes a file whole or not at all from what produce writes into it (false: failed).
 ASErr writeFileWith(const std::string& path, const std::function<bool(std::FILE*)>& produce, std::string* message);
 // Writes svg, pdf or png by the file's extension; the document keeps its own file.
-ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message);
+// pageDone is told of every page a PDF has drawn.
+ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message,
+                     const PageProgress& pageDone = {});
 
 }  // namespace quox::host

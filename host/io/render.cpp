@@ -540,7 +540,10 @@ ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& byte
   }
   std::vector<std::string> notes;
   ImageCache images;
-  for (const AIRealRect& r : pages) drawPdfPage(s, doc, opt, r, images, notes);
+  for (size_t k = 0; k < pages.size(); ++k) {
+    drawPdfPage(s, doc, opt, pages[k], images, notes);
+    if (opt.pageDone) opt.pageDone(k + 1, pages.size());
+  }
   cairo_surface_finish(s);
   cairo_status_t st = cairo_surface_status(s);
   cairo_surface_destroy(s);

@@ -5,6 +5,7 @@
 #include "host/io/render.h"
 #include "host/model/suite_support.h"
 #include "host/sdk/AIDocument.h"
+#include "host/sdk/AIUser.h"
 
 using namespace quox::host;
 
@@ -113,7 +114,11 @@ ASErr SaveDocument() {
 ASErr WriteDocument(const ai::FilePath& file, const char*, AIBoolean) {
   REQUIRE_DOC(d);
   std::string message;
-  return exportDocument(*d, file.utf8(), 300, &message);
+  // The progress bar open at the call shows the pages written; its owner's next
+  // update takes it back.
+  return exportDocument(*d, file.utf8(), 300, &message, [](size_t done, size_t total) {
+    if (sAIUser && sAIUser->UpdateProgress) sAIUser->UpdateProgress(ai_int32(done), ai_int32(total));
+  });
 }
 
 ASErr PrintDocument(AIDocumentHandle document, int16_t) {
