@@ -59,6 +59,9 @@ replaced by the image the field names. Serial templates tag "ZLM_kvrpd_Assign_S"
 Cells default to the template objects' bounds (the document's outline guide, or
 --cell-width/--cell-height, replace them). Records run from --start to the end of
 the data (or --stop); reaching the end of the data is the normal end.
+Cells lie to the right of and below the template; PDF and PNG pages show the
+artboard only, so cells wholly outside it are refused for them (see the README for
+labels on an A4 sheet from a template whose artboard is one label).
 A page holds at most 10000 cells (columns x rows, times the blocks of a two-level
 arrangement); a larger arrangement, from the options or the document's guide, is
 refused before anything is made.
@@ -289,7 +292,8 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->footer(kMergeHelp);
   cmd->add_option("template", a->templatePath, "Template document (SVG) with assigned objects")->required();
   cmd->add_option("--data", a->dataPath, "TAB- or comma-separated data file, UTF-8 or Shift_JIS; - reads standard input (at most 256 MiB)");
-  cmd->add_option("-o,--output", a->output, "Output: .svg (the document), .pdf (a page per artboard) or .png");
+  cmd->add_option("-o,--output", a->output,
+                  "Output: .svg (the document), .pdf (a page per artboard) or .png (a file per artboard: 1_NAME.png ...)");
   cmd->add_option("--columns", a->columns, "Cells per row, 1 to 1000 (default: the document's guide, else 1)")
       ->check(CLI::Range(1, kMaxColumnsOrRows));
   cmd->add_option("--rows", a->rows, "Cells per column, 1 to 1000")->check(CLI::Range(1, kMaxColumnsOrRows));

@@ -21,6 +21,7 @@
 #include "host/io/document_file.h"
 #include "host/io/render.h"
 #include "host/model/document.h"
+#include "host/sdk/AITag.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
 #include "cli/quox_cli.h"
@@ -588,6 +589,36 @@ TEST_F(QuoxMergeModes, ProgressGoesOnWhileTheDocumentIsWritten) {
   ASSERT_NE(written, std::string::npos) << err;
   EXPECT_LT(placed, written);
   EXPECT_NE(err.find("writing " + (dir_ / "labels.pdf").string() + ": 50%"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// The examples users print from draw their JAN-13 at 100 % (37.29 mm wide with its
+// quiet zones), not below GS1's 80 % minimum.
+TEST_F(QuoxMergeModes, TheExamplesJan13IsDrawnAtFullSize) {
+  for (const char* name : {"merge_template.svg", "scattered_template.svg"}) {
+    SCOPED_TRACE(name);
+    quox::host::Document* d = open(example(name));
+    ASSERT_NE(d, nullptr);
+    int found = 0;
+    AIMatchingArtSpec any{kAnyArt, 0, 0};
+    AIArtHandle** list = nullptr;
+    int32_t count = 0;
+    sAIMatchingArt->GetMatchingArt(&any, 1, &list, &count);
+    for (int32_t i = 0; i < count; ++i) {
+      const char* role = nullptr;
+      if (sAITag->GetTag((*list)[i], "ZLM_kvrpd_Barcode", kTagString, &role) != kNoErr || std::string(role) != "Loc")
+        continue;
+      AIRealRect b;
+      sAIArt->GetArtBounds((*list)[i], &b);
+      EXPECT_NEAR((b.right - b.left) * 25.4 / 72, 37.29, 0.05);
+      ++found;
+    }
+    if (list) sAIMdMemory->MdMemoryDisposeHandle(list);
+    EXPECT_EQ(found, 1);
+  }
 }
 
 }  // namespace
