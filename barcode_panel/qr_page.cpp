@@ -42,8 +42,7 @@ constexpr const char* kLogoGuideWarning =
     "H (30%)」の場合のみ）\n［バーコードQUOX6］";
 constexpr const char* kLogoGuideWarningKey = "_ZoLM_BCQUOX6_QRLogoGuideWarning_";
 constexpr const char* kModeAutoTitle = "UTF-8 または Shift_JIS";
-// A data file may hold at most this many bytes (after its byte-order mark).
-constexpr size_t kMaxFileBytes = 65535;
+constexpr size_t kMaxFileBytes = kMaxDataFileBytes_QR;
 constexpr ASErr kFileTooLargeErr = MakeFourCC("tLFs");
 
 // Columns of the grid of n linked symbols when the column count is automatic.

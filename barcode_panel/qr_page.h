@@ -10,6 +10,9 @@
 #include "barcode_panel/page2d_view.h"
 #include "symbologies/matrix2d/qr_params.h"
 
+// A QR data file may hold at most this many bytes (after its byte-order mark).
+constexpr size_t kMaxDataFileBytes_QR = 65535;
+
 // The QR page's values as they travel between page and controller (menu indexes).
 struct UIItemVal_QR {
   short type = 1;            // 0 Model 1, 1 Model 2

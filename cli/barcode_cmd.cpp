@@ -20,9 +20,12 @@
 #include "barcode_panel/barcode_ctrlr.h"
 #include "barcode_panel/barcode_view.h"
 #include "barcode_panel/panel_registry.h"
+#include "barcode_panel/qr_page.h"
 #include "cli/command_registry.h"
 #include "cli/quox_plugin.h"
+#include "foundation/data_report.h"
 #include "foundation/preset_file.h"
+#include "foundation/preset_store.h"
 #include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "host/app/host.h"
@@ -42,6 +45,9 @@ struct BarcodeArgs {
   std::vector<std::string> settings;
   double dpi = 300;
   bool listSettings = false;
+  bool last = false;  // start from the kind's stored last settings, and store this run's
+  bool dpiGiven = false;
+  bool dashIsData = false;  // DATA "-" came after --: the character, not standard input
   bool addonGiven = false;
   bool compositeGiven = false;
   bool page = false;  // the whole artboard rather than the barcode and its quiet zone
@@ -83,6 +89,27 @@ std::optional<double> numberIn(const std::string& text) {
   while (*end == ' ') ++end;
   if (*end != '\0') return std::nullopt;
   return v;
+}
+
+// A number as a person types it into a --set: a plain decimal number ("4", "-2.5",
+// ".5"), optionally followed by a unit the fields read ("3 mm", "2pt", "150 %"). No
+// hexadecimal, no exponent, no other letters after it: "12abc" and "0x10" are no number.
+bool isPlainDecimal(const std::string& text) {
+  static const char* const kUnits[] = {"pt", "px", "pc", "in", "mm", "cm", "ft", "yd", "Q", "q", "H", "m", "p", "%", "\""};
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const size_t digits = i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  bool any = i > digits;
+  if (i < text.size() && text[i] == '.') {
+    const size_t fraction = ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    any = any || i > fraction;
+  }
+  if (!any) return false;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::string unit = text.substr(i);
+  return unit.empty() || std::find(std::begin(kUnits), std::end(kUnits), unit) != std::end(kUnits);
 }
 
 // The stepper that goes with a number field: its identifier plus "Stepper".
@@ -130,6 +157,16 @@ std::string numberText(double v) {
   std::ostringstream s;
   s << v;
   return s.str();
+}
+
+// What a control shows, as --set compares it: a check box's state, a choice's index,
+// else its text.
+std::string shownValue(const ui::View* v) {
+  if (auto* b = dynamic_cast<const ui::Button*>(v); b && b->kind() == ui::ButtonKind::CheckBox)
+    return b->state() == 1 ? "on" : "off";
+  if (auto* items = dynamic_cast<const ui::ItemControl*>(v)) return std::to_string(items->indexOfSelectedItem());
+  auto* c = dynamic_cast<const ui::Control*>(v);
+  return c ? c->stringValue() : std::string();
 }
 
 struct ControlInfo {
@@ -216,7 +253,10 @@ std::vector<std::string> dataNotices(const std::string& typed, const std::string
     const bool stop = typed.size() > 2 && isStartStopLetter(typed.back()) && isStartStopLetter(typed.front());
     const std::string body = stop ? typed.substr(0, typed.size() - 1) : typed;
     const std::string kept = body.substr(0, body.size() - 1);
-    if (!kept.empty() && body.back() != check[0] && composed.find(kept + check) != std::string::npos)
+    // Only a digit or letter can have stood for a check character; anything else was
+    // left out of the code, which the kind's own notice says.
+    if (!kept.empty() && std::isalnum(static_cast<unsigned char>(body.back())) && body.back() != check[0] &&
+        composed.find(kept + check) != std::string::npos)
       notes.push_back(std::string("check digit corrected: the data ends in ") + body.back() + ", its check digit is " +
                       check);
   }
@@ -246,6 +286,8 @@ class BarcodeRun {
   ui::View* reach(const std::string& id);
   bool act(const std::string& id, const std::function<ui::Outcome(ui::View*)>& what);
   bool setControl(const std::string& assignment);
+  bool applySettings();
+  bool settleSettings();
   bool setNumber(ui::View* field, const std::string& id, const std::string& value);
   void keepingRecord(const std::function<void()>& trials);
   std::pair<double, double> rangeOf(ui::View* field);
@@ -255,7 +297,6 @@ class BarcodeRun {
   bool enterComposite();
   bool refusedWhileTyping(size_t alertsBefore);
   bool readDataFile();
-  bool reapplyMask();
   bool accepts(const std::string& data, const std::string* addon);
   std::string whyRefused();
   std::string ruleBroken();
@@ -263,13 +304,25 @@ class BarcodeRun {
   void cropToBarcode();
   bool write();
   bool newAlerts(size_t from);
+  void keepDataChanges();
 
   const BarcodeArgs& a_;
+  // Each --set, in the order given: what its control showed once set, empty while it
+  // waits for the data (its control disabled until then).
+  std::vector<std::string> settled_;
   std::string data_;  // the data as typed
+  std::vector<std::string> changes_;  // what the kind's checks changed in the data, said once each
   std::unique_ptr<host::Host> host_;
   ui::QueuedResponder responder_;
   int exit_ = kExitDone;
 };
+
+// The page's checks run again on later edits, on data they may have corrected in place:
+// what a check changed is kept as soon as it is said.
+void BarcodeRun::keepDataChanges() {
+  for (const std::string& c : lastDataReport().changes)
+    if (std::find(changes_.begin(), changes_.end(), c) == changes_.end()) changes_.push_back(c);
+}
 
 bool BarcodeRun::newAlerts(size_t from) {
   bool error = false;
@@ -304,11 +357,22 @@ bool BarcodeRun::act(const std::string& id, const std::function<ui::Outcome(ui::
 }
 
 // A number goes in as typed; a value the page clamps is reported with the range.
+// The sizes every module or bar is drawn from: at 0 the page makes a file with no symbol.
+bool isSymbolSize(const std::string& id) {
+  static const char* const kSizes[] = {"moduleSize",    "moduleWidth",    "moduleHeight",  "minModWidth",
+                                       "barWidth",      "barPitch",       "height",        "dataBarHeight",
+                                       "fullBarHeight", "halfBarHeight",  "longBarHeight", "timingBarHeight"};
+  return std::find(std::begin(kSizes), std::end(kSizes), id) != std::end(kSizes);
+}
+
 bool BarcodeRun::setNumber(ui::View* field, const std::string& id, const std::string& value) {
   const std::optional<double> wanted = numberIn(value);
-  if (!wanted) return fail(id + " takes a number (" + unitOf(id) + "), not '" + value + "'", kExitUsage);
+  if (!wanted || !isPlainDecimal(value)) return fail(id + " takes a number (" + unitOf(id) + "), not '" + value + "'", kExitUsage);
   if (!act(id, [&](ui::View* v) { return ui::drive::type(v, value); })) return false;
   const std::optional<double> shown = numberIn(dynamic_cast<ui::Control*>(field)->stringValue());
+  if (shown && *shown <= 0 && isSymbolSize(id))
+    return fail(id + "=" + value + " draws no symbol: a module or bar size must be above 0 (" + unitOf(id) + ")",
+                kExitUsage);
   if (!shown || std::fabs(*shown - *wanted) <= 1e-6 * std::max(1.0, std::fabs(*wanted))) return true;
   const std::pair<double, double> range = rangeOf(field);
   if (*wanted >= range.first && *wanted <= range.second) return true;  // rounded to the field's precision
@@ -397,17 +461,38 @@ bool BarcodeRun::openPage(int kind) {
   return true;
 }
 
-// Standard input keeps its line breaks (they matter for 2D symbols); only the one
-// that ends the last line is the shell's, not the data's.
-std::string readStandardInput() {
-  std::string data(std::istreambuf_iterator<char>(std::cin), {});
+// The most standard input may hold: the longest data a page takes (65,534 bytes, the
+// QR page's), a byte-order mark and the line end that ends the input.
+constexpr size_t kStandardInputLimit = 65534 + 3 + 2;
+
+// Standard input, read no further than the limit (an endless input is refused, not
+// copied); false when it holds more. Its line breaks are kept (they matter for 2D
+// symbols); only the one that ends the input (LF, CR LF or CR) is the shell's, not the
+// data's, and is dropped.
+bool readStandardInput(std::string& data) {
+  data.clear();
+  char buf[8192];
+  while (data.size() <= kStandardInputLimit) {
+    std::cin.read(buf, std::streamsize(std::min(sizeof buf, kStandardInputLimit + 1 - data.size())));
+    if (std::cin.gcount() <= 0) break;
+    data.append(buf, size_t(std::cin.gcount()));
+  }
+  std::cin.clear();
+  if (data.size() > kStandardInputLimit) return false;
   if (!data.empty() && data.back() == '\n') data.pop_back();
   if (!data.empty() && data.back() == '\r') data.pop_back();
-  return data;
+  return true;
+}
+
+static_assert(kStandardInputLimit == 65539, "the message below names the limit");
+std::string tooMuchInput() {
+  return "standard input holds more than a page takes: at most 65,534 bytes of data (65,539 bytes with a "
+         "byte-order mark and a final line end)";
 }
 
 bool BarcodeRun::enterData() {
-  data_ = a_.data == "-" ? readStandardInput() : a_.data;
+  data_ = a_.data;
+  if (a_.data == "-" && !a_.dashIsData && !readStandardInput(data_)) return fail(tooMuchInput());
   // A NUL would end the typed text there and make a barcode of less than was given.
   if (const size_t nul = data_.find('\0'); nul != std::string::npos)
     return fail("the data holds a NUL byte (byte " + std::to_string(nul + 1) +
@@ -418,10 +503,13 @@ bool BarcodeRun::enterData() {
   if (!isUTF8Text(data_)) return fail("DATA is not UTF-8 text", kExitUsage);
   const size_t before = host_->alerts().size();
   if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, data_); }) || refusedWhileTyping(before)) return false;
+  keepDataChanges();
   if (!a_.addonGiven) return true;
   const char* addonId = page()->addonFieldId();
   if (!addonId) return fail("this kind takes no add-on", kExitUsage);
-  return act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); });
+  if (!act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); })) return false;
+  keepDataChanges();
+  return true;
 }
 
 // A page that refuses what was typed says so in an alert and keeps its previous data.
@@ -439,11 +527,24 @@ bool BarcodeRun::enterComposite() {
   if (!field) return fail("this kind takes no composite data", 2);
   if (!field->isEnabled()) return fail("the chosen variant has no composite part (see --set version=...)", 2);
   const size_t before = host_->alerts().size();
-  return act("_2D_data", [&](ui::View* v) { return ui::drive::type(v, a_.composite); }) && !refusedWhileTyping(before);
+  if (!act("_2D_data", [&](ui::View* v) { return ui::drive::type(v, a_.composite); }) || refusedWhileTyping(before))
+    return false;
+  keepDataChanges();
+  return true;
 }
 
 // --data-file: the page's read-file button, the file chooser answered with the file
 // (standard input's bytes go through a temporary file).
+// The bytes of a data file after its UTF-8 byte-order mark, as the page counts them.
+std::uintmax_t dataBytesOf(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return 0;
+  char bom[3] = {};
+  std::ifstream(path, std::ios::binary).read(bom, 3);
+  return size >= 3 && std::memcmp(bom, "\xEF\xBB\xBF", 3) == 0 ? size - 3 : size;
+}
+
 bool BarcodeRun::readDataFile() {
   if (!ui::drive::find("readFileBtn")) return fail("this page reads no data file", 2);
   std::filesystem::path path = a_.dataFile;
@@ -454,23 +555,59 @@ bool BarcodeRun::readDataFile() {
     if (fd < 0) return fail("no temporary file for standard input");
     ::close(fd);
     temporary = path = name;
-    std::ofstream(path, std::ios::binary) << std::cin.rdbuf();
-  } else if (!std::filesystem::is_regular_file(path)) {
-    return fail("no data file '" + a_.dataFile + "'", 2);
+    std::string bytes;
+    const bool whole = readStandardInput(bytes);
+    if (whole) std::ofstream(path, std::ios::binary) << bytes;
+    if (!whole) std::filesystem::remove(temporary);
+    if (!whole) return fail(tooMuchInput());
+  } else if (std::error_code ec; !std::filesystem::exists(path, ec)) {
+    return fail("no data file '" + a_.dataFile + "'", kExitUsage);
+  } else if (std::filesystem::is_directory(path, ec)) {
+    return fail("the data file '" + a_.dataFile + "' is a folder", kExitUsage);
+  } else if (!std::filesystem::is_regular_file(path, ec)) {
+    return fail("the data file '" + a_.dataFile + "' exists but is not a regular file (a device, pipe or socket)",
+                kExitUsage);
   }
   responder_.pushPath(std::filesystem::absolute(path).string());
+  const std::uintmax_t bytes = dataBytesOf(path);
   const size_t before = host_->alerts().size();
   const bool clicked = act("readFileBtn", [](ui::View* v) { return ui::drive::click(v); });
   if (!temporary.empty()) std::filesystem::remove(temporary);
   if (!clicked) return false;
-  if (newAlerts(before)) return fail("the data file was not read");
+  if (newAlerts(before))
+    return fail(bytes > kMaxDataFileBytes_QR ? "the data file was not read: it has " + std::to_string(bytes) +
+                                                   " bytes, a data file holds at most " +
+                                                   std::to_string(kMaxDataFileBytes_QR) + " (after a byte-order mark)"
+                                             : std::string("the data file was not read"));
   return true;
 }
 
-// Every data edit sets the mask back to automatic: a mask the user chose is chosen again.
-bool BarcodeRun::reapplyMask() {
-  for (auto it = a_.settings.rbegin(); it != a_.settings.rend(); ++it)
-    if (it->rfind("maskPattern=", 0) == 0) return setControl(*it);
+// The --set values before the data, in the order given. A control the page keeps
+// disabled until it has data (Micro QR's error level with the sample's version) waits
+// for the data.
+bool BarcodeRun::applySettings() {
+  settled_.assign(a_.settings.size(), std::string());
+  for (size_t i = 0; i < a_.settings.size(); ++i) {
+    const std::string id = a_.settings[i].substr(0, a_.settings[i].find('='));
+    auto* c = dynamic_cast<ui::Control*>(reach(id));
+    if (c && !c->isEnabled() && !id.empty()) continue;
+    if (!setControl(a_.settings[i])) return false;
+    settled_[i] = shownValue(reach(id));
+  }
+  return true;
+}
+
+// After the data: the --set values that waited for it, then every value that a later
+// one or the data put back (a switch that reloads the factory values, a data edit that
+// sets the mask back to automatic) once more, so each holds as given.
+bool BarcodeRun::settleSettings() {
+  for (size_t i = 0; i < a_.settings.size(); ++i) {
+    const std::string id = a_.settings[i].substr(0, a_.settings[i].find('='));
+    if (settled_[i].empty() || shownValue(reach(id)) != settled_[i]) {
+      if (!setControl(a_.settings[i])) return false;
+      settled_[i] = shownValue(reach(id));
+    }
+  }
   return true;
 }
 
@@ -485,6 +622,7 @@ bool BarcodeRun::accepts(const std::string& data, const std::string* addon) {
 // with one thing changed and watching the create button.
 std::string BarcodeRun::whyRefused() {
   if (std::string why = page()->refusalReason(); !why.empty()) return why;
+  if (const std::string& rule = lastDataReport().refusal; !rule.empty()) return rule;
   std::string why;
   keepingRecord([&] { why = ruleBroken(); });
   return why;
@@ -495,9 +633,10 @@ std::string BarcodeRun::ruleBroken() {
   const std::string* addon = a_.addonGiven ? &a_.addon : nullptr;
   if (addon && accepts(data_, &empty)) return "the add-on is not accepted: an add-on has 2 or 5 digits";
   const std::string& d = data_;
-  if (d.size() > 1) {
-    const std::string shorter = d.substr(0, d.size() - 1);
-    if (accepts(shorter, addon)) {
+  // Taken without its last character, the data's fault is that character.
+  const bool shorterTaken = d.size() > 1 && accepts(d.substr(0, d.size() - 1), addon);
+  if (shorterTaken) {
+    {
       auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"));
       const std::string check = cd ? cd->stringValue() : "";
       if (check.size() == 1 && check != "?" && check[0] != d.back() && std::isdigit(static_cast<unsigned char>(d.back())))
@@ -513,37 +652,36 @@ std::string BarcodeRun::ruleBroken() {
       if (c == static_cast<unsigned char>(r)) continue;
       std::string t = d;
       std::replace(t.begin(), t.end(), static_cast<char>(c), r);
-      if (accepts(t, addon) || (t.size() > 1 && accepts(t.substr(0, t.size() - 1), addon))) {
+      if (accepts(t, addon) || (!shorterTaken && t.size() > 1 && accepts(t.substr(0, t.size() - 1), addon))) {
         bad.push_back(static_cast<char>(c));
         break;
       }
     }
   }
-  if (!bad.empty()) {
-    std::string shown;
-    for (unsigned char c : bad) {
-      if (!shown.empty()) shown += " ";
-      shown += c < 0x20 || c == 0x7F ? "0x" + std::to_string(int(c)) : c >= 0x80 ? "(non-ASCII)" : "'" + std::string(1, char(c)) + "'";
-    }
-    return "character not allowed: " + shown;
-  }
-  return "the length (" + std::to_string(d.size()) + " characters) is not one this kind takes, or the data does not fit its rules";
+  if (!bad.empty()) return "character not allowed: " + shownCharacters(bad);
+  return "the length (" + std::to_string(characterCount(d)) +
+         " characters) is not one this kind takes, or the data does not fit its rules";
 }
 
 bool BarcodeRun::create() {
   ui::Control* button = page()->create;
   if (!button || !button->isEnabled()) {
     std::cerr << zlm::error_text(MakeFourCC("!dat")) << "\n";
+    // The kind's own rule carries its limit; the page's capacity text goes with the others.
+    const bool named = !lastDataReport().refusal.empty();
     const std::string why = whyRefused();
-    return fail("the data is refused: " + why + pageCheckText());
+    return fail("the data is refused: " + why + (named ? std::string() : pageCheckText()));
   }
   const size_t before = host_->alerts().size();
   if (!act("create", [](ui::View* v) { return ui::drive::click(v); })) return false;
   if (newAlerts(before)) return fail("the barcode was not made");
   auto* c = dynamic_cast<BarcodeCtrlr*>(gPlugin->bcCtrlr);
   if (!c || !c->selected_f) return fail("the barcode was not made");
+  keepDataChanges();
   auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"));
-  for (const std::string& n : dataNotices(data_, composedCode(), cd ? cd->stringValue() : "")) notice(n);
+  for (const std::string& n : dataNotices(data_, composedCode(), cd ? cd->stringValue() : ""))
+    if (std::find(changes_.begin(), changes_.end(), n) == changes_.end()) changes_.push_back(n);
+  for (const std::string& n : changes_) notice(n);
   return true;
 }
 
@@ -566,6 +704,8 @@ bool BarcodeRun::write() {
   const std::string& out = a_.output;
   if (!a_.page) cropToBarcode();
   const std::string format = a_.format.empty() ? host::fileFormatOf(out) : a_.format;
+  if (a_.dpiGiven && format != "png")
+    notice("--dpi is for PNG output: the " + format + " file keeps its true size in vector form, without a resolution");
   if (out == "-") {
     std::string bytes;
     if (ASErr err = host::encodeDocument(*d, format, a_.dpi, bytes, &message))
@@ -591,7 +731,19 @@ int BarcodeRun::run() {
     if (!a_.format.empty() && a_.output != "-" && host::fileFormatOf(a_.output) != a_.format)
       return fail("--format " + a_.format + " does not match the file name " + a_.output, kExitUsage), exit_;
   }
-  host_ = std::make_unique<host::Host>();
+  // The page starts from factory values and stores nothing, so a command line gives the
+  // same file whatever ran before it; --last and --preset store the settings of a run
+  // that made its file, as the page does when it goes.
+  const quox::LastSettingsUse pageUse = quox::kindLastSettingsUse();
+  quox::setKindLastSettingsUse({a_.last, false});
+  struct Restore {
+    quox::LastSettingsUse use;
+    ~Restore() { quox::setKindLastSettingsUse(use); }
+  } restore{pageUse};
+  // Nor does a command line reorder the kinds in a person's menu (the host's preferences).
+  host::HostOptions options;
+  options.keepPreferences = false;
+  host_ = std::make_unique<host::Host>(options);
   if (std::string why; !host_->checkHomeFolder(&why)) return fail(why), exit_;
   ui::setResponder(&responder_);
   if (ASErr err = host_->load(pluginEntry())) {
@@ -617,9 +769,9 @@ int BarcodeRun::run() {
     if (ok && newAlerts(before))
       ok = fail("the preset could not be loaded" +
                 (lastPresetFileProblem().empty() ? std::string() : ": " + lastPresetFileProblem()));
-    for (size_t i = 0; ok && i < a_.settings.size(); ++i) ok = setControl(a_.settings[i]);
-    ok = ok && (a_.dataFile.empty() ? enterData() : readDataFile()) && enterComposite() && reapplyMask() &&
-         create() && write();
+    ok = ok && applySettings() && (a_.dataFile.empty() ? enterData() : readDataFile()) && settleSettings() &&
+         enterComposite() && create() && write();
+    if (ok && (a_.last || !a_.preset.empty())) quox::setKindLastSettingsUse({a_.last, true});
   }
   host_->shutdown();
   host_.reset();
@@ -632,6 +784,10 @@ int BarcodeRun::run() {
 // leaves it over as an unknown option, and it is taken as DATA when that is still missing.
 bool takeLeftOverData(CLI::App* cmd, BarcodeArgs& args) {
   std::vector<std::string> left = cmd->remaining();
+  // CLI11 leaves the mark among the remaining arguments when DATA was still to come
+  // after it.
+  const bool marked = std::find(left.begin(), left.end(), "--") != left.end();
+  args.dashIsData = marked && cmd->count("data") > 0 && args.data == "-";
   left.erase(std::remove(left.begin(), left.end(), "--"), left.end());  // the mark itself is no argument
   if (left.empty()) return true;
   if (left.size() == 1 && cmd->count("data") == 0 && !args.listSettings) {
@@ -652,7 +808,8 @@ void addCompositeOption(CLI::App* cmd, BarcodeArgs& args) {
 void addDataFileOption(CLI::App& cmd, BarcodeArgs& args) {
   cmd.add_option("--data-file", args.dataFile,
                  "QR and Micro QR: read the data from FILE (UTF-8 with or without BOM, or Shift_JIS) "
-                 "through the page's read-file button; - reads standard input's bytes");
+                 "through the page's read-file button; - reads standard input's bytes, of which one final "
+                 "line end is dropped (inner ones are kept)");
 }
 
 void setupBarcode(CLI::App& app, int& exitCode) {
@@ -661,25 +818,37 @@ void setupBarcode(CLI::App& app, int& exitCode) {
   cmd->allow_extras();
   cmd->add_option("kind", args->kind, "Panel-kind number 0..26 or a name of `quox kinds`")->required();
   cmd->add_option("data", args->data,
-                  "The data as typed into the page; - reads standard input (line breaks kept). "
-                  "DATA beginning with '-' is taken as it is; after -- anything is DATA. "
+                  "The data as typed into the page; - reads standard input (inner line breaks kept, one "
+                  "final line end dropped). "
+                  "DATA beginning with '-' is taken as it is; after -- anything is DATA, - too. "
                   "A NUL byte is refused: write <NUL> where the kind takes control codes");
   cmd->add_option("--addon", args->addon, "Add-on digits (EAN/UPC)");
-  cmd->add_option("--preset", args->preset, "Load the named preset of the kind from the panel's menu");
+  auto* preset = cmd->add_option("--preset", args->preset,
+                                 "Start from the named preset of the kind (the panel menu's list) and keep this "
+                                 "run's settings as the kind's last settings");
+  cmd->add_flag("--last", args->last,
+                "Start from the kind's last settings (those the page keeps) and keep this run's settings as them")
+      ->excludes(preset);
   cmd->add_option("--set", args->settings,
-                  "CONTROL=VALUE: set a control of the page (see --list-settings); a choice by index or title");
+                  "CONTROL=VALUE: set a control of the page (see --list-settings); a choice by index or title. "
+                  "Repeat it for each control; each value holds as given, whatever the order or the data")
+      ->allow_extra_args(false);  // one CONTROL=VALUE each: what follows may be DATA
   cmd->add_option("-o,--output", args->output, "Output: .svg (the document), .pdf or .png; - for standard output");
   cmd->add_option("--format", args->format, "svg, pdf or png: the output's format (needed with -o -)")
       ->check(CLI::IsMember({"svg", "pdf", "png"}));
-  cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(finiteNumber() & CLI::Range(1.0, 9600.0));
+  cmd->add_option("--dpi", args->dpi, "Resolution of PNG output (SVG and PDF have none: a notice says it is not used)")->check(finiteNumber() & CLI::Range(1.0, 9600.0));
   cmd->add_flag("--page", args->page, "Write the whole artboard, not just the barcode and its quiet zone");
   cmd->add_flag("--list-settings", args->listSettings,
                 "List the page's controls that --set takes: value, unit and range, choices by index");
-  cmd->footer("Exit codes: 0 done; 1 data refused or file not written; 2 usage; 3 the kind's page is not built yet.");
+  cmd->footer(
+      "Settings: without --last or --preset a run starts from the kind's factory settings and keeps nothing, so a "
+      "command line gives the same file whatever ran before it; a refused run keeps nothing either.\n"
+      "Exit codes: 0 done; 1 data refused or file not written; 2 usage; 3 the kind's page is not built yet.");
   addCompositeOption(cmd, *args);
   addDataFileOption(*cmd, *args);
   cmd->callback([args, cmd, &exitCode] {
     args->addonGiven = cmd->count("--addon") > 0;
+    args->dpiGiven = cmd->count("--dpi") > 0;
     args->compositeGiven = cmd->count("--composite") > 0;
     if (!takeLeftOverData(cmd, *args)) {
       exitCode = kExitUsage;

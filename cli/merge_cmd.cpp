@@ -229,7 +229,7 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
     } else if (run == kDataNulErr) {
       code = fail("the data file " + a.dataPath +
                   " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
-    } else if (run == kTooManyCellsErr || run == kDataMixedEncodingErr) {
+    } else if (run == kTooManyCellsErr || run == kDataMixedEncodingErr || run == kObjectChoiceErr) {
       code = fail(outcome.why);
     } else if (run == kCantWriteFileErr && !a.printFile.empty()) {
       code = fail("writing " + a.printFile + " failed: the print jobs could not be written (is the disk full?)");

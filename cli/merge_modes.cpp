@@ -446,7 +446,7 @@ void runFree(const MergeArgs& a, MergeOutcome& out) {
     ++found;
   });
   if (!a.objects.empty() && found == 0) {
-    usage(out, MakeFourCC("!nNo"), "no object of the template has the name given with --object");
+    usage(out, kObjectChoiceErr, "no object of the template has the name given with --object");
     return;
   }
   FillReport report;

@@ -22,6 +22,9 @@ constexpr ASErr kTooManyCellsErr = MakeFourCC("!cEl");
 // Cells that would receive records lie wholly outside the artboard: refused before
 // anything is made, since no page would show their labels.
 constexpr ASErr kCellsOffArtboardErr = MakeFourCC("!cOa");
+// An --object no object is named, or one that cannot take what --assign gives it:
+// the reason alone is shown.
+constexpr ASErr kObjectChoiceErr = MakeFourCC("!oBj");
 
 struct MergeArgs {
   std::string templatePath, dataPath, output;

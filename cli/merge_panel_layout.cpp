@@ -217,16 +217,42 @@ void forEachNamedArt(Fn fn) {
   sAIMdMemory->MdMemoryDisposeHandle(reinterpret_cast<AIMdMemoryHandle>(list));
 }
 
-// Selects the objects named; the names no object has.
-std::vector<std::string> selectNamed(const std::vector<std::string>& names) {
+// Selects the objects named, into `named`; the names no object has.
+std::vector<std::string> selectNamed(const std::vector<std::string>& names,
+                                     std::vector<std::pair<AIArtHandle, std::string>>& named) {
   sAIMatchingArt->DeselectAll();
   std::vector<std::string> missing = names;
   forEachNamedArt([&](AIArtHandle art, const std::string& name) {
     if (name.empty() || std::find(names.begin(), names.end(), name) == names.end()) return;
     sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected);
+    named.emplace_back(art, name);
     missing.erase(std::remove(missing.begin(), missing.end(), name), missing.end());
   });
   return missing;
+}
+
+// Whether the art or any art inside it carries a record-layout assignment.
+bool assignedWithin(AIArtHandle art) {
+  AIBoolean has = false;
+  if (sAITag->HasTag(art, kAssignTagKey_L, &has) == kNoErr && has) return true;
+  AIArtHandle child = nullptr;
+  for (sAIArt->GetArtFirstChild(art, &child); child; sAIArt->GetArtSibling(child, &child))
+    if (assignedWithin(child)) return true;
+  return false;
+}
+
+// Why an object named with --object took no assignment.
+std::string whyNotAssigned(AIArtHandle art, const std::string& name, bool pageNumber) {
+  int16_t type = kUnknownArt;
+  sAIArt->GetArtType(art, &type);
+  const char* what = type == kPathArt           ? "a path"
+                     : type == kCompoundPathArt ? "a compound path"
+                     : type == kGroupArt        ? "a group holding no text, image or barcode"
+                     : type == kTextFrameArt    ? "a text of a barcode"
+                     : type == kPlacedArt || type == kRasterArt ? "an image"
+                                                                : "an object of another kind";
+  if (pageNumber) return name + " is not a text: a page number goes into a text";
+  return name + " is " + what + ": a field goes into a text, a placed or raster image or a barcode group";
 }
 
 void runAssign(PageDriver& d, const MergeArgs& a, const LayoutPanelArgs& p, MergeOutcome& out) {
@@ -237,12 +263,13 @@ void runAssign(PageDriver& d, const MergeArgs& a, const LayoutPanelArgs& p, Merg
     return;
   }
   std::vector<std::string> missing;
+  std::vector<std::pair<AIArtHandle, std::string>> named;
   d.event([&] {
-    missing = selectNamed(a.objects);
+    missing = selectNamed(a.objects, named);
     return kNoErr;
   });
   if (!missing.empty()) {
-    d.fail(kNothingSelectedErr, "no object of the template is named " + missing.front());
+    d.fail(kObjectChoiceErr, "no object of the template is named " + missing.front());
     return;
   }
   int16_t uiIndex = 0;
@@ -263,6 +290,18 @@ void runAssign(PageDriver& d, const MergeArgs& a, const LayoutPanelArgs& p, Merg
     });
     return kNoErr;
   });
+  // An object that took nothing is refused by name, with the reason: the template
+  // would otherwise be written as if it were marked.
+  std::string refused;
+  d.event([&] {
+    for (const auto& [art, name] : named)
+      if (refused.empty() && !assignedWithin(art)) refused = whyNotAssigned(art, name, uiIndex >= 3);
+    return kNoErr;
+  });
+  if (!refused.empty()) {
+    d.fail(kObjectChoiceErr, refused);
+    return;
+  }
   out.summary = "quox merge: " + std::to_string(tagged) + (tagged == 1 ? " object" : " objects") + " assigned";
 }
 

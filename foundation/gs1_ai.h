@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "foundation/data_report.h"
 
 namespace quox {
 
@@ -62,6 +65,24 @@ bool checkDigitSSCC18(std::string& text, unsigned char separator, std::string_vi
 // included): with no room for an inserted digit the text is left unchanged.
 bool checkDigitGTIN14(char* text, size_t capacity, unsigned char separator, const char* exceptChars);
 bool checkDigitSSCC18(char* text, size_t capacity, unsigned char separator, const char* exceptChars);
+
+// One element of GS1 data written with bracketed identifiers: its identifier and its
+// data field as typed.
+struct GS1Element {
+  std::string ai, value;
+};
+// The elements of "(01)04912345123459(10)ABC" with `separator` "(": empty when the data
+// has no separator.
+std::vector<GS1Element> bracketedGS1Elements(std::string_view text, unsigned char separator);
+
+// What a kind says about GS1 data once checkDigitSSCC18 and checkDigitGTIN14 have put
+// the first element's check digit right (`typed` before, `corrected` after): a corrected
+// check digit and a date field that is no date are changes for the report; a wrong
+// check digit of a later (00), (01) or (02) element, which nothing corrects, is refused
+// (false).
+// Without `firstCorrected` (a kind that corrects none) the first element is checked too.
+bool reportGS1Elements(std::string_view typed, std::string_view corrected, unsigned char separator,
+                       DataReport& report, bool firstCorrected = true);
 
 // Payment data (AI 91) carries 43 digits and a modulo-10 check digit: with 43
 // digits it is appended at the end, with 44 the last digit is replaced. Any other

@@ -172,6 +172,90 @@ bool checkDigitSSCC18(char* text, size_t capacity, unsigned char separator, cons
                      static_cast<bool (*)(std::string&, unsigned char, std::string_view)>(&checkDigitSSCC18));
 }
 
+std::vector<GS1Element> bracketedGS1Elements(std::string_view text, unsigned char separator) {
+  std::vector<GS1Element> out;
+  if (separator == 0) return out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!isGS1Separator(static_cast<unsigned char>(text[i]), separator)) return {};
+    size_t close = i + 1;
+    while (close < text.size() && !isGS1Separator(static_cast<unsigned char>(text[close]), separator)) ++close;
+    if (close >= text.size()) return {};
+    size_t next = close + 1;
+    while (next < text.size() && !isGS1Separator(static_cast<unsigned char>(text[next]), separator)) ++next;
+    out.push_back({std::string(text.substr(i + 1, close - i - 1)), std::string(text.substr(close + 1, next - close - 1))});
+    i = next;
+  }
+  return out;
+}
+
+namespace {
+
+std::string digitsIn(std::string_view s) {
+  std::string d;
+  for (char c : s)
+    if (isDigitByte(static_cast<unsigned char>(c))) d += c;
+  return d;
+}
+
+// The number a check digit ends: an SSCC in (00), a GTIN in (01) and (02); 0 for others.
+size_t checkedLength(std::string_view ai) { return ai == "00" ? 18 : ai == "01" || ai == "02" ? 14 : 0; }
+const char* numberName(std::string_view ai) { return ai == "00" ? "SSCC" : "GTIN"; }
+
+std::string ordinal(size_t n) {
+  const char* suffix = n % 10 == 1 && n % 100 != 11 ? "st" : n % 10 == 2 && n % 100 != 12 ? "nd" : n % 10 == 3 && n % 100 != 13 ? "rd" : "th";
+  return std::to_string(n) + suffix;
+}
+
+// GS1 dates YYMMDD: a month 01..12 and a day up to the month's last (00 stands for the
+// month's end). Empty when the field is a date, else what is wrong with it.
+std::string dateFault(std::string_view v) {
+  if (v.size() != 6 || digitsIn(v).size() != 6) return "not six digits";
+  const int yy = (v[0] - '0') * 10 + (v[1] - '0'), mm = (v[2] - '0') * 10 + (v[3] - '0'), dd = (v[4] - '0') * 10 + (v[5] - '0');
+  if (mm < 1 || mm > 12) return "month " + std::string(v.substr(2, 2));
+  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (2000 + yy) % 4 == 0;
+  if (dd > (mm == 2 && !leap ? 28 : kDays[mm - 1])) return "day " + std::string(v.substr(4, 2)) + " of month " + std::string(v.substr(2, 2));
+  return {};
+}
+
+bool isDateAI(std::string_view ai) {
+  return ai.size() == 2 && ai[0] == '1' && std::string_view("123567").find(ai[1]) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool reportGS1Elements(std::string_view typed, std::string_view corrected, unsigned char separator,
+                       DataReport& report, bool firstCorrected) {
+  // The first element's check digit, bracketed or not: the digits differ in one place.
+  const std::string before = digitsIn(typed), after = digitsIn(corrected);
+  if (before.size() == after.size() && before != after && before.size() >= 2) {
+    const std::string ai = before.substr(0, 2);
+    const size_t end = 2 + checkedLength(ai);
+    if (end <= before.size())
+      report.change("check digit corrected: the " + std::string(numberName(ai)) + " of (" + ai + ") ends in " +
+                    before[end - 1] + ", its check digit is " + after[end - 1]);
+  }
+  const std::vector<GS1Element> elements = bracketedGS1Elements(corrected, separator);
+  for (size_t k = 0; k < elements.size(); ++k) {
+    const GS1Element& e = elements[k];
+    if (isDateAI(e.ai))
+      if (const std::string fault = dateFault(e.value); !fault.empty())
+        report.change("(" + e.ai + ")" + e.value + " is no date (" + fault + "): kept as typed");
+    const size_t n = checkedLength(e.ai);
+    const std::string d = digitsIn(e.value);
+    if ((k == 0 && firstCorrected) || n == 0 || d.size() != n) continue;
+    const unsigned char cd = mod10Weight3(std::string_view(d).substr(0, n - 1));
+    if (static_cast<unsigned char>(d.back()) != cd) {
+      report.refuse("check digit wrong in the " + ordinal(k + 1) + " element (" + e.ai + "): the " + numberName(e.ai) +
+                    " ends in " + d.back() + ", its check digit is " + static_cast<char>(cd) +
+                    (firstCorrected ? " (only the first element's check digit is put right)" : ""));
+      return false;
+    }
+  }
+  return true;
+}
+
 bool checkFeeProxyCheckDigit(std::string& data) {
   std::string digits;
   for (unsigned char c : data)

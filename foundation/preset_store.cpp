@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/global_fields.h"
+#include "foundation/symbology_table.h"
 
 namespace quox {
 
@@ -54,6 +55,15 @@ ASErr blockOf(const void* record, std::vector<char>* block) {
   return setPresetBlockData(block->data(), record);
 }
 
+LastSettingsUse gLastSettingsUse;
+
+// Whether the record is a barcode kind's: the table's first names are the kinds' files.
+bool isKindRecord(const void* record) {
+  for (int i = 0; i < kSymbologyKindCount; ++i)
+    if (std::strcmp(gPresetFileName[i], headOf(record)->presetFileName) == 0) return true;
+  return false;
+}
+
 // The preset-file message, once per file in a life of the plug-in.
 void tellUnusableOnce(const std::string& path) {
   static std::set<std::string> told;
@@ -61,6 +71,9 @@ void tellUnusableOnce(const std::string& path) {
 }
 
 }  // namespace
+
+LastSettingsUse kindLastSettingsUse() { return gLastSettingsUse; }
+void setKindLastSettingsUse(LastSettingsUse use) { gLastSettingsUse = use; }
 
 ASErr registerPresetBlockPair(const char* presetFileName, PresetBlockWriter writer, PresetBlockReader reader) {
   for (int i = 0; i < kPresetFileCount; ++i) {
@@ -88,6 +101,8 @@ ASErr readPresetData(void* record, ai_int16 blockIndex) {
   if (!foundationGlobals().installValid_f) return kPresetInstallErr;
   const BlockPair* pair = pairOf(headOf(record)->presetFileName);
   if (!pair) return kBadParameterErr;
+  // Not read: the caller takes factory values, as for a file without the block.
+  if (blockIndex == -1 && !gLastSettingsUse.read && isKindRecord(record)) return kPresetNoBlockErr;
   std::vector<char> block(kPresetBlockDataSize, 0);
   if (ASErr st = readBlockData(userFile(record).c_str(), block.data(), block.size(), blockIndex)) return st;
   pair->read(block.data(), record, blockIndex);
@@ -105,7 +120,16 @@ ASErr newPresetFile(void* record) {
   const PresetRecordHead* head = headOf(record);
   if (!pairOf(head->presetFileName)) return kBadParameterErr;
   const std::string path = userFile(record);
+  const bool factoryStart = !gLastSettingsUse.read && isKindRecord(record);
+  if (factoryStart) {
+    // The factory values as the kind reads them from a stored block (as a first run
+    // reads them from the shipped file): the reader settles what the record leaves open.
+    std::vector<char> block;
+    if (blockOf(record, &block) == kNoErr) pairOf(head->presetFileName)->read(block.data(), record, -1);
+  }
   if (presetFileExists(path.c_str())) {
+    // A file whose last settings were not read is not known to be unusable.
+    if (factoryStart) return kNoErr;
     tellUnusableOnce(path);
     return kNoErr;
   }
@@ -120,6 +144,7 @@ ASErr newPresetFile(void* record) {
 }
 
 ASErr updatePresetData(void* record, ai_int16 blockIndex) {
+  if (blockIndex == -1 && !gLastSettingsUse.store && isKindRecord(record)) return kNoErr;
   if (blockIndex == -1) setPresetName(record, kPresetLastBlockName);
   std::vector<char> block;
   if (ASErr st = blockOf(record, &block)) return st;

@@ -74,6 +74,17 @@ struct ImportFileSpecs {
 ASErr preProcess_importPresetData(ImportFileSpecs* specs, const char* sourcePath, const void* record,
                                   ai_int16 freeCount);
 
+// How the barcode kinds' records use their "Last Setting" block. A person's page starts
+// from the kind's last settings and stores them when it goes (both on, the default); a
+// command that must give the same file whatever ran before starts from factory values
+// (read off) and stores nothing unless asked (store off). Other files are not concerned.
+struct LastSettingsUse {
+  bool read = true;   // a kind's set-up reads its "Last Setting" block
+  bool store = true;  // a kind's record is stored as "Last Setting" when asked to
+};
+LastSettingsUse kindLastSettingsUse();
+void setKindLastSettingsUse(LastSettingsUse use);
+
 // Settings folders. The plug-in's and home folders come from the host.
 ASErr getPresetDefaultSettingsFolderPath(const char* pluginFilePath, const char* folderName, char* path,
                                          size_t pathSize);

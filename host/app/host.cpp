@@ -129,7 +129,7 @@ Host::Host(HostOptions options) : state_(std::make_unique<HostState>(std::move(o
   if (o.configHome.empty()) o.configHome = envOr("XDG_CONFIG_HOME", o.homeFolder + "/.config");
   if (o.pluginFolder.empty()) o.pluginFolder = envOr("QUOX_PLUGIN_DIR", programFolder());
   gHost = this;
-  state_->prefs.load(preferencesFile());
+  state_->prefs.load(preferencesFile(), o.keepPreferences);
   if (o.printFolder.empty()) {
     std::error_code ec;
     o.printFolder = std::filesystem::current_path(ec).string();

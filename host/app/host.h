@@ -38,6 +38,7 @@ struct HostOptions {
   int majorVersion = 29, minorVersion = 0, revision = 0;
   int systemVersion = 1400;
   std::string printFolder;   // where printed documents go as PDF; default the current folder
+  bool keepPreferences = true;  // false: preferences are read, and changes live only as long as the host
 };
 
 struct RecordedAlert {

@@ -48,8 +48,9 @@ const char* kHeader = "# quox host preferences 1";
 
 }  // namespace
 
-void PreferenceStore::load(const std::string& path) {
+void PreferenceStore::load(const std::string& path, bool keep) {
   path_ = path;
+  keep_ = keep;
   values_.clear();
   std::ifstream in(path, std::ios::binary);
   std::string line;
@@ -66,7 +67,7 @@ void PreferenceStore::load(const std::string& path) {
 }
 
 ASErr PreferenceStore::save() const {
-  if (path_.empty()) return kNoErr;
+  if (path_.empty() || !keep_) return kNoErr;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
   std::ostringstream out;

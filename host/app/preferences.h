@@ -19,7 +19,8 @@ class PreferenceStore {
   using Key = std::pair<std::string, std::string>;
 
   // Reads the file (a missing file is an empty store; unreadable lines are skipped).
-  void load(const std::string& path);
+  // Unless `keep`, changes stay in memory and the file is never written.
+  void load(const std::string& path, bool keep = true);
   // Writes the whole store; kFileIOErr when the file cannot be written (the
   // old file then stays as it was).
   ASErr save() const;
@@ -33,6 +34,7 @@ class PreferenceStore {
 
  private:
   std::string path_;
+  bool keep_ = true;
   std::map<Key, Value> values_;
 };
 

@@ -433,7 +433,10 @@ cairo_surface_t* drawnSurface(const Document& doc, const RenderOptions& opt, ASE
   if ((*error = checkRequest(doc, opt, message))) return nullptr;
   AIRealRect area = areaOf(doc, opt);
   double k = opt.dpi / 72;
-  double w = std::ceil((area.right - area.left) * k), h = std::ceil((area.top - area.bottom) * k);
+  // Partial pixels count whole, as viewers size a page; a size that is whole but for
+  // the rounding of its conversion (37 mm at 254 dpi) stays that size.
+  const auto pixels = [](double v) { return std::ceil(v - 1e-6 * std::max(1.0, v)); };
+  double w = pixels((area.right - area.left) * k), h = pixels((area.top - area.bottom) * k);
   if (isEmpty(area) || !(w >= 1 && h >= 1) || w * h > kMaxPixels) {
     *message = "the area to draw is empty or too large at this resolution";
     *error = kBadParameterErr;
@@ -484,6 +487,14 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
+// A new PDF surface without the time of the run in its information dictionary: the
+// same document gives the same bytes on every run (an empty date leaves the entry out).
+cairo_surface_t* newPdfSurface(cairo_write_func_t write, void* closure, double width, double height) {
+  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(write, closure, width, height);
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, "");
+  return s;
+}
+
 }  // namespace
 
 ASErr encodePng(const Document& doc, const RenderOptions& opt, std::string& bytes, std::string* message) {
@@ -532,7 +543,7 @@ ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& byte
       return kBadParameterErr;
     }
   cairo_surface_t* s =
-      cairo_pdf_surface_create_for_stream(appendBytes, &bytes, pages[0].right - pages[0].left, pages[0].top - pages[0].bottom);
+      newPdfSurface(appendBytes, &bytes, pages[0].right - pages[0].left, pages[0].top - pages[0].bottom);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     *message = "the PDF could not be made";
@@ -575,7 +586,7 @@ ASErr PdfJobFile::open(const std::string& path, std::string* message) {
   message->clear();
   auto file = std::make_unique<SafeFile>(path);
   if (!file->open(message)) return kCantWriteFileErr;
-  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(writeToFile, file.get(), 612, 792);
+  cairo_surface_t* s = newPdfSurface(writeToFile, file.get(), 612, 792);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     *message = "cannot write " + path;

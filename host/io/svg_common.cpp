@@ -140,7 +140,7 @@ bool unescapeBytes(std::string_view text, std::string& out) {
 std::string encodingName(const char* name) { return std::string(name) + "-encoding"; }
 
 void setTextAttribute(pugi::xml_node n, const char* name, std::string_view text) {
-  if (isXmlText(text)) {
+  if (isXmlText(text) && text.find('\r') == std::string_view::npos) {
     n.append_attribute(name) = std::string(text).c_str();
     return;
   }

@@ -53,9 +53,10 @@ std::string escapeBytes(std::string_view bytes);
 bool unescapeBytes(std::string_view text, std::string& out);
 
 // A text attribute (names, story texts, file names): as it is when XML 1.0 can carry
-// it, else percent-escaped as above with NAME-encoding="percent" beside it, so that
-// control characters never make the file ill-formed. Files without the marker read
-// as they always did.
+// it and it holds no carriage return (other editors write one back as the character,
+// which XML reads as a line feed), else percent-escaped as above with
+// NAME-encoding="percent" beside it, so that control characters never make the file
+// ill-formed. Files without the marker read as they always did.
 void setTextAttribute(pugi::xml_node n, const char* name, std::string_view text);
 // The name of the marker attribute beside an escaped NAME.
 std::string encodingName(const char* name);

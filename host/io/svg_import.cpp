@@ -5,12 +5,14 @@
 #include <strings.h>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <pugixml.hpp>
 
 #include "host/io/fonts.h"
 #include "host/io/images.h"
 #include "host/io/svg_common.h"
 #include "host/io/svg_path.h"
+#include "host/io/svg_read_parts.h"
 #include "host/model/document.h"
 #include "host/model/geometry.h"
 #include "host/model/text.h"
@@ -40,6 +42,8 @@ struct Inherited {
   double miter = 4;
   AILineCap cap = AILineCap::kAIButtCap;
   AILineJoin join = AILineJoin::kAIMiterJoin;
+  std::vector<double> dashes;  // user units; empty: solid
+  double dashOffset = 0;
 };
 
 bool parseHex(std::string_view s, double rgb[3]) {
@@ -61,9 +65,11 @@ bool parseHex(std::string_view s, double rgb[3]) {
   return false;
 }
 
-struct Importer {
+struct Importer : PlainElements {
+  Importer(Document& d, const std::string& dir, HostElements* h) : doc(d), baseDir(dir), host(h) {}
   Document& doc;
   std::string baseDir;
+  HostElements* host;  // the host's objects met among the plain ones
   std::map<std::string, int> skipped;  // what could not be represented, counted
   std::vector<std::string> notes;
   size_t textCharacters = 0;
@@ -132,7 +138,8 @@ struct Importer {
   std::map<std::string, std::string> properties(pugi::xml_node n) {
     std::map<std::string, std::string> p;
     for (const char* a : {"fill", "stroke", "stroke-width", "fill-rule", "font-family", "font-size", "text-anchor",
-                          "display", "opacity", "stroke-linecap", "stroke-linejoin", "stroke-miterlimit", "visibility"})
+                          "display", "opacity", "stroke-linecap", "stroke-linejoin", "stroke-miterlimit", "visibility",
+                          "stroke-dasharray", "stroke-dashoffset"})
       if (auto at = n.attribute(a)) p[a] = at.value();
     if (auto id = n.attribute("id")) p["id"] = id.value();
     std::string style = n.attribute("style").value();
@@ -171,6 +178,20 @@ struct Importer {
     if (auto v = get("stroke-miterlimit")) s.miter = std::max(1.0, std::atof(v->c_str()));
     if (auto v = get("stroke-linecap"))
       s.cap = *v == "round" ? AILineCap::kAIRoundCap : *v == "square" ? AILineCap::kAIProjectingCap : AILineCap::kAIButtCap;
+    if (auto v = get("stroke-dasharray")) {
+      std::vector<double> d;
+      s.dashes.clear();
+      // "none", a bad list or one with a negative length or of lengths summing to zero is solid.
+      if (*v != "none" && parseNumbers(*v, d) && !d.empty() &&
+          std::all_of(d.begin(), d.end(), [](double x) { return x >= 0; }) &&
+          std::accumulate(d.begin(), d.end(), 0.0) > 0) {
+        // An odd count repeats to an even one, as SVG says.
+        if (d.size() % 2) d.insert(d.end(), d.begin(), d.end());
+        if (d.size() <= size_t(kMaxDashComponents)) s.dashes = d;
+        else ++skipped["dash pattern of more than 6 lengths (drawn solid)"];
+      }
+    }
+    if (auto v = get("stroke-dashoffset")) s.dashOffset = std::atof(v->c_str());
     if (auto v = get("stroke-linejoin"))
       s.join = *v == "round" ? AILineJoin::kAIRoundJoin : *v == "bevel" ? AILineJoin::kAIBevelJoin : AILineJoin::kAIMiterJoin;
     return s;
@@ -187,6 +208,10 @@ struct Importer {
     st.stroke.cap = s.cap;
     st.stroke.join = s.join;
     st.stroke.miterLimit = s.miter;
+    const double scale = std::sqrt(std::fabs(determinant(m)));
+    st.stroke.dash.length = int16_t(s.dashes.size());
+    for (size_t i = 0; i < s.dashes.size(); ++i) st.stroke.dash.array[i] = s.dashes[i] * scale;
+    st.stroke.dash.offset = s.dashes.empty() ? 0 : s.dashOffset * scale;
     st.evenodd = s.evenodd;
     return st;
   }
@@ -198,7 +223,7 @@ struct Importer {
   }
 
   void addPaths(std::vector<SubPath> subs, const Inherited& s, const AIRealMatrix& m, ArtObject* parent,
-                const std::map<std::string, std::string>& props) {
+                pugi::xml_node n, const std::map<std::string, std::string>& props) {
     subs.erase(std::remove_if(subs.begin(), subs.end(), [](const SubPath& p) { return p.segs.empty(); }), subs.end());
     for (const SubPath& sp : subs)
       if (sp.segs.size() > 32767) {  // the path suite counts segments in 16 bits
@@ -221,16 +246,17 @@ struct Importer {
       a->style = st;
       if (!result) result = a;
     }
-    finish(result, props);
+    finish(result, n, props);
   }
 
-  void finish(ArtObject* a, const std::map<std::string, std::string>& props) {
+  void finish(ArtObject* a, pugi::xml_node n, const std::map<std::string, std::string>& props) {
     auto it = props.find("opacity");
     if (it != props.end()) a->opacity = std::clamp(std::atof(it->second.c_str()), 0.0, 1.0);
-    // Other editors name objects by their id: it becomes the art's name.
-    it = props.find("id");
-    if (it != props.end() && !it->second.empty() && it->second.size() <= 1024 && isValidUtf8(it->second))
-      a->name = it->second;
+    // Other editors name objects by their label, else their id: it becomes the art's name.
+    std::string name = n.attribute("inkscape:label").value();
+    if (name.empty() && (it = props.find("id")) != props.end()) name = it->second;
+    if (!name.empty() && name.size() <= 1024 && isValidUtf8(name)) a->name = name;
+    if (host) host->tagsAndName(n, a);
   }
 
   static double attr(pugi::xml_node n, const char* name, double fallback = 0) {
@@ -255,8 +281,14 @@ struct Importer {
     } else if (name == "rect") {
       double x = attr(n, "x"), y = attr(n, "y"), w = attr(n, "width"), h = attr(n, "height");
       if (w <= 0 || h <= 0) return;
-      if (n.attribute("rx") || n.attribute("ry")) ++skipped["rounded rectangle corners (drawn square)"];
-      poly({x, y, x + w, y, x + w, y + h, x, y + h}, true);
+      // A missing radius takes the other's value; each is at most half the side.
+      double rx = attr(n, "rx", -1), ry = attr(n, "ry", -1);
+      if (rx < 0) rx = ry;
+      if (ry < 0) ry = rx;
+      rx = std::min(std::max(rx, 0.0), w / 2);
+      ry = std::min(std::max(ry, 0.0), h / 2);
+      if (rx > 0 && ry > 0) subs.push_back(roundedRect(x, y, w, h, rx, ry));
+      else poly({x, y, x + w, y, x + w, y + h, x, y + h}, true);
     } else if (name == "line") {
       poly({attr(n, "x1"), attr(n, "y1"), attr(n, "x2"), attr(n, "y2")}, false);
     } else if (name == "polyline" || name == "polygon") {
@@ -277,7 +309,26 @@ struct Importer {
         sp.segs.push_back({pts[i], {pts[i].h - tan[i].h, pts[i].v - tan[i].v}, {pts[i].h + tan[i].h, pts[i].v + tan[i].v}, false});
       subs.push_back(sp);
     }
-    addPaths(std::move(subs), s, m, parent, props);
+    addPaths(std::move(subs), s, m, parent, n, props);
+  }
+
+  // A rectangle with elliptical corners, clockwise on the screen.
+  static SubPath roundedRect(double x, double y, double w, double h, double rx, double ry) {
+    const double k = 0.5522847498, kx = k * rx, ky = k * ry;
+    SubPath sp;
+    sp.closed = true;
+    // Each corner's arc: from a point on one edge to a point on the next, handles along the edges.
+    const auto corner = [&](AIRealPoint from, AIRealPoint fromOut, AIRealPoint toIn, AIRealPoint to) {
+      sp.segs.push_back({from, from, fromOut, false});
+      sp.segs.push_back({to, toIn, to, false});
+    };
+    corner({x + w - rx, y}, {x + w - rx + kx, y}, {x + w, y + ry - ky}, {x + w, y + ry});
+    corner({x + w, y + h - ry}, {x + w, y + h - ry + ky}, {x + w - rx + kx, y + h}, {x + w - rx, y + h});
+    corner({x + rx, y + h}, {x + rx - kx, y + h}, {x, y + h - ry + ky}, {x, y + h - ry});
+    corner({x, y + ry}, {x, y + ry - ky}, {x + rx - kx, y}, {x + rx, y});
+    // The outline starts where SVG starts it, the top edge's start: dashes begin there.
+    std::rotate(sp.segs.begin(), sp.segs.end() - 1, sp.segs.end());
+    return sp;
   }
 
   const FontRecord* fontFor(const std::string& families) {
@@ -313,7 +364,14 @@ struct Importer {
     std::vector<double> xs, ys;
     parseNumbers(n.attribute("x").value(), xs);
     parseNumbers(n.attribute("y").value(), ys);
-    double x = xs.empty() ? 0 : xs[0] / 1, y = ys.empty() ? 0 : ys[0];
+    // Editors often place a text by its lines alone: the first line's place is the text's.
+    for (pugi::xml_node c : n.children("tspan")) {
+      if (xs.empty()) parseNumbers(c.attribute("x").value(), xs);
+      if (ys.empty()) parseNumbers(c.attribute("y").value(), ys);
+      if (c.attribute("x") || c.attribute("y")) break;
+    }
+    double x = xs.empty() ? 0 : xs[0], y = ys.empty() ? 0 : ys[0];
+    std::vector<double> lineYs{y};
     std::u16string content;
     std::vector<CharRun> runs;
     auto addRun = [&](const std::string& utf8, const Inherited& is) {
@@ -336,6 +394,7 @@ struct Importer {
           content += u'\r';
           runs.push_back({1, runs.empty() ? CharFeatures{} : runs.back().features});
           lastY = ya.as_double();
+          lineYs.push_back(lastY);
         }
         addRun(c.text().get(), is);
       }
@@ -345,6 +404,17 @@ struct Importer {
       notes.push_back("a text of " + std::to_string(content.size()) +
                       " characters left out: at most 100000 a text and 1000000 in all are taken");
       return;
+    }
+    // Lines placed one below another at one distance keep it as their leading.
+    if (lineYs.size() > 1) {
+      const double step = lineYs[1] - lineYs[0];
+      bool even = step > 0;
+      for (size_t i = 2; i < lineYs.size() && even; ++i) even = std::fabs(lineYs[i] - lineYs[i - 1] - step) < 1e-6 * (1 + step);
+      if (even)
+        for (CharRun& r : runs) {
+          r.features.autoLeading = false;
+          r.features.leading = step * sc;
+        }
     }
     ArtObject* t = add(kTextFrameArt, parent);
     Story& st = *t->text->story;
@@ -359,7 +429,7 @@ struct Importer {
     // The frame keeps its size unscaled: the scale went into the character sizes.
     full = concat(scaling(1 / sc, 1 / sc), full);
     t->text->matrix = full;
-    finish(t, props);
+    finish(t, n, props);
   }
 
   void image(pugi::xml_node n, const AIRealMatrix& m, ArtObject* parent, const std::map<std::string, std::string>& props) {
@@ -407,11 +477,33 @@ struct Importer {
     // The unit square (y up) onto the image's box (SVG y down), then into the document.
     AIRealMatrix unit{w, 0, 0, -h, x, y + h};
     a->image->matrix = concat(unit, m);
-    finish(a, props);
+    finish(a, n, props);
+  }
+
+  void read(pugi::xml_node n, const AIRealMatrix& context, ArtObject* parent, int depth) override {
+    element(n, initialStyle(), context, parent, depth);
+  }
+
+  std::string message() const override {
+    std::string msg;
+    for (auto& [what, count] : skipped)
+      msg += (msg.empty() ? "" : "; ") + what + (count > 1 ? " x" + std::to_string(count) : "");
+    if (!msg.empty()) msg = "not representable, skipped: " + msg;
+    for (const std::string& n : notes) msg += (msg.empty() ? "" : "; ") + n;
+    return msg;
+  }
+
+  // SVG's initial values of the inherited properties.
+  static Inherited initialStyle() {
+    Inherited s;
+    s.fill = Paint{false, makeRGB(0, 0, 0)};
+    s.stroke = Paint{true, makeRGB(0, 0, 0)};
+    return s;
   }
 
   void element(pugi::xml_node n, const Inherited& parentStyle, const AIRealMatrix& parentM, ArtObject* parent, int depth) {
     if (n.type() != pugi::node_element) return;
+    if (host && host->owns(n)) return host->read(n, parentM, parent, depth);
     std::string name = n.name();
     if (size_t colon = name.find(':'); colon != std::string::npos) return;  // other editors' own elements
     if (depth > kMaxDepth) {
@@ -432,7 +524,7 @@ struct Importer {
     Inherited s = inherit(parentStyle, props);
     if (name == "g" || name == "a" || name == "switch") {
       ArtObject* g = add(kGroupArt, parent);
-      finish(g, props);
+      finish(g, n, props);
       for (pugi::xml_node c : n.children()) element(c, s, m, g, depth + 1);
       if (!g->firstChild) {  // empty groups add nothing
         g->parent->firstChild = g->below;
@@ -458,7 +550,7 @@ struct Importer {
     }
   }
 
-  ASErr run(pugi::xml_node root, std::string* message) {
+  ASErr readDocument(pugi::xml_node root, std::string* message) override {
     std::vector<double> vb;
     double w = length(root.attribute("width").value(), 0), h = length(root.attribute("height").value(), 0);
     bool hasVB = parseNumbers(root.attribute("viewBox").value(), vb) && vb.size() == 4 && vb[2] > 0 && vb[3] > 0;
@@ -476,25 +568,26 @@ struct Importer {
     doc.view.bounds = inflate(AIRealRect{0, h, w, 0}, 20);
     doc.pageTiling = AIRealRect{0, h, w, 0};
     doc.colorModel = kDocRGBColor;
-    Inherited s;
-    s.fill = Paint{false, makeRGB(0, 0, 0)};
-    s.stroke = Paint{true, makeRGB(0, 0, 0)};
-    for (pugi::xml_node c : root.children()) element(c, s, viewport, doc.layers.front()->group, 1);
-    std::string msg;
-    for (auto& [what, count] : skipped)
-      msg += (msg.empty() ? "" : "; ") + what + (count > 1 ? " x" + std::to_string(count) : "");
-    if (!msg.empty()) msg = "not representable, skipped: " + msg;
-    for (const std::string& n : notes) msg += (msg.empty() ? "" : "; ") + n;
-    *message = msg;
+    for (pugi::xml_node c : root.children()) element(c, initialStyle(), viewport, doc.layers.front()->group, 1);
+    *message = this->message();
     return kNoErr;
   }
 };
 
 }  // namespace
 
-ASErr importPlainSvg(pugi::xml_node root, const std::string& baseDir, Document& doc, std::string* message) {
-  Importer im{doc, baseDir, {}, {}, 0, {}};
-  return im.run(root, message);
+namespace svg {
+
+std::unique_ptr<PlainElements> makePlainElements(Document& doc, const std::string& baseDir, HostElements* host) {
+  return std::make_unique<Importer>(doc, baseDir, host);
 }
+
+bool elementTransform(pugi::xml_node n, AIRealMatrix& m) {
+  m = AIRealMatrix{1, 0, 0, 1, 0, 0};
+  pugi::xml_attribute t = n.attribute("transform");
+  return !t || parseTransform(t.value(), m);
+}
+
+}  // namespace svg
 
 }  // namespace quox::host

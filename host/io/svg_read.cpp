@@ -2,6 +2,7 @@
 // as far as the art model can hold it (what it cannot is named in the message).
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
@@ -11,6 +12,8 @@
 #include "host/io/images.h"
 #include "host/io/svg_common.h"
 #include "host/io/svg_path.h"
+#include "host/io/svg_read_parts.h"
+#include "host/model/art_ops.h"
 #include "host/model/geometry.h"
 #include "host/model/text.h"
 #include "host/model/text_layout.h"
@@ -39,14 +42,69 @@ bool rectFrom(const char* text, AIRealRect& r) {
 
 // ---------------------------------------------------------------- the host's own files
 
-struct NativeReader {
+// Whether m is the identity (a file's own numbers give it exactly).
+bool isIdentity(const AIRealMatrix& m) {
+  return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == 0 && m.ty == 0;
+}
+
+// Whether an editor wrote the same transform again, its numbers rounded.
+bool sameTransform(const AIRealMatrix& x, const AIRealMatrix& y) {
+  const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * (1 + std::fabs(b)); };
+  return near(x.a, y.a) && near(x.b, y.b) && near(x.c, y.c) && near(x.d, y.d) && near(x.tx, y.tx) &&
+         near(x.ty, y.ty);
+}
+
+// A stroke's width under m as a viewer draws it: across a straight line, the width
+// the line's normal takes; otherwise the mean scale.
+double strokeScale(const ArtObject* a, const AIRealMatrix& m) {
+  const double det = std::fabs(determinant(m));
+  if (a->type == kPathArt && a->segments.size() == 2 && !a->closed) {
+    const AIPathSegment &p = a->segments[0], &q = a->segments[1];
+    const double dx = q.p.h - p.p.h, dy = q.p.v - p.p.v, length = std::hypot(dx, dy);
+    if (p.out == p.p && q.in == q.p && length > 0) {
+      const double along = std::hypot((m.a * dx + m.c * dy) / length, (m.b * dx + m.d * dy) / length);
+      if (along > 0) return det / along;
+    }
+  }
+  return std::sqrt(det);
+}
+
+// Moves art read at its own place to where the transform m puts it (y up).
+void placeArt(ArtObject* a, const AIRealMatrix& m) {
+  if (isIdentity(m)) return;
+  transformArt(a, m, 1, kTransformObjects);
+  const std::function<void(ArtObject*)> widths = [&](ArtObject* art) {
+    if ((art->type == kPathArt || art->type == kCompoundPathArt) && art->style->strokePaint) {
+      AIPathStyle s = *art->style;
+      s.stroke.width *= strokeScale(art, m);
+      art->style = s;
+    }
+    if (art->isContainer())
+      for (ArtObject* c = art->firstChild; c; c = c->below) widths(c);
+  };
+  widths(a);
+}
+
+struct NativeReader : HostElements {
+  NativeReader(Document& d, const std::string& dir) : doc(d), baseDir(dir) {}
   Document& doc;
   std::string baseDir;
+  std::unique_ptr<PlainElements> plain;
+  // Stories by the reader's own numbers: a file's numbers repeat where an editor put
+  // the objects of another file in (each later story of a number is a new story).
   std::map<int, std::shared_ptr<Story>> stories;
   std::map<int, std::vector<uint64_t>> storyFrames;
+  std::map<int, int> storyOfNumber;  // the file's number: its latest story
+  std::map<int, int> firstStoryOfNumber;
+  int storiesMade = 0;
   size_t textCharacters = 0;
-  std::map<uint64_t, ArtObject*> framesBySerial;
-  std::map<ArtObject*, int> frameStory;
+  std::map<std::pair<int, uint64_t>, ArtObject*> framesBySerial;  // by story and serial
+  struct FrameStory {
+    int fileNumber;
+    int story;  // -1: the story comes later in the file
+    uint64_t serial;
+  };
+  std::map<ArtObject*, FrameStory> frameStory;
 
   [[noreturn]] void fail(const std::string& what, pugi::xml_node n) {
     throw ReadError{what + " (element <" + std::string(n.name()) + "> at byte " + std::to_string(n.offset_debug()) + ")"};
@@ -103,7 +161,7 @@ struct NativeReader {
     return bytes;
   }
 
-  void common(pugi::xml_node n, ArtObject* a, int depth) {
+  void common(pugi::xml_node n, ArtObject* a, const AIRealMatrix& context, int depth) {
     if (!getTextAttribute(n, "q:name", a->name)) fail("bad escaped name", n);
     ArtTreeAccess::setAttributes(doc, a, n.attribute("q:attrs").as_int(0) & (kArtSelected | kArtLocked | kArtHidden));
     if (auto o = n.attribute("q:opacity")) {
@@ -114,6 +172,26 @@ struct NativeReader {
     int blend = n.attribute("q:blend").as_int(0);
     if (blend < 0 || blend > 2) fail("bad blending mode", n);
     a->blend = AIBlendingMode(blend);
+    tags(n, a);
+    if (pugi::xml_node m = n.child("q:mask")) {
+      ArtObject* holder = doc.createArt(kGroupArt);
+      for (pugi::xml_node c : m.children()) art(c, context, holder, depth + 1);
+      if (holder->firstChild) {
+        a->opacityMask = holder->firstChild;
+        ArtObject* mask = holder->firstChild;
+        mask->parent = nullptr;
+        mask->above = mask->below = nullptr;
+        holder->firstChild = holder->lastChild = nullptr;
+        mask->alive = false;
+      }
+    }
+    // A label given in another editor names the object; an id names one without a name.
+    std::string name = n.attribute("inkscape:label").value();
+    if (name.empty() && a->name.empty()) name = n.attribute("id").value();
+    if (!name.empty() && name.size() <= 1024 && isValidUtf8(name)) a->name = name;
+  }
+
+  void tags(pugi::xml_node n, ArtObject* a) {
     for (pugi::xml_node t : n.children("q:tag")) {
       Tag tag;
       tag.name = t.attribute("name").value();
@@ -143,19 +221,9 @@ struct NativeReader {
         a->tags.push_back(std::make_unique<Tag>(tag));
       }
     }
-    if (pugi::xml_node m = n.child("q:mask")) {
-      ArtObject* holder = doc.createArt(kGroupArt);
-      for (pugi::xml_node c : m.children()) art(c, holder, depth + 1);
-      if (holder->firstChild) {
-        a->opacityMask = holder->firstChild;
-        ArtObject* mask = holder->firstChild;
-        mask->parent = nullptr;
-        mask->above = mask->below = nullptr;
-        holder->firstChild = holder->lastChild = nullptr;
-        mask->alive = false;
-      }
-    }
   }
+
+  void tagsAndName(pugi::xml_node n, ArtObject* a) override { tags(n, a); }
 
   void segments(pugi::xml_node n, ArtObject* a) {
     if (!parseSegments(n.attribute("q:d").value(), a->segments)) fail("bad path data", n);
@@ -170,42 +238,81 @@ struct NativeReader {
     return a;
   }
 
-  void art(pugi::xml_node n, ArtObject* parent, int depth) {
+  // Whether the element is one of the host's objects: its model data is there.
+  bool owns(pugi::xml_node n) const override {
+    return n.attribute("q:type") || n.attribute("q:d") || n.attribute("q:layer");
+  }
+
+  void read(pugi::xml_node n, const AIRealMatrix& context, ArtObject* parent, int depth) override {
+    art(n, context, parent, depth);
+  }
+
+  // The transform an element's attribute gives (identity when it has none).
+  AIRealMatrix transformOf(pugi::xml_node n) {
+    AIRealMatrix m;
+    if (!elementTransform(n, m)) fail("bad transform \"" + std::string(n.attribute("transform").value()) + "\"", n);
+    return m;
+  }
+
+  // `context` maps the user space of the element's parent onto the document; the art
+  // is read where the file's model data puts it, then moved to where viewers draw it.
+  void art(pugi::xml_node n, const AIRealMatrix& context, ArtObject* parent, int depth) {
     if (depth > kMaxDepth) fail("art nested too deeply", n);
+    if (n.type() != pugi::node_element) return;
     std::string name = n.name();
+    if (name.rfind("q:", 0) == 0 || name == "tspan" || name == "title" || name == "desc" || name == "metadata") return;
+    if (!owns(n)) {
+      // What an editor added: read as in a plain SVG.
+      plain->read(n, context, parent, depth);
+      return;
+    }
     std::string type = n.attribute("q:type").value();
-    if (n.type() != pugi::node_element || name.rfind("q:", 0) == 0 || name == "tspan") return;
     if (name == "path" && type.empty()) {
+      const AIRealMatrix inner = concat(transformOf(n), context);
       ArtObject* a = add(kPathArt, parent);
       segments(n, a);
       a->style = style(n);
-      common(n, a, depth);
+      common(n, a, inner, depth);
+      placeArt(a, concat(kFlipY, inner));
     } else if (name == "path" && type == "compound") {
+      const AIRealMatrix inner = concat(transformOf(n), context);
       ArtObject* a = add(kCompoundPathArt, parent);
       a->style = style(n);
-      common(n, a, depth);
+      common(n, a, inner, depth);
       for (pugi::xml_node m : n.children("q:member")) {
         ArtObject* p = add(kPathArt, a);
         segments(m, p);
         p->style = style(m);
-        common(m, p, depth + 1);
+        common(m, p, inner, depth + 1);
       }
-    } else if (name == "g" && (type == "group" || type == "plugin")) {
-      ArtObject* a = add(type == "group" ? kGroupArt : kPluginArt, parent);
-      common(n, a, depth);
-      for (pugi::xml_node c : n.children()) art(c, a, depth + 1);
+      placeArt(a, concat(kFlipY, inner));
+    } else if (name == "g" && (type == "group" || type == "plugin" || (type.empty() && n.attribute("q:layer")))) {
+      // A layer of another host document pasted into this one is a group.
+      const AIRealMatrix inner = concat(transformOf(n), context);
+      ArtObject* a = add(type == "plugin" ? kPluginArt : kGroupArt, parent);
+      common(n, a, inner, depth);
+      for (pugi::xml_node c : n.children()) art(c, inner, a, depth + 1);
     } else if (name == "text" && type == "text") {
-      text(n, add(kTextFrameArt, parent), depth);
+      text(n, add(kTextFrameArt, parent), context, depth);
     } else if (name == "image" && (type == "placed" || type == "raster")) {
-      image(n, add(type == "placed" ? kPlacedArt : kRasterArt, parent), depth);
-    } else if (name == "title" || name == "desc" || name == "metadata") {
-      // nothing to hold
+      image(n, add(type == "placed" ? kPlacedArt : kRasterArt, parent), context, depth);
     } else {
       fail("unexpected element in a host document", n);
     }
   }
 
-  void text(pugi::xml_node n, ArtObject* a, int depth) {
+  // Where an object whose own transform the writer derived from its model data
+  // (written: `written`) is moved by the file's transform and its context: nowhere
+  // while an editor kept the transform as written.
+  AIRealMatrix placement(pugi::xml_node n, const AIRealMatrix& written, const AIRealMatrix& context) {
+    const AIRealMatrix found = transformOf(n);
+    AIRealMatrix back;
+    if (!n.attribute("transform") || sameTransform(found, written) || !invert(written, &back))
+      return concat(kFlipY, context);
+    return concat(concat(concat(kFlipY, back), found), context);
+  }
+
+  void text(pugi::xml_node n, ArtObject* a, const AIRealMatrix& context, int depth) {
     TextFrameData& t = *a->text;
     int kind = n.attribute("q:kind").as_int(-1), orient = n.attribute("q:orient").as_int(-1);
     if (kind < 0 || kind > 2 || orient < 0 || orient > 1) fail("bad text kind", n);
@@ -216,14 +323,26 @@ struct NativeReader {
       if (!parseSegments(n.attribute("q:path").value(), t.path) || t.path.size() < 2) fail("bad text path", n);
       t.pathClosed = isTrue(n.attribute("q:pathClosed"));
     }
-    common(n, a, depth);
-    int id = n.attribute("q:story").as_int(-1);
+    const AIRealMatrix& m = t.matrix;
+    const AIRealMatrix written{m.a, -m.b, -m.c, m.d, m.tx, -m.ty};
+    const AIRealMatrix place = placement(n, written, context);
+    common(n, a, concat(kFlipY, place), depth);
+    int number = n.attribute("q:story").as_int(-1);
     uint64_t serial = n.attribute("q:serial").as_ullong(0);
-    if (id < 0) fail("text without a story", n);
-    framesBySerial[serial] = a;
-    frameStory[a] = id;
-    if (pugi::xml_node st = n.child("q:story")) {
-      if (stories.count(id)) fail("story written twice", st);
+    if (number < 0) fail("text without a story", n);
+    pugi::xml_node st = n.child("q:story");
+    int id = -1;
+    if (st) {
+      id = storiesMade++;
+      storyOfNumber[number] = id;
+      firstStoryOfNumber.emplace(number, id);
+    } else if (auto it = storyOfNumber.find(number); it != storyOfNumber.end()) {
+      id = it->second;
+    }
+    if (id >= 0) framesBySerial[{id, serial}] = a;
+    frameStory[a] = {number, id, serial};
+    placeArt(a, place);
+    if (st) {
       std::shared_ptr<Story> s = t.story;
       std::string text;
       if (!getTextAttribute(st, "text", text)) fail("bad escaped text", st);
@@ -276,7 +395,7 @@ struct NativeReader {
     }
   }
 
-  void image(pugi::xml_node n, ArtObject* a, int depth) {
+  void image(pugi::xml_node n, ArtObject* a, const AIRealMatrix& context, int depth) {
     a->image = std::make_unique<ImageData>();
     ImageData& im = *a->image;
     if (!parseMatrix(n.attribute("q:matrix").value(), im.matrix)) fail("bad image matrix", n);
@@ -292,27 +411,35 @@ struct NativeReader {
       if (comma == std::string::npos || !base64Decode(std::string_view(href).substr(comma + 1), im.embedded))
         fail("bad embedded image", n);
     }
-    common(n, a, depth);
+    const AIRealMatrix& m = im.matrix;
+    const AIRealMatrix written{m.a, -m.b, -m.c, m.d, m.c + m.tx, -(m.d + m.ty)};
+    const AIRealMatrix place = placement(n, written, context);
+    common(n, a, concat(kFlipY, place), depth);
+    placeArt(a, place);
   }
 
   // Shares each story among its frames in thread order.
   void bindStories() {
-    for (auto& [frame, id] : frameStory) {
-      auto it = stories.find(id);
-      if (it == stories.end()) throw ReadError{"a text refers to a story the file does not hold"};
-      frame->text->story = it->second;
+    for (auto& [frame, of] : frameStory) {
+      if (of.story < 0) {  // a frame met before its story
+        auto first = firstStoryOfNumber.find(of.fileNumber);
+        if (first == firstStoryOfNumber.end()) throw ReadError{"a text refers to a story the file does not hold"};
+        of.story = first->second;
+        framesBySerial.emplace(std::pair{of.story, of.serial}, frame);
+      }
+      frame->text->story = stories.at(of.story);
     }
     for (auto& [id, serials] : storyFrames) {
       Story& s = *stories[id];
       for (uint64_t serial : serials) {
-        auto f = framesBySerial.find(serial);
-        if (f == framesBySerial.end() || frameStory[f->second] != id) throw ReadError{"a thread names a missing frame"};
+        auto f = framesBySerial.find({id, serial});
+        if (f == framesBySerial.end()) throw ReadError{"a thread names a missing frame"};
         s.frames.push_back(f->second);
       }
       s.normalise();
     }
-    for (auto& [frame, id] : frameStory) {
-      Story& s = *stories[id];
+    for (auto& [frame, of] : frameStory) {
+      Story& s = *stories[of.story];
       if (std::find(s.frames.begin(), s.frames.end(), frame) == s.frames.end()) s.frames.push_back(frame);
     }
   }
@@ -371,29 +498,50 @@ struct NativeReader {
 
   void read(pugi::xml_node root) {
     metadata(root.child("metadata"));
-    for (pugi::xml_node g : root.children("g")) {
-      if (!g.attribute("q:layer")) fail("art outside a layer", g);
-      std::string title;
-      if (!getTextAttribute(g, "q:layer", title)) fail("bad escaped layer title", g);
-      Layer* l = doc.addLayer(title, 0);  // file order runs bottom to top
-      l->group->alive = true;
-      l->visible = !g.attribute("q:visible") || isTrue(g.attribute("q:visible"));
-      l->editable = !g.attribute("q:editable") || isTrue(g.attribute("q:editable"));
-      if (isTrue(g.attribute("q:current"))) doc.currentLayer = l;
-      common(g, l->group, 0);
-      for (pugi::xml_node c : g.children()) art(c, l->group, 1);
+    Layer* last = nullptr;
+    for (pugi::xml_node c : root.children()) {
+      if (c.type() != pugi::node_element) continue;
+      const std::string name = c.name();
+      if (name == "g" && c.attribute("q:layer")) {
+        std::string title;
+        if (!getTextAttribute(c, "q:layer", title)) fail("bad escaped layer title", c);
+        Layer* l = last = doc.addLayer(title, 0);  // file order runs bottom to top
+        l->group->alive = true;
+        l->visible = !c.attribute("q:visible") || isTrue(c.attribute("q:visible"));
+        l->editable = !c.attribute("q:editable") || isTrue(c.attribute("q:editable"));
+        if (isTrue(c.attribute("q:current"))) doc.currentLayer = l;
+        // A layer an editor moved as a whole moves its art.
+        const AIRealMatrix inner = concat(transformOf(c), kFlipY);
+        common(c, l->group, inner, 0);
+        for (pugi::xml_node a : c.children()) art(a, inner, l->group, 1);
+      } else if (name.find(':') == std::string::npos && name != "metadata" && name != "defs" && name != "title" &&
+                 name != "desc") {
+        // Art an editor put outside the layers joins the layer below it.
+        if (!last) {
+          last = doc.addLayer("レイヤー 1", 0);
+          last->group->alive = true;
+        }
+        art(c, kFlipY, last->group, 1);
+      }
     }
     if (doc.layers.empty()) fail("a document needs a layer", root);
     bindStories();
+  }
+
+  // What could not be read or shown as written, for the user.
+  std::string notes() const {
+    std::string message = plain->message();
+    if (!missingFonts.empty()) {
+      message += std::string(message.empty() ? "" : "; ") + "fonts not installed, shown in the default font:";
+      for (const std::string& f : missingFonts) message += " " + f;
+    }
+    return message;
   }
 
   std::set<std::string> missingFonts;
 };
 
 }  // namespace
-
-// Plain SVG from other editors: see svg_import.cpp.
-ASErr importPlainSvg(pugi::xml_node root, const std::string& baseDir, Document& doc, std::string* message);
 
 ASErr readDocumentFromMemory(const std::string& text, const std::string& baseDir, std::unique_ptr<Document>* out,
                              std::string* message) {
@@ -414,21 +562,22 @@ ASErr readDocumentFromMemory(const std::string& text, const std::string& baseDir
   }
   auto doc = std::make_unique<Document>();
   doc->recording = false;
-  if (root.child("metadata").child("q:document")) {
-    NativeReader reader{*doc, baseDir, {}, {}, 0, {}, {}, {}};
-    try {
+  NativeReader reader(*doc, baseDir);
+  reader.plain = makePlainElements(*doc, baseDir, &reader);
+  try {
+    if (root.child("metadata").child("q:document")) {
       reader.read(root);
-    } catch (const ReadError& e) {
-      *message = "the document cannot be read: " + e.message;
-      return kBadDocumentFileErr;
+      *message = reader.notes();
+    } else {
+      // Plain SVG from other editors (see svg_import.cpp), with any of the host's
+      // objects an editor put in it.
+      if (ASErr err = reader.plain->readDocument(root, message)) return err;
+      reader.bindStories();
+      if (!reader.missingFonts.empty()) *message = reader.notes();
     }
-    if (!reader.missingFonts.empty()) {
-      *message = "fonts not installed, shown in the default font:";
-      for (const std::string& f : reader.missingFonts) *message += " " + f;
-    }
-  } else {
-    ASErr err = importPlainSvg(root, baseDir, *doc, message);
-    if (err) return err;
+  } catch (const ReadError& e) {
+    *message = "the document cannot be read: " + e.message;
+    return kBadDocumentFileErr;
   }
   doc->recording = true;
   doc->modified = false;

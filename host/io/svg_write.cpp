@@ -447,8 +447,12 @@ struct Writer {
     return featureList.back();
   }
 
-  // Whether XML 1.0 carries the text as it is (escaped as markup needs).
-  static bool carriesAsIs(std::string_view text) { return XmlOut::plainAscii(text) || isXmlText(text); }
+  // Whether XML 1.0 carries the text as it is (escaped as markup needs) through other
+  // editors too: they write a carriage return back as the character itself, which XML
+  // reads as a line feed, so a text holding one (a paragraph's end) goes escaped.
+  static bool carriesAsIs(std::string_view text) {
+    return XmlOut::plainAscii(text) || (isXmlText(text) && text.find('\r') == std::string_view::npos);
+  }
 
   void numberFrames(ArtObject* a) {
     if (a->type == kTextFrameArt) frameIds.emplace(a, int(frameIds.size()));

@@ -2,7 +2,9 @@
 #include "merge/engine/merge_barcode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <type_traits>
 
@@ -365,7 +367,98 @@ void TemplateBarcodeReads::keep(AIArtHandle art, int16_t code, const void* recor
   }
 }
 
+const std::pair<double, double>* TemplateBarcodeReads::findFrame(int16_t code, const void* record, size_t size) const {
+  for (const Frame& f : frames_)
+    if (f.code == code && f.record.size() == size && std::memcmp(f.record.data(), record, size) == 0) return &f.sides;
+  return nullptr;
+}
+
+void TemplateBarcodeReads::keepFrame(int16_t code, const void* record, size_t size, std::pair<double, double> sides) {
+  constexpr size_t kMaxKept = 16;
+  if (frames_.size() == kMaxKept) frames_.erase(frames_.begin());
+  try {
+    const auto* bytes = static_cast<const unsigned char*>(record);
+    frames_.push_back({code, std::vector<unsigned char>(bytes, bytes + size), sides});
+  } catch (const std::bad_alloc&) {
+    // Not kept: the next barcode measures again.
+  }
+}
+
 namespace {
+
+// The location frame of a barcode group: the art below it marked "Loc".
+AIArtHandle locationIn(AIArtHandle group) {
+  AIArtHandle child = nullptr;
+  for (sAIArt->GetArtFirstChild(group, &child); child; sAIArt->GetArtSibling(child, &child)) {
+    const char* marker = nullptr;
+    if (sAITag->GetTag(child, kBarcodeMarkerTag, kTagString, &marker) == kNoErr && marker &&
+        std::strcmp(marker, kMarkerLoc) == 0)
+      return child;
+    if (AIArtHandle below = locationIn(child)) return below;
+  }
+  return nullptr;
+}
+
+// The lengths of a location frame's two sides from its first point: along the bars'
+// run and across it. (0, 0) for art that is not such a frame.
+std::pair<double, double> frameSides(AIArtHandle location) {
+  int16_t count = 0;
+  if (!location || sAIPath->GetPathSegmentCount(location, &count) != kNoErr || count < 3 || count > 64) return {0, 0};
+  AIPathSegment segments[64];
+  if (sAIPath->GetPathSegments(location, 0, count, segments) != kNoErr) return {0, 0};
+  const auto length = [&](int i) {
+    return std::hypot(segments[i].p.h - segments[0].p.h, segments[i].p.v - segments[0].p.v);
+  };
+  return {length(1), length(count - 1)};
+}
+
+// Scales art about the placement m by (sx, sy) in the placement's own axes; a stroke
+// across a straight line takes the width the line's normal takes, as a viewer draws it.
+void scaleInPlacement(AIArtHandle art, const AIRealMatrix& m, double sx, double sy) {
+  const double det = m.a * m.d - m.b * m.c;
+  if (det == 0) return;
+  // The inverse of m, then the scale, then m.
+  const AIRealMatrix inv{m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.ty - m.d * m.tx) / det,
+                         (m.b * m.tx - m.a * m.ty) / det};
+  const auto then = [](const AIRealMatrix& x, const AIRealMatrix& y) {
+    return AIRealMatrix{x.a * y.a + x.b * y.c,         x.a * y.b + x.b * y.d,         x.c * y.a + x.d * y.c,
+                        x.c * y.b + x.d * y.d,         x.tx * y.a + x.ty * y.c + y.tx, x.tx * y.b + x.ty * y.d + y.ty};
+  };
+  const AIRealMatrix s = then(then(inv, AIRealMatrix{sx, 0, 0, sy, 0, 0}), m);
+  sAITransformArt->TransformArt(art, &s, 1, kTransformObjects | kTransformChildren);
+  const double area = std::fabs(s.a * s.d - s.b * s.c);
+  if (area == 0) return;
+  const double sd = s.a * s.d - s.b * s.c;
+  const AIRealMatrix back{s.d / sd, -s.b / sd, -s.c / sd, s.a / sd, 0, 0};
+  const std::function<void(AIArtHandle)> widths = [&](AIArtHandle a) {
+    int16_t type = kUnknownArt;
+    sAIArt->GetArtType(a, &type);
+    if (type == kPathArt) {
+      AIPathStyle style;
+      AIBoolean advanced = false;
+      if (sAIPathStyle->GetPathStyle(a, &style, &advanced) != kNoErr || !style.strokePaint) return;
+      double scale = std::sqrt(area);
+      int16_t count = 0;
+      AIPathSegment seg[2];
+      if (sAIPath->GetPathSegmentCount(a, &count) == kNoErr && count == 2 &&
+          sAIPath->GetPathSegments(a, 0, 2, seg) == kNoErr) {
+        // The segments are already scaled: their direction is the new one.
+        const double dx = seg[1].p.h - seg[0].p.h, dy = seg[1].p.v - seg[0].p.v, length = std::hypot(dx, dy);
+        // The normal's scale is the area over the scale along the line (the line's
+        // own direction before the scale is the inverse's image of the new one).
+        const double ux = (dx * back.a + dy * back.c), uy = (dx * back.b + dy * back.d);
+        const double before = std::hypot(ux, uy);
+        if (length > 0 && before > 0) scale = area / (length / before);
+      }
+      style.stroke.width *= scale;
+      sAIPathStyle->SetPathStyle(a, &style);
+      return;
+    }
+    AIArtHandle child = nullptr;
+    for (sAIArt->GetArtFirstChild(a, &child); child; sAIArt->GetArtSibling(child, &child)) widths(child);
+  };
+  widths(art);
+}
 
 // The template's record in a new block (see getBarcodeParamsFromTag_Lay): a copy of
 // the one the run read before, or read from the tags and kept for the run.
@@ -384,6 +477,37 @@ ASErr templateParams(AIArtHandle templ, int16_t code, void** block) {
   std::memcpy(*block, kept->data(), kept->size());
   if (g) g->mergeBCParams = *block;
   return kNoErr;
+}
+
+// The sides of the location frame the template's own record makes (its own data at
+// its settings), measured on a barcode made and taken away again; kept for the run.
+std::pair<double, double> naturalFrame(AIArtHandle templ, int16_t code, const void* record, const AIRealMatrix& m) {
+  const SymbologyKind* kind = symbologyByCode(code);
+  const MergeEntry* entry = mergeEntry(code);
+  if (!kind || !entry) return {0, 0};
+  TemplateBarcodeReads* reads = TemplateBarcodeReads::current();
+  if (const auto* kept = reads ? reads->findFrame(code, record, kind->ops.recordSize) : nullptr) return *kept;
+  std::pair<double, double> sides{0, 0};
+  void* block = nullptr;
+  if (sSPBlocks->AllocateBlockUncleared(kind->ops.recordSize, kind->mergeBlockName, &block) != kNoErr) return sides;
+  std::memcpy(block, record, kind->ops.recordSize);
+  void* const current = g ? g->mergeBCParams : nullptr;
+  AIArtHandle const live = g ? g->liveBCArt : nullptr, replaced = g ? g->replaceBCArt : nullptr;
+  if (g) g->mergeBCParams = block;
+  entry->setArt(block, templ);
+  if (g) g->replaceBCArt = g->liveBCArt = nullptr;
+  if (kind->ops.makeupCode(block) && kind->ops.genBarcode(block, &m, 1) == kNoErr && g && g->liveBCArt) {
+    sides = frameSides(locationIn(g->liveBCArt));
+    sAIArt->DisposeArt(g->liveBCArt);
+  }
+  if (g) {
+    g->mergeBCParams = current;
+    g->liveBCArt = live;
+    g->replaceBCArt = replaced;
+  }
+  sSPBlocks->FreeBlock(block);
+  if (reads) reads->keepFrame(code, record, kind->ops.recordSize, sides);
+  return sides;
 }
 
 }  // namespace
@@ -405,12 +529,24 @@ ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string*
   }
   m.tx += x;
   m.ty -= y;
+  // The size the template's barcode was given, against the size its settings make.
+  std::pair<double, double> scale{1, 1};
+  if (location) {
+    const std::pair<double, double> given = frameSides(location);
+    const std::pair<double, double> made = naturalFrame(templ, code, params.block, m);
+    if (given.first > 0 && given.second > 0 && made.first > 0 && made.second > 0)
+      scale = {given.first / made.first, given.second / made.second};
+  }
   entry->setArt(params.block, templ);
   enterMergeData(code, params.block, *fieldText);
   if (!kind->ops.makeupCode(params.block)) return -1;
   // The group made is read back from liveBCArt: none left from an earlier run.
   if (g) g->replaceBCArt = g->liveBCArt = nullptr;
-  return kind->ops.genBarcode(params.block, &m, 1);
+  const ASErr made = kind->ops.genBarcode(params.block, &m, 1);
+  const auto resized = [](double s) { return std::fabs(s - 1) > 1e-6; };
+  if (made == kNoErr && g && g->liveBCArt && (resized(scale.first) || resized(scale.second)))
+    scaleInPlacement(g->liveBCArt, m, scale.first, scale.second);
+  return made;
 }
 
 }  // namespace quox

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/sdk/AIArt.h"
@@ -53,6 +54,9 @@ class TemplateBarcodeReads {
   // The record read from art for code, or null when none is kept.
   const std::vector<unsigned char>* find(AIArtHandle art, int16_t code) const;
   void keep(AIArtHandle art, int16_t code, const void* record, size_t size);
+  // The sides of the frame a record makes, when kept for its bytes.
+  const std::pair<double, double>* findFrame(int16_t code, const void* record, size_t size) const;
+  void keepFrame(int16_t code, const void* record, size_t size, std::pair<double, double> sides);
   // The reads of the run in force, or null outside any run.
   static TemplateBarcodeReads* current();
 
@@ -63,6 +67,12 @@ class TemplateBarcodeReads {
     std::vector<unsigned char> record;
   };
   std::vector<Kept> kept_;
+  struct Frame {
+    int16_t code;
+    std::vector<unsigned char> record;
+    std::pair<double, double> sides;
+  };
+  std::vector<Frame> frames_;
   TemplateBarcodeReads* outer_;
 };
 

@@ -182,11 +182,25 @@ bool checkCCAData(std::string& data, const std::string& exceptChars, int linearT
   out = CCCheckOutput{};
   out.cca = cca;
   const int columns = availableColumnsCC(linearType);
-  if (data.empty() || data.size() > kRSSMaxDataLen || columns == 0) return false;
+  DataReport& report = out.report;
+  if (data.empty() || data.size() > kRSSMaxDataLen || columns == 0) {
+    report.refuse(data.empty() ? "no composite data"
+                               : "the composite data is too long: its field holds " + std::to_string(kRSSMaxDataLen) + " bytes");
+    return false;
+  }
   std::string work = data;
   WalkedText w;
   uint8_t unusedFlag = 0;
-  if (!prepareGS1Text(work, exceptChars, false, w, unusedFlag)) return false;
+  DataReport walked;
+  const bool walkedOk = prepareGS1Text(work, exceptChars, false, w, unusedFlag, &walked);
+  // The composite's own sentences name it, so they are not taken for the main data's.
+  for (const std::string& c : walked.changes) report.change("composite: " + c);
+  if (!walkedOk) {
+    report.refuse("composite: " + walked.refusal);
+    return false;
+  }
+  const std::string tooLong = std::string("the composite data is too long for ") + (cca ? "CC-A" : "CC-B") +
+                              " beside this symbol (" + std::to_string(columns) + " columns)";
   data = w.typed;
   out.typedAddonStr = w.typed;
   out.ccDataStr = w.text;
@@ -195,19 +209,19 @@ bool checkCCAData(std::string& data, const std::string& exceptChars, int linearT
   std::string t = w.text;
   MethodBits m = chooseMethod(t, cca);
   std::string bits = m.bits;
-  if (int(bits.size()) > maxBits) return false;
+  if (int(bits.size()) > maxBits) return report.refuse(tooLong), false;
   // After alphabetic AI 90 data the reader is in numeric mode.
   int16_t finalMode = m.alphabetic ? kGPNumeric : -1;
   if (m.pos < t.size()) {
     int16_t start = m.startMode;
     if (!checkGeneralPurpuseEncode(t.substr(m.pos), int(bits.size()), &bits, maxBits, start, finalMode))
-      return false;
+      return report.refuse(tooLong), false;
   } else if (m.allAlpha) {
     bits += "11111";  // the end of the AI 90 data, cut where the symbol ends
     if (int(bits.size()) > maxBits) bits.resize(size_t(maxBits));
   }
   CCSize size;
-  if (int(bits.size()) > maxBits || !chooseCCSize(cca, columns, int(bits.size()), size)) return false;
+  if (int(bits.size()) > maxBits || !chooseCCSize(cca, columns, int(bits.size()), size)) return report.refuse(tooLong), false;
   padCompositeBits(bits, size.capacityBits, finalMode == kGPNumeric);
   out.bitStr = bits;
   out.size = size;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/data_report.h"
 #include "symbologies/databar/composite.h"
 
 namespace quox {
@@ -19,6 +20,7 @@ struct CCCheckOutput {
   std::string bitStr;         // the padded bit string, '0'/'1', exactly the capacity of `size`
   bool cca = true;            // CC-A, else CC-B
   CCSize size;                // rows 0 until a check succeeds
+  DataReport report;          // what the check changed in the data, or the rule it failed
 };
 
 // Method "10": AI (11) or (17) with its date, the date's AI bit, and AI (10) implied

@@ -53,7 +53,10 @@ int rss14ModuleCount(int16_t v) {
 
 bool checkRSS14Data(std::string& data, RSSCheckOutput& out) {
   out = RSSCheckOutput{};
-  if (data.empty() || data.size() > kRSSMaxDataLen) return false;
+  if (data.empty() || data.size() > kRSSMaxDataLen) {
+    out.report.refuse(data.empty() ? "no data" : "too long: the data field holds " + std::to_string(kRSSMaxDataLen) + " bytes");
+    return false;
+  }
   std::string work = data;
   std::string gtin;
   size_t lastDigit = 0;
@@ -67,7 +70,11 @@ bool checkRSS14Data(std::string& data, RSSCheckOutput& out) {
     ++digitCount;
     lastDigit = i;
   }
-  if (gtin.size() != 13 && gtin.size() != 14) return false;
+  if (gtin.size() != 13 && gtin.size() != 14) {
+    out.report.refuse("wrong length: GS1 DataBar takes (01) and a GTIN of 13 digits, or 14 with its check digit; the data has " +
+                      std::to_string(gtin.size()) + " digits after the identifier");
+    return false;
+  }
   unsigned char text[14] = {13};
   std::copy_n(gtin.begin(), 13, text + 1);
   unsigned char cd = 0;
@@ -78,6 +85,14 @@ bool checkRSS14Data(std::string& data, RSSCheckOutput& out) {
     if (work.size() + 1 > kRSSMaxDataLen) return false;
     work += static_cast<char>(cd);
   }
+  // What the rules above changed in the data, said as the other GS1 kinds say it.
+  if (const size_t at = data.find_first_of("0123456789"); at != std::string::npos && at + 1 < data.size() &&
+      data.compare(at, 2, "01") != 0)
+    out.report.change("the identifier (" + data.substr(at, 2) + ") became (01): GS1 DataBar carries (01) only");
+  if (gtin.size() == 14 && static_cast<unsigned char>(gtin.back()) != cd)
+    out.report.change(std::string("check digit corrected: the GTIN of (01) ends in ") + gtin.back() +
+                      ", its check digit is " + static_cast<char>(cd));
+  noteLeftOut(out.report, data, [](unsigned char c) { return isDigitByte(c) || c == '(' || c == ')'; }, "digits only");
   data = work;
   out.typedDataStr = work;
   out.composedCodeStr = gtin.substr(0, 13);

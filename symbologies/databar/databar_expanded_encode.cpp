@@ -326,7 +326,10 @@ bool walkData(const std::string& src, const std::string& excluded, WalkedText& w
 }  // namespace
 
 bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixCheckDigits, WalkedText& w,
-                    uint8_t& flag) {
+                    uint8_t& flag, DataReport* report) {
+  DataReport unused;
+  DataReport& said = report ? *report : unused;
+  const std::string typed = report ? data : std::string();
   // The record's list is a 32-byte zero-terminated field; the separator pair is
   // added after it, so the local copy has room for both.
   char listBuf[32 + 3] = {};
@@ -342,15 +345,30 @@ bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixC
   if (separator && fixCheckDigits) {
     checkDigitSSCC18(data, sep, list);
     checkDigitGTIN14(data, sep, list);
-    if (data.size() > kRSSMaxDataLen) return false;
+    if (data.size() > kRSSMaxDataLen) {
+      said.refuse("too long: with its check digit the data passes the data field's " + std::to_string(kRSSMaxDataLen) + " bytes");
+      return false;
+    }
     flag = 1;
   }
-  if (data.empty() || !walkData(data, list, w)) return false;
+  if (report && separator && !reportGS1Elements(typed, data, sep, *report, fixCheckDigits)) return false;
+  if (data.empty() || !walkData(data, list, w)) {
+    std::string outside;
+    for (char c : data)
+      if (list.find(c) == std::string::npos && (static_cast<unsigned char>(c) >= 128 || !encodable(c)) && c != kFNC1)
+        outside += c;
+    said.refuse(data.empty() ? "no data" : "character not allowed in GS1 data: " + shownCharacters(outside));
+    return false;
+  }
   if (!w.descriptors) {
     std::string rebuilt;
-    if (!separator || !insertFNC1_forEAN128(data, rebuilt, static_cast<unsigned char>(kFNC1), sep)) return false;
+    if (!separator || !insertFNC1_forEAN128(data, rebuilt, static_cast<unsigned char>(kFNC1), sep)) {
+      said.refuse("not GS1 data: application identifiers are written in brackets, e.g. (01)04912345123459(10)ABC");
+      return false;
+    }
     if (!walkData(rebuilt, list, w)) return false;
   }
+  if (w.text.empty()) said.refuse("nothing to encode: every character is one the data shows only");
   return !w.text.empty();
 }
 
@@ -422,18 +440,29 @@ bool checkRSSExpData(std::string& data, uint8_t& checkDigitFlag, bool stacked, b
                      const std::string& exceptChars, RSSExpCheckOutput& out) {
   out = RSSExpCheckOutput{};
   out.cdText.assign(1, ' ');  // no check digit until AI (01) is found
-  if (data.empty() || data.size() > kRSSMaxDataLen) return false;
+  if (data.empty() || data.size() > kRSSMaxDataLen) {
+    out.report.refuse(data.empty() ? "no data" : "too long: the data field holds " + std::to_string(kRSSMaxDataLen) + " bytes");
+    return false;
+  }
 
   uint8_t flag = checkDigitFlag;
   std::string work = data;
   WalkedText w;
-  if (!prepareGS1Text(work, exceptChars, true, w, flag)) return false;
+  if (!prepareGS1Text(work, exceptChars, true, w, flag, &out.report)) return false;
   const std::string shown = w.typed;  // `data` before the check digit touches the shown text
 
   std::string encoded = w.text;
   const bool ai01 = w.text.size() >= 15 && w.text.compare(0, 2, "01") == 0 &&
                     std::all_of(w.text.begin() + 2, w.text.begin() + 15, isDigit);
-  if (ai01 && !takeGTIN(w, flag != 0, out, encoded)) return false;
+  // Every later failure is one of room: the bits pass what 22 symbol characters hold.
+  auto tooLong = [&out] {
+    out.report.refuse("too long for GS1 DataBar Expanded: one symbol holds 21 data characters");
+    return false;
+  };
+  if (ai01 && !takeGTIN(w, flag != 0, out, encoded)) {
+    out.report.refuse("the GTIN of (01) is cut short: it has 14 digits");
+    return false;
+  }
   out.composedCodeStr = encoded;
 
   std::string bits = composite ? "1" : "0";
@@ -447,18 +476,18 @@ bool checkRSSExpData(std::string& data, uint8_t& checkDigitFlag, bool stacked, b
       minChars = 4;
       if (encoded.size() > 13 &&
           !checkGeneralPurpuseEncode(encoded.substr(13), int(bits.size()), &bits, 0, startMode, finalMode, stacked))
-        return false;
+        return tooLong();
     } else {
       bits += "0022";
       if (!checkGeneralPurpuseEncode(encoded, int(bits.size()), &bits, 0, startMode, finalMode, stacked))
-        return false;
+        return tooLong();
     }
     latchFirst = finalMode == kGPNumeric;
   }
-  if (padded && !adjustBitStrToSymbNum(bits, latchFirst, minChars, stacked)) return false;
-  if (bits.size() > kRSSBitStrCapacity) return false;
+  if (padded && !adjustBitStrToSymbNum(bits, latchFirst, minChars, stacked)) return tooLong();
+  if (bits.size() > kRSSBitStrCapacity) return tooLong();
   const int chars = int(bits.size() / 12) + 1;
-  if (chars > 22) return false;
+  if (chars > 22) return tooLong();
   out.allSymbolCharsNum = static_cast<int16_t>(chars);
   out.bitStr = bits;
   out.typedDataStr = w.typed;

@@ -59,9 +59,10 @@ struct WalkedText {
 // encoded), fixes the check digits of AI (00)/(01) when `fixCheckDigits` (`flag`
 // becomes 1 then), and walks the data; without "<FNC 1>" descriptors FNC1 is
 // inserted by the AI parser, which needs a separator. False for empty data, a
-// character neither general-purpose set encodes, or an empty encodable text.
+// character neither general-purpose set encodes, or an empty encodable text. The
+// report (when given) takes what was changed or the rule that failed.
 bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixCheckDigits, WalkedText& w,
-                    uint8_t& flag);
+                    uint8_t& flag, DataReport* report = nullptr);
 
 // What the Expanded data check leaves for the page and the layout.
 struct RSSExpCheckOutput : RSSCheckOutput {

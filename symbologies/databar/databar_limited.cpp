@@ -38,7 +38,10 @@ bool checkRSSLimData(std::string& data, RSSCheckOutput& out) {
   std::string copy = data;
   if (!checkRSS14Data(copy, out)) return false;
   if (out.composedCodeStr[0] != '0' && out.composedCodeStr[0] != '1') {
+    const char indicator = out.composedCodeStr[0];
     out = RSSCheckOutput{};
+    out.report.refuse(std::string("GS1 DataBar Limited takes GTINs whose first digit is 0 or 1; this one begins with ") +
+                      indicator);
     return false;
   }
   data = copy;

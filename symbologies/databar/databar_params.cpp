@@ -70,6 +70,7 @@ bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearTy
   setPStr(g->typedAddonStr, out.typedAddonStr);
   setPStr(g->ccDataStr, out.ccDataStr);
   component.typedAddonStr = out.typedAddonStr;
+  component.report = out.report;
   if (!ok || out.bitStr.size() >= size_t(kCCBitStrBytes)) return false;
   component = std::move(out);
   component.cca = cca;
@@ -99,6 +100,11 @@ DataBarCode finishMakeup(RSSKind kind, const _Params_RSS_* r, bool dataOk, const
     g->composedCodeStr[0] = 0;
     if (kind == RSSKind::Type1) g->ccDataStr[0] = 0;
   }
+  // The main data's report first, then the composite's.
+  DataReport report = check.report;
+  for (const std::string& c : code.component.report.changes) report.change(c);
+  if (!code.component.report.refusal.empty()) report.refuse(code.component.report.refusal);
+  publishDataReport(report);
   if (!ok) return DataBarCode{};
   static_cast<ComposedCode&>(code) =
       fittedCode(check.typedDataStr, code.component.typedAddonStr, check.composedCodeStr);

@@ -1,6 +1,8 @@
 // Element widths of DataBar characters and their expansion into module runs, shared by all DataBar kinds.
 #pragma once
 
+#include "foundation/data_report.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,6 +72,7 @@ struct RSSCheckOutput {
   std::string typedDataStr;     // the data as shown, check digit completed
   std::string composedCodeStr;  // the characters that are encoded; empty: not valid
   std::string cdText = "?";     // the check digit for the page
+  DataReport report;            // what the check changed in the data, or the rule it failed
 };
 
 }  // namespace quox

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "foundation/data_report.h"
 #include "foundation/bc_colors.h"
 #include "foundation/preset_store.h"
 #include "foundation/symbology_table.h"
@@ -107,6 +108,7 @@ bool checkBOOKData(unsigned char* s, bool append) {
 quox::ComposedCode makeupCode_BOOK(const quox::_Params_BOOK_* r, char* ISBNCheckDigit, char* JANPart1,
                                    char* JANPart2) {
   clearValidationStrings();
+  quox::clearDataReport();
   copyText(ISBNCheckDigit, "?");
   copyText(JANPart1, "?");
   copyText(JANPart2, "?");

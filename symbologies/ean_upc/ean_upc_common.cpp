@@ -116,17 +116,61 @@ const char* kindName(const EanUpcKindInfo& info) {
 std::string sameDigits(std::string_view dataDigits) { return std::string(dataDigits); }
 std::string digitsThenCheck(std::string_view dataDigits, char cd) { return std::string(dataDigits) + cd; }
 
+namespace {
+
+std::string shownKindName(EanUpcKind kind) {
+  switch (kind) {
+    case EanUpcKind::JAN13: return "JAN-13";
+    case EanUpcKind::JAN8: return "JAN-8";
+    case EanUpcKind::UPCA: return "UPC-A";
+    case EanUpcKind::UPCE: return "UPC-E";
+  }
+  return {};
+}
+
+}  // namespace
+
 bool checkEanUpcCode(const EanUpcKindInfo& info, std::string& data, std::string_view addon, CheckedCode& out) {
   out = CheckedCode{};
-  if (data.size() > kPStrMax || addon.size() > kPStrMax) return false;
+  DataReport& report = out.report;
+  if (data.size() > kPStrMax || addon.size() > kPStrMax) {
+    report.refuse("too long: the data field holds " + std::to_string(kPStrMax) + " bytes");
+    return false;
+  }
   const std::string digits = collectDigits(data);
   const bool typedCheckDigit = digits.size() == info.dataDigits + 1;
-  if (digits.size() != info.dataDigits && !typedCheckDigit) return false;
+  if (digits.size() != info.dataDigits && !typedCheckDigit) {
+    const std::string name = shownKindName(info.kind);
+    report.refuse(digits.empty() ? "no digit: " + name + " encodes digits only"
+                                 : "wrong length: " + name + " takes " + std::to_string(info.dataDigits) + " digits, or " +
+                                       std::to_string(info.dataDigits + 1) + " with the check digit; the data has " +
+                                       std::to_string(digits.size()) + " digits");
+    return false;
+  }
   const std::string_view body = std::string_view(digits).substr(0, info.dataDigits);
-  const char cd = eanCheckDigit(info.checkSource(body));
-  if (!placeCheckDigit(data, typedCheckDigit, cd)) return false;
+  const std::string source = info.checkSource(body);
+  if (info.kind == EanUpcKind::UPCE) {
+    // Six digits stand for one UPC-A number only in the one form its zeros suppress to;
+    // any other six digits would read back as a different number.
+    if (const std::string form = suppressZeros(source); form != body) {
+      report.refuse("not a UPC-E number: " + std::string(body) + " stands for the UPC-A number 0" + source +
+                    eanCheckDigit(source) + ", whose UPC-E form is " + form);
+      return false;
+    }
+  }
+  const char cd = eanCheckDigit(source);
+  if (!placeCheckDigit(data, typedCheckDigit, cd)) {
+    report.refuse("too long: the data and its check digit pass the data field's " + std::to_string(kPStrMax) + " bytes");
+    return false;
+  }
   const std::string addonDigits = collectDigits(addon);
-  if (!addonDigitsValid(addonDigits)) return false;
+  if (!addonDigitsValid(addonDigits)) {
+    report.refuse("the add-on is not accepted: an add-on has 2 or 5 digits, it has " + std::to_string(addonDigits.size()));
+    return false;
+  }
+  if (typedCheckDigit && digits.back() != cd)
+    report.change(std::string("check digit corrected: the data ends in ") + digits.back() + ", its check digit is " + cd);
+  noteLeftOut(report, data, [](unsigned char c) { return isDigitByte(c); }, "digits only");
   out.typedDataStr = data;
   out.typedAddonStr = std::string(addon);
   out.composedCodeStr = info.composeMain(body, cd) + addonDigits;

@@ -1,6 +1,8 @@
 // Shared EAN/UPC tables (number sets, guards, parities) and the stages every kind of the family uses.
 #pragma once
 
+#include "foundation/data_report.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -57,6 +59,7 @@ struct CheckedCode {
   std::string typedAddonStr;    // the add-on as typed
   std::string composedCodeStr;  // the digits to encode; empty: the data is not ready
   std::string cdText = "?";     // the check digit, or "?" when the data is not valid
+  DataReport report;            // what the check changed in the data, or the rule it failed
 };
 
 // Which bar height a bar is drawn at.

@@ -214,7 +214,9 @@ bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsi
   if (!data) return false;
   std::string text(pStrView(std::span(data, 256)));
   CheckedCode out;
-  if (!checkEanUpcCode(info, text, pStrView(std::span(addon, 256)), out)) return false;
+  const bool valid = checkEanUpcCode(info, text, pStrView(std::span(addon, 256)), out);
+  publishDataReport(out.report);
+  if (!valid) return false;
   setPStr(std::span(data, 256), text);
   setValidationStrings(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
   if (code) *code = fittedCode(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "foundation/data_report.h"
 #include "foundation/bc_colors.h"
 #include "foundation/global_fields.h"
 #include "foundation/ocr_font.h"
@@ -180,6 +181,7 @@ namespace {
 
 bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText, quox::ComposedCode* code) {
   clearValidationStrings();
+  quox::clearDataReport();
   setCdText(cdText, '?');
   if (!data) return false;
   std::string text(pStrView(std::span(data, 256)));

@@ -15,6 +15,18 @@ std::string expandUPCE(std::string_view d) {
   }
 }
 
+std::string suppressZeros(std::string_view e) {
+  if (e.size() != 10) return {};
+  const std::string_view maker = e.substr(0, 5), item = e.substr(5);
+  auto zeros = [](std::string_view s) { return s.find_first_not_of('0') == std::string_view::npos; };
+  if (zeros(maker.substr(3)) && maker[2] <= '2' && zeros(item.substr(0, 2)))
+    return std::string(maker.substr(0, 2)) + std::string(item.substr(2)) + maker[2];
+  if (zeros(maker.substr(3)) && zeros(item.substr(0, 3))) return std::string(maker.substr(0, 3)) + std::string(item.substr(3)) + "3";
+  if (maker[4] == '0' && zeros(item.substr(0, 4))) return std::string(maker.substr(0, 4)) + item[4] + "4";
+  if (zeros(item.substr(0, 4)) && item[4] >= '5') return std::string(maker) + item[4];
+  return {};
+}
+
 static std::string upceCheckSource(std::string_view digits) { return expandUPCE(digits); }
 static std::string upceMain(std::string_view digits, char cd) {
   std::string main = "0";

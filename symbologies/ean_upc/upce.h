@@ -13,6 +13,9 @@ extern const std::array<double, 2> textModule_UE;     // digit cell, text inset
 // The UPC-A form of six UPC-E digits without its number-system digit 0 (10 digits); the check
 // digit over it is that of the 11-digit form.
 std::string expandUPCE(std::string_view sixDigits);
+// The six UPC-E digits of a 10-digit UPC-A form (without its number-system digit 0), by the
+// first suppression rule that applies; empty when the number has no UPC-E form.
+std::string suppressZeros(std::string_view tenDigits);
 
 }  // namespace quox::ean_upc
 

@@ -56,15 +56,23 @@ bool checkNW7Data(std::string& text, short CDOption, short CDMethod, std::string
   const size_t n = text.size();
   if (n < 2 || n > 251 || !isStartStop(text.front()) || !isStartStop(text.back())) return false;
   const bool mod16 = CDMethod == 6;
-  std::string s;
+  std::string s, bad;
   for (size_t i = mod16 ? 0 : 1; i < (mod16 ? n : n - 1); ++i) {
     unsigned char c = text[i];
     bool atEnd = i == 0 || i == n - 1;
     if (isExcepted(c, exceptChars) && !atEnd) continue;
     // Inside the data a start/stop letter or one of its aliases would end the symbol for a reader.
-    if (!atEnd && kStartStopLike.find(static_cast<char>(c)) != std::string_view::npos) return false;
-    if (c >= 128 || codabarValue(c) < 0) return false;
+    if ((!atEnd && kStartStopLike.find(static_cast<char>(c)) != std::string_view::npos) || c >= 128 ||
+        codabarValue(c) < 0) {
+      bad += static_cast<char>(c);
+      continue;
+    }
     s += static_cast<char>(c);
+  }
+  if (!bad.empty()) {
+    result.report.refuse("character not allowed: " + shownCharacters(bad) +
+                         " (Codabar encodes 0-9 - $ : / . + between its start and stop characters)");
+    return false;
   }
   if (CDOption == cd_option::kReplace) {
     if (s.size() < (mod16 ? 3u : 1u)) return false;

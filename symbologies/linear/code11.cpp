@@ -29,15 +29,27 @@ bool checkCODE11Data(std::string& text, short CDOption, short CDMethod, CheckRes
   const bool withCD = CDOption != cd_option::kNone;
   const size_t count = CDMethod == 1 ? 2 : 1;
   result.cdText.assign(withCD ? count : 0, '?');
-  if (text.empty() || text.size() > 251) return false;
-  if (CDOption == cd_option::kReplace && text.size() < count + 1) return false;
+  DataReport& report = result.report;
+  if (!lengthAllowed(report, text, 251)) return false;
+  if (CDOption == cd_option::kReplace && text.size() < count + 1) {
+    report.refuse("too short: with its " + std::to_string(count) + " check digit(s) typed, the data needs at least " +
+                  std::to_string(count + 1) + " characters");
+    return false;
+  }
   std::string code;
   for (unsigned char c : text)
     if (isCode11Char(c)) code += static_cast<char>(c);
   if (CDOption == cd_option::kReplace) code.resize(code.size() >= count ? code.size() - count : 0);
-  if (code.empty() || code.size() > 254) return false;
+  if (code.empty()) {
+    report.refuse("no digit or '-' to encode besides the check digits (the bars take digits and '-')");
+    return false;
+  }
+  if (withCD && CDMethod != 0 && CDMethod != 1) {
+    report.refuse("check digit method " + std::to_string(CDMethod) + " is not one this kind has");
+    return false;
+  }
+  noteLeftOut(report, text, &isCode11Char, "digits and '-'");
   if (withCD) {
-    if (CDMethod != 0 && CDMethod != 1) return false;
     std::string cd(1, static_cast<char>(cycleCheck(code, 10)));
     if (CDMethod == 1) cd += static_cast<char>(cycleCheck(code + cd, 9));
     if (CDOption == cd_option::kReplace) {

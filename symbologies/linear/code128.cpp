@@ -432,14 +432,58 @@ bool valuesOf(std::string_view composed, const ByteSet& excepted, ValueWriter& o
   return !shifted;  // a SHIFT must be followed by the character it shifts
 }
 
+// Code 128 encodes CR and LF (set A), so a line break typed is kept; GS1 data has none
+// to keep (its check refuses them first).
 template <class Out>
 bool descriptorsToBytes(std::string_view text, Out& out, bool gs1) {
   if (text.size() > kMaxComposed) return false;
-  copyWithDescriptors(text, out, [gs1](std::string_view s, size_t i, size_t& len) {
-    const int k = matchDescriptor(s, i, len);
-    return k < 0 ? -1 : gs1 ? kDropDescriptor : int(descriptorByte(k));
-  });
+  copyWithDescriptors(
+      text, out,
+      [gs1](std::string_view s, size_t i, size_t& len) {
+        const int k = matchDescriptor(s, i, len);
+        return k < 0 ? -1 : gs1 ? kDropDescriptor : int(descriptorByte(k));
+      },
+      !gs1);
   return true;
+}
+
+// The rules typed data breaks before any code set is chosen, in the report; false when
+// it breaks one.
+bool typedDataAllowed(std::string_view data, const Code128Options& opt, DataReport& report) {
+  if (data.empty()) {
+    report.refuse("no data");
+    return false;
+  }
+  const ByteSet excepted(opt.exceptChars);
+  std::string outside;
+  for (size_t i = 0; i < data.size(); ++i) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    if (c < 0x80 || excepted.has(c)) continue;
+    size_t end = i + 1;
+    while (end < data.size() && (static_cast<unsigned char>(data[end]) & 0xC0) == 0x80) ++end;
+    outside.append(data.substr(i, end - i));
+    i = end - 1;
+  }
+  if (!outside.empty()) {
+    report.refuse("character not allowed: " + shownCharacters(outside) + " (Code 128 encodes ASCII characters only)");
+    return false;
+  }
+  if (opt.gs1_f && data.find_first_of("\r\n") != std::string_view::npos) {
+    report.refuse("character not allowed: a line break (GS1 data holds no control characters)");
+    return false;
+  }
+  return true;
+}
+
+// GS1 General Specifications: at most 48 data characters in one GS1-128 symbol, the
+// application identifiers and FNC1 separators included.
+constexpr size_t kGS1DataCharacters = 48;
+
+size_t gs1DataCharacters(std::string_view withFNC1, unsigned char separator) {
+  size_t n = 0;
+  for (unsigned char c : withFNC1)
+    if (separator == 0 || !isGS1Separator(c, separator)) ++n;
+  return n;
 }
 
 // Composition of the automatic and fixed modes (codeSet 0 to 3): data bytes with the
@@ -526,22 +570,36 @@ unsigned char firstSeparator(std::string_view d) {
 // The GS1 steps on the data: check digits corrected (the result in dataOut), then FNC1
 // written where a variable-length field ends.
 bool prepareGS1(std::string& d, const Code128Options& opt, unsigned char separator,
-                std::string_view exclusions, std::string& dataOut) {
+                std::string_view exclusions, std::string& dataOut, DataReport& report) {
   if (opt.feeProxy_f) {
-    if (!checkFeeProxyCheckDigit(d)) return false;
+    if (!checkFeeProxyCheckDigit(d)) {
+      report.refuse("payment data has 43 digits, or 44 with its check digit");
+      return false;
+    }
   } else {
+    const std::string typed = d;
     checkDigitSSCC18(d, separator, exclusions);
     checkDigitGTIN14(d, separator, exclusions);
+    if (!reportGS1Elements(typed, d, separator, report)) return false;
   }
-  if (d.size() > kMaxPStrLen) return false;  // the corrected data must fit the record
-  if (separator != 0) {
-    std::string withFNC1;
-    if (!insertFNC1_forEAN128(d, withFNC1, kFNC1, separator)) return false;
-    dataOut = d;
-    d = std::move(withFNC1);
-    return true;
+  if (d.size() > kMaxPStrLen) {  // the corrected data must fit the record
+    report.refuse("too long: with its check digit the data passes the data field's " + std::to_string(kMaxPStrLen) + " bytes");
+    return false;
   }
   dataOut = d;
+  if (separator != 0) {
+    std::string withFNC1;
+    if (!insertFNC1_forEAN128(d, withFNC1, kFNC1, separator)) {
+      report.refuse("not GS1 data: application identifiers are written in brackets, e.g. (01)04912345123459(10)ABC");
+      return false;
+    }
+    d = std::move(withFNC1);
+  }
+  if (const size_t n = gs1DataCharacters(d, separator); !opt.feeProxy_f && n > kGS1DataCharacters) {
+    report.refuse("too long for GS1-128: one symbol holds " + std::to_string(kGS1DataCharacters) +
+                  " data characters, the data has " + std::to_string(n) + " (identifiers and FNC1 included)");
+    return false;
+  }
   return true;
 }
 
@@ -562,6 +620,7 @@ ASErr makeupCode128Data(std::string_view data, const Code128Options& opt, CheckR
   result.clearStrings();
   result.cdText.assign(2, '?');
   dataOut = std::string(data);
+  if (!typedDataAllowed(data, opt, result.report)) return kInvalidDataErr;
   Scratch plain;
   if (opt.codeSet == code_set::kManual) {
     if (!descriptorsToBytes(data, plain, false)) return kInvalidDataErr;
@@ -576,7 +635,10 @@ ASErr makeupCode128Data(std::string_view data, const Code128Options& opt, CheckR
     exclusions = opt.exceptChars;
   }
   std::string_view d = plain.view();
-  if (holdsCodeBytes(d)) return kInvalidDataErr;  // the program chooses code sets here
+  if (holdsCodeBytes(d)) {  // the program chooses code sets here
+    result.report.refuse("<CODE A>, <CODE B>, <CODE C> and <SHIFT> are taken with the manual code set only");
+    return kInvalidDataErr;
+  }
   std::string gs1;
   if (opt.gs1_f) {
     const unsigned char separator = firstSeparator(d);
@@ -585,7 +647,7 @@ ASErr makeupCode128Data(std::string_view data, const Code128Options& opt, CheckR
       exclusions += static_cast<char>(gs1SeparatorPartner(separator));
     }
     gs1.assign(d);
-    if (!prepareGS1(gs1, opt, separator, exclusions, dataOut)) return kInvalidDataErr;
+    if (!prepareGS1(gs1, opt, separator, exclusions, dataOut, result.report)) return kInvalidDataErr;
     d = gs1;
   }
   const ByteSet excepted(exclusions);

@@ -41,8 +41,9 @@ struct Code128Options {
 };
 
 // "<NUL>".."<US>", "<DEL>", "<CODE A>".."<FNC 4>" (and "<TAB>", "<IS4>".."<IS1>")
-// to their bytes, "<;...>" comments dropped, CR and LF removed. With gs1 a
-// descriptor is dropped instead. False only for a text of more than 249 bytes.
+// to their bytes, "<;...>" comments dropped, CR and LF kept (Code 128 encodes them). With
+// gs1 a descriptor is dropped instead, and so are CR and LF. False only for a text of more
+// than 249 bytes.
 bool ctrlDescriptorToCode_Code128(std::string_view text, std::string& out, bool gs1);
 
 // A composed sequence (first byte CODE A/B/C) -> symbol values with the check

@@ -68,17 +68,24 @@ bool checkCODE39Data(std::string& text, const Code39Options& opt, CheckResult& r
         supplied = i;
         break;
       }
-  std::string s;
+  std::string s, bad;
   for (size_t i = 1; i + 1 < n; ++i) {
     unsigned char c = text[i];
     if (isExcepted(c, opt.exceptChars) || i == supplied) continue;
-    if (c >= 128) return false;
-    if (opt.extendedCode_f) {
-      s += code39FullAsciiOf(c);
-    } else {
-      if (c == '*' || code39Value(c) < 0) return false;
-      s += static_cast<char>(c);
+    if (c >= 128 || (!opt.extendedCode_f && (c == '*' || code39Value(c) < 0))) {
+      bad += static_cast<char>(c);
+      continue;
     }
+    if (opt.extendedCode_f)
+      s += code39FullAsciiOf(c);
+    else
+      s += static_cast<char>(c);
+  }
+  if (!bad.empty()) {
+    result.report.refuse("character not allowed: " + shownCharacters(bad) +
+                         (opt.extendedCode_f ? " (full ASCII Code 39 encodes ASCII characters)"
+                                             : " (Code 39 encodes 0-9 A-Z - . space $ / + %; full ASCII takes the rest)"));
+    return false;
   }
   if (s.size() > 251) return false;
   if (opt.CDOption == cd_option::kReplace && supplied == std::string::npos) return false;
@@ -95,14 +102,18 @@ bool checkCODE39Data(std::string& text, const Code39Options& opt, CheckResult& r
     result.cdText = std::string(1, check);
     s += check;
   }
+  std::string lowered;
   for (unsigned char c : text) {
     if (opt.extendedCode_f) {
       if (c >= 32 && c <= 126) result.typedDataStr += static_cast<char>(c);
     } else {
       bool lower = c >= 'a' && c <= 'z' && !isExcepted(c, opt.exceptChars);
+      if (lower) lowered += static_cast<char>(c);
       result.typedDataStr += static_cast<char>(lower ? c - 32 : c);
     }
   }
+  if (!lowered.empty())
+    result.report.change("encoded and shown as capitals (Code 39 has no lower-case letters): " + shownCharacters(lowered));
   result.composedCodeStr = "*" + s + "*";
   return true;
 }

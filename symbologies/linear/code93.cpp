@@ -94,7 +94,8 @@ bool checkCODE93Data(std::string_view text, std::string_view exceptChars, CheckR
 }
 
 ASErr makeupCode93Data(std::string_view data, std::string_view exceptChars, CheckResult& result) {
-  return checkCODE93Data(convertCtrlDescriptors_Code39(data), exceptChars, result) ? kNoErr : kInvalidDataErr;
+  // Code 93 encodes every ASCII control character, line breaks too.
+  return checkCODE93Data(convertCtrlDescriptors_Code39(data, true), exceptChars, result) ? kNoErr : kInvalidDataErr;
 }
 
 std::vector<int> code93Widths(std::string_view composed) {

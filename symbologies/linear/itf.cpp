@@ -23,8 +23,13 @@ bool checkITFData(std::string& text, bool gs1_f, CheckResult& result, short& sym
   const size_t n = digits.size();
   const bool add = n == 5 || n == 13 || n == 15;
   const bool replace = n == 6 || n == 14 || n == 16;
-  if (!add && !replace) return false;
-  if (gs1_f && n != 13 && n != 14) return false;  // GS1 knows ITF-14 alone
+  if ((!add && !replace) || (gs1_f && n != 13 && n != 14)) {  // GS1 knows ITF-14 alone
+    result.report.refuse(std::string("wrong length: ") +
+                         (gs1_f ? "GS1 ITF-14 takes 13 digits" : "ITF takes 13 digits (ITF-14), 15 (ITF-16) or 5 (ITF-6)") +
+                         ", or one more with the check digit; the data has " + std::to_string(n) + " digits");
+    return false;
+  }
+  noteLeftOut(result.report, text, [](unsigned char c) { return isDigitByte(c); }, "digits only");
   if (replace) digits.pop_back();
   if (add && text.size() >= kMaxPStrLen) return false;  // no room for the check digit
   unsigned char cd = 0;

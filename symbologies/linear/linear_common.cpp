@@ -38,6 +38,19 @@ int descriptorAt(std::string_view text, size_t i, size_t& len) {
 
 }  // namespace
 
+bool lengthAllowed(DataReport& report, std::string_view data, size_t maxBytes) {
+  if (data.empty()) {
+    report.refuse("no data");
+    return false;
+  }
+  if (data.size() <= maxBytes) return true;
+  const size_t chars = characterCount(data);
+  report.refuse("too long: the data field holds " + std::to_string(maxBytes) + " bytes, the data has " +
+                (chars == data.size() ? std::to_string(chars) + " characters"
+                                      : std::to_string(data.size()) + " bytes (" + std::to_string(chars) + " characters)"));
+  return false;
+}
+
 bool calcCheckChar(std::string_view text, CDArithmetic method, unsigned char& out) {
   return checkCharOf(text, out, [method](const unsigned char* t, unsigned char* o) {
     switch (method) {
@@ -56,9 +69,9 @@ bool calcCheckChar(std::string_view text, CDArithmetic method, unsigned char& ou
   });
 }
 
-std::string convertCtrlDescriptors_Code39(std::string_view text) {
+std::string convertCtrlDescriptors_Code39(std::string_view text, bool keepLineBreaks) {
   std::string out;
-  copyWithDescriptors(text, out, descriptorAt);
+  copyWithDescriptors(text, out, descriptorAt, keepLineBreaks);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/check_digits.h"
+#include "foundation/data_report.h"
 #include "host/sdk/AITypes.h"
 
 namespace quox {
@@ -26,6 +27,7 @@ struct CheckResult {
   std::string typedAddonStr;    // always empty for these kinds
   std::string composedCodeStr;  // what the bars encode
   std::string cdText;           // check character(s) as the page shows them
+  DataReport report;            // what the check changed in the data, or the rule it failed
 
   void clearStrings() {
     typedDataStr.clear();
@@ -33,6 +35,10 @@ struct CheckResult {
     composedCodeStr.clear();
   }
 };
+
+// The length rule of the one-row kinds' data field: 1 to `maxBytes` bytes. False, with
+// the rule in the report, when the data breaks it.
+bool lengthAllowed(DataReport& report, std::string_view data, size_t maxBytes);
 
 // Values of the stored short `CDOption` shared by the linear kinds.
 namespace cd_option {
@@ -47,22 +53,25 @@ enum class CDArithmetic { Luhn, Mod10W2, Mod10W3, Mod11W2, Mod11W1, Mod11WW, DR7
 bool calcCheckChar(std::string_view text, CDArithmetic method, unsigned char& out);
 
 // Control-character descriptors of Code 39 full ASCII and Code 93: CR and LF
-// are dropped, "<;...>" comments are dropped, "<NUL>".."<US>", "<DEL>" and the
-// alternative names "<TAB>", "<IS4>".."<IS1>" become their control bytes.
-std::string convertCtrlDescriptors_Code39(std::string_view text);
+// are dropped (kept with `keepLineBreaks`, for a kind that encodes them), "<;...>"
+// comments are dropped, "<NUL>".."<US>", "<DEL>" and the alternative names "<TAB>",
+// "<IS4>".."<IS1>" become their control bytes.
+std::string convertCtrlDescriptors_Code39(std::string_view text, bool keepLineBreaks = false);
 
-// The descriptor walk both descriptor sets share: line breaks and "<;...>" comments are
-// dropped, other bytes copied to `out` (stretches without "<" at once). At a "<" that
+// The descriptor walk both descriptor sets share: line breaks (unless `keepLineBreaks`)
+// and "<;...>" comments are dropped, other bytes copied to `out` (stretches without "<"
+// at once). At a "<" that
 // is not a comment, `descriptor(text, i, len)` gives the byte to write for the
 // descriptor at text[i] (its length in `len`), -1 when there is none there, or
 // kDropDescriptor to read it without writing anything. `out` is a std::string or any
 // buffer with reserve, append(std::string_view) and += char.
 constexpr int kDropDescriptor = -2;
 template <class Out, class Descriptor>
-void copyWithDescriptors(std::string_view text, Out& out, Descriptor&& descriptor) {
+void copyWithDescriptors(std::string_view text, Out& out, Descriptor&& descriptor, bool keepLineBreaks = false) {
   std::string withoutBreaks;  // most data has no line break to drop
   std::string_view s = text;
-  if (text.find('\r') != std::string_view::npos || text.find('\n') != std::string_view::npos) {
+  if (!keepLineBreaks &&
+      (text.find('\r') != std::string_view::npos || text.find('\n') != std::string_view::npos)) {
     for (char c : text)
       if (c != '\r' && c != '\n') withoutBreaks += c;
     s = withoutBreaks;

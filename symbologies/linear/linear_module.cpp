@@ -25,6 +25,7 @@ void clearComposedCode() {
 
 ComposedCode finishLinearCheck(bool ok, const CheckResult& r, char* cdText) {
   publishCheckResult(r);
+  publishDataReport(r.report);
   if (!ok) clearComposedCode();
   setCDText(cdText, r.cdText);
   return ok ? fittedCode(r.typedDataStr, r.typedAddonStr, r.composedCodeStr) : ComposedCode{};

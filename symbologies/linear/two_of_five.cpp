@@ -34,13 +34,21 @@ bool checkData(std::string& data, short CDOption, short CDMethod, size_t checkDi
   result.clearStrings();
   const bool withCD = CDOption != cd_option::kNone;
   result.cdText = withCD ? std::string(checkDigits, '?') : "";
-  if (data.empty() || data.size() > 251) return false;
-  if (CDOption == cd_option::kReplace && data.size() < 2) return false;
+  DataReport& report = result.report;
+  if (!lengthAllowed(report, data, 251)) return false;
+  if (CDOption == cd_option::kReplace && data.size() < 2) {
+    report.refuse("too short: with its check digit typed, the data needs at least 2 characters");
+    return false;
+  }
   std::string code;
   for (unsigned char c : data)
     if (isDigitByte(c)) code += static_cast<char>(c);
   if (CDOption == cd_option::kReplace) code.resize(code.size() >= checkDigits ? code.size() - checkDigits : 0);
-  if (code.empty()) return false;
+  if (code.empty()) {
+    report.refuse("no digit to encode besides the check digits (the bars take digits only)");
+    return false;
+  }
+  noteLeftOut(report, data, [](unsigned char c) { return isDigitByte(c); }, "digits only");
   // Interleaved pairs its digits: a leading zero makes code and check digit even.
   if (padInterleaved && (code.size() + (withCD ? 1 : 0)) % 2 == 1) {
     code.insert(0, 1, '0');
@@ -52,7 +60,15 @@ bool checkData(std::string& data, short CDOption, short CDMethod, size_t checkDi
     return true;
   }
   std::string cd;
-  if (!method(code, CDMethod, cd)) return false;
+  if (!method(code, CDMethod, cd)) {
+    // Every method the kind has gives "0" a check digit: one that fails there is unknown.
+    std::string probe;
+    report.clear();
+    report.refuse(!method("0", CDMethod, probe)
+                      ? "check digit method " + std::to_string(CDMethod) + " is not one this kind has"
+                      : "the check digit method gives this data a check value of 10, which no digit can show");
+    return false;
+  }
   if (CDOption == cd_option::kReplace) {
     size_t k = cd.size();
     for (size_t i = data.size(); i-- > 0 && k > 0;)

@@ -709,6 +709,10 @@ ASErr encodeData_DataMatrix(const uint8_t* data, size_t length, const DMEncodeOp
   return kNoErr;
 }
 
+int capacityOf_DataMatrix(int row) {
+  return row >= 0 && row < kSymbolSizeCount_DataMatrix ? capacityOf(row) : 0;
+}
+
 ASErr chooseSymbolSize_DataMatrix(const DMEncodeOptions& options, DMEncodeResult& result) {
   auto rows = shapeRows(options.symbolShape);
   if (!rows) return kEncodeErr_2D;
@@ -732,9 +736,24 @@ ASErr chooseSymbolSize_DataMatrix(const DMEncodeOptions& options, DMEncodeResult
 
 ASErr checkDataMatrixSymbolSize_and_Data(const uint8_t* data, size_t length,
                                          const DMEncodeOptions& options, DMEncodeResult& result) {
+  const DMEncodeResult before = result;
   ASErr err = encodeData_DataMatrix(data, length, options, result);
-  if (err != kNoErr) return err;
-  return chooseSymbolSize_DataMatrix(options, result);
+  if (err == kNoErr) err = chooseSymbolSize_DataMatrix(options, result);
+  if (err == kNoErr || options.encodingScheme != kAutomatic_DataMatrix) return err;
+  // The look-ahead's choice of schemes runs past the room where one scheme throughout
+  // may fit: the fewest codewords of those that fit are taken. Data the look-ahead fits
+  // keeps its codewords.
+  std::optional<DMEncodeResult> fewest;
+  for (int16_t s = int16_t(DMScheme::ASCII); s <= int16_t(DMScheme::Base256); ++s) {
+    DMEncodeOptions one = options;
+    one.encodingScheme = s;
+    DMEncodeResult r = before;
+    if (encodeData_DataMatrix(data, length, one, r) != kNoErr || chooseSymbolSize_DataMatrix(one, r) != kNoErr) continue;
+    if (!fewest || r.codewords.size() < fewest->codewords.size()) fewest = std::move(r);
+  }
+  if (!fewest) return err;
+  result = std::move(*fewest);
+  return kNoErr;
 }
 
 }  // namespace quox

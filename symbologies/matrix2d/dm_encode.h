@@ -48,6 +48,9 @@ ASErr encodeData_DataMatrix(const uint8_t* data, size_t length, const DMEncodeOp
 // appliedSymbolSize and fillRatio.
 ASErr chooseSymbolSize_DataMatrix(const DMEncodeOptions& options, DMEncodeResult& result);
 
+// Data codewords of a row of the symbol attribute table.
+int capacityOf_DataMatrix(int row);
+
 // Both stages: the data codewords of one symbol and its size.
 ASErr checkDataMatrixSymbolSize_and_Data(const uint8_t* data, size_t length,
                                          const DMEncodeOptions& options, DMEncodeResult& result);

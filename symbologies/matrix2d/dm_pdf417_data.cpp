@@ -141,4 +141,17 @@ bool checkNonPrintCharIn_2D(const char* text) {
   return false;
 }
 
+// Characters of UTF-8 text above U+00FF: Latin-1 holds none of them.
+std::string beyondLatin1_2D(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    if (b >= 0xC4) out.append(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 }  // namespace quox

@@ -61,4 +61,8 @@ bool ctrlCodeToDescriptor_2D(char* text, size_t textSize, int16_t handling);
 // A byte below 32, the byte 127, or the UTF-8 of U+00A0 or U+00AD.
 bool checkNonPrintCharIn_2D(const char* text);
 
+// The characters of UTF-8 text above U+00FF (Latin-1 holds none of them), for the reason
+// of a refusal.
+std::string beyondLatin1_2D(std::string_view text);
+
 }  // namespace quox

@@ -66,9 +66,21 @@ uint8_t fixedMark(short execMode) {
                                   : kMarkByte;
 }
 
-std::vector<uint8_t> marksFor(const uint8_t* data, size_t length, short execMode, int version) {
+// The automatic marking is the greedy one, unless its bits pass the symbol's room at
+// `errorLevel` and the marking of fewest bits fits where it does not (symbols the
+// greedy marking fits stay as they are).
+std::vector<uint8_t> marksFor(const uint8_t* data, size_t length, short execMode, int version, int errorLevel) {
   std::vector<uint8_t> marks(length, fixedMark(execMode));
-  if (automatic(execMode)) getMixedDataMode(data, marks.data(), length, version, execMode == kExecMixedKanji);
+  if (!automatic(execMode)) return marks;
+  const bool kanji = execMode == kExecMixedKanji;
+  getMixedDataMode(data, marks.data(), length, version, kanji);
+  const SegmentCosts costs = microQRSegmentCosts(version);
+  const long room = dataCapacityBits(version, effectiveLevel(version, errorLevel));
+  const bool allModes = std::all_of(marks.begin(), marks.end(), [&](uint8_t m) { return costs.count(m) != 0; });
+  if (allModes && markedBits(marks.data(), length, costs) <= room) return marks;
+  std::vector<uint8_t> fewest(length);
+  if (fewestBitsMarks(data, length, costs, kanji, fewest.data()) && markedBits(fewest.data(), length, costs) <= room)
+    return fewest;
   return marks;
 }
 
@@ -92,7 +104,7 @@ long getInputCapaData(const uint8_t* data, size_t length, short execMode, int ve
   long prefixBits = 0;
   size_t s = 0;
   if (automatic(execMode) && length > 0) {
-    const std::vector<uint8_t> marks = marksFor(data, length, execMode, version);
+    const std::vector<uint8_t> marks = marksFor(data, length, execMode, version, errorLevel);
     for (uint8_t mk : marks)
       if (costs.count(mk) == 0) return -1;
     m = marks[length - 1];
@@ -116,10 +128,11 @@ bool modeCheck(const uint8_t* d, size_t n, short execMode) {
 
 }  // namespace
 
-ASErr buildMicroQRBits(const uint8_t* message, size_t length, short execMode, int version, BitString& bits) {
+ASErr buildMicroQRBits(const uint8_t* message, size_t length, short execMode, int version, BitString& bits,
+                       int errorLevel) {
   bits.clear();
   if (length == 0 || version < 1 || version > 4) return kErrEncode;
-  const std::vector<uint8_t> marks = marksFor(message, length, execMode, version);
+  const std::vector<uint8_t> marks = marksFor(message, length, execMode, version, errorLevel);
   static constexpr uint32_t kIndicators[4] = {0, 1, 2, 3};
   return writeSegments(message, marks.data(), length, microQRSegmentCosts(version), kIndicators, false, bits);
 }
@@ -148,7 +161,7 @@ bool checkMicroQRVersion_and_Data(const uint8_t* message, size_t length, const M
   if (out.used == 0 || out.used > out.capacity) return false;
   // What passes here must also encode.
   BitString bits;
-  return buildMicroQRBits(message, length, opt.execMode, version, bits) == kNoErr &&
+  return buildMicroQRBits(message, length, opt.execMode, version, bits, opt.errorLevel) == kNoErr &&
          long(bits.size()) <= dataCapacityBits(version, effectiveLevel(version, opt.errorLevel));
 }
 
@@ -283,7 +296,7 @@ ASErr formMicroQRSymbol(const uint8_t* message, size_t length, const MicroQROpti
   if (version < 1 || version > 4) return kErrEncode;
   const int level = effectiveLevel(version, opt.errorLevel);
   BitString bits;
-  ASErr err = buildMicroQRBits(message, length, opt.execMode, version, bits);
+  ASErr err = buildMicroQRBits(message, length, opt.execMode, version, bits, opt.errorLevel);
   if (err == kNoErr) err = setTerminalToBitBuffer(bits, version, level);
   std::vector<uint8_t> data;
   if (err == kNoErr) err = convertBitBufferToByteCode(bits, data, version, level);

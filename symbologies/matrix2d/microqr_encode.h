@@ -53,7 +53,10 @@ struct MicroQRCheckResult {
 bool checkMicroQRVersion_and_Data(const uint8_t* message, size_t length, const MicroQROptions& opt,
                                   MicroQRCheckResult& out);
 
-ASErr buildMicroQRBits(const uint8_t* message, size_t length, short execMode, int version, BitString& bits);
+// The segments of the message at `errorLevel` (whose room decides the marking: see
+// the automatic modes' marking in the source).
+ASErr buildMicroQRBits(const uint8_t* message, size_t length, short execMode, int version, BitString& bits,
+                       int errorLevel = 0);
 // Terminator and padding up to the data capacity; kErrEncode when too long.
 ASErr setTerminalToBitBuffer(BitString& bits, int version, int errorLevel);
 ASErr convertBitBufferToByteCode(const BitString& bits, std::vector<uint8_t>& codewords, int version,

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/data_report.h"
 #include "foundation/bc_colors.h"
 #include "foundation/preset_store.h"
 #include "foundation/symbology_table.h"
@@ -76,6 +77,7 @@ QRCode makeupCode_MicroQR(_Params_MicroQR_* r) {
   qr::MicroQRMakeupResult res;
   res.check.appliedVersion = r->appliedVersion;
   const bool ok = qr::makeupMicroQRMessage(typed, r->mode, r->textBreakHandle, opt, res);
+  publishDataReport(res.report);
   code.capacity = res.check.capacity;
   code.used = res.check.used;
   r->appliedVersion = res.check.appliedVersion;

@@ -288,6 +288,61 @@ int segmentDataBits(uint8_t mark, long count) {
   }
 }
 
+long markedBits(const uint8_t* marks, size_t length, const SegmentCosts& costs) {
+  if (length == 0) return 0;
+  size_t last = 0;
+  const long before = bitsBeforeLastRun(marks, length, costs, last);
+  return before + costs.indicatorBits + costs.count(marks[length - 1]) +
+         segmentDataBits(marks[length - 1], long(length - last));
+}
+
+bool fewestBitsMarks(const uint8_t* data, size_t length, const SegmentCosts& costs, bool kanji, uint8_t* marks) {
+  if (length == 0 || length > kFewestBitsLimit || !costs.valid) return false;
+  // Where a segment may begin: not inside a two-byte character (lead 81-9F or E0-FC).
+  std::vector<bool> boundary(length + 1, true);
+  for (size_t i = 0; i + 1 < length; ++i) {
+    const uint8_t b = data[i];
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) boundary[++i] = false;
+  }
+  auto fits = [&](uint8_t m, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) {
+      if (m == kMarkNumeric && !isDigit_zlm(data[k])) return false;
+      if (m == kMarkAlpha && !isAlphaDigit_forQROnly_zlm(data[k])) return false;
+      if (m == kMarkKanji) {
+        if (!kanji || !isQRKanjiPairAt(data + k, to - k)) return false;
+        ++k;
+      }
+    }
+    return true;
+  };
+  constexpr long kNone = -1;
+  std::vector<long> best(length + 1, kNone);
+  std::vector<size_t> from(length + 1, 0);
+  std::vector<uint8_t> mode(length + 1, 0);
+  best[0] = 0;
+  for (size_t j = 1; j <= length; ++j) {
+    if (!boundary[j]) continue;
+    for (size_t i = 0; i < j; ++i) {
+      if (!boundary[i] || best[i] == kNone) continue;
+      for (uint8_t m = kMarkNumeric; m <= kMarkKanji; ++m) {
+        const int cc = costs.count(m);
+        const size_t field = m == kMarkKanji ? (j - i) / 2 : j - i;
+        if (cc == 0 || field >= (size_t(1) << cc) || !fits(m, i, j)) continue;
+        const long bits = best[i] + costs.indicatorBits + cc + segmentDataBits(m, long(j - i));
+        if (best[j] == kNone || bits < best[j]) {
+          best[j] = bits;
+          from[j] = i;
+          mode[j] = m;
+        }
+      }
+    }
+  }
+  if (best[length] == kNone) return false;
+  for (size_t j = length; j > 0; j = from[j])
+    for (size_t k = from[j]; k < j; ++k) marks[k] = mode[j];
+  return true;
+}
+
 long bitsBeforeLastRun(const uint8_t* marks, size_t length, const SegmentCosts& costs, size_t& lastStart) {
   lastStart = length;
   while (lastStart > 0 && marks[lastStart - 1] == marks[length - 1]) --lastStart;

@@ -55,6 +55,14 @@ void appendBits(BitString& bits, uint32_t value, int width);
 
 // Data bits of `count` bytes in the mode of `mark` (kanji counted in bytes).
 int segmentDataBits(uint8_t mark, long count);
+// Bits of the segments the marks make (indicator, count and data of each run).
+long markedBits(const uint8_t* marks, size_t length, const SegmentCosts& costs);
+// The marking of fewest bits (an exact search, for short messages where the greedy
+// marking of getMixedDataMode runs past a symbol that another marking fits): a
+// two-byte Shift_JIS character is never split between segments. False, marks
+// untouched, when the message is longer than `kFewestBitsLimit` or has no marking.
+constexpr size_t kFewestBitsLimit = 256;
+bool fewestBitsMarks(const uint8_t* data, size_t length, const SegmentCosts& costs, bool kanji, uint8_t* marks);
 // Bits of every run before the last run of equal marks (mode indicator, count
 // and data each); `lastStart` receives where the last run begins. length > 0.
 long bitsBeforeLastRun(const uint8_t* marks, size_t length, const SegmentCosts& costs, size_t& lastStart);

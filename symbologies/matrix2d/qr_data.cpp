@@ -1,7 +1,9 @@
 // QR Code and Micro QR data preparation.
 #include "symbologies/matrix2d/qr_data.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "foundation/charset.h"
 #include "foundation/check_digits.h"
@@ -286,7 +288,106 @@ bool convertQRCharset(short mode, std::string& data, short& execMode) {
   }
 }
 
+namespace {
+
+// The characters of typed UTF-8 text that `fails` refuses one by one, shown.
+template <class Fails>
+std::string failingCharacters(std::string_view typed, Fails&& fails) {
+  std::string bad;
+  for (size_t i = 0; i < typed.size();) {
+    size_t n = 1;
+    while (i + n < typed.size() && (static_cast<unsigned char>(typed[i + n]) & 0xC0) == 0x80) ++n;
+    const std::string c(typed.substr(i, n));
+    if (fails(c)) bad += c;
+    i += n;
+  }
+  return shownCharacters(bad);
+}
+
+std::string characterSetRefusal(std::string_view typed, short mode) {
+  const std::string bad = failingCharacters(typed, [mode](const std::string& c) {
+    std::string one = c;
+    short exec = kExecMixed;
+    return !convertQRCharset(mode, one, exec);
+  });
+  return "character not allowed in the chosen character set (mode): " + (bad.empty() ? std::string("?") : bad);
+}
+
+std::string dataModeRefusal(std::string_view typed, short mode, const std::function<bool(const std::vector<uint8_t>&)>& modeFits) {
+  const std::string bad = failingCharacters(typed, [&](const std::string& c) {
+    std::string one = c;
+    short exec = kExecMixed;
+    std::vector<uint8_t> m;
+    if (!convertQRCharset(mode, one, exec) || !ctrlDescriptorToCode_GeneralQR(one, 2, {}, m)) return true;
+    return !m.empty() && !modeFits(m);
+  });
+  return "character not allowed in the chosen encoding mode: " + (bad.empty() ? std::string("?") : bad);
+}
+
+std::string thousands(long v) {
+  std::string s = std::to_string(v);
+  for (int i = int(s.size()) - 3; i > 0; i -= 3) s.insert(size_t(i), ",");
+  return s;
+}
+
+// "too long for KIND: WHAT holds N characters of this data, the data has M" (in bytes of
+// the encoded message when a character takes more than one).
+std::string capacityRefusal(const std::string& kind, const std::string& what, long capacity, long used,
+                            std::string_view typed, size_t messageBytes) {
+  const bool oneByteEach = characterCount(typed) == messageBytes;
+  const char* unit = oneByteEach ? " characters" : " bytes";
+  return "too long for " + kind + ": " + what + " holds " + thousands(std::max(0L, capacity)) + unit +
+         " of this data, the data has " + thousands(used) + unit;
+}
+
+const char* levelName(int level) {
+  static const char* const kNames[4] = {"L", "M", "Q", "H"};
+  return level >= 0 && level < 4 ? kNames[level] : "?";
+}
+
+}  // namespace
+
+static bool makeupQRMessageChecked(std::string_view dataUTF8, const QRMakeupOptions& opt, QRMakeupResult& out);
+
 bool makeupQRMessage(std::string_view dataUTF8, const QRMakeupOptions& opt, QRMakeupResult& out) {
+  const bool ok = makeupQRMessageChecked(dataUTF8, opt, out);
+  if (ok) return true;
+  DataReport& report = out.report;
+  short exec = kExecMixed;
+  std::string converted(dataUTF8);
+  if (dataUTF8.empty()) {
+    report.refuse("no data");
+  } else if (!convertQRCharset(opt.mode, converted, exec)) {
+    report.refuse(characterSetRefusal(dataUTF8, opt.mode));
+  } else if (out.message.empty()) {
+    report.refuse(opt.GS1QR_f == 1
+                      ? "not GS1 data: application identifiers are written in brackets, e.g. (01)04912345123459(10)ABC"
+                      : "too long: the data passes what one make-up holds");
+  } else {
+    QRCheckOptions co = opt.check;
+    co.execMode = out.execMode;
+    co.GS1QR_f = opt.GS1QR_f;
+    short applied = kExecMixed;
+    if (!qrModeCheck(out.message.data(), out.message.size(), co, applied)) {
+      report.refuse(dataModeRefusal(dataUTF8, opt.mode, [&](const std::vector<uint8_t>& m) {
+        short a = kExecMixed;
+        return qrModeCheck(m.data(), m.size(), co, a);
+      }));
+    } else {
+      const int links = std::max<int>(1, out.check.appliedLinkCount);
+      const std::string what = (links == 1 ? std::string("one symbol") : std::to_string(links) + " linked symbols, each") +
+                               " of version " + std::to_string(std::max<int>(1, out.check.appliedVersion)) +
+                               " at level " + levelName(co.errorLevel);
+      report.refuse(capacityRefusal("QR Code", what, out.check.capacity,
+                                    links == 1 ? out.check.used : long(out.message.size()), dataUTF8,
+                                    out.message.size()));
+    }
+  }
+  return false;
+}
+
+// The steps of makeupQRMessage; the reason of a refusal is found after them, only then.
+static bool makeupQRMessageChecked(std::string_view dataUTF8, const QRMakeupOptions& opt, QRMakeupResult& out) {
   out.message.clear();
   out.check = QRCheckResult{};
   out.gs1Separator = 0;
@@ -310,14 +411,46 @@ bool makeupMicroQRMessage(std::string_view dataUTF8, short mode, short textBreak
                           const microqr::MicroQROptions& opt, MicroQRMakeupResult& out) {
   out.message.clear();
   out.data.assign(dataUTF8);
-  if (!convertQRCharset(mode, out.data, out.execMode)) {
-    out.data.assign(dataUTF8);
+  DataReport& report = out.report;
+  if (dataUTF8.empty()) {
+    report.refuse("no data");
     return false;
   }
-  if (!ctrlDescriptorToCode_GeneralQR(out.data, textBreakHandle, {}, out.message)) return false;
+  if (!convertQRCharset(mode, out.data, out.execMode)) {
+    out.data.assign(dataUTF8);
+    report.refuse(characterSetRefusal(dataUTF8, mode));
+    return false;
+  }
+  if (!ctrlDescriptorToCode_GeneralQR(out.data, textBreakHandle, {}, out.message)) {
+    report.refuse("too long: the data passes what one make-up holds");
+    return false;
+  }
   microqr::MicroQROptions mo = opt;
   mo.execMode = out.execMode;
-  return microqr::checkMicroQRVersion_and_Data(out.message.data(), out.message.size(), mo, out.check);
+  if (microqr::checkMicroQRVersion_and_Data(out.message.data(), out.message.size(), mo, out.check)) return true;
+  const short exec = out.execMode;
+  auto modeFits = [exec](const std::vector<uint8_t>& m) {
+    microqr::MicroQROptions one;
+    one.execMode = exec;
+    microqr::MicroQRCheckResult r;
+    return microqr::checkMicroQRVersion_and_Data(m.data(), m.size(), one, r);
+  };
+  const std::string bad = failingCharacters(dataUTF8, [&](const std::string& c) {
+    std::string one = c;
+    short e = kExecMixed;
+    std::vector<uint8_t> m;
+    if (!convertQRCharset(mode, one, e) || !ctrlDescriptorToCode_GeneralQR(one, textBreakHandle, {}, m)) return true;
+    return !m.empty() && !modeFits(m);
+  });
+  if (!bad.empty()) {
+    report.refuse("character not allowed in the chosen encoding mode: " + bad);
+    return false;
+  }
+  const int version = std::max<int>(1, out.check.appliedVersion);
+  const int level = microqr::effectiveLevel(version, opt.errorLevel);
+  report.refuse(capacityRefusal("Micro QR Code", "version M" + std::to_string(version) + " at level " + levelName(level),
+                                out.check.capacity, long(out.message.size()), dataUTF8, out.message.size()));
+  return false;
 }
 
 }  // namespace quox::qr

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/data_report.h"
 #include "symbologies/matrix2d/microqr_encode.h"
 #include "symbologies/matrix2d/qr_codewords.h"
 
@@ -66,6 +67,7 @@ struct QRMakeupResult {
   int gs1Separator = 0;
   std::vector<uint8_t> message;
   QRCheckResult check;
+  DataReport report;  // the rule a refused message breaks
 };
 
 // Converts, translates and checks: true when the message can be encoded.
@@ -76,6 +78,7 @@ struct MicroQRMakeupResult {
   short execMode = kExecMixed;
   std::vector<uint8_t> message;
   microqr::MicroQRCheckResult check;
+  DataReport report;  // the rule a refused message breaks
 };
 
 // The Micro QR make-up: character set, general translation, version check.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/data_report.h"
 #include "foundation/bc_colors.h"
 #include "foundation/preset_store.h"
 #include "foundation/symbology_table.h"
@@ -111,6 +112,7 @@ QRCode makeupCode_QR(_Params_QR_* r) {
   if (r->mode == 0) setCStrWhole(r->dataUTF8, typed);
   qr::QRMakeupResult res;
   const bool ok = qr::makeupQRMessage(typed, makeupOptions(*r), res);
+  publishDataReport(res.report);
   code.capacity = res.check.capacity;
   code.used = res.check.used;
   code.ready = ok && res.check.appliedLinkCount >= 1 && setCStrWhole(r->data, res.data);

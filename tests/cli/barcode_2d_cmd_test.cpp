@@ -231,8 +231,9 @@ TEST_F(Quox2DBarcode, BadInputWritesNoFile) {
     const char* says;
   } rows[] = {
       {"microqr", {std::string(40, 'A')}, 1, "入力データが正しくありません"},
-      {"pdf417", {"--set", "symbolRowCount=3", "--set", "symbolColumnCount=1", std::string(400, 'x')}, 1, "?"},
-      {"qr", {"--set", "mode=数字", "ABC"}, 1, "capacity: ?"},
+      {"pdf417", {"--set", "symbolRowCount=3", "--set", "symbolColumnCount=1", std::string(400, 'x')}, 1,
+       "too long for PDF417: 3 rows of 1 column hold 3 codewords"},
+      {"qr", {"--set", "mode=数字", "ABC"}, 1, "character not allowed in the chosen encoding mode: 'A' 'B' 'C'"},
       {"qr", {"\xFF\xFE bytes"}, 2, "not UTF-8"},
       {"qr", {"--data-file", "/nonexistent/data.txt"}, 2, "no data file"},
       {"datamatrix", {"--data-file", "x.txt"}, 2, "reads no data file"},

@@ -161,7 +161,7 @@ TEST_F(QuoxBarcodeRules, RefusedDataSaysWhichRuleFailed) {
     const char* why;
   } cases[] = {
       {"jan13", "4901", nullptr, "length"},
-      {"jan13", "49012345678A", nullptr, "character not allowed: 'A'"},
+      {"jan13", "49012345678A", nullptr, "the data has 11 digits"},
       {"jan8", "4912349", "123", "add-on"},
       {"code128", std::string(255, 'A'), nullptr, "too long for the field"},
       {"i2of5", std::string(260, '1'), nullptr, "too long for the field"},
@@ -194,21 +194,23 @@ TEST_F(QuoxBarcodeRules, SettingsAreCheckedAndListedWithValueUnitAndRange) {
   std::string err, out;
   EXPECT_EQ(run({"barcode", "jan13", "490123456789", "--set", "scale=abc", "-o", path("s.svg")}, &err), 2);
   EXPECT_NE(err.find("scale takes a number"), std::string::npos) << err;
-  ASSERT_EQ(run({"barcode", "jan13", "490123456789", "--set", "scale=1", "-o", path("s.svg")}, &err), 0) << err;
+  ASSERT_EQ(run({"barcode", "jan13", "490123456789", "--set", "scale=1", "--last", "-o", path("s.svg")}, &err), 0)
+      << err;
   EXPECT_NE(err.find("scale=1 is outside 10..20000 (%): 10 used"), std::string::npos) << err;
-  ASSERT_EQ(run({"barcode", "jan13", "--list-settings"}, &err, &out), 0) << err;
+  ASSERT_EQ(run({"barcode", "jan13", "--list-settings", "--last"}, &err, &out), 0) << err;
   EXPECT_NE(out.find("scale\t10\tnumber (%), 10..20000\n"), std::string::npos) << out;  // the last setting kept
   EXPECT_NE(out.find("bearerBarStyle\t2 なし\tchoices: 0 ボックス, 1 上下, 2 なし\n"), std::string::npos) << out;
   EXPECT_NE(out.find("barOverprint_f\toff\ton|off\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("Stepper"), std::string::npos) << out;
   // Finding the ranges changes no setting: a second listing is the same.
   std::string again;
-  ASSERT_EQ(run({"barcode", "jan13", "--list-settings"}, &err, &again), 0) << err;
+  ASSERT_EQ(run({"barcode", "jan13", "--list-settings", "--last"}, &err, &again), 0) << err;
   EXPECT_EQ(again, out);
   // A choice goes in by its index as well as by its title.
-  ASSERT_EQ(run({"barcode", "jan13", "490123456789", "--set", "bearerBarStyle=0", "-o", path("s.svg")}, &err), 0)
+  ASSERT_EQ(run({"barcode", "jan13", "490123456789", "--set", "bearerBarStyle=0", "--last", "-o", path("s.svg")}, &err),
+            0)
       << err;
-  ASSERT_EQ(run({"barcode", "jan13", "--list-settings"}, &err, &out), 0) << err;
+  ASSERT_EQ(run({"barcode", "jan13", "--list-settings", "--last"}, &err, &out), 0) << err;
   EXPECT_NE(out.find("bearerBarStyle\t0 ボックス\t"), std::string::npos) << out;
 }
 

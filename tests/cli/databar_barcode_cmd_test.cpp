@@ -199,16 +199,16 @@ TEST_F(QuoxDataBar, SettingsListThePagesControlsWithoutSeparatorsOrHiddenOnes) {
     EXPECT_EQ(out.find(absent), std::string::npos) << absent;
   for (const char* present : {"_2D_data\t", "exceptChars2\t", "separatorBarHeight\t", "font2\t", "hrzOffset2\t"})
     EXPECT_NE(out.find(present), std::string::npos) << present;
-  // The 2D text's tab opens with a composite variant only (the last one made): its size
+  // The 2D text's tab opens with a composite variant only (the last one kept): its size
   // has no range before.
   EXPECT_NE(out.find("fontSize2\t5.6\tnumber (pt), hidden by the other settings now\n"), std::string::npos) << out;
   const fs::path made = dir_ / "cca.svg";
-  ASSERT_EQ(run({"barcode", "databar", kGTIN, "--composite", "(17)070401(10)A1", "--set", "version=5", "-o",
+  ASSERT_EQ(run({"barcode", "databar", kGTIN, "--composite", "(17)070401(10)A1", "--set", "version=5", "--last", "-o",
                  made.string()},
                 &err),
             0)
       << err;
-  ASSERT_EQ(run({"barcode", "databar", "--list-settings"}, &err, &out), 0) << err;
+  ASSERT_EQ(run({"barcode", "databar", "--list-settings", "--last"}, &err, &out), 0) << err;
   EXPECT_NE(out.find("fontSize2\t5.6\tnumber (pt), 0.1..1296\n"), std::string::npos) << out;
   EXPECT_NE(out.find("tracking2\t0\tnumber (1/1000 em), -1000..10000\n"), std::string::npos) << out;
   ASSERT_EQ(run({"barcode", "databar-expanded", "--list-settings"}, &err, &out), 0) << err;

@@ -1,7 +1,8 @@
 // The pixels of the PNGs `quox barcode` writes stay what they were when libpng wrote
 // them: each file decoded by libpng, its size and a hash of its RGBA pixels against the
 // values of the files libpng's writer made. How the PNG is compressed may change; what a
-// user sees may not. (A deliberate change in drawing updates the table.)
+// user sees may not. (A deliberate change in drawing updates the table: a size that is
+// whole but for the rounding of its conversion no longer gains an empty pixel row.)
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -29,9 +30,9 @@ const PngPixelCase kPngPixelCases[] = {
     {"Code128", {"code128", "Quox 128", "--dpi", "300"}, 429, 152, 0x51835c207014913a},
     {"Qr", {"qr", "https://example.com/quox", "--dpi", "300"}, 418, 138, 0x362e289986dcaf43},
     {"DataMatrix", {"datamatrix", "QUOX6 Data Matrix 0123456789", "--dpi", "300"}, 581, 109, 0x4cfc1bd17433c8ce},
-    {"Pdf417", {"pdf417", "QUOX6 PDF417", "--dpi", "300"}, 517, 129, 0x6222f0db6dbf49fc},
-    {"DataBarExpanded", {"databar-expanded", "(01)04912345123459(3103)000123", "--dpi", "300"}, 601, 143,
-     0xc61ae70a65423096},
+    {"Pdf417", {"pdf417", "QUOX6 PDF417", "--dpi", "300"}, 517, 128, 0xe23104eb342a42b0},
+    {"DataBarExpanded", {"databar-expanded", "(01)04912345123459(3103)000123", "--dpi", "300"}, 600, 142,
+     0x0cb4bbc39623289a},
     {"BookWithFallbackYen", {"book", "4-77777-123", "--dpi", "300", "--set", "scale=100"}, 1496, 539,
      0x7d851c39b086879d},
     {"Itf14BearerBars", {"itf", "1491234567890", "--dpi", "300", "--set", "scale=100"}, 1800, 594, 0x3ef1e7d508744524},

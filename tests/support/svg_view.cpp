@@ -13,7 +13,7 @@ namespace quox::test {
 
 namespace {
 
-SvgPixels drawWithLibrsvg(std::string_view svg, int width, int height) {
+SvgPixels drawWithLibrsvg(std::string_view svg, int width, int height, double viewportWidth, double viewportHeight) {
   SvgPixels out;
   GError* error = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
@@ -24,7 +24,8 @@ SvgPixels drawWithLibrsvg(std::string_view svg, int width, int height) {
   }
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
-  const RsvgRectangle viewport{0, 0, double(width), double(height)};
+  const RsvgRectangle viewport{0, 0, viewportWidth > 0 ? viewportWidth : double(width),
+                               viewportHeight > 0 ? viewportHeight : double(height)};
   if (rsvg_handle_render_document(handle, cr, &viewport, &error)) {
     cairo_surface_flush(surface);
     out.width = width;
@@ -61,7 +62,8 @@ bool writeAll(int fd, const void* data, size_t size) {
 // own) are never freed: the drawing is done in a child process, so that they end with it
 // instead of showing as leaks of the test. The child sends the error's length and text,
 // then the pixels.
-SvgPixels renderSvgWithLibrsvg(std::string_view svg, int width, int height) {
+SvgPixels renderSvgWithLibrsvg(std::string_view svg, int width, int height, double viewportWidth,
+                                double viewportHeight) {
   SvgPixels out;
   int fds[2];
   if (::pipe(fds) != 0) {
@@ -71,7 +73,7 @@ SvgPixels renderSvgWithLibrsvg(std::string_view svg, int width, int height) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    const SvgPixels drawn = drawWithLibrsvg(svg, width, height);
+    const SvgPixels drawn = drawWithLibrsvg(svg, width, height, viewportWidth, viewportHeight);
     const uint32_t errorLength = uint32_t(drawn.error.size());
     const bool sent = writeAll(fds[1], &errorLength, sizeof errorLength) &&
                       writeAll(fds[1], drawn.error.data(), drawn.error.size()) &&

@@ -18,8 +18,11 @@ struct SvgPixels {
   std::string error;
 };
 
-// The whole SVG document fitted into width x height pixels over transparent ones.
-SvgPixels renderSvgWithLibrsvg(std::string_view svg, int width, int height);
+// The whole SVG document fitted into width x height pixels over transparent ones, or
+// into the top left viewportWidth x viewportHeight of them (a page whose size in pixels
+// has parts, drawn at its true scale).
+SvgPixels renderSvgWithLibrsvg(std::string_view svg, int width, int height, double viewportWidth = 0,
+                               double viewportHeight = 0);
 // The pixels over white paper, in grey, for the symbol readers.
 GrayImage grayOnWhite(const SvgPixels& pixels);
 

@@ -106,7 +106,7 @@ TEST(Code128Encoding, LongDataIsRefusedAtTheComposedLimit) {
 TEST(Code128Descriptors, ConvertNamesCommentsAndAlternatives) {
   std::string out;
   ASSERT_TRUE(ctrlDescriptorToCode_Code128("A<HT>B<TAB><IS1>\r\n<DEL><FNC 4><CODE A><X>", out, false));
-  EXPECT_EQ(out, std::string("A\tB\t\x1f\x7f\xfe\xf7<X>"));
+  EXPECT_EQ(out, std::string("A\tB\t\x1f\r\n\x7f\xfe\xf7<X>"));  // Code 128 encodes CR and LF
   ASSERT_TRUE(ctrlDescriptorToCode_Code128("(01)<FNC 1>12<;note>", out, true));
   EXPECT_EQ(out, "(01)12");
   ASSERT_TRUE(ctrlDescriptorToCode_Code128("<;", out, false));

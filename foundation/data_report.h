@@ -1,0 +1,44 @@
+// What a kind's last data check said beyond its verdict, for the person who typed the
+// data: the changes it made to it (a check digit put right, characters left out of the
+// bars) and, when it refused it, the rule that failed. Each check replaces the report.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quox {
+
+struct DataReport {
+  std::vector<std::string> changes;  // one sentence each, e.g. "check digit corrected: ..."
+  std::string refusal;               // the rule the data breaks, with its limit and count
+  void clear() {
+    changes.clear();
+    refusal.clear();
+  }
+  // A change said once, however often the check meets it.
+  void change(std::string what);
+  // The first rule a check finds to fail is the one reported.
+  void refuse(std::string rule) {
+    if (refusal.empty()) refusal = std::move(rule);
+  }
+};
+
+// The report of the last data check of any kind (replaced whole by each check).
+const DataReport& lastDataReport();
+void publishDataReport(const DataReport& report);
+void clearDataReport();
+
+// The characters of `text` that `keep` rejects are left out of the bars (they stay in the
+// human-readable text); the report says which, and what the bars take (`encodes`).
+void noteLeftOut(DataReport& report, std::string_view text, bool (*keep)(unsigned char), std::string_view encodes);
+
+// A character as a message shows it: 'A', a control code by its name (<LF>, <DEL>),
+// any other character as typed. `c` holds one UTF-8 character.
+std::string shownCharacter(std::string_view c);
+// Each distinct character of `chars` (UTF-8) shown, separated by spaces.
+std::string shownCharacters(std::string_view chars);
+// Characters, not bytes, of UTF-8 text.
+size_t characterCount(std::string_view text);
+
+}  // namespace quox

@@ -1,0 +1,244 @@
+// Templates designed in another SVG editor: a barcode imported into an Inkscape
+// label, moved and scaled there, marked with `quox merge --assign` and merged; and
+// drawings as editors write them, drawn by `quox render` as librsvg draws them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/merge_run_fixture.h"
+#include "tests/cli/run_quox.h"
+#include "tests/support/svg_view.h"
+#include "tests/support/symbol_reader.h"
+
+namespace quox::test {
+namespace {
+
+namespace fs = std::filesystem;
+using cli_testing::runQuox;
+using cli_testing::runShell;
+
+std::string data(const std::string& name) { return std::string(QUOX_TEST_DATA) + "/" + name; }
+
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
+  bool empty() const { return right < left; }
+};
+
+// The ink (grey below 128) within [x0, x1) x [y0, y1).
+Box inkIn(const GrayImage& img, int x0, int y0, int x1, int y1) {
+  Box b;
+  for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x)
+      if (img.at(x, y) < 128) {
+        b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+        b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+      }
+  return b;
+}
+
+// The part [x0, x1) x [y0, y1) of an image, with a white border for the readers.
+GrayImage part(const GrayImage& img, int x0, int y0, int x1, int y1, int border) {
+  GrayImage out(x1 - x0 + 2 * border, y1 - y0 + 2 * border);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) out.pixels[size_t(y - y0 + border) * out.width + (x - x0 + border)] = img.at(x, y);
+  return out;
+}
+
+// The pixels of a whose grey is more than a third of black from every pixel of b
+// at most one pixel away: what an edge drawn a part of a pixel elsewhere does not explain.
+size_t pixelsApart(const GrayImage& a, const GrayImage& b) {
+  size_t apart = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx) {
+          const int bx = x + dx, by = y + dy;
+          near = bx >= 0 && by >= 0 && bx < b.width && by < b.height && std::abs(a.at(x, y) - b.at(bx, by)) <= 85;
+        }
+      apart += !near;
+    }
+  return apart;
+}
+
+void expectNear(const Box& got, const Box& want, int pixels) {
+  EXPECT_FALSE(got.empty());
+  EXPECT_NEAR(got.left, want.left, pixels);
+  EXPECT_NEAR(got.top, want.top, pixels);
+  EXPECT_NEAR(got.right, want.right, pixels);
+  EXPECT_NEAR(got.bottom, want.bottom, pixels);
+}
+
+class QuoxSvgEditor : public cli_testing::MergeRunTest {
+ protected:
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // The Inkscape label with its name, price and barcode assigned fields 1, 2 and 3.
+  std::string assignedLabel() {
+    std::string err;
+    const std::string label = data("merge/inkscape_label.svg");
+    const struct {
+      const char *field, *object, *from, *to;
+    } steps[] = {{"1", "name", nullptr, "a1.svg"}, {"2", "price", "a1.svg", "a2.svg"}, {"3", "barcode", "a2.svg", "a3.svg"}};
+    for (const auto& s : steps) {
+      EXPECT_EQ(runQuox({"merge", s.from ? path(s.from) : label, "--assign", s.field, "--object", s.object, "-o", path(s.to)},
+                        &err),
+                0)
+          << err;
+      EXPECT_NE(err.find("1 object assigned"), std::string::npos) << err;
+    }
+    return path("a3.svg");
+  }
+};
+
+// The road of the README's section on designing in an SVG editor: a barcode made by
+// `quox barcode`, imported into a label in Inkscape, moved and scaled there and saved
+// (tests/data/merge/inkscape_label.svg was saved so by Inkscape 1.2), marked by its
+// label and merged: every label's barcode reads as its record's code, at the place and
+// size the label shows it.
+TEST_F(QuoxSvgEditor, ABarcodePlacedInInkscapeIsRegeneratedWhereItWasPut) {
+  const std::string templ = assignedLabel();
+  std::string err, listing;
+  // The barcode is marked, not its printed digits.
+  ASSERT_EQ(runQuox({"merge", templ, "--show-assignments"}, &err, &listing), 0) << err;
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 3) << listing;
+  const std::string pdf = path("labels.pdf");
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data("merge/inkscape_records.tsv"), "--artboards", "-o", pdf}, &err), 0)
+      << err;
+  EXPECT_NE(err.find("24 records placed on 24 pages"), std::string::npos) << err;
+
+  // Where a viewer shows the template's barcode: the label's right part, inside its frame
+  // (70 x 37 mm at 254 dpi is 700 x 370 pixels, 10 a millimetre).
+  const GrayImage shown = grayOnWhite(renderSvgWithLibrsvg(cli_testing::MergeRunTest::bytes(data("merge/inkscape_label.svg")), 700, 370));
+  const Box area{300, 20, 680, 350};
+  const Box want = inkIn(shown, area.left, area.top, area.right, area.bottom);
+  ASSERT_FALSE(want.empty());
+  EXPECT_GT(want.right - want.left, 250);  // the barcode at 80 %, some 30 mm wide
+
+  std::string out;
+  ASSERT_EQ(runShell("pdftoppm -r 254 -png '" + pdf + "' '" + path("page") + "'", &out), 0) << out;
+  std::ifstream records(data("merge/inkscape_records.tsv"));
+  std::string line;
+  for (int page = 1; std::getline(records, line); ++page) {
+    const std::string code = line.substr(line.rfind('\t') + 1);
+    SCOPED_TRACE(code);
+    char name[32];
+    std::snprintf(name, sizeof name, "page-%02d.png", page);
+    GrayImage img;
+    ASSERT_TRUE(readPng(path(name), img));
+    // poppler counts a page's part pixel whole.
+    ASSERT_NEAR(img.width, 700, 1);
+    ASSERT_NEAR(img.height, 370, 1);
+    expectNear(inkIn(img, area.left, area.top, area.right, area.bottom), want, 2);
+    const GrayImage symbol = part(img, area.left, area.top, area.right, area.bottom, 20);
+    EXPECT_EQ(textsOf(readWithZXing(symbol)), std::vector<std::string>{code});
+    EXPECT_EQ(textsOf(readWithZbar(symbol)), std::vector<std::string>{code});
+  }
+}
+
+// --assign names the object that cannot take what it gives, and an --object no object
+// is named, with the reason alone; the template is not written.
+TEST_F(QuoxSvgEditor, AssignRefusesWhatCannotTakeAField) {
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    const char* says;
+  } cases[] = {
+      {{"--assign", "1", "--object", "rect1"}, 1,
+       "rect1 is a path: a field goes into a text, a placed or raster image or a barcode group"},
+      {{"--assign", "page", "--object", "barcode"}, 1, "barcode is not a text: a page number goes into a text"},
+      {{"--assign", "1", "--object", "nobody"}, 1, "quox merge: no object of the template is named nobody\n"},
+      {{"--assign", "1", "--object", "name"}, 0, "1 object assigned"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[3]);
+    fs::remove(path("out.svg"));
+    std::vector<std::string> args{"merge", data("merge/inkscape_label.svg")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"-o", path("out.svg")});
+    std::string err;
+    EXPECT_EQ(runQuox(args, &err), c.code) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(err.find("!nNo"), std::string::npos) << err;
+    EXPECT_EQ(err.find("!oBj"), std::string::npos) << err;
+    EXPECT_EQ(fs::exists(path("out.svg")), c.code == 0);
+  }
+}
+
+// Assignment tags written by hand into a plain SVG, as the help shows them, mark its
+// fields.
+TEST_F(QuoxSvgEditor, HandWrittenTagsInAPlainSvgMarkItsFields) {
+  std::ofstream(path("plain.svg"))
+      << "<svg xmlns='http://www.w3.org/2000/svg' xmlns:q='urn:quox:host-document:1' width='80mm' height='50mm' "
+         "viewBox='0 0 80 50'><text x='4' y='8' style='font-size:4px;font-family:DejaVu Sans'>"
+         "<q:tag name='ZLM_kvrpd_Assign_L' type='string' value='1'/>Name</text>"
+         "<text x='4' y='16' style='font-size:4px;font-family:DejaVu Sans'>"
+         "<q:tag name='ZLM_kvrpd_Assign_L' type='string' value='2'/>Town</text></svg>";
+  std::ofstream(path("people.tsv")) << "Ada\tLondon\nGrace\tArlington\n";
+  std::string err, out;
+  ASSERT_EQ(runQuox({"merge", path("plain.svg"), "--data", path("people.tsv"), "--rows", "2", "-o", path("people.pdf")},
+                    &err),
+            0)
+      << err;
+  EXPECT_NE(err.find("2 records placed"), std::string::npos) << err;
+  ASSERT_EQ(runShell("pdftotext '" + path("people.pdf") + "' -", &out), 0) << out;
+  for (const char* word : {"Ada", "London", "Grace", "Arlington"}) EXPECT_NE(out.find(word), std::string::npos) << word;
+  EXPECT_EQ(out.find("Name"), std::string::npos) << out;
+}
+
+// Drawings as editors write them, drawn by `quox render` as librsvg draws them: the
+// same page size, the ink in the same place, and no pixels apart but what edges drawn
+// within a pixel of each other make.
+TEST_F(QuoxSvgEditor, EditorsDrawingsRenderAsLibrsvgDrawsThem) {
+  const struct {
+    const char* file;
+    const char* dpi;
+    int width, height;
+    double pageWidth, pageHeight;  // the page in pixels, parts kept
+    // The share of pixels apart (see pixelsApart): texts are set without kerning, so
+    // their glyphs stand a little apart from pango's.
+    double apart;
+  } cases[] = {
+      {"host/editors/tspan_lines.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.02},
+      {"host/editors/rounded_dashed.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
+      {"host/editors/scaled_barcode.svg", "300", 441, 322, 105.70393700787403 / 72 * 300, 77.06551181102361 / 72 * 300,
+       0.002},
+      {"merge/inkscape_label.svg", "254", 700, 370, 700, 370, 0.01},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string err;
+    ASSERT_EQ(runQuox({"render", data(c.file), "-o", path("drawn.png"), "--dpi", c.dpi}, &err), 0) << err;
+    EXPECT_EQ(err, "");
+    GrayImage drawn;
+    ASSERT_TRUE(readPng(path("drawn.png"), drawn));
+    ASSERT_EQ(drawn.width, c.width);
+    ASSERT_EQ(drawn.height, c.height);
+    const SvgPixels viewer = renderSvgWithLibrsvg(cli_testing::MergeRunTest::bytes(data(c.file)), c.width, c.height, c.pageWidth, c.pageHeight);
+    ASSERT_TRUE(viewer.error.empty()) << viewer.error;
+    const GrayImage wanted = grayOnWhite(viewer);
+    expectNear(inkIn(drawn, 0, 0, c.width, c.height), inkIn(wanted, 0, 0, c.width, c.height), 2);
+    // Every line of ink lies where the viewer draws it.
+    const auto inkedRows = [](const GrayImage& img) {
+      std::vector<bool> rows(size_t(img.height));
+      for (int y = 0; y < img.height; ++y) rows[size_t(y)] = !inkIn(img, 0, y, img.width, y + 1).empty();
+      return rows;
+    };
+    const std::vector<bool> rowsDrawn = inkedRows(drawn), rowsWanted = inkedRows(wanted);
+    for (int y = 1; y + 1 < c.height; ++y)
+      if (rowsDrawn[size_t(y)] != rowsWanted[size_t(y)])
+        EXPECT_TRUE(rowsDrawn[size_t(y)] ? rowsWanted[size_t(y - 1)] || rowsWanted[size_t(y + 1)]
+                                         : rowsDrawn[size_t(y - 1)] || rowsDrawn[size_t(y + 1)])
+            << "row " << y;
+    const size_t apart = pixelsApart(drawn, wanted) + pixelsApart(wanted, drawn);
+    EXPECT_LT(double(apart) / double(drawn.pixels.size()), c.apart) << apart << " pixels apart";
+  }
+}
+
+}  // namespace
+}  // namespace quox::test
