@@ -30,6 +30,7 @@
 #include "foundation/symbology_table.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
+#include "host/io/signal_cleanup.h"
 #include "host/model/art_ops.h"
 #include "host/model/document.h"
 #include "host/ui/driver.h"
@@ -548,18 +549,21 @@ std::uintmax_t dataBytesOf(const std::filesystem::path& path) {
 bool BarcodeRun::readDataFile() {
   if (!ui::drive::find("readFileBtn")) return fail("this page reads no data file", 2);
   std::filesystem::path path = a_.dataFile;
-  std::filesystem::path temporary;
+  host::TemporaryPath temporary;  // removed however the run ends
   if (a_.dataFile == "-") {
-    char name[] = "/tmp/quox_data_XXXXXX";
-    const int fd = ::mkstemp(name);
-    if (fd < 0) return fail("no temporary file for standard input");
-    ::close(fd);
-    temporary = path = name;
+    std::error_code ec;
+    std::string name = (std::filesystem::temp_directory_path(ec) / "quox_data_XXXXXX").string();
+    {
+      const host::SignalsHeld held;
+      const int fd = ec ? -1 : ::mkstemp(name.data());
+      if (fd < 0) return fail("no temporary file for standard input");
+      ::close(fd);
+      temporary.adopt(name, false);
+    }
+    path = name;
     std::string bytes;
-    const bool whole = readStandardInput(bytes);
-    if (whole) std::ofstream(path, std::ios::binary) << bytes;
-    if (!whole) std::filesystem::remove(temporary);
-    if (!whole) return fail(tooMuchInput());
+    if (!readStandardInput(bytes)) return fail(tooMuchInput());
+    std::ofstream(path, std::ios::binary) << bytes;
   } else if (std::error_code ec; !std::filesystem::exists(path, ec)) {
     return fail("no data file '" + a_.dataFile + "'", kExitUsage);
   } else if (std::filesystem::is_directory(path, ec)) {
@@ -572,7 +576,7 @@ bool BarcodeRun::readDataFile() {
   const std::uintmax_t bytes = dataBytesOf(path);
   const size_t before = host_->alerts().size();
   const bool clicked = act("readFileBtn", [](ui::View* v) { return ui::drive::click(v); });
-  if (!temporary.empty()) std::filesystem::remove(temporary);
+  temporary.reset();
   if (!clicked) return false;
   if (newAlerts(before))
     return fail(bytes > kMaxDataFileBytes_QR ? "the data file was not read: it has " + std::to_string(bytes) +

@@ -1,5 +1,6 @@
 // Entry of the `quox` command.
 #include "cli/quox_cli.h"
+#include "host/io/signal_cleanup.h"
 
 #include <unistd.h>
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   restartMergeWithHugePages(argv);
   // A file-size limit makes a write fail with its reason instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Interrupted or ended, a run leaves no temporary file behind.
+  quox::host::installSignalCleanup();
   quox::cli::setDocumentsLeftToExit(!freesAtExit());
   return quox::cli::run(argc, argv);
 }

@@ -32,6 +32,7 @@
 #include "host/io/document_file.h"
 #include "host/io/render.h"
 #include "host/io/safe_write.h"
+#include "host/io/signal_cleanup.h"
 #include "host/model/document.h"
 #include "host/sdk/AITextLimits.h"
 #include "host/sdk/DocumentSuites.h"
@@ -87,17 +88,16 @@ void onInterrupt(int) { gInterrupted = 1; }
 // pipe that never closes) must not fill the disk. A larger file is given by its name.
 constexpr std::streamsize kMaxStdinDataBytes = std::streamsize(256) << 20;
 
-// Reads standard input into a private file for `--data -`: its path, or "" with the
-// reason in `why` (the folder made for it is removed again).
-std::string stdinToFile(std::string& dir, std::string& why) {
-  dir = (std::filesystem::temp_directory_path() / "quox-data.XXXXXX").string();
-  if (!::mkdtemp(dir.data())) {
-    dir.clear();
+// Reads standard input into a private file for `--data -`, in a private folder: its
+// path, or "" with the reason in `why`. Both are removed when the run ends, however
+// it ends.
+std::string stdinToFile(host::TemporaryPath& dir, host::TemporaryPath& file, std::string& why) {
+  if (!host::makeTemporaryFolder("quox-data", dir)) {
     why = "standard input could not be read: no private folder could be made in the temporary folder";
     return std::string();
   }
-  const std::string path = dir + "/stdin.txt";
-  std::ofstream out(path, std::ios::binary);
+  file.adopt(dir.path() + "/stdin.txt", false);
+  std::ofstream out(file.path(), std::ios::binary);
   std::streambuf* in = std::cin.rdbuf();
   std::vector<char> chunk(size_t(1) << 20);
   std::streamsize total = 0;
@@ -112,9 +112,9 @@ std::string stdinToFile(std::string& dir, std::string& why) {
   }
   out.close();
   if (why.empty() && !out) why = "standard input could not be copied into the temporary folder (is the disk full?)";
-  if (why.empty()) return path;
-  std::filesystem::remove_all(dir);
-  dir.clear();
+  if (why.empty()) return file.path();
+  file.reset();
+  dir.reset();
   return std::string();
 }
 
@@ -173,10 +173,10 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
       !why.empty())
     return fail(why, 2);
   if (std::string why = checkPaths(a); !why.empty()) return fail(why);
-  std::string stdinDir;
+  host::TemporaryPath stdinDir, stdinFile;
   if (a.dataPath == "-") {
     std::string why;
-    a.dataPath = stdinToFile(stdinDir, why);
+    a.dataPath = stdinToFile(stdinDir, stdinFile, why);
     if (a.dataPath.empty()) return fail(why);
   }
   gInterrupted = 0;
@@ -184,7 +184,6 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   auto host = std::make_unique<host::Host>();
   if (std::string why; !host->checkHomeFolder(&why)) {
     std::signal(SIGINT, previous);
-    if (!stdinDir.empty()) std::filesystem::remove_all(stdinDir);
     return fail(why);
   }
   MergeResponder responder;
@@ -257,7 +256,7 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
     if (ASErr w = writeMergeOutput(*d, a.output, a.dpi, message, writingProgress(a),
                                    host::fileFormatOf(a.output) == "png" ? &pngPages : nullptr))
       code = w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
-                           : fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
+                           : fail(writeFailureLine(a.output, w, message));
   }
   if (!code && !(panelForm && outcome.summary.empty())) {
     std::cerr << summaryLine(a, outcome) << "\n";
@@ -280,7 +279,6 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   host::closeAllDocuments();
   ui::setResponder(nullptr);
   std::signal(SIGINT, previous);
-  if (!stdinDir.empty()) std::filesystem::remove_all(stdinDir);
   return code;
 }
 

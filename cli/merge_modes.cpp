@@ -16,6 +16,7 @@
 #include "foundation/art_tags.h"
 #include "foundation/quox_globals.h"
 #include "host/io/document_file.h"
+#include "host/io/signal_cleanup.h"
 #include "host/sdk/AIArt.h"
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AITag.h"
@@ -281,6 +282,23 @@ bool namingOptions(const MergeArgs& a, _BatchData_& data, MergeOutcome& out) {
   return true;
 }
 
+void takeBatchReport(const BatchReport& report, MergeOutcome& out) {
+  out.files = report.written;
+  for (const auto& f : report.failed) {
+    if (f.status == kOutputExistsErr) {
+      out.failedFiles.push_back(f.path + " exists (--overwrite replaces it)");
+      continue;
+    }
+    const std::string why = host::folderWriteFailure(f.path), prefix = "cannot write " + f.path + ": ";
+    out.failedFiles.push_back(why.rfind(prefix, 0) == 0 ? f.path + ": " + why.substr(prefix.size())
+                              : !why.empty()          ? f.path + ": " + why
+                                                      : f.path + " (" + zlm::status_code_text(f.status) + ")");
+  }
+  out.pages = report.pages;
+  out.printJobs = report.printJobs;
+  out.writeDocument = false;
+}
+
 namespace {
 
 void countPlaced(MergeOutcome& out, int64_t startRec) {
@@ -332,18 +350,15 @@ void runBatch(const MergeArgs& a, _Params_Lay_ lay, MergeOutcome& out) {
   BatchReport report;
   out.status = generateObject_addingFiles(&lay, &data, &report);
   countPlaced(out, start);
-  out.files = report.written;
-  for (const auto& f : report.failed) out.failedFiles.push_back(f.path + " (" + zlm::status_code_text(f.status) + ")");
-  out.pages = report.pages;
-  out.printJobs = report.printJobs;
-  out.writeDocument = false;
+  takeBatchReport(report, out);
 }
 
-// A private file for the serial data when the user names none.
-std::string privateSerialFile() {
-  std::string dir = (std::filesystem::temp_directory_path() / "quox-serial.XXXXXX").string();
-  if (!::mkdtemp(dir.data())) return std::string();
-  return dir + "/" + kSerialDataFileName;
+// A private file for the serial data when the user names none, in a private folder;
+// both are removed when the run ends, however it ends.
+std::string privateSerialFile(host::TemporaryPath& folder, host::TemporaryPath& file) {
+  if (!host::makeTemporaryFolder("quox-serial", folder)) return std::string();
+  file.adopt(folder.path() + "/" + kSerialDataFileName, false);
+  return file.path();
 }
 
 void runSerial(const MergeArgs& a, MergeOutcome& out) {
@@ -371,7 +386,8 @@ void runSerial(const MergeArgs& a, MergeOutcome& out) {
     std::string step = i < a.serialSteps.size() ? a.serialSteps[i] : objects[i].step;
     steps.push_back(step.empty() ? "1" : step);
   }
-  const std::string path = a.serialFile.empty() ? privateSerialFile() : a.serialFile;
+  host::TemporaryPath privateFolder, privateFile;
+  const std::string path = a.serialFile.empty() ? privateSerialFile(privateFolder, privateFile) : a.serialFile;
   out.serialFile = a.serialFile;
   if (path.empty()) {
     out.status = kDataOpenErr;
@@ -394,13 +410,11 @@ void runSerial(const MergeArgs& a, MergeOutcome& out) {
   }
   if (out.status || (a.output.empty() && a.batchDir.empty())) {
     out.writeDocument = false;
-    if (a.serialFile.empty()) std::filesystem::remove_all(std::filesystem::path(path).parent_path());
     return;
   }
   if (a.artboards) runArtboards(a, lay, out);
   else if (!a.batchDir.empty()) runBatch(a, lay, out);
   else runOnePage(a, lay, out);
-  if (a.serialFile.empty()) std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 
 void addSkips(MergeOutcome& out, const FillReport& r) {

@@ -11,6 +11,10 @@
 #include "merge/engine/batch_info.h"
 #include "merge/engine/engine_records.h"
 
+namespace quox {
+struct BatchReport;
+}
+
 namespace quox::cli {
 
 // Cells one page may hold: far more than any sheet of labels, and a bound on the
@@ -113,6 +117,10 @@ void collectFillSkips(MergeOutcome& out);
 void selectTemplate();
 // The naming options into the batch record; false with the reason in `out`.
 bool namingOptions(const MergeArgs& a, _BatchData_& data, MergeOutcome& out);
+
+// The batch's written files, and the files it could not write, a line each naming the
+// file and why (a name that exists says that --overwrite replaces it).
+void takeBatchReport(const BatchReport& report, MergeOutcome& out);
 
 // The English reason of a failing run status, when none is set yet.
 void explainOutcome(MergeOutcome& out);

@@ -1,6 +1,7 @@
 // Writing a merge run's document to -o.
 #include "cli/merge_output.h"
 
+#include "host/app/host.h"
 #include "host/io/document_file.h"
 #include "host/io/render.h"
 #include "merge/engine/batch_names.h"
@@ -31,7 +32,7 @@ ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, st
   const std::string format = host::fileFormatOf(out);
   if (format != "png" || d.artboards.size() < 2) {
     const ASErr err = format == "svg" ? host::writeDocumentFile(d, out, &message)
-                                      : host::exportDocument(d, out, dpi, &message, pageDone);
+                                      : host::exportDocument(d, out, dpi, &message, host::WriteMode::Replace, pageDone);
     if (!err && written) written->push_back(out);
     return err;
   }
@@ -50,6 +51,10 @@ ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, st
   }
   message = notes;
   return kNoErr;
+}
+
+std::string writeFailureLine(const std::string& out, ASErr err, const std::string& message) {
+  return message.empty() ? "writing " + out + " failed (status " + host::statusText(err) + ")" : message;
 }
 
 }  // namespace quox::cli

@@ -21,4 +21,8 @@ ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, st
 // The files a PNG output of `pages` pages is written to.
 std::vector<std::string> pngPagePaths(const std::string& out, size_t pages);
 
+// Why writing `out` failed, for the user: the writer's message (the file and the
+// system's reason), else the status.
+std::string writeFailureLine(const std::string& out, ASErr err, const std::string& message);
+
 }  // namespace quox::cli

@@ -176,7 +176,7 @@ int runFitOnly(const MergeArgs& a, const FitOnlyArgs& fit) {
   }
   if (!code) {
     if (ASErr w = writeMergeOutput(*host::currentDocument(), a.output, a.dpi, message))
-      code = fail("writing " + a.output + " failed (status " + host::statusText(w) + ")");
+      code = fail(writeFailureLine(a.output, w, message));
     else
       std::cerr << "quox merge: " << texts << (texts == 1 ? " text" : " texts") << " fitted\n";
   }

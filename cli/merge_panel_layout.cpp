@@ -514,13 +514,7 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
       out.records = std::max<int64_t>(0, next - start);
       out.nextRecord = next;
       if (batch) {
-        const BatchReport& report = layoutCtrlr()->lastBatchReport;
-        out.files = report.written;
-        for (const auto& f : report.failed)
-          out.failedFiles.push_back(f.path + " (" + zlm::status_code_text(f.status) + ")");
-        out.pages = report.pages;
-        out.printJobs = report.printJobs;
-        out.writeDocument = false;
+        takeBatchReport(layoutCtrlr()->lastBatchReport, out);
       } else if (a.artboards) {
         out.artboards = artboardCount() - before;
         out.pages = out.records > 0 ? out.artboards + 1 : 0;

@@ -2,6 +2,7 @@
 // select, close.
 #include "host/app/script.h"
 #include "host/io/document_file.h"
+#include "host/io/safe_write.h"
 #include "host/model/art_ops.h"
 #include "host/model/document.h"
 #include "host/sdk/AIArt.h"
@@ -79,9 +80,14 @@ void addDocumentEvents(ScriptRunner& runner, Host& host) {
     if (a.empty()) return "missing arguments";
     double dpi = a.size() > 1 ? std::atof(a[1].c_str()) : 300;
     if (!(dpi > 0 && dpi <= 2400)) return "bad resolution '" + a[1] + "'";
+    // An input is never an output: over an open document's own file, an export would
+    // put the drawing, in another form, in place of what was opened.
+    for (const auto& open : documents())
+      if (!open->filePath.empty() && isSameFile(a[0], open->filePath))
+        return "the output " + a[0] + " is the open document " + open->filePath + ": choose another file";
     std::string message;
     // A document of many pages shows the writing in the progress bar.
-    ASErr err = exportDocument(*d, a[0], dpi, &message, [](size_t done, size_t total) {
+    ASErr err = exportDocument(*d, a[0], dpi, &message, WriteMode::Replace, [](size_t done, size_t total) {
       if (total < 2) return;
       if (done == 1) sAIUser->SetProgressText(kWritingProgressText);
       sAIUser->UpdateProgress(ai_int32(done), ai_int32(total));

@@ -3,6 +3,7 @@
 
 #include <stdio.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "host/io/images.h"
@@ -26,13 +27,17 @@ std::string extensionOf(const std::string& path) {
   return e;
 }
 
+// A name taken (a new file only was asked for) is told apart from other failures.
+ASErr writeStatus(int error) { return error == EEXIST ? kFileExistsErr : kCantWriteFileErr; }
+
 }  // namespace
 
-ASErr writeFileWith(const std::string& path, const std::function<bool(std::FILE*)>& produce, std::string* message) {
+ASErr writeFileWith(const std::string& path, const std::function<bool(std::FILE*)>& produce, std::string* message,
+                    WriteMode mode) {
   // The producer writes through stdio into the safe writer's temporary file, so a
   // streamed document is written whole or not at all like every other file.
-  SafeFile out(path);
-  if (!out.open(message)) return kCantWriteFileErr;
+  SafeFile out(path, mode);
+  if (!out.open(message)) return writeStatus(out.error());
   cookie_io_functions_t io{};
   io.write = [](void* file, const char* data, size_t size) -> ssize_t {
     return static_cast<SafeFile*>(file)->write(data, size) ? ssize_t(size) : -1;
@@ -49,11 +54,12 @@ ASErr writeFileWith(const std::string& path, const std::function<bool(std::FILE*
     *message = "cannot write " + path;
     return kCantWriteFileErr;
   }
-  return out.commit(message) ? kNoErr : kCantWriteFileErr;
+  return out.commit(message) ? kNoErr : writeStatus(out.error());
 }
 
-ASErr writeFileBytes(const std::string& path, const std::string& text, std::string* message) {
-  return writeFileSafely(path, text, message) ? kNoErr : kCantWriteFileErr;
+ASErr writeFileBytes(const std::string& path, const std::string& text, std::string* message, WriteMode mode) {
+  int error = 0;
+  return writeFileSafely(path, text, message, mode, &error) ? kNoErr : writeStatus(error);
 }
 
 ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, std::string* message) {
@@ -75,9 +81,9 @@ ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, 
   return kNoErr;
 }
 
-ASErr writeDocumentFile(const Document& doc, const std::string& path, std::string* message) {
+ASErr writeDocumentFile(const Document& doc, const std::string& path, std::string* message, WriteMode mode) {
   message->clear();
-  return writeFileWith(path, [&](std::FILE* f) { return writeDocumentSvg(doc, f); }, message);
+  return writeFileWith(path, [&](std::FILE* f) { return writeDocumentSvg(doc, f); }, message, mode);
 }
 
 ASErr openDocument(const std::string& path, Document** out, std::string* message) {
@@ -115,13 +121,13 @@ ASErr encodeDocument(const Document& doc, const std::string& format, double dpi,
   return kBadParameterErr;
 }
 
-ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message,
+ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message, WriteMode mode,
                      const PageProgress& pageDone) {
-  if (extensionOf(path) == "svg") return writeDocumentFile(doc, path, message);
+  if (extensionOf(path) == "svg") return writeDocumentFile(doc, path, message, mode);
   std::string bytes;
   if (ASErr err = encodeDocument(doc, extensionOf(path), dpi, bytes, message, pageDone)) return err;
   const std::string notes = *message;
-  if (ASErr err = writeFileBytes(path, bytes, message)) return err;
+  if (ASErr err = writeFileBytes(path, bytes, message, mode)) return err;
   *message = notes;
   return kNoErr;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/io/render.h"
+#include "host/io/safe_write.h"
 #include "host/model/document.h"
 
 namespace quox::host {
@@ -16,8 +17,10 @@ namespace quox::host {
 ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, std::string* message);
 ASErr readDocumentFromMemory(const std::string& svg, const std::string& baseDir, std::unique_ptr<Document>* out,
                              std::string* message);
-// Writes a document as SVG.
-ASErr writeDocumentFile(const Document& doc, const std::string& path, std::string* message);
+// Writes a document as SVG. Write failures are kCantWriteFileErr, or kFileExistsErr when
+// `mode` asks for a new file and the name is taken.
+ASErr writeDocumentFile(const Document& doc, const std::string& path, std::string* message,
+                        WriteMode mode = WriteMode::Replace);
 std::string writeDocumentToString(const Document& doc);
 // Writes the SVG text straight into an open file; false when a write failed.
 bool writeDocumentSvg(const Document& doc, std::FILE* file);
@@ -32,12 +35,18 @@ ASErr encodeDocument(const Document& doc, const std::string& format, double dpi,
 // The lower-case extension of a path ("" when none).
 std::string fileFormatOf(const std::string& path);
 // Writes bytes as a file, whole or not at all.
-ASErr writeFileBytes(const std::string& path, const std::string& bytes, std::string* message);
+ASErr writeFileBytes(const std::string& path, const std::string& bytes, std::string* message,
+                     WriteMode mode = WriteMode::Replace);
 // Writes a file whole or not at all from what produce writes into it (false: failed).
-ASErr writeFileWith(const std::string& path, const std::function<bool(std::FILE*)>& produce, std::string* message);
+ASErr writeFileWith(const std::string& path, const std::function<bool(std::FILE*)>& produce, std::string* message,
+                    WriteMode mode = WriteMode::Replace);
+// Why the document suite's last write of `path` into a folder failed ("cannot write PATH:
+// reason"; "" when it did not): a batch goes on past a file it cannot write and names
+// the files and the reasons at its end.
+std::string folderWriteFailure(const std::string& path);
 // Writes svg, pdf or png by the file's extension; the document keeps its own file.
 // pageDone is told of every page a PDF has drawn.
 ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message,
-                     const PageProgress& pageDone = {});
+                     WriteMode mode = WriteMode::Replace, const PageProgress& pageDone = {});
 
 }  // namespace quox::host

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "host/io/signal_cleanup.h"
 
 namespace quox::host {
 
@@ -45,6 +48,15 @@ bool finalTarget(const std::string& path, std::string* out, int* error) {
 // only instead of the whole file.
 constexpr size_t kWritebackStep = size_t(8) << 20;
 
+// The temporary file's name: ".NAME.XXXXXX", NAME cut (at a character's start) so that
+// the whole stays within a file name's 255 bytes, whatever the target's length.
+std::string temporaryName(const std::string& name) {
+  constexpr size_t kRoom = 255 - 8;  // the dot before, ".XXXXXX" after
+  size_t n = std::min(name.size(), kRoom);
+  while (n > 0 && n < name.size() && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+  return "." + name.substr(0, n) + ".XXXXXX";
+}
+
 mode_t newFileMode() {
   // The mode a plain creat() would give: 0666 less the umask.
   const mode_t mask = ::umask(0);
@@ -54,12 +66,13 @@ mode_t newFileMode() {
 
 }  // namespace
 
-SafeFile::SafeFile(std::string path) : path_(std::move(path)) {}
+SafeFile::SafeFile(std::string path, WriteMode mode) : path_(std::move(path)), mode_(mode) {}
 
 SafeFile::~SafeFile() { discard(); }
 
 bool SafeFile::failed(std::string* message, int error) {
   discard();
+  error_ = error;
   if (message) *message = "cannot write " + path_ + ": " + std::strerror(error);
   return false;
 }
@@ -69,23 +82,38 @@ bool SafeFile::open(std::string* message) {
   error_ = 0;
   int error = 0;
   if (path_.empty()) return failed(message, ENOENT);
-  if (!finalTarget(path_, &target_, &error)) return failed(message, error);
   struct stat st;
-  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    return failed(message, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  if (mode_ == WriteMode::Replace) {
+    if (!finalTarget(path_, &target_, &error)) return failed(message, error);
+    if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return failed(message, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  } else {
+    // The name itself, never where a link there points.
+    target_ = path_;
+    const bool exists = ::lstat(target_.c_str(), &st) == 0;
+    if (exists && mode_ == WriteMode::NewOnly) return failed(message, EEXIST);
+    if (exists && S_ISDIR(st.st_mode)) return failed(message, EISDIR);
+  }
   const size_t slash = target_.find_last_of('/');
   const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   // A name no one else picks: mkstemp creates it exclusively and never follows a
   // link someone placed there.
-  temp_ = folderOf(target_) + "/." + name + ".XXXXXX";
+  temp_ = folderOf(target_) + "/" + temporaryName(name);
   written_ = handedOver_ = 0;
-  fd_ = ::mkstemp(temp_.data());
+  {
+    const SignalsHeld held;
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ >= 0) watch_ = watchAtSignal(temp_, false);
+  }
   if (fd_ < 0) {
     error = errno;
     temp_.clear();
     return failed(message, error);
   }
-  ::fchmod(fd_, ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : newFileMode());
+  // A replaced file keeps its mode; a link replaced by a file gives it none.
+  const bool keepsMode = mode_ == WriteMode::Replace ? ::stat(target_.c_str(), &st) == 0
+                                                     : ::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  ::fchmod(fd_, keepsMode ? (st.st_mode & 07777) : newFileMode());
   return true;
 }
 
@@ -126,12 +154,14 @@ bool SafeFile::commit(std::string* message) {
     temp_.clear();
     return failed(message, error);
   }
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (mode_ == WriteMode::NewOnly ? !placeNew() : ::rename(temp_.c_str(), target_.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp_.c_str());
     temp_.clear();
     return failed(message, error);
   }
+  forgetAtSignal(watch_);
+  watch_ = -1;
   temp_.clear();
   // The folder is not synced: the data reached the disk before the rename, so after a
   // power cut the name holds the old file or the whole new one, never a part. Syncing the
@@ -140,16 +170,44 @@ bool SafeFile::commit(std::string* message) {
   return true;
 }
 
+// Puts the temporary file in place only while nothing has the name: another program
+// writing the same names at once never has its file replaced. renameat2 does it in one
+// step; where the file system lacks it, a hard link (which never replaces either) and
+// the temporary name's removal; where that lacks links too, the name is created
+// exclusively and then replaced. errno says why when false (EEXIST: the name is taken).
+bool SafeFile::placeNew() {
+  if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  if (::link(temp_.c_str(), target_.c_str()) == 0) {
+    ::unlink(temp_.c_str());
+    return true;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return false;
+  const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  if (::rename(temp_.c_str(), target_.c_str()) == 0) return true;
+  const int error = errno;
+  ::unlink(target_.c_str());  // the empty file made above, not another's
+  errno = error;
+  return false;
+}
+
 void SafeFile::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+  forgetAtSignal(watch_);
+  watch_ = -1;
 }
 
-bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* message) {
-  SafeFile f(path);
-  return f.open(message) && (f.write(bytes), f.commit(message));
+bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* message, WriteMode mode,
+                     int* error) {
+  SafeFile f(path, mode);
+  const bool ok = f.open(message) && (f.write(bytes), f.commit(message));
+  if (error) *error = ok ? 0 : f.error();
+  return ok;
 }
 
 bool isSameFile(const std::string& a, const std::string& b) {

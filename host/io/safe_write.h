@@ -4,7 +4,8 @@
 // temporary file created exclusively beside the target, are synced, and the
 // temporary file is renamed over the target. On any error the old file stays as
 // it was and the temporary file is removed. A target that is a symbolic link is
-// written through: its final target is replaced and the link stays.
+// written through: its final target is replaced and the link stays (unless the
+// write mode says otherwise).
 #pragma once
 
 #include <cstddef>
@@ -13,9 +14,16 @@
 
 namespace quox::host {
 
+// What a write does with the name it is given.
+enum class WriteMode {
+  Replace,      // an existing file is replaced; a link is written through
+  ReplaceName,  // whatever has the name is replaced where it is, a link by the file itself
+  NewOnly,      // a name that exists when the file is put in place is kept: EEXIST
+};
+
 class SafeFile {
  public:
-  explicit SafeFile(std::string path);
+  explicit SafeFile(std::string path, WriteMode mode = WriteMode::Replace);
   ~SafeFile();  // removes the temporary file unless committed
   SafeFile(const SafeFile&) = delete;
   SafeFile& operator=(const SafeFile&) = delete;
@@ -32,23 +40,29 @@ class SafeFile {
   void discard();
 
   const std::string& path() const { return path_; }
-  // errno of the first failed write, 0 while all went well.
+  // errno of the first failure (EEXIST: NewOnly found the name taken), 0 while all went well.
   int error() const { return error_; }
 
  private:
   bool failed(std::string* message, int error);
 
+  bool placeNew();
+
   std::string path_;    // as the caller named it
+  WriteMode mode_;
   std::string target_;  // the file finally replaced (symbolic links followed)
   std::string temp_;
   int fd_ = -1;
-  int error_ = 0;  // errno of the first failed write
+  int error_ = 0;  // errno of the first failure
+  int watch_ = -1;  // the temporary file's slot in the signal handler's list
   size_t written_ = 0;     // bytes written so far
   size_t handedOver_ = 0;  // bytes whose writing to the disk has been started
 };
 
-// The whole of `bytes` as the file `path`, through SafeFile.
-bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* message);
+// The whole of `bytes` as the file `path`, through SafeFile; *error (when given) the
+// errno of a failure.
+bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* message,
+                     WriteMode mode = WriteMode::Replace, int* error = nullptr);
 
 // Whether two paths name the same existing file (device and inode, links followed).
 bool isSameFile(const std::string& a, const std::string& b);

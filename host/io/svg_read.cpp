@@ -105,6 +105,10 @@ struct NativeReader : HostElements {
     uint64_t serial;
   };
   std::map<ArtObject*, FrameStory> frameStory;
+  // Texts whose lines an editor may have moved by their places instead of by a
+  // transform (the text's own transform gone, or a place on the text): where a
+  // viewer draws the first line's first character, in the document.
+  std::vector<std::pair<ArtObject*, AIRealPoint>> placedByLines;
 
   [[noreturn]] void fail(const std::string& what, pugi::xml_node n) {
     throw ReadError{what + " (element <" + std::string(n.name()) + "> at byte " + std::to_string(n.offset_debug()) + ")"};
@@ -273,7 +277,7 @@ struct NativeReader : HostElements {
       segments(n, a);
       a->style = style(n);
       common(n, a, inner, depth);
-      placeArt(a, concat(kFlipY, inner));
+      placeArt(a, concat(concat(kFlipY, movedByData(n, a->segments)), inner));
     } else if (name == "path" && type == "compound") {
       const AIRealMatrix inner = concat(transformOf(n), context);
       ArtObject* a = add(kCompoundPathArt, parent);
@@ -299,6 +303,31 @@ struct NativeReader : HostElements {
     } else {
       fail("unexpected element in a host document", n);
     }
+  }
+
+  // How far an editor moved a path by rewriting its SVG data instead of giving it a
+  // transform (SVG's y down): the move of its first point, when every point moved as
+  // much; nothing while the data starts where the model's does.
+  AIRealMatrix movedByData(pugi::xml_node n, const std::vector<AIPathSegment>& segs) {
+    const AIRealMatrix none{1, 0, 0, 1, 0, 0};
+    const char* d = n.attribute("d").value();
+    if (segs.empty() || !*d) return none;
+    // The first point alone decides whether to look further: it is where the data starts.
+    std::string_view start(d);
+    const size_t m = start.find_first_of("Mm");
+    std::vector<double> xy;
+    if (m == std::string_view::npos) return none;
+    size_t end = start.find_first_of("LlHhVvCcSsQqTtAaZzMm", m + 1);
+    if (!parseNumbers(start.substr(m + 1, end == std::string_view::npos ? end : end - m - 1), xy) || xy.size() < 2)
+      return none;
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * (1 + std::fabs(b)); };
+    if (near(xy[0], segs[0].p.h) && near(xy[1], -segs[0].p.v)) return none;
+    std::vector<SubPath> subs;
+    if (!parsePathData(d, subs) || subs.size() != 1 || subs[0].segs.size() != segs.size()) return none;
+    const double dx = subs[0].segs[0].p.h - segs[0].p.h, dy = subs[0].segs[0].p.v + segs[0].p.v;
+    for (size_t i = 0; i < segs.size(); ++i)
+      if (!near(subs[0].segs[i].p.h, segs[i].p.h + dx) || !near(subs[0].segs[i].p.v, -segs[i].p.v + dy)) return none;
+    return translation(dx, dy);
   }
 
   // Where an object whose own transform the writer derived from its model data
@@ -342,6 +371,14 @@ struct NativeReader : HostElements {
     if (id >= 0) framesBySerial[{id, serial}] = a;
     frameStory[a] = {number, id, serial};
     placeArt(a, place);
+    if (!n.attribute("transform") || n.attribute("x") || n.attribute("y")) {
+      std::vector<double> xs, ys;
+      pugi::xml_node first = n.child("tspan");
+      parseNumbers((first && first.attribute("x") ? first : n).attribute("x").value(), xs);
+      parseNumbers((first && first.attribute("y") ? first : n).attribute("y").value(), ys);
+      if (!xs.empty() && !ys.empty())
+        placedByLines.emplace_back(a, transformPoint(concat(transformOf(n), context), {xs[0], ys[0]}));
+    }
     if (st) {
       std::shared_ptr<Story> s = t.story;
       std::string text;
@@ -442,6 +479,23 @@ struct NativeReader : HostElements {
       Story& s = *stories[of.story];
       if (std::find(s.frames.begin(), s.frames.end(), frame) == s.frames.end()) s.frames.push_back(frame);
     }
+    followMovedLines();
+  }
+
+  // A text whose first character a viewer draws elsewhere than its model data puts it
+  // was moved by an editor through its lines' places: it moves by as much.
+  void followMovedLines() {
+    for (auto& [frame, shown] : placedByLines) {
+      const FrameLayout& layout = frameLayout(frame);
+      for (const LaidLine& line : layout.lines) {
+        if (line.glyphs.empty()) continue;
+        const AIRealPoint at = transformPoint(frame->text->matrix, line.glyphs.front().origin);
+        const double dx = shown.h - at.h, dy = shown.v - at.v;
+        if (std::hypot(dx, dy) > 1e-3) placeArt(frame, translation(dx, dy));
+        break;
+      }
+    }
+    placedByLines.clear();
   }
 
   void metadata(pugi::xml_node md) {

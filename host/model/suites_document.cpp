@@ -1,5 +1,6 @@
 // The document, document list, layer, artboard, view and undo suites.
 #include <algorithm>
+#include <map>
 
 #include "host/io/document_file.h"
 #include "host/io/render.h"
@@ -14,7 +15,13 @@ namespace {
 std::string gPrintFolder = "/tmp";
 int gPrintCount = 0;
 PdfJobFile* gPrintFile = nullptr;
+// Why writes into a folder failed, by the path asked for.
+std::map<std::string, std::string> gFolderWriteFailures;
 }  // namespace
+std::string folderWriteFailure(const std::string& path) {
+  auto it = gFolderWriteFailures.find(path);
+  return it == gFolderWriteFailures.end() ? std::string() : it->second;
+}
 void setPrintFile(PdfJobFile* file) { gPrintFile = file; }
 void setPrintFolder(const std::string& folder) { gPrintFolder = folder; }
 int printedCount() { return gPrintCount; }
@@ -111,14 +118,27 @@ ASErr SaveDocument() {
   return saveDocument(*d, d->filePath, &message);
 }
 
+// The progress bar open at a write shows the pages written; its owner's next update
+// takes it back.
+void showPagesWritten(size_t done, size_t total) {
+  if (sAIUser && sAIUser->UpdateProgress) sAIUser->UpdateProgress(ai_int32(done), ai_int32(total));
+}
+
 ASErr WriteDocument(const ai::FilePath& file, const char*, AIBoolean) {
   REQUIRE_DOC(d);
   std::string message;
-  // The progress bar open at the call shows the pages written; its owner's next
-  // update takes it back.
-  return exportDocument(*d, file.utf8(), 300, &message, [](size_t done, size_t total) {
-    if (sAIUser && sAIUser->UpdateProgress) sAIUser->UpdateProgress(ai_int32(done), ai_int32(total));
-  });
+  return exportDocument(*d, file.utf8(), 300, &message, WriteMode::Replace, showPagesWritten);
+}
+
+ASErr WriteDocumentInFolder(const ai::FilePath& file, AIBoolean replace) {
+  REQUIRE_DOC(d);
+  std::string message;
+  const std::string path = file.utf8();
+  const ASErr err = exportDocument(*d, path, 300, &message, replace ? WriteMode::ReplaceName : WriteMode::NewOnly,
+                                   showPagesWritten);
+  if (err) gFolderWriteFailures[path] = message;
+  else gFolderWriteFailures.erase(path);
+  return err;
 }
 
 ASErr PrintDocument(AIDocumentHandle document, int16_t) {
@@ -147,7 +167,7 @@ const AIDocumentSuite kDocumentSuite = {GetDocument, GetDocumentFileSpecificatio
                                         GetDocumentModified, SetDocumentModified, GetDocumentColorModel,
                                         GetDocumentRulerUnits, SetDocumentRulerUnits, GetDocumentBleeds,
                                         GetDocumentMaxArtboardBounds, RedrawDocument, SaveDocument, WriteDocument,
-                                        PrintDocument, GetAlignToPixelGrid, SetAlignToPixelGrid};
+                                        WriteDocumentInFolder, PrintDocument, GetAlignToPixelGrid, SetAlignToPixelGrid};
 
 // ---------------------------------------------------------------- document list
 

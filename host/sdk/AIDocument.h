@@ -2,6 +2,7 @@
 // undo, colours and swatches, and the host's named memory blocks.
 #pragma once
 
+#include "host/sdk/AIAppTypes.h"
 #include "host/sdk/AIColor.h"
 #include "host/sdk/AIFilePath.h"
 #include "host/sdk/AIUnicodeString.h"
@@ -53,6 +54,11 @@ struct AIDocumentSuite {
   // Writes the current document to another file (svg, pdf or png by the extension);
   // the document keeps its own file.
   ASErr (*WriteDocument)(const ai::FilePath& file, const char* formatName, AIBoolean askForParms);
+  // As WriteDocument, into a folder the plug-in fills with files of its own naming. A
+  // name taken at the moment the file is put in place is kept (kFileExistsErr) unless
+  // `replace`; a replaced name is replaced where it is, a link by the file itself, so
+  // that nothing outside the folder is written.
+  ASErr (*WriteDocumentInFolder)(const ai::FilePath& file, AIBoolean replace);
   // Prints the current document: the host writes a PDF into its print folder.
   ASErr (*PrintDocument)(AIDocumentHandle document, int16_t dialogMode);
   // Whether new art is aligned to the pixel grid.

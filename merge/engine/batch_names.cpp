@@ -140,10 +140,15 @@ std::string outputFolderOf(const _BatchData_& data) {
 ASErr insertNumberToFileNameInSamePath(_BatchData_& data, int64_t number, FileNameBufferArray* names) {
   std::string folder, file;
   splitPath(data.outputBasePath, folder, file);
-  file = cutUTF8Bytes(file, kNameBytes);
-  const size_t dot = file.rfind('.');
+  // The extension is kept whole and the name cut before it: a long field value must
+  // not take the file's kind away.
+  const std::string wanted = templateExtension(data);
+  size_t dot = !wanted.empty() && file.size() > wanted.size() && file.ends_with(wanted) ? file.size() - wanted.size()
+                                                                                      : file.rfind('.');
+  if (dot != std::string::npos && file.size() - dot >= kNameBytes) dot = std::string::npos;
   const std::string ext = dot == std::string::npos ? "" : file.substr(dot);
-  std::string base = dot == std::string::npos ? file : file.substr(0, dot);
+  std::string base = cutUTF8Bytes(dot == std::string::npos ? file : file.substr(0, dot),
+                                  kNameBytes > ext.size() ? kNameBytes - ext.size() : 0);
   const int width = numberWidth(data);
   const std::string padded = zeroFilled(number, width);
   const size_t fit = size_t(std::max(0, 254 - width));

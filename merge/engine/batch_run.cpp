@@ -36,12 +36,16 @@ bool sameFilePath(const std::string& a, const std::string& b) {
 }
 
 ASErr writeDocumentAtomically(const std::string& path, bool replace) {
-  // An existing name (a link too) stays unless replacing it was asked for.
+  // An existing name (a link too) stays unless replacing it was asked for: looked at
+  // here to spare the drawing of a file that cannot be kept, and again by the host as
+  // the finished file is put in place, since another run may take the name meanwhile.
   std::error_code ec;
   if (!replace && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return kOutputExistsErr;
-  // The host writes every document whole or not at all (a temporary file beside
-  // it, synced and renamed over it; a link written through).
-  return sAIDocument->WriteDocument(ai::FilePath(path), nullptr, false);
+  // The host writes every document whole or not at all (a temporary file beside it,
+  // synced and moved into place); a replaced name is replaced where it is, a link
+  // by the file itself, so that the batch writes nothing outside its folder.
+  const ASErr err = sAIDocument->WriteDocumentInFolder(ai::FilePath(path), replace);
+  return err == kFileExistsErr ? kOutputExistsErr : err;
 }
 
 ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, BatchReport* report) {

@@ -46,7 +46,8 @@ ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, 
 
 // Writes the current document to `path` (its format from the extension) through the
 // host's safe writer (a unique temporary file in the same folder, synced and then
-// renamed; a link written through); an existing file is kept ('!oEx') unless `replace`.
+// moved into place); a name that exists when the file is put in place is kept ('!oEx')
+// unless `replace`, and a replaced link is replaced by the file, never written through.
 ASErr writeDocumentAtomically(const std::string& path, bool replace);
 
 // Both paths name the same file (or would once created).

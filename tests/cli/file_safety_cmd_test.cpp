@@ -204,19 +204,23 @@ class QuoxMergeFiles : public QuoxFiles {
   }
 };
 
-TEST_F(QuoxMergeFiles, BatchFilesAreWholeAndALinkAmongThemIsWrittenThrough) {
+TEST_F(QuoxMergeFiles, BatchFilesAreWholeAndALinkAmongThemIsReplacedNeverFollowed) {
+  // A batch writes inside its folder only: a link there, to a file or to nothing yet,
+  // is replaced by the batch's own file.
   std::ofstream(p("real/second.svg")) << "old";
   fs::create_symlink("../real/second.svg", dir_ / "out" / "2_card.svg");
+  fs::create_symlink("../real/third.svg", dir_ / "out" / "3_card.svg");
   std::string err;
   ASSERT_EQ(runQuox(batch(), &err), 0) << err;
   EXPECT_EQ(quox::testing_support::folderNames(p("out")),
             (std::vector<std::string>{"1_card.svg", "2_card.svg", "3_card.svg"}));
-  EXPECT_TRUE(fs::is_symlink(dir_ / "out" / "2_card.svg"));
   EXPECT_EQ(quox::testing_support::folderNames(p("real")), (std::vector<std::string>{"second.svg"}));
-  EXPECT_NE(slurp(p("real/second.svg")).find("Label_n5"), std::string::npos);
+  EXPECT_EQ(slurp(p("real/second.svg")), "old");
+  EXPECT_NE(slurp(p("out/2_card.svg")).find("Label_n5"), std::string::npos);
   // Each file opens whole, with its pages: 4 + 4 + 2 records, one page each.
   for (const char* f : {"out/1_card.svg", "out/2_card.svg", "out/3_card.svg"}) {
     SCOPED_TRACE(f);
+    EXPECT_FALSE(fs::is_symlink(p(f)));
     quox::host::closeAllDocuments();
     quox::host::Document* d = nullptr;
     std::string message;
@@ -226,15 +230,134 @@ TEST_F(QuoxMergeFiles, BatchFilesAreWholeAndALinkAmongThemIsWrittenThrough) {
   quox::host::closeAllDocuments();
 }
 
-TEST_F(QuoxMergeFiles, ABatchIntoAFolderThatCannotBeWrittenFailsNamingTheFiles) {
+TEST_F(QuoxMergeFiles, ABatchNameThatExistsIsKeptAndTheMessageSaysHowToReplaceIt) {
+  std::ofstream(p("out/2_card.svg")) << "mine";
+  fs::create_symlink("../real/third.svg", dir_ / "out" / "3_card.svg");
+  std::vector<std::string> line = batch();
+  std::erase(line, "--overwrite");
+  std::string err;
+  EXPECT_EQ(runQuox(line, &err), 1);
+  for (const char* name : {"out/2_card.svg", "out/3_card.svg"})
+    EXPECT_NE(err.find("not written: " + p(name) + " exists (--overwrite replaces it)"), std::string::npos) << err;
+  EXPECT_EQ(err.find(p("out/1_card.svg") + " exists"), std::string::npos) << err;
+  EXPECT_EQ(slurp(p("out/2_card.svg")), "mine");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "out" / "3_card.svg"));
+  EXPECT_TRUE(quox::testing_support::folderNames(p("real")).empty());
+}
+
+TEST_F(QuoxMergeFiles, BatchesRunAtOnceIntoOneFolderNeverReplaceEachOthersFiles) {
+  // Five runs, each with records of its own, all writing the same eight names without
+  // --overwrite: every name is written by one run, whose records the file holds, and
+  // every other run says it did not write it.
+  constexpr int kRuns = 5, kFiles = 8;
+  std::string command;
+  for (int r = 0; r < kRuns; ++r) {
+    const std::string run = std::to_string(r);
+    std::string rows;
+    for (int i = 1; i <= kFiles; ++i) rows += "r" + run + "n" + std::to_string(i) + "\tc\t\tG\t\n";
+    std::ofstream(p("run" + run + ".tsv")) << rows;
+    command += "'" QUOX_EXECUTABLE "' merge '" + p("card.svg") + "' --data '" + p("run" + run + ".tsv") +
+               "' --batch '" + p("out") + "' --columns 1 --rows 1 --cell-width 60 --cell-height 36 2>'" +
+               p("err" + run + ".txt") + "' & ";
+  }
+  ASSERT_EQ(quox::cli_testing::runShell(command + "wait"), 0);
+  std::vector<std::string> errs;
+  for (int r = 0; r < kRuns; ++r) errs.push_back(slurp(p("err" + std::to_string(r) + ".txt")));
+  ASSERT_EQ(quox::testing_support::folderNames(p("out")).size(), size_t(kFiles));
+  for (int i = 1; i <= kFiles; ++i) {
+    const std::string name = p("out/" + std::to_string(i) + "_card.svg");
+    SCOPED_TRACE(name);
+    const std::string content = slurp(name);
+    int owners = 0;
+    for (int r = 0; r < kRuns; ++r) {
+      const bool holds = content.find("Label_r" + std::to_string(r) + "n" + std::to_string(i) + "\"") != std::string::npos;
+      const bool refused = errs[r].find("not written: " + name + " ") != std::string::npos;
+      EXPECT_NE(holds, refused) << "run " << r << ":\n" << errs[r];
+      owners += holds;
+    }
+    EXPECT_EQ(owners, 1);
+  }
+}
+
+TEST_F(QuoxMergeFiles, ABatchIntoAFolderThatCannotBeWrittenFailsNamingTheFilesAndTheReason) {
   std::string err;
   const int code = runLocked(p("out"), batch(), &err);
   if (code == quox::testing_support::kNeedsUnreachable)
     GTEST_SKIP() << "the unprivileged account cannot read the checkout or the build";
   EXPECT_EQ(code, 1);
-  EXPECT_NE(err.find("not written: " + p("out/1_card.svg")), std::string::npos) << err;
-  EXPECT_NE(err.find("not written: " + p("out/3_card.svg")), std::string::npos) << err;
+  EXPECT_NE(err.find("not written: " + p("out/1_card.svg") + ": Permission denied"), std::string::npos) << err;
+  EXPECT_NE(err.find("not written: " + p("out/3_card.svg") + ": Permission denied"), std::string::npos) << err;
+  EXPECT_EQ(err.find("FWRT"), std::string::npos) << err;
   EXPECT_TRUE(quox::testing_support::folderNames(p("out")).empty());
+}
+
+TEST_F(QuoxMergeFiles, AFullDiskNamesTheFileAndTheReasonAndKeepsNoPart) {
+  // A disk that fills up: no file may grow past 1000 bytes.
+  const struct {
+    std::vector<std::string> line;
+    std::string says;
+  } cases[] = {
+      {batch(), "not written: " + p("out/1_card.svg") + ": File too large"},
+      {{"merge", p("card.svg"), "--data", p("ten.tsv"), "--columns", "2", "--rows", "2", "-o", p("page.svg")},
+       "cannot write " + p("page.svg") + ": File too large"},
+      {{"merge", p("card.svg"), "--data", p("ten.tsv"), "--artboards", "-o", p("pages.pdf")},
+       "cannot write " + p("pages.pdf") + ": File too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    const std::string errFile = p("err.txt");
+    const int code = quox::testing_support::runWithFileSizeLimit(1000, [&] {
+      std::string text;
+      const int exit = runQuox(c.line, &text);
+      std::ofstream(errFile) << text;
+      return exit;
+    });
+    const std::string err = slurp(errFile);
+    EXPECT_EQ(code, 1) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(err.find("FWRT"), std::string::npos) << err;
+  }
+  EXPECT_TRUE(quox::testing_support::folderNames(p("out")).empty());
+  EXPECT_FALSE(fs::exists(p("page.svg")));
+  EXPECT_FALSE(fs::exists(p("pages.pdf")));
+}
+
+TEST_F(QuoxMergeFiles, NamesOfUpTo255BytesAreWrittenAndCutNamesKeepTheirExtension) {
+  // The temporary file beside a long name is no longer than a name may be.
+  for (size_t bytes : {248u, 251u, 255u}) {
+    SCOPED_TRACE(bytes);
+    const std::string png = std::string(bytes - 4, 'p') + ".png", svg = std::string(bytes - 4, 's') + ".svg";
+    std::string err;
+    EXPECT_EQ(runQuox({"render", p("in.svg"), "-o", p(png), "--dpi", "36"}, &err), 0) << err;
+    EXPECT_EQ(runQuox({"barcode", "jan13", "490123456789", "-o", p(svg)}, &err), 0) << err;
+    EXPECT_TRUE(fs::is_regular_file(p(png)));
+    EXPECT_TRUE(fs::is_regular_file(p(svg)));
+    fs::remove(p(png));
+    fs::remove(p(svg));
+  }
+  // Names from fields longer than a name may be (one with a three-byte character at
+  // the cut) are cut before the extension.
+  std::ofstream(p("long.tsv")) << std::string(300, 'x') << "\tc\t\tG\t\n"
+                               << std::string(250, 'y') << "\xE3\x81\x82" << std::string(50, 'z') << "\tc\t\tG\t\n";
+  for (const char* number : {"none", "before"}) {
+    SCOPED_TRACE(number);
+    fs::remove_all(dir_ / "out");
+    fs::create_directories(dir_ / "out");
+    std::string err;
+    ASSERT_EQ(runQuox({"merge", p("card.svg"), "--data", p("long.tsv"), "--batch", p("out"), "--columns", "1",
+                       "--rows", "1", "--name-from", "field:1", "--number", number},
+                      &err),
+              0)
+        << err;
+    const std::vector<std::string> names = quox::testing_support::folderNames(p("out"));
+    ASSERT_EQ(names.size(), 2u);
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      EXPECT_LE(name.size(), 255u);
+      EXPECT_GT(name.size(), 240u);
+      EXPECT_TRUE(name.ends_with(".svg"));
+    }
+  }
 }
 
 TEST_F(QuoxMergeFiles, TheSerialFileIsWholeAndALinkIsWrittenThrough) {

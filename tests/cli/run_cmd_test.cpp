@@ -102,6 +102,39 @@ TEST_F(QuoxRun, AFailedStartupIsReportedWithItsOwnExitCode) {
   quox::host::sample::failStartupWith(kNoErr);
 }
 
+TEST_F(QuoxRun, ExportOrRenderOntoAnOpenDocumentIsRefusedAndTheDocumentKept) {
+  const std::string plain = (dir_ / "plain.svg").string(), other = (dir_ / "other.svg").string();
+  std::filesystem::copy_file(std::string(QUOX_TEST_DATA) + "/host/plain_drawing.svg", plain);
+  std::filesystem::copy_file(std::string(QUOX_TEST_DATA) + "/host/plain_drawing.svg", other);
+  std::filesystem::create_hard_link(plain, dir_ / "same.svg");
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string kept = bytes(plain);
+  const struct {
+    std::string write;  // the event that must be refused
+    std::string named;
+  } cases[] = {
+      {"export " + plain, plain},
+      {"render " + plain + " 72", plain},
+      {"export " + dir_.string() + "/./plain.svg", plain},
+      {"export " + (dir_ / "same.svg").string(), plain},       // another name of the same file
+      {"render " + other + " 72", other},                       // open, though not the current document
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.write);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("open " + other + "\nopen " + plain + "\n" + c.write + "\n"), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("is the open document " + c.named + ": choose another file"), std::string::npos) << err;
+    EXPECT_EQ(bytes(plain), kept);
+    EXPECT_EQ(bytes(other), kept);
+  }
+  EXPECT_EQ(run("open " + plain + "\nexport " + (dir_ / "copy.svg").string() + "\n"), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "copy.svg"));
+}
+
 TEST_F(QuoxRun, AModalDialogLeftOpenAtTheEndIsAbortedNotHung) {
   EXPECT_EQ(run("menu Sample_Dialog\ntype name abc\n"), 0);
   EXPECT_NE(std::find(quox::host::sample::log().begin(), quox::host::sample::log().end(), "dialog:-1000:abc"),

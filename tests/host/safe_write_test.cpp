@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -113,6 +114,76 @@ TEST_F(SafeWrite, ALinkPlacedAtAnOldTemporaryNameIsNeverFollowed) {
   ASSERT_TRUE(writeFileSafely(path("out.svg"), "drawing", &message)) << message;
   EXPECT_EQ(slurp(path("victim")), "precious");
   EXPECT_EQ(slurp(path("out.svg")), "drawing");
+}
+
+TEST_F(SafeWrite, ANewFileNeverReplacesANameTakenWhileItWasWritten) {
+  // Another program takes the name between the open and the commit: a file, a link
+  // to a file, a link to nothing.
+  put(path("victim"), "precious");
+  const std::function<void(const std::string&)> takers[] = {
+      [&](const std::string& name) { put(name, "theirs"); },
+      [&](const std::string& name) { fs::create_symlink(path("victim"), name); },
+      [&](const std::string& name) { fs::create_symlink(path("nothing"), name); },
+  };
+  for (size_t i = 0; i < std::size(takers); ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = path("out" + std::to_string(i) + ".svg");
+    SafeFile f(name, WriteMode::NewOnly);
+    std::string message;
+    ASSERT_TRUE(f.open(&message)) << message;
+    f.write("mine");
+    takers[i](name);
+    const std::string before = fs::is_symlink(name) ? fs::read_symlink(name).string() : slurp(name);
+    EXPECT_FALSE(f.commit(&message));
+    EXPECT_EQ(f.error(), EEXIST);
+    EXPECT_NE(message.find(name), std::string::npos) << message;
+    EXPECT_EQ(fs::is_symlink(name) ? fs::read_symlink(name).string() : slurp(name), before);
+  }
+  EXPECT_EQ(slurp(path("victim")), "precious");
+  EXPECT_FALSE(fs::exists(path("nothing")));
+  EXPECT_EQ(folderNames(dir_.string()), (std::vector<std::string>{"out0.svg", "out1.svg", "out2.svg", "victim"}));
+  // Nothing there: the file is made.
+  std::string message;
+  EXPECT_TRUE(writeFileSafely(path("fresh.svg"), "new", &message, WriteMode::NewOnly)) << message;
+  EXPECT_EQ(slurp(path("fresh.svg")), "new");
+}
+
+TEST_F(SafeWrite, ReplacingANameReplacesALinkThereNotWhatItPointsTo) {
+  put(path("victim"), "precious");
+  ::chmod(path("victim").c_str(), 0600);
+  fs::create_symlink(path("victim"), dir_ / "link.svg");
+  fs::create_symlink(path("nothing"), dir_ / "dangling.svg");
+  std::string message;
+  for (const char* name : {"link.svg", "dangling.svg"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(writeFileSafely(path(name), "mine", &message, WriteMode::ReplaceName)) << message;
+    EXPECT_FALSE(fs::is_symlink(path(name)));
+    EXPECT_EQ(slurp(path(name)), "mine");
+  }
+  EXPECT_EQ(slurp(path("victim")), "precious");
+  EXPECT_FALSE(fs::exists(path("nothing")));
+  // The file takes the mode of a new file, not the linked file's.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat st;
+  ASSERT_EQ(::stat(path("link.svg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+}
+
+TEST_F(SafeWrite, NamesOfUpTo255BytesAreWritten) {
+  std::string message;
+  for (size_t bytes : {200u, 247u, 248u, 255u}) {
+    SCOPED_TRACE(bytes);
+    const std::string name = path(std::string(bytes, 'n'));
+    EXPECT_TRUE(writeFileSafely(name, "x", &message)) << message;
+    EXPECT_EQ(slurp(name), "x");
+    fs::remove(name);
+  }
+  // Cut at a character's start: a name of three-byte characters.
+  std::string wide;
+  while (wide.size() + 3 <= 255) wide += "\xE3\x81\x82";
+  EXPECT_TRUE(writeFileSafely(path(wide), "x", &message)) << message;
+  EXPECT_EQ(folderNames(dir_.string()), std::vector<std::string>{wide});
 }
 
 TEST_F(SafeWrite, TargetsThatCannotBeFilesAreRefused) {

@@ -127,6 +127,31 @@ TEST_F(DocTest, BarsScaledAcrossKeepTheirWidthInProportion) {
   EXPECT_NEAR(paths[0]->segments[0].p.v, 20, 1e-9);
 }
 
+// A host path an editor moved by rewriting its SVG data moves; data written back with
+// its numbers rounded or reshaped by hand leaves the model's path as it is.
+TEST_F(DocTest, HostPathsFollowTheDataAnEditorMovedThemBy) {
+  const struct {
+    const char* d;
+    double left, bottom;
+  } cases[] = {{"M0 -10L20 -10L20 0L0 0Z", 0, 0},
+               {"m 0,-10.0000001 h 20 v 10 H 0 Z", 0, 0},
+               {"m 30,-50 h 20 v 10 H 30 Z", 30, 40},
+               {"M0 -10L25 -10L20 0L0 0Z", 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.d);
+    auto d = read(std::string(kHostHead) + "<g q:layer='L'><path d='" + c.d +
+                  "' q:d='0 10 1;20 10 1;20 0 1;0 0 1;' q:closed='1' fill='#000000' stroke='none' q:paint='1 0' "
+                  "q:fill='gray 1' q:stroke='gray 0' q:line='1 0 0 4' q:dash='0' q:flags='0 0 0 0 0 800' /></g></svg>");
+    ASSERT_TRUE(d);
+    std::vector<ArtObject*> paths = artOf(*d, kPathArt);
+    ASSERT_EQ(paths.size(), 1u);
+    const AIRealRect r = segmentBounds(paths[0]->segments, true);
+    EXPECT_NEAR(r.left, c.left, 1e-9);
+    EXPECT_NEAR(r.bottom, c.bottom, 1e-9);
+    EXPECT_NEAR(r.right - r.left, 20, 1e-9);
+  }
+}
+
 // A host text keeps its story; one an editor moved by its transform moves; an editor's
 // copy of the transform with its numbers rounded leaves the text where it was.
 TEST_F(DocTest, HostTextsFollowTheTransformAnEditorWrote) {
@@ -143,6 +168,8 @@ TEST_F(DocTest, HostTextsFollowTheTransformAnEditorWrote) {
                {"transform='translate(10.12346,-20)'", 10.123456789, 20},
                {"", 10.123456789, 20},
                {"transform='translate(15,-30)'", 15, 30},
+               // Moved by its place, as editors store a move of a text without a transform.
+               {"x='15' y='-30'", 15, 30},
                {"transform='matrix(2 0 0 2 10 -20)'", 10, 20}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.transform);
