@@ -1,8 +1,11 @@
 // Merge runs of 1,000 to 10,000 records, 20 cells a page (three texts and a JAN-13 a
 // cell): pages on added artboards, a batch of one file per page, and a scattered page
-// whose objects each take their own record. Each should grow linearly with the records.
+// whose objects each take their own record; and the run on added artboards written out
+// as the host's SVG and as a PDF of a page per artboard. Each should grow linearly with
+// the records.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +13,7 @@
 #include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "host/io/document_file.h"
+#include "host/io/render.h"
 #include "host/model/document.h"
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AITag.h"
@@ -161,6 +165,39 @@ void BM_BatchFilePerPage(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_BatchFilePerPage)->RangeMultiplier(10)->Range(1000, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// The run on added artboards and the document it leaves written out as `quox merge -o FILE`
+// encodes it, without the disk: the host's SVG streamed (into /dev/null), or a PDF of a
+// page per artboard (into memory). `export_ms` is the writing alone. The PDF should cost
+// at most twice the SVG.
+void writtenAs(benchmark::State& state, bool pdf) {
+  double exportSeconds = 0;
+  std::string bytes;
+  pages(state, [&](quox::_Params_Lay_& lay, quox::_BatchData_& data) {
+    data.extendMaxArtbordCount_f = 1;
+    const ASErr err = quox::generateObject_addingArtboard(&lay, &data, false);
+    const quox::host::Document& doc = *quox::host::currentDocument();
+    const auto start = std::chrono::steady_clock::now();
+    std::string message;
+    if (pdf) {
+      quox::host::encodePdf(doc, quox::host::RenderOptions{}, bytes, &message);
+    } else {
+      std::FILE* sink = std::fopen("/dev/null", "w");
+      bytes = quox::host::writeDocumentSvg(doc, sink) ? "svg" : "";
+      std::fclose(sink);
+    }
+    exportSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (bytes.empty()) state.SkipWithError("nothing was written");
+    return err;
+  });
+  state.counters["export_ms"] = benchmark::Counter(exportSeconds * 1000, benchmark::Counter::kAvgIterations);
+  if (pdf) state.counters["bytes"] = double(bytes.size());
+}
+
+void BM_AddedArtboardsToSvg(benchmark::State& state) { writtenAs(state, false); }
+void BM_AddedArtboardsToPdf(benchmark::State& state) { writtenAs(state, true); }
+BENCHMARK(BM_AddedArtboardsToSvg)->Arg(500)->Arg(2000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddedArtboardsToPdf)->Arg(500)->Arg(2000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 // One text object per record, each assigned its own record's first field.
 void BM_ScatteredPage(benchmark::State& state) {

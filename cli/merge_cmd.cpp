@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -162,6 +163,16 @@ std::string checkPaths(const MergeArgs& a) {
   return "";
 }
 
+// Why a run that met the memory it may use stopped, and what was kept.
+std::string memoryStopLine(const MergeArgs& a, ASErr run) {
+  std::string line = run == kMemoryStopErr
+                         ? "the run stopped at record " + std::to_string(g->startRecNum) +
+                               ": another page would pass the memory this process may use"
+                         : "memory ran out during the run";
+  line += a.batchDir.empty() ? "; nothing of the run was written" : "; the files finished before are kept";
+  return line + ": --max-pages limits the pages, --batch writes them into files one at a time";
+}
+
 int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   const bool panelForm = isLayoutPanelForm(p);
   if (std::string why = checkLayoutPanelForm(a, p); !why.empty()) return fail(why, 2);
@@ -205,17 +216,22 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
     else
       host::setPrintFile(&jobs);
   }
+  bool memoryOut = false;
   if (!code) {
     ASErr err = kNoErr;
-    if (panelForm)
-      runLayoutPanelForm(*host, responder, a, p, outcome, std::cout);
-    else if (runsThroughLayoutPanel(a) && !isModeAssignment(a))
-      runLayoutThroughPanel(*host, responder, a, outcome);
-    else
-      err = host->runEvent([&] {
-        runMergeForm(a, outcome);
-        return kNoErr;
-      });
+    try {
+      if (panelForm)
+        runLayoutPanelForm(*host, responder, a, p, outcome, std::cout);
+      else if (runsThroughLayoutPanel(a) && !isModeAssignment(a))
+        runLayoutThroughPanel(*host, responder, a, outcome);
+      else
+        err = host->runEvent([&] {
+          runMergeForm(a, outcome);
+          return kNoErr;
+        });
+    } catch (const std::bad_alloc&) {
+      err = kOutOfMemoryErr;
+    }
     const ASErr run = err ? err : outcome.status;
     if (gInterrupted || run == kStopErr) {
       const bool batch = !a.batchDir.empty();
@@ -228,6 +244,10 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
     } else if (run == kDataNulErr) {
       code = fail("the data file " + a.dataPath +
                   " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
+    } else if (run == kMemoryStopErr || run == kOutOfMemoryErr) {
+      memoryOut = true;
+      code = fail(zlm::error_text(run) + "\nquox merge: " + memoryStopLine(a, run));
+      for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
     } else if (run == kTooManyCellsErr || run == kDataMixedEncodingErr || run == kObjectChoiceErr) {
       code = fail(outcome.why);
     } else if (run == kCantWriteFileErr && !a.printFile.empty()) {
@@ -253,8 +273,18 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   std::vector<std::string> pngPages;
   if (!code && outcome.writeDocument && !a.output.empty()) {
     host::Document* d = host::currentDocument();
-    if (ASErr w = writeMergeOutput(*d, a.output, a.dpi, message, writingProgress(a),
-                                   host::fileFormatOf(a.output) == "png" ? &pngPages : nullptr))
+    ASErr w = kNoErr;
+    try {
+      w = writeMergeOutput(*d, a.output, a.dpi, message, writingProgress(a),
+                           host::fileFormatOf(a.output) == "png" ? &pngPages : nullptr);
+    } catch (const std::bad_alloc&) {
+      w = kOutOfMemoryErr;
+    }
+    memoryOut = w == kOutOfMemoryErr;
+    if (memoryOut)
+      code = fail(zlm::error_text(kOutOfMemoryErr) + "\nquox merge: memory ran out while writing " + a.output +
+                  "; nothing was written: --max-pages limits the pages, --batch writes them into files one at a time");
+    else if (w)
       code = w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
                            : fail(writeFailureLine(a.output, w, message));
   }
@@ -271,6 +301,8 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
     const bool skipped = outcome.barcodesRefused > 0 || outcome.imagesMissing > 0;
     if (skipped && !a.skipBad) code = fail("records were skipped (--skip-bad accepts that)");
   }
+  // The plug-in's shutdown needs some of the memory the run's document holds.
+  if (memoryOut) host::closeAllDocuments();
   host->shutdown();
   // Everything is written and flushed: a document of ten thousand labels is left to
   // the exit, which frees it at once.

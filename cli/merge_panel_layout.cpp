@@ -52,11 +52,13 @@ class PageDriver {
   bool act(const std::string& id, const std::function<ui::Outcome(ui::View*)>& f) {
     if (!ok_) return false;
     ui::Outcome result;
-    host_.runEvent([&] {
+    const ASErr err = host_.runEvent([&] {
       ui::View* v = ui::drive::find(id);
       result = v ? f(v) : ui::Outcome::fail("no control " + id);
       return kNoErr;
     });
+    // Memory that ran out in the page's run is the run's failure, whatever the page shows.
+    if (err == kOutOfMemoryErr) return fail(err, "");
     return result.ok || fail(kBadParameterErr, "the record-layout page refused " + id + ": " + result.message);
   }
   bool type(const std::string& id, const std::string& text) {

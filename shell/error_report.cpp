@@ -77,6 +77,7 @@ const ZLMErrorRow zlmError[] = {
     {MakeFourCC("!nuL"), "データファイルのフィールドにNULコードが含まれています。"},
     {MakeFourCC("!nRc"), "データファイルにレコードがありません。"},
     {MakeFourCC("!mEn"), "データファイルの途中で文字コードが変わっています。UTF-8 または Shift_JIS のどちらかに統一してください。"},
+    {MakeFourCC("!mEm"), "十分なメモリがないので実行できません。"},
     {MakeFourCC("!aRg"), "配列の数の指定が正しくありません。"},
     {MakeFourCC("!rDB"), "取り込むテキストファイルを指定してください。"},
     {MakeFourCC("!cEl"), "1ページの配列要素の数が多すぎます。"},

@@ -1,6 +1,8 @@
 // The headless host: plug-in registry, lifecycle, messages and notifications.
 #include "host/app/host.h"
 
+#include <new>
+
 #include "host/app/host_state.h"
 #include "host/model/document.h"
 #include "host/sdk/AIMenu.h"
@@ -115,6 +117,8 @@ ASErr sendMessage(const char* caller, const char* selector, SPMessageData& data)
   ASErr err = kNoErr;
   try {
     err = s->plugin.main(caller, selector, &data);
+  } catch (const std::bad_alloc&) {
+    err = kOutOfMemoryErr;  // told as the system's "no memory", so the caller can say what ran out
   } catch (...) {
     err = kPluginThrewErr;  // an exception must not take the host down
   }
@@ -264,12 +268,19 @@ ASErr Host::runEvent(const std::function<ASErr()>& event) {
   ASErr err = kNoErr;
   try {
     err = event ? event() : kNoErr;
+  } catch (const std::bad_alloc&) {
+    err = kOutOfMemoryErr;  // told as the system's "no memory", so the caller can say what ran out
   } catch (...) {
     err = kPluginThrewErr;  // a widget action or flyout procedure threw
   }
   --s.eventDepth;
-  if (outer) finishDocumentEvent(*this, before);
-  deliverNotifications();
+  try {
+    if (outer) finishDocumentEvent(*this, before);
+    deliverNotifications();
+  } catch (const std::bad_alloc&) {
+    // Comparing a very large document before and after the event needs memory too.
+    if (!err) err = kOutOfMemoryErr;
+  }
   return err;
 }
 

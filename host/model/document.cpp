@@ -2,6 +2,7 @@
 #include "host/model/document.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "host/model/pointer_set.h"
 #include "host/model/text.h"
@@ -562,7 +563,51 @@ static void replay(Document& d, Command& c) {
 void Document::undoCurrentChanges() {
   revert(*this, current_);
   current_.entries.clear();
+  releaseUndoneArt();
   forgetFresh();
+}
+
+void Document::releaseUndoneArt() {
+  // Art is kept in the order it was made, so the command's own art is the list's tail.
+  const auto first = std::lower_bound(arts_.begin(), arts_.end(), firstSerial_,
+                                      [](const std::unique_ptr<ArtObject>& a, uint64_t s) { return a->serial < s; });
+  if (first == arts_.end()) return;
+  auto made = [this](const ArtObject* a) { return a->serial >= firstSerial_; };
+  // A mask the command made may hang on art that stays (the change of an unrecorded
+  // object); it stays with it.
+  std::unordered_set<const ArtObject*> masks;
+  for (const auto& a : arts_)
+    if (a->opacityMask && made(a->opacityMask)) masks.insert(a->opacityMask);
+  // Out of the tree, and so is everything above it, all of it made by the command:
+  // no record of the tree, a layer or a mask reaches it any more.
+  auto gone = [&](const ArtObject* a) {
+    if (a->alive || !made(a)) return false;
+    const ArtObject* root = a;
+    for (; root->parent; root = root->parent)
+      if (root->parent->alive || !made(root->parent)) return false;
+    return !root->layerOfGroup && !masks.contains(root);
+  };
+  std::unordered_set<const ArtObject*> dropped;
+  for (auto it = first; it != arts_.end(); ++it)
+    if (gone(it->get())) dropped.insert(it->get());
+  if (dropped.empty()) return;
+  // Art that stays keeps its containers.
+  for (const auto& a : arts_)
+    if (!dropped.contains(a.get()))
+      for (const ArtObject* p = a->parent; p && dropped.erase(p); p = p->parent) {
+      }
+  auto kept = first;
+  for (auto it = first; it != arts_.end(); ++it) {
+    if (!dropped.contains(it->get())) {
+      if (kept != it) std::swap(*kept, *it);
+      ++kept;
+      continue;
+    }
+    artRegistry().erase(it->get());
+    markedSelected_.erase(it->get());
+  }
+  gLastKnownArt = nullptr;
+  arts_.erase(kept, arts_.end());
 }
 
 void Document::commitCommand() {

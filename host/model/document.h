@@ -187,6 +187,8 @@ class Document {
   void setUndoText(std::string undo, std::string redo);
   const Command& currentCommand() const { return current_; }
   // Reverts the current command's changes; a second call finds nothing to revert.
+  // The art the command made is freed: nothing can bring it back, and a run that
+  // makes and reverts a file after file would otherwise keep every file's art.
   void undoCurrentChanges();
   // Ends the current command (the host calls it when a callback returns).
   void commitCommand();
@@ -204,6 +206,8 @@ class Document {
   void markFresh(ArtObject* art, bool owned);
   bool isOwned(const ArtObject* art) const { return art && art->ownedIn == command_; }
   void forgetFresh();
+  // Frees the art the reverted current command made (see undoCurrentChanges).
+  void releaseUndoneArt();
   friend struct ArtTreeAccess;
 
   std::vector<std::unique_ptr<ArtObject>> arts_;

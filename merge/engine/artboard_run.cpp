@@ -54,7 +54,7 @@ ASErr generateObject_addingArtboard(const _Params_Lay_* params, _BatchData_* dat
   set.positions = &positions;
   ASErr status = fillArtboards(run, artboard, set);
   if (status == kStopErr || set.cancelledAtPageEnd) return cancelRun_Lay();
-  if (status == kMaxArtboardsErr) {
+  if (status == kMaxArtboardsErr || status == kMemoryStopErr) {
     // What was placed stays: the templates too, so the run can go on from here.
     if (!params->resetStartRecNum_f) g->startRecNum = run.nextRecord();
     return status;

@@ -1,7 +1,11 @@
 // The page loop of the adding-artboards run and the batch.
 #include "merge/engine/page_run.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIRuntime.h"
@@ -187,6 +191,41 @@ ASErr readArtboardSpace(AIArtboardProperties& templ, ArtboardPositions& position
   return kNoErr;
 }
 
+PageMemory::PageMemory() : last_(now()) {}
+
+PageMemory::Usage PageMemory::now() {
+  Usage u;
+  unsigned long long size = 0, resident = 0, shared = 0, text = 0, lib = 0, data = 0;
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return u;
+  const int got = std::fscanf(f, "%llu %llu %llu %llu %llu %llu", &size, &resident, &shared, &text, &lib, &data);
+  std::fclose(f);
+  if (got != 6) return u;
+  const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+  u.virt = size * page;
+  u.resident = resident * page;
+  u.data = data * page;
+  return u;
+}
+
+bool PageMemory::roomForAnother() {
+  const Usage u = now();
+  largest_.virt = std::max(largest_.virt, u.virt > last_.virt ? u.virt - last_.virt : 0);
+  largest_.resident = std::max(largest_.resident, u.resident > last_.resident ? u.resident - last_.resident : 0);
+  largest_.data = std::max(largest_.data, u.data > last_.data ? u.data - last_.data : 0);
+  last_ = u;
+  auto fits = [](uint64_t used, uint64_t page, uint64_t limit) { return used + 2 * page <= limit; };
+  struct rlimit r;
+  if (::getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur != RLIM_INFINITY && !fits(u.virt, largest_.virt, r.rlim_cur))
+    return false;
+  if (::getrlimit(RLIMIT_DATA, &r) == 0 && r.rlim_cur != RLIM_INFINITY && !fits(u.data, largest_.data, r.rlim_cur))
+    return false;
+  const long pages = ::sysconf(_SC_PHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+  if (pages > 0 && size > 0 && !fits(u.resident, largest_.resident, uint64_t(pages) * uint64_t(size) / 4 * 3))
+    return false;
+  return true;
+}
+
 namespace {
 
 // Shift and Option held together: the user is asked whether to stop.
@@ -201,6 +240,7 @@ bool stopAsked() {
 
 ASErr fillArtboards(PageRunner& run, ArtboardInfo_zlm& artboard, ArtboardSet& set) {
   const auto& rects = set.positions->rects;
+  PageMemory memory;
   artboard.positionCount = int(rects.size());
   AIArtboardProperties props = set.templ;
   for (size_t k = 0; k < rects.size(); ++k) {
@@ -218,6 +258,7 @@ ASErr fillArtboards(PageRunner& run, ArtboardInfo_zlm& artboard, ArtboardSet& se
     if ((k > 0 || set.askAtFirstPage) && stopAsked()) return kStopErr;
     if (ASErr err = run.fillPage(artboard, k == 0)) return err;
     if (k + 1 >= rects.size() || run.finished()) break;
+    if (!memory.roomForAnother()) return kMemoryStopErr;
     int32_t added = 0;
     if (ASErr err = sAIArtboard->AddNew(&props, &added)) return err == kTooManyArtboardsErr ? kMaxArtboardsErr : err;
     if (run.pageDone() == kStopErr) {

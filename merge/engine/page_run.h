@@ -27,6 +27,8 @@ constexpr ASErr kSkewerPagesErr = MakeFourCC("!sKw");
 // The host refused a further artboard.
 constexpr ASErr kMaxArtboardsErr = MakeFourCC("oVMa");
 constexpr ASErr kCanvasStopErr = MakeFourCC("Cncl");
+// The run stopped between pages: one more would pass the memory the process may use.
+constexpr ASErr kMemoryStopErr = MakeFourCC("!mEm");
 constexpr char kCanvasQuestion[] =
     "現在のサイズまたは配置のアートボードでは指定の数をキャンバスに収めることができないかもしれません。"
     "処理を中止しますか？\n［組版QUOX6］";
@@ -130,12 +132,29 @@ struct ArtboardSet {
 // Reads artboard 0, the bleeds and the canvas and works out the positions.
 ASErr readArtboardSpace(AIArtboardProperties& templ, ArtboardPositions& positions, int64_t target, bool batchMargin);
 
+// The memory a run's pages take, and whether one more page fits: within the
+// process's address-space and data limits (ulimit -v, -d) and three quarters of the
+// machine's memory, with room for a page twice the largest so far.
+class PageMemory {
+ public:
+  PageMemory();
+  // Called after a page was filled.
+  bool roomForAnother();
+
+ private:
+  struct Usage {
+    uint64_t virt = 0, resident = 0, data = 0;
+  };
+  static Usage now();
+  Usage last_, largest_;
+};
+
 // Fills page after page, one per position: each artboard placed, named and filled,
 // a new artboard added while pages remain. While Shift and Option are held, each
 // artboard's start (the set's first only with askAtFirstPage) asks whether to stop.
 // 0 (set.cancelledAtPageEnd tells a cancel between pages), 'STOP' when cancelled
-// within a page or at that question, 'oVMa' when the host refuses an artboard, or an
-// error.
+// within a page or at that question, 'oVMa' when the host refuses an artboard,
+// '!mEm' when another page would not fit in memory, or an error.
 ASErr fillArtboards(PageRunner& run, ArtboardInfo_zlm& artboard, ArtboardSet& set);
 
 // Shows the run's cancel message and undoes its changes once; 'STOP'.

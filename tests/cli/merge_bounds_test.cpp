@@ -77,8 +77,51 @@ class QuoxMergeBounds : public ::testing::Test {
   int runProgram(const std::string& command, std::string* out) {
     return runShell("TMPDIR='" + path("tmp") + "' " + command, out);
   }
+  // The program run in a child, its address space limited to `limitBytes` (0: no
+  // limit); its exit code (128 + the signal that ended it), what it wrote on standard
+  // error and its peak resident memory in KiB.
+  int runChild(std::vector<std::string> args, rlim_t limitBytes, std::string* err, long* peakKiB = nullptr) {
+    args.insert(args.begin(), QUOX_EXECUTABLE);
+    const std::string errFile = path("child-stderr.txt");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      if (!std::freopen(errFile.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) ::_exit(120);
+      const struct rlimit limit{limitBytes, limitBytes};
+      if (limitBytes > 0 && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(121);
+      ::execv(argv[0], argv.data());
+      ::_exit(122);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    if (err) *err = bytes(errFile);
+    if (peakKiB) *peakKiB = usage.ru_maxrss;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  // `count` EAN-13 codes, one a line.
+  std::string codes(const std::string& file, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "49123456789" + std::to_string(i % 10) + "\n";
+    return write(file, text);
+  }
   fs::path dir_;
 };
+
+// Limits of address space and resident memory are the sanitizer's own business: its
+// shadow memory takes terabytes of address space and its quarantine keeps what is freed.
+bool underAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
 
 TEST_F(QuoxMergeBounds, StandardInputWithoutEndIsRefusedAtItsLimitAndLeavesNoCopy) {
   const std::string templ = example("merge_template.svg");
@@ -146,6 +189,53 @@ TEST_F(QuoxMergeBounds, MaxPagesStopsEveryRunFormAtItsLimit) {
       EXPECT_EQ(artboardsOf(c.made), c.pages);
     }
   }
+}
+
+// A run whose pages need more memory than the process may use (ulimit -v) stops with
+// the system's message and a line saying why, never with an abort; nothing is written.
+TEST_F(QuoxMergeBounds, MemoryThatRunsOutStopsTheRunWithAMessage) {
+  if (underAddressSanitizer()) GTEST_SKIP() << "address-space limits do not apply under AddressSanitizer";
+  const std::string templ = example("template.svg");
+  // Three pages of ten thousand barcode labels: more than a gigabyte of art.
+  const std::string data = codes("codes.tsv", 30000);
+  for (const rlim_t limit : {rlim_t(200) << 20, rlim_t(500) << 20}) {
+    for (const std::vector<std::string>& form : {std::vector<std::string>{"--artboards", "-o", path("out.svg")},
+                                                 std::vector<std::string>{"--batch", path("batch"), "--pages-per-file", "3"}}) {
+      SCOPED_TRACE(std::to_string(limit >> 20) + " MiB " + form[0]);
+      fs::create_directories(path("batch"));
+      std::vector<std::string> args = {"merge", templ, "--data", data, "--columns", "100", "--rows", "100", "--quiet"};
+      args.insert(args.end(), form.begin(), form.end());
+      std::string err;
+      EXPECT_EQ(runChild(args, limit, &err), 1) << err;
+      EXPECT_NE(err.find("quox merge: 十分なメモリがないので実行できません。"), std::string::npos) << err;
+      EXPECT_NE(err.find("--max-pages limits the pages, --batch writes them into files one at a time"), std::string::npos)
+          << err;
+      EXPECT_FALSE(fs::exists(path("out.svg")));
+      EXPECT_TRUE(fs::is_empty(path("batch")));
+    }
+  }
+}
+
+// A batch makes and takes back file after file: its memory is that of one file, however
+// many files it writes.
+TEST_F(QuoxMergeBounds, ABatchHoldsTheMemoryOfOneFile) {
+  if (underAddressSanitizer()) GTEST_SKIP() << "the sanitizer's quarantine keeps freed memory";
+  const std::string templ = example("template.svg");
+  long peak[2] = {};
+  const int files[2] = {100, 800};
+  for (int i = 0; i < 2; ++i) {
+    const std::string folder = path("batch" + std::to_string(i));
+    fs::create_directories(folder);
+    std::string err;
+    ASSERT_EQ(runChild({"merge", templ, "--data", codes("codes.tsv", files[i]), "--batch", folder, "--quiet"}, 0, &err,
+                       &peak[i]),
+              0)
+        << err;
+    EXPECT_NE(err.find(std::to_string(files[i]) + " files written"), std::string::npos) << err;
+  }
+  // A label's art is some 40 KB: 700 more files kept would be 27 MB more.
+  EXPECT_LT(peak[1] - peak[0], 10 * 1024) << peak[0] << " KiB for " << files[0] << " files, " << peak[1] << " KiB for "
+                                          << files[1];
 }
 
 }  // namespace

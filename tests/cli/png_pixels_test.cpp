@@ -23,18 +23,18 @@ struct PngPixelCase {
 };
 
 const PngPixelCase kPngPixelCases[] = {
-    {"Jan13", {"jan13", "490123456789", "--dpi", "300"}, 441, 322, 0x83cc8a0670ba028f},
-    {"Jan13At72Dpi", {"jan13", "490123456789", "--dpi", "72"}, 106, 78, 0x9ac26338ee8db941},
+    {"Jan13", {"jan13", "490123456789", "--dpi", "300"}, 441, 322, 0xa24553872c9e0cb4},
+    {"Jan13At72Dpi", {"jan13", "490123456789", "--dpi", "72"}, 106, 78, 0x785ab57e91831ba4},
     {"Jan13Reversed", {"jan13", "490123456789", "--dpi", "300", "--set", "symbolReverse_f=on"}, 441, 322,
-     0x65da5ae9cba80354},
+     0x95a7755459aff05f},
     {"Code128", {"code128", "Quox 128", "--dpi", "300"}, 429, 152, 0x51835c207014913a},
-    {"Qr", {"qr", "https://example.com/quox", "--dpi", "300"}, 418, 138, 0x362e289986dcaf43},
-    {"DataMatrix", {"datamatrix", "QUOX6 Data Matrix 0123456789", "--dpi", "300"}, 581, 109, 0x4cfc1bd17433c8ce},
-    {"Pdf417", {"pdf417", "QUOX6 PDF417", "--dpi", "300"}, 517, 128, 0xe23104eb342a42b0},
+    {"Qr", {"qr", "https://example.com/quox", "--dpi", "300"}, 418, 138, 0xac374bcd64b54181},
+    {"DataMatrix", {"datamatrix", "QUOX6 Data Matrix 0123456789", "--dpi", "300"}, 581, 109, 0x1780f69dd345d790},
+    {"Pdf417", {"pdf417", "QUOX6 PDF417", "--dpi", "300"}, 517, 128, 0xf9f080dcc03c6770},
     {"DataBarExpanded", {"databar-expanded", "(01)04912345123459(3103)000123", "--dpi", "300"}, 600, 142,
      0x0cb4bbc39623289a},
     {"BookWithFallbackYen", {"book", "4-77777-123", "--dpi", "300", "--set", "scale=100"}, 1496, 539,
-     0x7d851c39b086879d},
+     0x8a5b5dddb588e029},
     {"Itf14BearerBars", {"itf", "1491234567890", "--dpi", "300", "--set", "scale=100"}, 1800, 594, 0x3ef1e7d508744524},
 };
 

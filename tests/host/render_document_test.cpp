@@ -3,12 +3,14 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "host/io/document_file.h"
 #include "host/io/render.h"
 #include "host/model/art_ops.h"
+#include "host/sdk/AIText.h"
 #include "tests/host/doc_builder.h"
 #include "tests/host/doc_fixture.h"
 #include "tests/support/art_render.h"
@@ -178,6 +180,99 @@ TEST_F(Render, BarsDrawnAsArtScanWithBothReaders) {
   EXPECT_EQ(z[0], digits);
   ASSERT_FALSE(b.empty());
   EXPECT_EQ(b[0], digits);
+}
+
+// Each page shows the art that reaches it, art crossing the artboard's edge included:
+// a page's drawing visits only the art whose paint can touch it, so the reach of that
+// paint (a mitred corner, glyphs, an image) must count, and the artboard beside it must
+// lose nothing of what crosses the gap between them.
+TEST_F(Render, ArtCrossingAnArtboardEdgeIsDrawnOnEveryPageItReaches) {
+  // Artboards: the document's (0..600 x 0..800), one to its right after a 20-point gap,
+  // and one below that no art reaches.
+  doc->artboards.push_back({AIRealRect{620, 800, 1220, 0}, "right"});
+  doc->artboards.push_back({AIRealRect{0, -100, 600, -900}, "below"});
+  auto paint = [](AIArtHandle a, bool fill, double strokeWidth) {
+    AIPathStyle s;
+    sAIPathStyle->GetPathStyle(a, &s, nullptr);
+    s.fillPaint = fill;
+    s.fill.color = makeGray(1);
+    s.strokePaint = strokeWidth > 0;
+    s.stroke.color = makeGray(1);
+    s.stroke.width = strokeWidth;
+    s.stroke.join = AILineJoin::kAIMiterJoin;
+    s.stroke.miterLimit = 10;
+    sAIPathStyle->SetPathStyle(a, &s);
+  };
+  paint(rect(580, 760, 640, 700), true, 0);  // across the gap
+  // A sharp mitred corner: its anchors stop 3 points short of the right artboard, the
+  // tip of its mitre reaches 6 points into it.
+  AIArtHandle corner = nullptr;
+  ASSERT_EQ(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &corner), kNoErr);
+  AIPathSegment v[3] = {{{560, 520}, {560, 520}, {560, 520}, true},
+                        {{612, 500}, {612, 500}, {612, 500}, true},
+                        {{560, 480}, {560, 480}, {560, 480}, true}};
+  sAIPath->SetPathSegmentCount(corner, 3);
+  sAIPath->SetPathSegments(corner, 0, 3, v);
+  paint(corner, false, 10);
+  // A text set from the left artboard into the right one.
+  AIArtHandle text = nullptr;
+  ASSERT_EQ(sAITextFrame->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {560, 300}, &text), kNoErr);
+  ATE::ITextRange range;
+  sAITextFrame->GetATETextRange(text, &range);
+  range.InsertAfter(u"WWWWWWWWWW");
+  ATE::ICharFeatures cf;
+  cf.SetFontSize(24);
+  range.SetLocalCharFeatures(cf);
+  paint(rect(900, 400, 950, 350), true, 0);  // the right artboard's alone
+
+  std::string message, bytes;
+  host::RenderOptions opt;
+  ASSERT_EQ(host::encodePdf(*doc, opt, bytes, &message), kNoErr) << message;
+  const std::string pdf = ::testing::TempDir() + "/crossing.pdf", pages = ::testing::TempDir() + "/crossing";
+  ASSERT_EQ(host::writeFileBytes(pdf, bytes, &message), kNoErr) << message;
+  ASSERT_EQ(std::system(("pdftoppm -r 72 -png '" + pdf + "' '" + pages + "'").c_str()), 0);
+  GrayImage left, right, below;
+  ASSERT_TRUE(readPng(pages + "-1.png", left));
+  ASSERT_TRUE(readPng(pages + "-2.png", right));
+  ASSERT_TRUE(readPng(pages + "-3.png", below));
+  // Whether a page has ink in a box of document points, given relative to its artboard.
+  auto inked = [](const GrayImage& img, double l, double t, double r, double b) {
+    for (int y = int(800 - t); y < int(800 - b); ++y)
+      for (int x = int(l); x < int(r); ++x)
+        if (x >= 0 && y >= 0 && x < img.width && y < img.height && img.at(x, y) < 128) return true;
+    return false;
+  };
+  struct Where {
+    const char* what;
+    const GrayImage* page;
+    double l, t, r, b;
+    bool ink;
+  };
+  const Where cases[] = {
+      {"rectangle, left part", &left, 585, 755, 598, 705, true},
+      {"rectangle, right part", &right, 1, 755, 18, 705, true},
+      {"mitred corner, on its own page", &left, 565, 510, 598, 490, true},
+      {"mitred corner's tip", &right, 0, 502, 5, 498, true},
+      {"text, right part", &right, 0, 330, 40, 290, true},
+      {"art of the right artboard alone", &right, 280, 400, 330, 350, true},
+      {"nothing past the corner's tip", &right, 8, 520, 40, 480, false},
+      {"the right artboard's art not on the left", &left, 280, 400, 330, 350, false},
+  };
+  for (const Where& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(inked(*c.page, c.l, c.t, c.r, c.b), c.ink);
+  }
+  EXPECT_FALSE(inked(below, 0, 800, 600, 0));
+
+  // A PNG of the right artboard alone shows the same crossing art.
+  opt.area = doc->artboards[1].rect;
+  host::RenderedImage img;
+  ASSERT_EQ(host::renderToImage(*doc, opt, img, &message), kNoErr) << message;
+  GrayImage png(img.width, img.height);
+  for (size_t i = 0; i < img.argb.size(); ++i) png.pixels[i] = uint8_t(img.argb[i] & 0xFF);
+  EXPECT_TRUE(inked(png, 1, 755, 18, 705));
+  EXPECT_TRUE(inked(png, 0, 502, 5, 498));
+  EXPECT_TRUE(inked(png, 0, 330, 40, 290));
 }
 
 TEST_F(Render, RefusesWhatCannotBeDrawn) {

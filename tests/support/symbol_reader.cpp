@@ -20,13 +20,13 @@ void GrayImage::fillRect(int x, int y, int w, int h, uint8_t value) {
     for (int xx = x0; xx < x1; ++xx) pixels[size_t(yy) * width + xx] = value;
 }
 
-std::vector<Decoded> readWithZXing(const GrayImage& img, bool eanAddOns) {
+std::vector<Decoded> readWithZXing(const GrayImage& img, bool eanAddOns, int maxSymbols) {
   std::vector<Decoded> out;
   if (img.width <= 0 || img.height <= 0) return out;
   ZXing::DecodeHints hints;
   hints.setTryHarder(true);
   hints.setTryRotate(true);
-  hints.setMaxNumberOfSymbols(255);
+  hints.setMaxNumberOfSymbols(uint8_t(std::clamp(maxSymbols, 1, 255)));
   if (eanAddOns) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
   ZXing::ImageView view(img.pixels.data(), img.width, img.height, ZXing::ImageFormat::Lum);
   for (const auto& r : ZXing::ReadBarcodes(view, hints)) {

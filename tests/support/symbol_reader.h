@@ -35,8 +35,10 @@ struct Decoded {
 };
 
 // With `eanAddOns` zxing also reads a 2- or 5-digit EAN/UPC add-on and appends it to the text
-// after a space (zbar reads add-ons always).
-std::vector<Decoded> readWithZXing(const GrayImage& img, bool eanAddOns = false);
+// after a space (zbar reads add-ons always). At most `maxSymbols` results: asked for one,
+// zxing-cpp 1.4 stops at the first and never compares a linear symbol found on many rows
+// with another, which it stops on an assertion for in large images (600 dpi EAN-13).
+std::vector<Decoded> readWithZXing(const GrayImage& img, bool eanAddOns = false, int maxSymbols = 255);
 std::vector<Decoded> readWithZbar(const GrayImage& img);
 // Both readers' results, zxing first.
 std::vector<Decoded> readSymbols(const GrayImage& img, bool eanAddOns = false);
