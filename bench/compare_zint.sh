@@ -70,23 +70,34 @@ if [ -n "$instructions" ]; then
     callgrind_annotate --inclusive=yes --tree=caller --threshold=100 "$out" 2>/dev/null >"$out.txt"
     read -r qIr _ < <(count "$out.txt" "$3")
     read -r _ qRuns < <(count "$out.txt" "$4")
-    if [ "$1" = "EAN13_layout" ]; then
-      awk -v q="$((qIr / qRuns))" -v e="$ean13" \
-        'BEGIN { printf "%-14s %12.0f %12s  layout/encode %.2fx (want <= 3)\n", "EAN13 layout", q, "-", q / e }'
-      return
-    fi
+    case "$1" in
+      EAN13_layout | EAN13_makeupLayout)
+        awk -v s="$1" -v q="$((qIr / qRuns))" -v e="$ean13" \
+          'BEGIN { printf "%-18s %12.0f %12s  over its encode %.2fx (want <= 3)\n", s, q, "-", q / e }'
+        return ;;
+      Code128_makeup)
+        awk -v s="$1" -v q="$((qIr / qRuns))" -v z="$code128zint" \
+          'BEGIN { printf "%-18s %12.0f %12.0f  %.2fx\n", s, q, z, z / q }'
+        return ;;
+    esac
     [ "$1" = "EAN13" ] && ean13=$((qIr / qRuns))
     read -r zIr zRuns < <(count "$out.txt" "ZBarcode_Encode")
+    [ "$1" = "Code128" ] && code128zint=$((zIr / zRuns))
     awk -v s="$1" -v q="$((qIr / qRuns))" -v z="$((zIr / zRuns))" \
-      'BEGIN { printf "%-14s %12.0f %12.0f  %.2fx\n", s, q, z, z / q }'
+      'BEGIN { printf "%-18s %12.0f %12.0f  %.2fx\n", s, q, z, z / q }'
   }
 
   ean13=1
+  code128zint=0
   echo "## Encoding, instructions per run under callgrind"
-  printf "%-14s %12s %12s  %s\n" "stage" "quox Ir" "zint Ir" "zint/quox"
+  printf "%-18s %12s %12s  %s\n" "stage" "quox Ir" "zint Ir" "zint/quox"
   stage EAN13 '^EAN13_(quox|zint)' EAN13_quox makeupEanUpcCode
-  stage EAN13_layout '^EAN13_layout' EAN13_layout formEanUpc
-  stage Code128 '^Code128_' Code128_quox makeupCode128Data
+  stage EAN13_layout '^EAN13_layout$' EAN13_layout formEanUpc
+  stage EAN13_makeupLayout '^EAN13_makeupLayout' EAN13_makeupLayout formEanUpc
+  stage Code128 '^Code128_(quox|zint)' Code128_quox makeupCode128Data
+  stage Code128_makeup '^Code128_makeup' Code128_makeup makeupCode_CODE128
+  stage MicroQRM4 '^MicroQRM4_' MicroQRM4_quox formMicroQRSymbol
+  stage DataBarExpanded '^DataBarExpanded_' DataBarExpanded_quox buildRSSExpRows
   stage QRVersion6 '^QRVersion6_' QRVersion6_quox formQR
   stage QRVersion40 '^QRVersion40_' QRVersion40_quox formQR
   stage DataMatrix100 '^DataMatrix100_' DataMatrix100_quox makeSymbol_DataMatrix
@@ -126,14 +137,18 @@ echo "## Encoding, in process (medians of 9 interleaved repetitions)"
       ns[stage, side] = $3
     }
     END {
-      n = split("EAN13 Code128 QRVersion6 QRVersion40 DataMatrix100 PDF417_100", order, " ")
-      printf "%-14s %12s %12s  %s\n", "stage", "quox ns", "zint ns", "zint/quox (want >= 1.3 EAN-13, 1.5 Code 128 and PDF417, 2 QR and Data Matrix)"
+      n = split("EAN13 Code128 QRVersion6 QRVersion40 MicroQRM4 DataMatrix100 PDF417_100 DataBarExpanded", order, " ")
+      printf "%-18s %12s %12s  %s\n", "stage", "quox ns", "zint ns", "zint/quox (want >= 1.3 EAN-13, 1.5 Code 128, Micro QR, PDF417 and DataBar Expanded, 2 QR and Data Matrix)"
       for (i = 1; i <= n; ++i) {
         s = order[i]
-        if ((s, "zint") in ns) printf "%-14s %12.0f %12.0f  %.2fx\n", s, ns[s, "quox"], ns[s, "zint"], ns[s, "zint"] / ns[s, "quox"]
+        if ((s, "zint") in ns) printf "%-18s %12.0f %12.0f  %.2fx\n", s, ns[s, "quox"], ns[s, "zint"], ns[s, "zint"] / ns[s, "quox"]
       }
+      if (("Code128", "makeup") in ns)
+        printf "%-18s %12.0f %12.0f  %.2fx (the kind'"'"'s make-up)\n", "Code128 make-up", ns["Code128", "makeup"], ns["Code128", "zint"], ns["Code128", "zint"] / ns["Code128", "makeup"]
       if (("EAN13", "layout") in ns)
-        printf "%-14s %12.0f %12s  layout/encode %.2fx (want <= 3)\n", "EAN13 layout", ns["EAN13", "layout"], "-", ns["EAN13", "layout"] / ns["EAN13", "quox"]
+        printf "%-18s %12.0f %12s  over its encode %.2fx (want <= 3)\n", "EAN13 layout", ns["EAN13", "layout"], "-", ns["EAN13", "layout"] / ns["EAN13", "quox"]
+      if (("EAN13", "makeupLayout") in ns)
+        printf "%-18s %12.0f %12s  over its encode %.2fx (want <= 3)\n", "EAN13 make-up+lay", ns["EAN13", "makeupLayout"], "-", ns["EAN13", "makeupLayout"] / ns["EAN13", "quox"]
     }'
 
 echo

@@ -1,6 +1,7 @@
-// Our encoders beside zint's C API on the same data in the same run: EAN-13, Code 128,
-// QR Code (versions 6 and 40), Data Matrix and PDF417, and the EAN-13 layout into
-// geometry beside its own encoding. Names end in "/quox" or "/zint" (or "/layout");
+// Our encoders beside zint's C API on the same data in the same run: EAN-13, Code 128
+// (its data stage and the kind's make-up of a record), QR Code (versions 6 and 40), Micro
+// QR (M4), Data Matrix, PDF417 and GS1 DataBar Expanded, and the EAN-13 layout into
+// geometry, with and without the record's make-up, beside its own encoding. Names end in "/quox" or "/zint" (or "/layout");
 // bench/compare_zint.sh prints the ratios.
 //
 // Both sides use manual timing so that each pays the same clock overhead. zint is timed
@@ -27,9 +28,13 @@
 #include "symbologies/ean_upc/ean_upc_layout.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/register.h"
+#include "symbologies/databar/databar_expanded.h"
+#include "symbologies/databar/databar_expanded_encode.h"
 #include "symbologies/linear/code128.h"
+#include "symbologies/linear/code128_module.h"
 #include "symbologies/matrix2d/dm_encode.h"
 #include "symbologies/matrix2d/dm_symbol.h"
+#include "symbologies/matrix2d/microqr_encode.h"
 #include "symbologies/matrix2d/pdf417_encode.h"
 #include "symbologies/matrix2d/pdf417_symbol.h"
 #include "symbologies/matrix2d/qr_matrix.h"
@@ -159,6 +164,31 @@ void EAN13_layout(benchmark::State& state) {
 }
 BENCHMARK(EAN13_layout)->UseManualTime();
 
+// The record made up from its data (check, composition, the codes published for the
+// layout) and then laid out, as a regeneration does it: in place, the record being the
+// page's or the barcode's own.
+void EAN13_makeupLayout(benchmark::State& state) {
+  using namespace quox::ean_upc;
+  const MadeUpJAN13& m = madeUpJAN13();
+  const AIRealMatrix at;
+  quox::_Params_EANUPC_ r = m.record;
+  timed(state, [&] {
+    char cd[2];
+    const quox::ComposedCode code = makeupCodeEanUpc(kJAN13Info, &r, cd);
+    const EanUpcLayoutInput in{code.composed, code.typed, code.addon, false};
+    quox::PI pi;
+    pi.pathCount = pathCountEanUpc(kJAN13Info, r);
+    pi.textCount = textCountEanUpc(kJAN13Info, r, code);
+    quox::setupBarcodePathInfo(&pi);
+    quox::setupTextsInfo(&pi);
+    formEanUpc(kJAN13Info, r, in, &pi, at);
+    benchmark::DoNotOptimize(pi.paths);
+    quox::releaseTextInfo(&pi);
+    quox::releaseBarcodePathInfo(&pi);
+  }, kBatch);
+}
+BENCHMARK(EAN13_makeupLayout)->UseManualTime();
+
 // ---------------------------------------------------------------- Code 128
 
 void Code128_quox(benchmark::State& state) {
@@ -174,6 +204,22 @@ void Code128_quox(benchmark::State& state) {
 void Code128_zint(benchmark::State& state) { zintEncode(state, BARCODE_CODE128, kCode128Data, -1, 0, kBatch); }
 BENCHMARK(Code128_quox)->UseManualTime();
 BENCHMARK(Code128_zint)->UseManualTime();
+
+// The same data through the kind's make-up of a record (the data read from the record,
+// the results published for the page and the layout) and its bar widths.
+void Code128_makeup(benchmark::State& state) {
+  madeUpJAN13();  // the global block the make-up publishes into
+  quox::_Params_CODE128_ record;
+  quox::setFactoryParms_CODE128(&record);
+  quox::setPStr(record.data, kCode128Data);
+  timed(state, [&] {
+    char cd[8];
+    const quox::ComposedCode code = quox::makeupCode_CODE128(&record, cd);
+    auto widths = quox::code128Widths(code.composed);
+    benchmark::DoNotOptimize(widths.data());
+  }, kBatch);
+}
+BENCHMARK(Code128_makeup)->UseManualTime();
 
 // ---------------------------------------------------------------- QR Code
 
@@ -203,6 +249,27 @@ BENCHMARK(QRVersion6_quox)->UseManualTime();
 BENCHMARK(QRVersion6_zint)->UseManualTime();
 BENCHMARK(QRVersion40_quox)->UseManualTime();
 BENCHMARK(QRVersion40_zint)->UseManualTime();
+
+// Micro QR M4 at level L: 18 letters, digits and spaces, automatic modes and mask.
+const char kMicroQRData[] = "MICRO QR CODE 2026";
+
+void MicroQRM4_quox(benchmark::State& state) {
+  using namespace quox::microqr;
+  MicroQROptions o;
+  o.version = 3;
+  const auto* msg = reinterpret_cast<const uint8_t*>(kMicroQRData);
+  const size_t n = sizeof kMicroQRData - 1;
+  timed(state, [&] {
+    MicroQRCheckResult chk;
+    if (!checkMicroQRVersion_and_Data(msg, n, o, chk)) state.SkipWithError("not encodable");
+    QRSymbol sym;
+    formMicroQRSymbol(msg, n, o, chk.appliedVersion, sym);
+    benchmark::DoNotOptimize(sym.grid);
+  }, kBatch);
+}
+void MicroQRM4_zint(benchmark::State& state) { zintEncode(state, BARCODE_MICROQR, kMicroQRData, 1, 4, kBatch); }
+BENCHMARK(MicroQRM4_quox)->UseManualTime();
+BENCHMARK(MicroQRM4_zint)->UseManualTime();
 
 // ---------------------------------------------------------------- Data Matrix, PDF417
 
@@ -235,5 +302,29 @@ void PDF417_100_quox(benchmark::State& state) {
 void PDF417_100_zint(benchmark::State& state) { zintEncode(state, BARCODE_PDF417, hundredCharacters()); }
 BENCHMARK(PDF417_100_quox)->UseManualTime();
 BENCHMARK(PDF417_100_zint)->UseManualTime();
+
+// ---------------------------------------------------------------- GS1 DataBar Expanded
+
+// Five AIs, general-purpose encodation: 16 symbol characters, one row.
+const char kDataBarExpData[] = "(01)04901234567894(3103)001750(11)070401(10)ABC123(21)xyz";
+
+void DataBarExpanded_quox(benchmark::State& state) {
+  timed(state, [] {
+    std::string data = kDataBarExpData;
+    uint8_t flag = 0;
+    quox::RSSExpCheckOutput out;
+    quox::checkRSSExpData(data, flag, false, false, "", out);
+    std::vector<quox::RSSWidthRow> rows;
+    quox::buildRSSExpRows(out.bitStr, out.allSymbolCharsNum, 0, 4, rows);
+    benchmark::DoNotOptimize(rows.data());
+  }, kBatch);
+}
+void DataBarExpanded_zint(benchmark::State& state) {
+  std::string data = kDataBarExpData;
+  for (char& c : data) c = c == '(' ? '[' : c == ')' ? ']' : c;
+  zintEncode(state, BARCODE_DBAR_EXP, data, -1, 0, kBatch);
+}
+BENCHMARK(DataBarExpanded_quox)->UseManualTime();
+BENCHMARK(DataBarExpanded_zint)->UseManualTime();
 
 }  // namespace

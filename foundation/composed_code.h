@@ -17,10 +17,13 @@ struct ComposedCode {
 // A code whose three texts are cut as the global block's 255-byte strings cut
 // them (at a whole UTF-8 character), so the layout draws what the page shows.
 ComposedCode fittedCode(std::string_view typed, std::string_view addon, std::string_view composed);
+// The same, keeping the strings' memory when they fit whole.
+ComposedCode fittedCode(std::string&& typed, std::string&& addon, std::string&& composed);
 
 // The global block's validation strings := the code (at most 255 bytes each): the
 // pages show what they hold and tell from them whether a barcode can be made.
 void publishComposedCode(const ComposedCode& code);
+void publishComposedCode(std::string_view typed, std::string_view addon, std::string_view composed);
 // The validation strings emptied: no data is ready.
 void clearPublishedCode();
 // The code the last data check published, for the page and merge callers that

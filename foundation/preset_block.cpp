@@ -98,20 +98,42 @@ bool appendLine(char* block, const std::string& line) {
 // a line beginning with "$" belongs to the next block and ends the search. Walked over
 // the text as it stands: a kind's page reads some hundred keys from its preset file,
 // and measuring the rest of the file for each key made reading it quadratic.
-bool findValue(const char* block, std::string_view key, std::string_view* value) {
-  if (!block || !block[0] || !block[1]) return false;
+thread_local const IndexedPresetBlock* tIndexed = nullptr;
+
+// Calls line(key, value) for each line of the block with a tab, in order: lines begin
+// after the header line; a line beginning with "$" belongs to the next block and ends
+// the walk. Line ends are found by the C library's search, many bytes at a time.
+template <class Line>
+void walkBlockLines(const char* block, Line&& line) {
+  if (!block || !block[0] || !block[1]) return;
   const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
-  const char* p = block;
-  while (*p && !isBreak(*p)) ++p;  // the header line
+  const char* p = block + std::strcspn(block, "\r\n");  // after the header line
+  while (*p) {
+    while (isBreak(*p)) ++p;
+    if (!*p || *p == '$') return;
+    const char* start = p;
+    p += std::strcspn(p, "\r\n");
+    const std::string_view text(start, size_t(p - start));
+    const size_t tab = text.find('\t');
+    if (tab != std::string_view::npos && !line(text.substr(0, tab), text.substr(tab + 1))) return;
+  }
+}
+
+bool findValue(const char* block, std::string_view key, std::string_view* value) {
+  if (tIndexed && tIndexed->indexes(block)) return tIndexed->find(key, value);
+  if (!block || !block[0] || !block[1] || key.find('\t') != std::string_view::npos) return false;
+  const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+  // Keys hold no tab: a line is the key's when it begins with the key and a tab. Line
+  // ends are found by the C library's search, many bytes at a time.
+  const char* p = block + std::strcspn(block, "\r\n");  // after the header line
   while (*p) {
     while (isBreak(*p)) ++p;
     if (!*p || *p == '$') return false;
     const char* start = p;
-    while (*p && !isBreak(*p)) ++p;
+    p += std::strcspn(p, "\r\n");
     const std::string_view line(start, size_t(p - start));
-    const size_t tab = line.find('\t');
-    if (tab != std::string_view::npos && line.substr(0, tab) == key) {
-      *value = line.substr(tab + 1);
+    if (line.size() > key.size() && line[key.size()] == '\t' && line.starts_with(key)) {
+      *value = line.substr(key.size() + 1);
       return true;
     }
   }
@@ -261,6 +283,25 @@ bool getTagValue_fromBlockData(const char* block, const char* key, ai_int16 code
     }
     default: return false;
   }
+}
+
+IndexedPresetBlock::IndexedPresetBlock(const char* block) : block_(block), outer_(tIndexed) {
+  walkBlockLines(block, [this](std::string_view key, std::string_view value) {
+    lines_.emplace_back(key, value);
+    return true;
+  });
+  tIndexed = this;
+}
+
+IndexedPresetBlock::~IndexedPresetBlock() { tIndexed = outer_; }
+
+bool IndexedPresetBlock::find(std::string_view key, std::string_view* value) const {
+  for (const auto& [k, v] : lines_)
+    if (k == key) {
+      *value = v;
+      return true;
+    }
+  return false;
 }
 
 }  // namespace quox

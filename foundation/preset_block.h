@@ -5,6 +5,10 @@
 // are kPresetBlockDataSize bytes; nothing is written past them.
 #pragma once
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include <cstddef>
 
 #include "host/sdk/AITypes.h"
@@ -55,6 +59,25 @@ bool setTagValue_toBlockData(char* block, const char* key, ai_int16 code, const 
 // of fieldSize bytes. False when the key is absent or its value does not parse as
 // the code says: the field is then unchanged, so the reader keeps its default.
 // Texts longer than the field are cut at a whole character.
+// While one lives, the values of `block` (which must not change meanwhile) are looked
+// up in a list of its lines made once, instead of a walk over the block for each key:
+// a kind reads some eighty keys of a block.
+class IndexedPresetBlock {
+ public:
+  explicit IndexedPresetBlock(const char* block);
+  ~IndexedPresetBlock();
+  IndexedPresetBlock(const IndexedPresetBlock&) = delete;
+  IndexedPresetBlock& operator=(const IndexedPresetBlock&) = delete;
+  bool indexes(const char* block) const { return block == block_; }
+  // The first line of the key, as the walk would find it; false when none.
+  bool find(std::string_view key, std::string_view* value) const;
+
+ private:
+  const char* block_;
+  std::vector<std::pair<std::string_view, std::string_view>> lines_;  // key, value
+  const IndexedPresetBlock* outer_;
+};
+
 bool getTagValue_fromBlockData(const char* block, const char* key, ai_int16 code, void* field,
                                size_t fieldSize);
 // The raw value text of the key, cut to outSize bytes at a whole UTF-8 character.

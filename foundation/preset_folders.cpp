@@ -61,6 +61,11 @@ bool checkLegacyPresetFolder(const char* homeFolder, const char* hostFolder, cha
 
 ASErr setupPresetFolder(const char* sourceFolder, const char* targetFolder, bool strict) {
   for (int i = 0; gPresetFileName[i][0]; ++i) {
+    // A file already in the user's folder is never replaced, damaged or not: it
+    // may hold the user's presets. Unless every source must be checked, the source
+    // of a file the user has is not even read (every run passes here).
+    const std::string target = presetJoinPath(targetFolder, gPresetFileName[i]);
+    if (!strict && presetFileExists(target.c_str())) continue;
     const std::string source = presetJoinPath(sourceFolder, gPresetFileName[i]);
     // Read once: the signature is checked on the bytes that are then copied.
     std::string bytes;
@@ -71,9 +76,6 @@ ASErr setupPresetFolder(const char* sourceFolder, const char* targetFolder, bool
       return st;
     }
     if (read) return read;
-    // A file already in the user's folder is never replaced, damaged or not: it
-    // may hold the user's presets.
-    const std::string target = presetJoinPath(targetFolder, gPresetFileName[i]);
     if (presetFileExists(target.c_str())) continue;
     if (createPresetFile(target.c_str(), bytes)) return kPresetFileErr;
   }

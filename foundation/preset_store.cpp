@@ -2,6 +2,7 @@
 #include "foundation/preset_store.h"
 
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -103,9 +104,12 @@ ASErr readPresetData(void* record, ai_int16 blockIndex) {
   if (!pair) return kBadParameterErr;
   // Not read: the caller takes factory values, as for a file without the block.
   if (blockIndex == -1 && !gLastSettingsUse.read && isKindRecord(record)) return kPresetNoBlockErr;
-  std::vector<char> block(kPresetBlockDataSize, 0);
-  if (ASErr st = readBlockData(userFile(record).c_str(), block.data(), block.size(), blockIndex)) return st;
-  pair->read(block.data(), record, blockIndex);
+  // Not cleared: the block read is ended by its zero byte, and nothing is read past it
+  // (clearing 32 KB was a tenth of a one-barcode run's start).
+  const std::unique_ptr<char[]> block(new char[kPresetBlockDataSize]);
+  if (ASErr st = readBlockData(userFile(record).c_str(), block.get(), kPresetBlockDataSize, blockIndex)) return st;
+  const IndexedPresetBlock indexed(block.get());
+  pair->read(block.get(), record, blockIndex);
   return kNoErr;
 }
 

@@ -84,18 +84,6 @@ bool endsWithOpenType(const std::string& file) {
   return ext == ".otf" || ext == ".otc";
 }
 
-// Splits a line at tabs.
-std::vector<std::string> fields(const std::string& line) {
-  std::vector<std::string> out;
-  std::string::size_type start = 0;
-  for (;;) {
-    auto tab = line.find('\t', start);
-    out.push_back(line.substr(start, tab - start));
-    if (tab == std::string::npos) return out;
-    start = tab + 1;
-  }
-}
-
 bool writable(const std::string& s) { return s.find_first_of("\t\n\r") == std::string::npos; }
 
 }  // namespace
@@ -165,33 +153,57 @@ std::string fontListCachePath() {
 }
 
 bool readFontListCache(const std::string& path, std::vector<FontRecord>& fonts) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  if (!in || !std::getline(in, line) || line != kHeader) return false;
+  // Read whole and split in place: every command that draws text reads this file.
+  std::string bytes;
+  {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char chunk[16384];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
+    std::fclose(file);
+  }
+  std::string_view rest(bytes);
+  // The next line without its end; false at the end of the bytes (as getline).
+  auto nextLine = [&rest](std::string_view& line) {
+    if (rest.empty()) return false;
+    const size_t end = rest.find('\n');
+    line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    return true;
+  };
+  std::string_view line;
+  if (!nextLine(line) || line != kHeader) return false;
   const std::vector<std::string> env = currentEnvironment();
   size_t envSeen = 0;
   std::vector<FontRecord> read;
   bool ended = false;
-  while (std::getline(in, line)) {
-    const std::vector<std::string> f = fields(line);
-    if (f[0] == "env" && f.size() == 2) {
+  std::string_view f[11];
+  while (nextLine(line)) {
+    size_t n = 0;  // fields at tabs; more than ten count as eleven, which no line has
+    for (size_t start = 0;;) {
+      const size_t tab = line.find('\t', start);
+      f[n++] = line.substr(start, tab - start);
+      if (tab == std::string_view::npos || n == 11) break;
+      start = tab + 1;
+    }
+    if (f[0] == "env" && n == 2) {
       if (envSeen >= env.size() || f[1] != env[envSeen++]) return false;
-    } else if (f[0] == "path" && f.size() == 3) {
-      if (stamp(f[1]) != f[2]) return false;
-    } else if (f[0] == "font" && f.size() == 10) {
+    } else if (f[0] == "path" && n == 3) {
+      if (stamp(std::string(f[1])) != f[2]) return false;
+    } else if (f[0] == "font" && n == 10) {
       FontRecord r;
       r.name = f[1];
       r.fullName = f[2];
       r.family = f[3];
       r.style = f[4];
       r.file = f[5];
-      r.faceIndex = std::atoi(f[6].c_str());
+      r.faceIndex = std::atoi(std::string(f[6]).c_str());
       r.trueType = f[7] == "1";
       r.openType = f[8] == "1";
       r.alias = f[9] == "1";
       if (r.name.empty() || r.file.empty() || (!read.empty() && !(read.back().name < r.name))) return false;
       read.push_back(std::move(r));
-    } else if (f[0] == "end" && f.size() == 1) {
+    } else if (f[0] == "end" && n == 1) {
       ended = true;
       break;
     } else {

@@ -34,17 +34,112 @@ constexpr int FinderPatternSeq[12][11] = {{},
                                           {1, 2, 3, 4, 5, 6, 7, 10, 11, 12},
                                           {1, 2, 3, 4, 5, 8, 7, 10, 9, 12, 11}};
 
-// Eight widths in the order odd 1, even 1, odd 2, ...
-void characterWidths(int value, int out[8]) { groupCharacterWidths(DataCharChars, 5, value, 4, false, 0, 1, out); }
+// The four odd and the four even widths of every value of each character group,
+// worked out when the program is compiled: a character's widths are two look-ups
+// instead of the width routine's combinatorial search at every encoding.
+constexpr int kHalfEntries = 87 + 52 + 30 + 10 + 1 + 4 + 20 + 52 + 104 + 204;
 
-struct Element {
-  int width;
-  int finder;  // finder value of the pattern this element starts, 0 otherwise
+struct HalfWidthTables {
+  uint8_t widths[kHalfEntries][4] = {};
+  int oddAt[5] = {}, evenAt[5] = {};
 };
 
-// One row in drawing order with where it starts and how it is drawn.
+constexpr HalfWidthTables makeHalfWidthTables() {
+  HalfWidthTables t;
+  int k = 0;
+  for (int g = 0; g < 5; ++g) {
+    const RSSCharGroup& grp = DataCharChars[g];
+    for (int odd = 1; odd >= 0; --odd) {
+      (odd ? t.oddAt : t.evenAt)[g] = k;
+      const int count = odd ? grp.oddCombinations : grp.evenCombinations;
+      for (int v = 0; v < count; ++v, ++k) {
+        int w[4] = {};
+        getRSSWidths(w, v, odd ? grp.oddModules : grp.evenModules, 4, odd ? grp.widestOdd : grp.widestEven, odd ? 0 : 1);
+        for (int i = 0; i < 4; ++i) t.widths[k][i] = uint8_t(w[i]);
+      }
+    }
+  }
+  return t;
+}
+
+constexpr HalfWidthTables kHalfWidths = makeHalfWidthTables();
+
+// Eight widths in the order odd 1, even 1, odd 2, ...
+void characterWidths(int value, int out[8]) {
+  if (value < 0 || value > 4191) {  // outside every group: the routine decides
+    groupCharacterWidths(DataCharChars, 5, value, 4, false, 0, 1, out);
+    return;
+  }
+  int g = 0;
+  while (g + 1 < 5 && value >= DataCharChars[g + 1].start) ++g;
+  const RSSCharGroup& grp = DataCharChars[g];
+  const int v = value - grp.start;
+  const uint8_t* odd = kHalfWidths.widths[kHalfWidths.oddAt[g] + v / grp.evenCombinations];
+  const uint8_t* even = kHalfWidths.widths[kHalfWidths.evenAt[g] + v % grp.evenCombinations];
+  for (int i = 0; i < 4; ++i) {
+    out[2 * i] = odd[i];
+    out[2 * i + 1] = even[i];
+  }
+}
+
+// 3^(8 row + j) mod 211: the check character's weights, by finder row.
+struct CheckWeights {
+  int w[23][8] = {};
+};
+
+constexpr CheckWeights makeCheckWeights() {
+  CheckWeights t;
+  int weight = 1;
+  for (int row = 0; row < 23; ++row)
+    for (int j = 0; j < 8; ++j, weight = weight * 3 % 211) t.w[row][j] = weight;
+  return t;
+}
+
+constexpr CheckWeights kCheckWeights = makeCheckWeights();
+
+using CharWidths = int[8];
+
+// Symbol character values: [0] the check character, then the n - 1 data characters,
+// and the widths of each when `chars` is given.
+bool charValues(const std::string& bitStr, int n, int* values, CharWidths* chars = nullptr) {
+  if (n < 4 || n > 22 || bitStr.size() < size_t(12 * (n - 1))) return false;
+  values[0] = 0;
+  const auto* bits = reinterpret_cast<const unsigned char*>(bitStr.data());
+  // Every byte is '0' or '1' when all of them, their last bit aside, are '0'.
+  unsigned anyBits = 0, allBits = 0xff;
+  for (int k = 1; k < n; ++k) {
+    unsigned v = 0;
+    for (int b = 0; b < 12; ++b) {
+      const unsigned c = *bits++;
+      anyBits |= c;
+      allBits &= c;
+      v = v * 2 + (c & 1);
+    }
+    values[k] = int(v);
+  }
+  if ((anyBits & ~1u) != '0' || (allBits & ~1u) != '0' || values[n - 1] > 4191) return false;
+  // The weights' row is fixed by the character's finder and side.
+  const int* seq = FinderPatternSeq[(n + 1) / 2];
+  int checksum = 0;
+  for (int k = 1; k < n; ++k) {
+    int own[8];
+    int* w = chars ? chars[k] : own;
+    characterWidths(values[k], w);
+    const int f = seq[k / 2];
+    const int* weights = kCheckWeights.w[k % 2 == 0 ? 2 * f - 3 : 2 * f - 2];
+    for (int j = 0; j < 8; ++j) checksum += w[j] * weights[j];
+  }
+  values[0] = 211 * (n - 4) + checksum % 211;
+  if (chars) characterWidths(values[0], chars[0]);
+  return true;
+}
+
+// One row in drawing order with where it starts and how it is drawn: the element
+// widths and, beside them, the finder value of the pattern each element starts (0
+// for the others).
 struct DrawnRow {
-  std::vector<Element> elements;
+  std::vector<int> widths;
+  std::vector<int> finders;
   bool firstDark = false;
   bool rightToLeft = false;
   int offset = 0;
@@ -54,8 +149,8 @@ std::vector<int16_t> rowModules(const DrawnRow& row, int width) {
   std::vector<int16_t> m(size_t(std::max(width, 0)), 0);
   int x = row.offset;
   bool dark = row.firstDark;
-  for (const Element& e : row.elements) {
-    for (int k = 0; k < e.width && x < width; ++k) m[size_t(x++)] = dark ? -1 : 0;
+  for (int w : row.widths) {
+    for (int k = 0; k < w && x < width; ++k) m[size_t(x++)] = dark ? -1 : 0;
     dark = !dark;
   }
   return m;
@@ -63,7 +158,7 @@ std::vector<int16_t> rowModules(const DrawnRow& row, int width) {
 
 int rowEnd(const DrawnRow& row) {
   int x = row.offset;
-  for (const Element& e : row.elements) x += e.width;
+  for (int w : row.widths) x += w;
   return x;
 }
 
@@ -72,12 +167,12 @@ int rowEnd(const DrawnRow& row) {
 std::vector<int> finderAreas(const DrawnRow& row) {
   std::vector<int> starts;
   int x = row.offset;
-  for (size_t i = 0; i < row.elements.size(); ++i) {
-    if (row.elements[i].finder && i + 1 < row.elements.size()) {
-      const bool narrowFirst = row.elements[i].width == 1 && row.elements[i + 1].width == 1;
+  for (size_t i = 0; i < row.widths.size(); ++i) {
+    if (row.finders[i] && i + 1 < row.widths.size()) {
+      const bool narrowFirst = row.widths[i] == 1 && row.widths[i + 1] == 1;
       starts.push_back(narrowFirst ? x + 2 : x);
     }
-    x += row.elements[i].width;
+    x += row.widths[i];
   }
   return starts;
 }
@@ -95,23 +190,31 @@ std::vector<int16_t> rowSeparator(const DrawnRow& row, int width) {
 }
 
 std::vector<int> drawnWidths(const DrawnRow& row) {
-  std::vector<int> w;
-  for (const Element& e : row.elements) w.push_back(e.width);
-  return elementsToBarWidths(w.data(), int(w.size()), !row.firstDark, row.offset);
+  return elementsToBarWidths(row.widths.data(), int(row.widths.size()), !row.firstDark, row.offset);
 }
 
 // Elements of pairs [first, last) in natural order, between guards.
-std::vector<Element> pairElements(const std::vector<std::vector<int>>& chars, const int* seq, int first, int last) {
-  std::vector<Element> e{{1, 0}, {1, 0}};
+void pairElements(const CharWidths* chars, int n, const int* seq, int first, int last, DrawnRow& row) {
+  int count = 4;
+  for (int p = first; p < last; ++p) count += 2 * p + 1 < n ? 21 : 13;
+  row.widths.resize(size_t(count));
+  row.finders.assign(size_t(count), 0);
+  int* w = row.widths.data();
+  int* f = row.finders.data();
+  auto put = [&](int width, int finder) {
+    *w++ = width;
+    *f++ = finder;
+  };
+  put(1, 0);
+  put(1, 0);
   for (int p = first; p < last; ++p) {
-    for (int i = 0; i < 8; ++i) e.push_back({chars[size_t(2 * p)][size_t(i)], 0});
-    for (int i = 0; i < 5; ++i) e.push_back({FinderElementsWidths[seq[p]][i], i == 0 ? seq[p] : 0});
-    if (size_t(2 * p + 1) < chars.size())
-      for (int i = 7; i >= 0; --i) e.push_back({chars[size_t(2 * p + 1)][size_t(i)], 0});
+    for (int i = 0; i < 8; ++i) put(chars[2 * p][i], 0);
+    for (int i = 0; i < 5; ++i) put(FinderElementsWidths[seq[p]][i], i == 0 ? seq[p] : 0);
+    if (2 * p + 1 < n)
+      for (int i = 7; i >= 0; --i) put(chars[2 * p + 1][i], 0);
   }
-  e.push_back({1, 0});
-  e.push_back({1, 0});
-  return e;
+  put(1, 0);
+  put(1, 0);
 }
 
 }  // namespace
@@ -127,31 +230,9 @@ int rssExpSymbolModules(int n, int16_t version, int16_t symbPerRow) {
 
 bool getRSSExpCharValues(const std::string& bitStr, int n, std::vector<int>& values) {
   values.clear();
-  if (n < 4 || n > 22 || bitStr.size() < size_t(12 * (n - 1))) return false;
-  values.push_back(0);
-  for (int k = 0; k < n - 1; ++k) {
-    int v = 0;
-    for (int b = 0; b < 12; ++b) {
-      const char c = bitStr[size_t(12 * k + b)];
-      if (c != '0' && c != '1') return false;
-      v = v * 2 + (c - '0');
-    }
-    values.push_back(v);
-  }
-  if (values.back() > 4191) return false;
-  // Weights 3^(8 row + j) mod 211, the row fixed by the character's finder and side.
-  const int* seq = FinderPatternSeq[(n + 1) / 2];
-  int checksum = 0;
-  for (int k = 1; k < n; ++k) {
-    int w[8];
-    characterWidths(values[size_t(k)], w);
-    const int f = seq[k / 2];
-    const int row = k % 2 == 0 ? 2 * f - 3 : 2 * f - 2;
-    int weight = 1;
-    for (int i = 0; i < 8 * row; ++i) weight = weight * 3 % 211;
-    for (int j = 0; j < 8; ++j, weight = weight * 3 % 211) checksum += w[j] * weight;
-  }
-  values[0] = 211 * (n - 4) + checksum % 211;
+  int v[22];
+  if (!charValues(bitStr, n, v)) return false;
+  values.assign(v, v + n);
   return true;
 }
 
@@ -160,10 +241,9 @@ bool buildRSSExpRows(const std::string& bitStr, int n, int16_t version, int16_t 
   rows.clear();
   const bool stacked = rssExpIsStacked(version);
   if (stacked && (symbPerRow < 2 || symbPerRow % 2 != 0)) return false;
-  std::vector<int> values;
-  if (!getRSSExpCharValues(bitStr, n, values)) return false;
-  std::vector<std::vector<int>> chars(size_t(n), std::vector<int>(8));
-  for (int k = 0; k < n; ++k) characterWidths(values[size_t(k)], chars[size_t(k)].data());
+  int values[22];
+  CharWidths chars[22];
+  if (!charValues(bitStr, n, values, chars)) return false;
 
   const int pairs = (n + 1) / 2;
   const int perRow = stacked ? std::min(int(symbPerRow), n) : n;  // segments per row
@@ -172,31 +252,32 @@ bool buildRSSExpRows(const std::string& bitStr, int n, int16_t version, int16_t 
   const int width = rssExpSymbolModules(n, version, symbPerRow);
   const int* seq = FinderPatternSeq[pairs];
 
-  std::vector<DrawnRow> drawn;
+  std::vector<DrawnRow> drawn(static_cast<size_t>(rowCount));
   size_t globalIndex = 0;  // colours alternate through the whole element sequence
   for (int r = 0; r < rowCount; ++r) {
     const int first = r * pairsPerRow, last = std::min(pairs, first + pairsPerRow);
-    DrawnRow row;
-    row.elements = pairElements(chars, seq, first, last);
+    DrawnRow& row = drawn[size_t(r)];
+    pairElements(chars, n, seq, first, last, row);
     row.firstDark = globalIndex % 2 == 1;
-    globalIndex += row.elements.size();
+    globalIndex += row.widths.size();
     const bool evenRow = r % 2 == 1, evenPairs = pairsPerRow % 2 == 0;
     const bool lastPartial = r == rowCount - 1 && last - first < pairsPerRow;
     // ISO/IEC 24724 7.2.8: a partial even-numbered last row with an odd number of
     // finders is drawn left to right, one module to the right.
     const bool special = evenRow && evenPairs && lastPartial && (last - first) % 2 == 1;
     if (evenRow && evenPairs && !special) {
-      const bool lastDark = row.firstDark != (row.elements.size() % 2 == 0);
-      std::reverse(row.elements.begin(), row.elements.end());
+      const bool lastDark = row.firstDark != (row.widths.size() % 2 == 0);
+      std::reverse(row.widths.begin(), row.widths.end());
+      std::reverse(row.finders.begin(), row.finders.end());
       // a finder's marker moves to its first element as drawn
-      for (size_t i = 0; i + 4 < row.elements.size(); ++i)
-        if (row.elements[i + 4].finder) std::swap(row.elements[i].finder, row.elements[i + 4].finder);
+      for (size_t i = 0; i + 4 < row.finders.size(); ++i)
+        if (row.finders[i + 4]) std::swap(row.finders[i], row.finders[i + 4]);
       row.firstDark = lastDark;
       row.rightToLeft = true;
     }
     if (special) row.offset = 1;
-    drawn.push_back(row);
   }
+  rows.reserve(size_t(rssExpHasComposite(version)) + size_t(4 * rowCount - 3));
 
   if (rssExpHasComposite(version)) {
     const std::vector<int16_t> sep = rowSeparator(drawn[0], width);

@@ -3,6 +3,8 @@
 #include "symbologies/databar/databar_expanded_encode.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/check_digits.h"
@@ -43,7 +45,22 @@ GPCode isoCode(unsigned char c) {
 }
 
 bool inAlnumSet(char c) { return alnumCode(static_cast<unsigned char>(c)).value >= 0; }
-bool encodable(char c) { return isoCode(static_cast<unsigned char>(c)).value >= 0; }
+
+// Which bytes the ISO/IEC 646 set encodes, looked up once per byte of the data.
+struct EncodableBytes {
+  bool in[256] = {};
+};
+
+EncodableBytes makeEncodableBytes() {
+  EncodableBytes t;
+  for (int c = 0; c < 128; ++c) t.in[c] = isoCode(static_cast<unsigned char>(c)).value >= 0;
+  return t;
+}
+
+bool encodable(char c) {
+  static const EncodableBytes kBytes = makeEncodableBytes();
+  return kBytes.in[static_cast<unsigned char>(c)];
+}
 int numericValue(char c) { return c == kFNC1 ? 10 : c - '0'; }
 
 // Characters from `from` (up to `count`, or to the end) all in the alphanumeric set.
@@ -133,18 +150,30 @@ void encodeTableRun(const std::string& t, size_t from, size_t to, bool alnum, st
 
 void valueToBitStr(int64_t value, std::string& out, int width) {
   width = std::clamp(width, 0, 32);
-  for (int b = width - 1; b >= 0; --b) out += ((value >> b) & 1) ? '1' : '0';
+  char bits[32];
+  for (int b = width - 1, i = 0; b >= 0; --b, ++i) bits[i] = char('0' + ((value >> b) & 1));
+  out.append(bits, size_t(width));
 }
+
+namespace {
+
+// Four groups of three digits in 10 bits each; the twelve bytes are digits.
+void twelveDigitGroups(const char* d, std::string& out) {
+  for (int g = 0; g < 4; ++g, d += 3) valueToBitStr(100 * (d[0] - '0') + 10 * (d[1] - '0') + (d[2] - '0'), out, 10);
+}
+
+}  // namespace
 
 bool checkGS1_13n(const std::string& d, std::string& out) {
   if (d.size() < 13 || !std::all_of(d.begin(), d.begin() + 13, isDigit)) return false;
   valueToBitStr(d[0] - '0', out, 4);
-  return checkGS1_9_12n(d.substr(1), out);
+  twelveDigitGroups(d.data() + 1, out);
+  return true;
 }
 
 bool checkGS1_9_12n(const std::string& d, std::string& out) {
   if (d.size() < 12 || !std::all_of(d.begin(), d.begin() + 12, isDigit)) return false;
-  for (int g = 0; g < 4; ++g) valueToBitStr(std::stoi(d.substr(3 * g, 3)), out, 10);
+  twelveDigitGroups(d.data(), out);
   return true;
 }
 
@@ -189,6 +218,7 @@ bool checkGeneralPurpuseEncode(const std::string& text, int bitOffset, std::stri
   const bool dry = out == nullptr;
   if (dry) startMode = -1;
   std::string bits;
+  bits.reserve(dry ? 0 : 8 * text.size() + 16);  // at most 8 bits a character, and latches
   size_t i = 0;
   for (size_t guard = 0; i < text.size() && guard < 8 * text.size() + 8; ++guard) {
     const RunEnd r = mode == kGPNumeric ? numericRun(text, i)
@@ -295,32 +325,71 @@ bool adjustBitStrToSymbNum(std::string& bits, bool latchFirst, int minChars, boo
 
 namespace {
 
+constexpr std::string_view kFNC1Descriptor = "<FNC 1>";
+
+// Whether walkData would accept the data, and whether they hold "<FNC 1>"
+// descriptors: the same walk, writing nothing.
+bool scanData(const std::string& src, const std::string& excluded, bool& descriptors) {
+  bool shownOnly[256] = {};
+  for (char c : excluded) shownOnly[static_cast<unsigned char>(c)] = true;
+  descriptors = false;
+  for (size_t i = 0; i < src.size(); ++i) {
+    const char c = src[i];
+    if (c == '<' && std::string_view(src).substr(i, kFNC1Descriptor.size()) == kFNC1Descriptor) {
+      descriptors = true;
+      i += kFNC1Descriptor.size() - 1;
+      continue;
+    }
+    if (c == kFNC1 || shownOnly[static_cast<unsigned char>(c)]) continue;
+    if (!encodable(c)) return false;
+  }
+  return true;
+}
+
 // Walks the data: "<FNC 1>" descriptors (and, from the AI parser, byte 127) give
 // FNC1; excluded characters are shown only; anything else must be encodable.
 bool walkData(const std::string& src, const std::string& excluded, WalkedText& w) {
-  static const std::string kDescriptor = "<FNC 1>";
-  w = WalkedText{};
-  for (size_t i = 0; i < src.size(); ++i) {
-    if (src.compare(i, kDescriptor.size(), kDescriptor) == 0) {
-      w.text += kFNC1;
-      w.typedPos.push_back(std::string::npos);
+  constexpr std::string_view kDescriptor = kFNC1Descriptor;
+  // Written through pointers into room for every byte, then cut to what was written.
+  const size_t n = src.size();
+  w.typed.resize(n);
+  w.text.resize(n);
+  w.typedPos.resize(n);
+  w.descriptors = false;
+  char* typed = w.typed.data();
+  char* text = w.text.data();
+  size_t* pos = w.typedPos.data();
+  size_t typedCount = 0, textCount = 0;
+  bool shownOnly[256] = {};
+  for (char c : excluded) shownOnly[static_cast<unsigned char>(c)] = true;
+  bool ok = true;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = src[i];
+    if (c == '<' && std::string_view(src).substr(i, kDescriptor.size()) == kDescriptor) {
+      text[textCount] = kFNC1;
+      pos[textCount++] = std::string::npos;
       w.descriptors = true;
       i += kDescriptor.size() - 1;
       continue;
     }
-    const char c = src[i];
     if (c == kFNC1) {
-      w.text += kFNC1;
-      w.typedPos.push_back(std::string::npos);
+      text[textCount] = kFNC1;
+      pos[textCount++] = std::string::npos;
       continue;
     }
-    w.typed += c;
-    if (excluded.find(c) != std::string::npos) continue;
-    if (static_cast<unsigned char>(c) >= 128 || !encodable(c)) return false;
-    w.text += c;
-    w.typedPos.push_back(w.typed.size() - 1);
+    typed[typedCount++] = c;
+    if (shownOnly[static_cast<unsigned char>(c)]) continue;
+    if (!encodable(c)) {
+      ok = false;
+      break;
+    }
+    text[textCount] = c;
+    pos[textCount++] = typedCount - 1;
   }
-  return true;
+  w.typed.resize(typedCount);
+  w.text.resize(textCount);
+  w.typedPos.resize(textCount);
+  return ok;
 }
 
 }  // namespace
@@ -352,7 +421,9 @@ bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixC
     flag = 1;
   }
   if (report && separator && !reportGS1Elements(typed, data, sep, *report, fixCheckDigits)) return false;
-  if (data.empty() || !walkData(data, list, w)) {
+  // Data without descriptors are walked only once their FNC1s are in.
+  bool descriptors = false;
+  if (data.empty() || !scanData(data, list, descriptors) || (descriptors && !walkData(data, list, w))) {
     std::string outside;
     for (char c : data)
       if (list.find(c) == std::string::npos && (static_cast<unsigned char>(c) >= 128 || !encodable(c)) && c != kFNC1)
@@ -360,7 +431,7 @@ bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixC
     said.refuse(data.empty() ? "no data" : "character not allowed in GS1 data: " + shownCharacters(outside));
     return false;
   }
-  if (!w.descriptors) {
+  if (!descriptors) {
     std::string rebuilt;
     if (!separator || !insertFNC1_forEAN128(data, rebuilt, static_cast<unsigned char>(kFNC1), sep)) {
       said.refuse("not GS1 data: application identifiers are written in brackets, e.g. (01)04912345123459(10)ABC");
@@ -465,7 +536,9 @@ bool checkRSSExpData(std::string& data, uint8_t& checkDigitFlag, bool stacked, b
   }
   out.composedCodeStr = encoded;
 
-  std::string bits = composite ? "1" : "0";
+  std::string bits;
+  bits.reserve(12 * 22);  // a whole symbol's bits: never grown on the way
+  bits = composite ? "1" : "0";
   bool padded = true, latchFirst = false;
   int minChars = 3;
   int16_t startMode = kGPNumeric, finalMode = kGPNumeric;
@@ -489,10 +562,10 @@ bool checkRSSExpData(std::string& data, uint8_t& checkDigitFlag, bool stacked, b
   const int chars = int(bits.size() / 12) + 1;
   if (chars > 22) return tooLong();
   out.allSymbolCharsNum = static_cast<int16_t>(chars);
-  out.bitStr = bits;
-  out.typedDataStr = w.typed;
+  out.bitStr = std::move(bits);
+  out.typedDataStr = std::move(w.typed);
   checkDigitFlag = flag;
-  data = shown;
+  data = std::move(shown);
   return true;
 }
 

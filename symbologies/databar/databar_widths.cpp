@@ -8,46 +8,7 @@ namespace quox {
 
 namespace {
 
-// n over r by a running product and division that stays small (ISO/IEC 24724).
-int combins(int n, int r) {
-  int minDenom, maxDenom;
-  if (n - r > r) {
-    minDenom = r;
-    maxDenom = n - r;
-  } else {
-    minDenom = n - r;
-    maxDenom = r;
-  }
-  int val = 1;
-  int j = 1;
-  for (int i = n; i > maxDenom; --i) {
-    val *= i;
-    if (j <= minDenom) {
-      val /= j;
-      ++j;
-    }
-  }
-  for (; j <= minDenom; ++j) val /= j;
-  return val;
-}
-
-// Combinations left for the elements after `bar` when this one is `w` wide.
-int remainingCombinations(int n, int w, int bar, int elements, int maxWidth, bool narrowSeen, int noNarrow) {
-  int subVal = combins(n - w - 1, elements - bar - 2);
-  if (!noNarrow && !narrowSeen && n - w - (elements - bar - 1) >= elements - bar - 1)
-    subVal -= combins(n - w - (elements - bar), elements - bar - 2);
-  if (elements - bar - 1 > 1) {
-    int lessVal = 0;
-    for (int mxw = n - w - (elements - bar - 2); mxw > maxWidth; --mxw)
-      lessVal += combins(n - w - mxw - 1, elements - bar - 3);
-    subVal -= lessVal * (elements - 1 - bar);
-  } else if (n - w > maxWidth) {
-    --subVal;
-  }
-  return subVal;
-}
-
-void appendRun(std::vector<int>& out, bool dark, int width) {
+inline void appendRun(std::vector<int>& out, bool dark, int width) {
   if (width <= 0) return;
   const bool lastIsBar = out.size() % 2 == 1;
   if (!out.empty() && lastIsBar == dark) {
@@ -59,27 +20,6 @@ void appendRun(std::vector<int>& out, bool dark, int width) {
 }
 
 }  // namespace
-
-void getRSSWidths(int* widths, int value, int n, int elements, int maxWidth, int noNarrow) {
-  if (elements < 1 || elements > 8) return;
-  unsigned narrowMask = 0;
-  int bar = 0;
-  for (; bar < elements - 1; ++bar) {
-    int w = 1;
-    narrowMask |= 1u << bar;
-    int subVal = 0;
-    for (;; ++w, narrowMask &= ~(1u << bar)) {
-      subVal = remainingCombinations(n, w, bar, elements, maxWidth, narrowMask != 0, noNarrow);
-      value -= subVal;
-      if (value < 0) break;
-      if (w > n) break;  // a value beyond the group: never loop past the module count
-    }
-    value += subVal;
-    n -= w;
-    widths[bar] = w;
-  }
-  widths[bar] = n;
-}
 
 void groupCharacterWidths(const RSSCharGroup* groups, int groupCount, int value, int elements, bool oddIsRemainder,
                           int oddNoNarrow, int evenNoNarrow, int* out) {
@@ -146,11 +86,29 @@ std::vector<int> moduleRunToBarWidths(const int16_t* modules, int count, int off
 }
 
 std::vector<int> elementsToBarWidths(const int* widths, int count, bool firstLight, int offset) {
-  std::vector<int> out;
-  appendRun(out, false, offset);
+  if (offset == 0 && count > 0 && std::all_of(widths, widths + count, [](int w) { return w > 0; })) {
+    // Every element is a run of its own: the widths themselves, after an empty bar.
+    std::vector<int> out(size_t(count) + (firstLight ? 1 : 0));
+    std::copy(widths, widths + count, out.begin() + (firstLight ? 1 : 0));
+    return out;
+  }
+  // As appendRun, without growing the vector: a run is a bar at even places.
+  std::vector<int> out(size_t(std::max(count, 0)) + 2);
+  int* o = out.data();
+  size_t n = 0;
+  auto append = [&o, &n](bool dark, int width) {
+    if (width <= 0) return;
+    if (n > 0 && ((n - 1) % 2 == 0) == dark) {
+      o[n - 1] += width;
+      return;
+    }
+    if (n == 0 && !dark) o[n++] = 0;
+    o[n++] = width;
+  };
+  append(false, offset);
   bool dark = !firstLight;
-  for (int i = 0; i < count; ++i, dark = !dark) appendRun(out, dark, std::abs(widths[i]));
-  if (out.empty()) out.push_back(0);
+  for (int i = 0; i < count; ++i, dark = !dark) append(dark, std::abs(widths[i]));
+  out.resize(std::max<size_t>(n, 1));
   return out;
 }
 

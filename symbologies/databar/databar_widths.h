@@ -9,10 +9,68 @@
 
 namespace quox {
 
+namespace rss_detail {
+
+// n over r by a running product and division that stays small (ISO/IEC 24724).
+constexpr int combins(int n, int r) {
+  const int minDenom = n - r > r ? r : n - r;
+  const int maxDenom = n - r > r ? n - r : r;
+  int val = 1;
+  int j = 1;
+  for (int i = n; i > maxDenom; --i) {
+    val *= i;
+    if (j <= minDenom) {
+      val /= j;
+      ++j;
+    }
+  }
+  for (; j <= minDenom; ++j) val /= j;
+  return val;
+}
+
+// Combinations left for the elements after `bar` when this one is `w` wide.
+constexpr int remainingCombinations(int n, int w, int bar, int elements, int maxWidth, bool narrowSeen,
+                                    int noNarrow) {
+  int subVal = combins(n - w - 1, elements - bar - 2);
+  if (!noNarrow && !narrowSeen && n - w - (elements - bar - 1) >= elements - bar - 1)
+    subVal -= combins(n - w - (elements - bar), elements - bar - 2);
+  if (elements - bar - 1 > 1) {
+    int lessVal = 0;
+    for (int mxw = n - w - (elements - bar - 2); mxw > maxWidth; --mxw)
+      lessVal += combins(n - w - mxw - 1, elements - bar - 3);
+    subVal -= lessVal * (elements - 1 - bar);
+  } else if (n - w > maxWidth) {
+    --subVal;
+  }
+  return subVal;
+}
+
+}  // namespace rss_detail
+
 // Width routine of ISO/IEC 24724 (its reference encoder): `elements` widths
 // (1..8) summing to `n` modules, each at most `maxWidth`, for the character value
-// `value`; with noNarrow 0 at least one element is one module wide.
-void getRSSWidths(int* widths, int value, int n, int elements, int maxWidth, int noNarrow);
+// `value`; with noNarrow 0 at least one element is one module wide. Usable at
+// compile time, so that kinds can keep tables of the widths of every value.
+constexpr void getRSSWidths(int* widths, int value, int n, int elements, int maxWidth, int noNarrow) {
+  if (elements < 1 || elements > 8) return;
+  unsigned narrowMask = 0;
+  int bar = 0;
+  for (; bar < elements - 1; ++bar) {
+    int w = 1;
+    narrowMask |= 1u << bar;
+    int subVal = 0;
+    for (;; ++w, narrowMask &= ~(1u << bar)) {
+      subVal = rss_detail::remainingCombinations(n, w, bar, elements, maxWidth, narrowMask != 0, noNarrow);
+      value -= subVal;
+      if (value < 0) break;
+      if (w > n) break;  // a value beyond the group: never loop past the module count
+    }
+    value += subVal;
+    n -= w;
+    widths[bar] = w;
+  }
+  widths[bar] = n;
+}
 
 // One character group of ISO/IEC 24724 (first value, module counts, widest
 // elements and the combination counts of its odd and even elements).

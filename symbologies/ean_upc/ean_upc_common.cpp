@@ -193,14 +193,20 @@ bool makeupEanUpcCode(const EanUpcKindInfo& info, EanUpcData& rec, CheckedCode& 
 
 std::vector<BarSpan> barsEanUpc(const EanUpcKindInfo& info, std::string_view composedCode, double centerMargin) {
   std::vector<BarSpan> bars;
-  if (composedCode.size() < info.mainLength || !allDigits(composedCode)) return bars;
+  barsEanUpc(info, composedCode, centerMargin, bars);
+  return bars;
+}
+
+void barsEanUpc(const EanUpcKindInfo& info, std::string_view composedCode, double centerMargin,
+                std::vector<BarSpan>& bars) {
+  bars.clear();
+  if (composedCode.size() < info.mainLength || !allDigits(composedCode)) return;
   // At most 30 bars in a main symbol (JAN-13, UPC-A), 7 or 16 in an add-on. Reserved to
   // fit: without an add-on the block stays small enough for the allocator's quick path.
   const size_t addon = composedCode.size() - info.mainLength;
   bars.reserve(30 + (addon == 2 ? 7 : addon == 5 ? 16 : 0));
   info.appendMainBars(bars, composedCode.substr(0, info.mainLength));
   appendAddonBars(bars, composedCode.substr(info.mainLength), info.symbolWidth + centerMargin);
-  return bars;
 }
 
 bool includesCheckDigit(const EanUpcKindInfo& info, std::string_view data) {

@@ -153,6 +153,9 @@ bool makeupEanUpcCode(const EanUpcKindInfo& info, EanUpcData& rec, CheckedCode& 
 // edge at 0 and the add-on `centerMargin` millimetres after the main symbol; empty for a code
 // shorter than the kind's main part.
 std::vector<BarSpan> barsEanUpc(const EanUpcKindInfo& info, std::string_view composedCode, double centerMargin);
+// The same into `bars`, emptied first: a caller that keeps the vector keeps its memory.
+void barsEanUpc(const EanUpcKindInfo& info, std::string_view composedCode, double centerMargin,
+                std::vector<BarSpan>& bars);
 
 // Whether the data needs no check digit appended (false only for exactly `dataDigits` digits).
 bool includesCheckDigit(const EanUpcKindInfo& info, std::string_view data);

@@ -117,7 +117,7 @@ bool readBlockField(const char* block, const FieldSpec& f, void* record) {
 void clearValidationStrings() { clearPublishedCode(); }
 
 void setValidationStrings(std::string_view typedData, std::string_view typedAddon, std::string_view composed) {
-  publishComposedCode(ComposedCode{std::string(typedData), std::string(typedAddon), std::string(composed)});
+  publishComposedCode(typedData, typedAddon, composed);
 }
 
 std::string_view composedCode() { return g ? pStrView(g->composedCodeStr) : std::string_view(); }

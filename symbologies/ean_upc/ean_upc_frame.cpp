@@ -219,17 +219,20 @@ bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsi
   if (!valid) return false;
   setPStr(std::span(data, 256), text);
   setValidationStrings(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
-  if (code) *code = fittedCode(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
   setCdText(cdText, out.cdText[0]);
+  if (code)
+    *code = fittedCode(std::move(out.typedDataStr), std::move(out.typedAddonStr), std::move(out.composedCodeStr));
   return true;
 }
 
 ComposedCode makeupCodeEanUpc(const EanUpcKindInfo& info, R* r, char* cdText) {
   setCdText(cdText, '?');
   if (!r) return {};
+  // Only the strings' bytes are read, and only the data's are written back: the
+  // rest of each field is left as it is.
   unsigned char data[256], addon[256];
-  std::memcpy(data, r->data, sizeof data);
-  std::memcpy(addon, r->addonData, sizeof addon);
+  std::memcpy(data, r->data, size_t(r->data[0]) + 1);
+  std::memcpy(addon, r->addonData, size_t(r->addonData[0]) + 1);
   ComposedCode code;
   if (!checkEanUpcData(info, data, addon, cdText, &code)) {
     r->addonKind = kAddonInvalid;
@@ -239,7 +242,7 @@ ComposedCode makeupCodeEanUpc(const EanUpcKindInfo& info, R* r, char* cdText) {
   const short kind = addonKindFromComposed(code.composed.size(), info.mainLength);
   if (kind != kAddonInvalid) r->addonKind = kind;
   // A typed check digit is corrected in the record; an appended one is only shown.
-  if (data[0] == r->data[0]) std::memcpy(r->data, data, sizeof data);
+  if (data[0] == r->data[0]) std::memcpy(r->data, data, size_t(data[0]) + 1);
   return code;
 }
 

@@ -215,7 +215,10 @@ bool oldOriginWithBearerbar() { return g && g->oldOriginWithBearerbarReader && g
 ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const EanUpcLayoutInput& in, PI* pi,
                  const AIRealMatrix& matrix) {
   if (!pi || !pi->paths) return kBadParameterErr;
-  const std::vector<BarSpan> bars = barsEanUpc(info, in.composedCode, r.centerMargin);
+  // Kept from one layout to the next (a data merge lays out thousands): no allocation per barcode.
+  thread_local std::vector<BarSpan> tBars;
+  std::vector<BarSpan>& bars = tBars;
+  barsEanUpc(info, in.composedCode, r.centerMargin, bars);
   const size_t nAddon = in.composedCode.size() > info.mainLength ? in.composedCode.size() - info.mainLength : 0;
   const Frame f = frameOf(info, r, bars.empty() ? 0 : nAddon);
   const int64_t needed = 1 + (f.style == 0 ? 1 : f.style == 1 ? 2 : 0) + int64_t(bars.size());

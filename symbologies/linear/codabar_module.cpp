@@ -91,7 +91,7 @@ ComposedCode makeupCode_NW7(R* r, char* cdText) {
   o.endChar = r->endChar;
   CheckResult result;
   const bool ok = makeupCodabarData(pStrView(r->data), o, result) == kNoErr;
-  return finishLinearCheck(ok, result, cdText);
+  return finishLinearCheck(ok, std::move(result), cdText);
 }
 
 namespace {

@@ -82,7 +82,7 @@ ComposedCode makeupCode_CODE11(R* r, char* cdText) {
   std::string data(pStrView(r->data));
   CheckResult result;
   const bool ok = checkCODE11Data(data, r->CDOption, r->CDMethod, result);
-  return finishLinearCheck(ok, result, cdText);
+  return finishLinearCheck(ok, std::move(result), cdText);
 }
 
 namespace {

@@ -131,7 +131,7 @@ ComposedCode makeupCode_CODE128(R* r, char* cdText) {
   CheckResult result;
   std::string data;
   const bool ok = makeupCode128Data(pStrView(r->data), optionsOf(*r), result, data) == kNoErr;
-  ComposedCode code = finishLinearCheck(ok, result, cdText);
+  ComposedCode code = finishLinearCheck(ok, std::move(result), cdText);
   if (!ok) {
     setCDText(cdText, "??");
     return code;

@@ -91,7 +91,7 @@ ComposedCode makeupCode_CODE39(R* r, char* cdText) {
   o.astInData_f = r->astInData_f != 0;
   CheckResult result;
   const bool ok = makeupCode39Data(pStrView(r->data), o, result) == kNoErr;
-  return finishLinearCheck(ok, result, cdText);
+  return finishLinearCheck(ok, std::move(result), cdText);
 }
 
 namespace {

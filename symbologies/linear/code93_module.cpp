@@ -75,7 +75,7 @@ ComposedCode makeupCode_CODE93(R* r, char* cdText) {
   CheckResult result;
   const bool ok =
       makeupCode93Data(pStrView(r->data), cStrView(r->exceptChars), result) == kNoErr;
-  return finishLinearCheck(ok, result, cdText);
+  return finishLinearCheck(ok, std::move(result), cdText);
 }
 
 namespace {

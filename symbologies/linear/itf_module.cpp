@@ -121,7 +121,7 @@ ComposedCode makeupCode_ITF(R* r, char* cdText) {
   CheckResult result;
   short type = itf_type::kNone;
   const bool ok = checkITFData(data, r->gs1_f != 0, result, type);
-  ComposedCode code = finishLinearCheck(ok, result, cdText);
+  ComposedCode code = finishLinearCheck(ok, std::move(result), cdText);
   if (!ok) return code;
   r->symbolType = type;
   if (data.size() == r->data[0]) setPStr(r->data, data);  // a check digit was corrected, not added

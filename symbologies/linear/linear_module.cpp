@@ -16,19 +16,20 @@ void setCDText(char* cdText, std::string_view text) {
 }
 
 void publishCheckResult(const CheckResult& r) {
-  publishComposedCode(ComposedCode{r.typedDataStr, r.typedAddonStr, r.composedCodeStr});
+  publishComposedCode(r.typedDataStr, r.typedAddonStr, r.composedCodeStr);
 }
 
 void clearComposedCode() {
   if (g) g->composedCodeStr[0] = 0;
 }
 
-ComposedCode finishLinearCheck(bool ok, const CheckResult& r, char* cdText) {
+ComposedCode finishLinearCheck(bool ok, CheckResult&& r, char* cdText) {
   publishCheckResult(r);
   publishDataReport(r.report);
   if (!ok) clearComposedCode();
   setCDText(cdText, r.cdText);
-  return ok ? fittedCode(r.typedDataStr, r.typedAddonStr, r.composedCodeStr) : ComposedCode{};
+  return ok ? fittedCode(std::move(r.typedDataStr), std::move(r.typedAddonStr), std::move(r.composedCodeStr))
+            : ComposedCode{};
 }
 
 std::string_view typedDataText() { return g ? pStrView(g->typedDataStr) : std::string_view(); }

@@ -30,7 +30,7 @@ void clearComposedCode();
 // A kind's make-up end: the result published for the page (the composed code
 // emptied when the check failed), the check text set, and the code returned for
 // the layout (empty when the check failed).
-ComposedCode finishLinearCheck(bool ok, const CheckResult& r, char* cdText);
+ComposedCode finishLinearCheck(bool ok, CheckResult&& r, char* cdText);
 // What the last check published, for the page-facing widths and tests.
 std::string_view typedDataText();
 std::string_view composedCodeText();

@@ -186,7 +186,7 @@ ASErr setupDefaultParms_POST(SPPluginRef, _Params_POST_* r) {
 ComposedCode makeupCode_POST(_Params_POST_* r, char* cdText) {
   CheckResult result;
   const bool ok = checkPOSTData(pStrView(r->data), result);
-  return finishLinearCheck(ok, result, cdText);
+  return finishLinearCheck(ok, std::move(result), cdText);
 }
 
 PostalSize calcFullSize_POST(const _Params_POST_* r) {
@@ -247,7 +247,7 @@ ComposedCode makeupCode_PostNet(_Params_PostNet_* r, char* cdText) {
   std::string text(pStrView(r->data));
   CheckResult result;
   const bool ok = checkPostNetData(text, result);
-  return finishLinearCheck(ok, result, cdText);
+  return finishLinearCheck(ok, std::move(result), cdText);
 }
 
 namespace {

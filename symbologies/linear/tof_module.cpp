@@ -132,7 +132,7 @@ ComposedCode makeupCode_TOF(TOFKind k, R* r, char* cdText) {
   std::string data(pStrView(r->data));
   CheckResult result;
   const bool ok = info(k).check(data, r->CDOption, r->CDMethod, result);
-  return finishLinearCheck(ok, result, cdText);
+  return finishLinearCheck(ok, std::move(result), cdText);
 }
 
 double calcFullWidth_TOF(TOFKind k, const R* r) {

@@ -2,6 +2,7 @@
 #include "symbologies/matrix2d/microqr_encode.h"
 
 #include <algorithm>
+#include <array>
 
 #include "foundation/charset.h"
 
@@ -189,7 +190,9 @@ ASErr convertBitBufferToByteCode(const BitString& bits, std::vector<uint8_t>& co
   return kNoErr;
 }
 
-int getMaskBit(int mask, int i, int j) {
+namespace {
+
+constexpr int maskBit(int mask, int i, int j) {
   switch (mask) {
     case 0: return i % 2 == 0;
     case 1: return (i / 2 + j / 3) % 2 == 0;
@@ -198,6 +201,10 @@ int getMaskBit(int mask, int i, int j) {
     default: return 0;
   }
 }
+
+}  // namespace
+
+int getMaskBit(int mask, int i, int j) { return maskBit(mask, i, j); }
 
 uint32_t formatBits(int version, int errorLevel, int mask) {
   const int level = effectiveLevel(version, errorLevel);
@@ -242,45 +249,78 @@ int maskScore(const QRMatrix& mx) {
 
 namespace {
 
-// Codeword bits in placement order; the last data codeword of M1 and M3 gives
-// only its upper 4 bits.
-std::vector<bool> placementBits(const std::vector<uint8_t>& data, const std::vector<uint8_t>& ec, int version) {
-  std::vector<bool> out;
-  for (size_t i = 0; i < data.size(); ++i) {
-    const int width = (i + 1 == data.size() && (version == 1 || version == 3)) ? 4 : 8;
-    for (int b = 7; b >= 8 - width; --b) out.push_back((data[i] >> b) & 1);
-  }
-  for (uint8_t c : ec)
-    for (int b = 7; b >= 0; --b) out.push_back((c >> b) & 1);
-  return out;
-}
+// What every symbol of a version shares, worked out once: the function patterns,
+// the module kinds, the data modules in placement order and, for each mask, the
+// modules it inverts.
+struct VersionPlan {
+  QRMatrix blank;
+  std::vector<qr::QRModuleKind> kinds;
+  std::vector<uint16_t> order;             // indices into the matrix, upward and downward columns
+  std::array<std::vector<uint8_t>, 4> masks;  // kModuleDark where the mask inverts a data module
+};
 
-void place(QRMatrix& mx, const std::vector<bool>& bits) {
-  size_t k = 0;
+VersionPlan makePlan(int version) {
+  VersionPlan p;
+  p.blank = functionPatterns(version);
+  p.kinds = p.blank.kinds();
+  const QRMatrix& mx = p.blank;
   bool upward = true;
   for (int right = mx.n - 1; right >= 2; right -= 2) {
     for (int step = 0; step < mx.n; ++step) {
       const int r = upward ? mx.n - 1 - step : step;
       for (int c = right; c >= right - 1; --c)
-        if (!mx.function(r, c) && k < bits.size() && bits[k++]) mx.at(r, c).value |= kModuleDark;
+        if (!mx.function(r, c)) p.order.push_back(uint16_t(r * mx.n + c));
     }
     upward = !upward;
   }
+  for (int mask = 0; mask < 4; ++mask) {
+    std::vector<uint8_t>& m = p.masks[size_t(mask)];
+    m.assign(mx.m.size(), 0);
+    for (int r = 0; r < mx.n; ++r)
+      for (int c = 0; c < mx.n; ++c)
+        if (!mx.function(r, c) && maskBit(mask, r, c)) m[size_t(r * mx.n + c)] = kModuleDark;
+  }
+  return p;
 }
 
-void applyMask(QRMatrix& mx, int mask) {
-  for (int r = 0; r < mx.n; ++r)
-    for (int c = 0; c < mx.n; ++c)
-      if (!mx.function(r, c) && getMaskBit(mask, r, c)) mx.at(r, c).value ^= kModuleDark;
+const VersionPlan& planOf(int version) {
+  static const std::array<VersionPlan, 4> kPlans = {makePlan(1), makePlan(2), makePlan(3), makePlan(4)};
+  return kPlans[size_t(version - 1)];
 }
 
-int chooseMask(const QRMatrix& mx, int version, int level) {
+// The codewords' bits, most significant first, into the data modules in order;
+// the last data codeword of M1 and M3 gives only its upper 4 bits.
+void place(QRMatrix& mx, const std::vector<uint16_t>& order, const std::vector<uint8_t>& data,
+           const std::vector<uint8_t>& ec, int version) {
+  size_t k = 0;
+  auto put = [&](uint8_t word, int width) {
+    for (int b = 7; b >= 8 - width && k < order.size(); --b, ++k)
+      if ((word >> b) & 1) mx.m[order[k]].value |= kModuleDark;
+  };
+  for (size_t i = 0; i < data.size(); ++i) put(data[i], (i + 1 == data.size() && (version == 1 || version == 3)) ? 4 : 8);
+  for (uint8_t c : ec) put(c, 8);
+}
+
+void applyMask(QRMatrix& mx, const std::vector<uint8_t>& inverted) {
+  for (size_t i = 0; i < mx.m.size(); ++i) mx.m[i].value ^= inverted[i];
+}
+
+// The mask whose masked matrix maskScore rates highest. The score reads only the
+// right column and the bottom row, which neither the format information nor the
+// timing patterns reach past their first module, so each mask is scored on those
+// two lines alone, without masking a copy of the whole matrix.
+int chooseMask(const QRMatrix& mx, const VersionPlan& plan) {
+  const int last = mx.n - 1;
   int best = 0, bestScore = 0;
   for (int mask = 0; mask < 4; ++mask) {
-    QRMatrix trial = mx;
-    setKeishikiInfo(version, level, mask, trial);
-    applyMask(trial, mask);
-    const int score = maskScore(trial);
+    const uint8_t* inverted = plan.masks[size_t(mask)].data();
+    int sum1 = 0, sum2 = 0;
+    for (int k = 1; k < mx.n; ++k) {
+      const size_t right = size_t(k * mx.n + last), bottom = size_t(last * mx.n + k);
+      sum1 += (mx.m[right].value ^ inverted[right]) & kModuleDark;
+      sum2 += (mx.m[bottom].value ^ inverted[bottom]) & kModuleDark;
+    }
+    const int score = std::min(sum1, sum2) * 16 + std::max(sum1, sum2);
     if (score > bestScore) {  // ties keep the lower mask
       best = mask;
       bestScore = score;
@@ -302,13 +342,14 @@ ASErr formMicroQRSymbol(const uint8_t* message, size_t length, const MicroQROpti
   if (err == kNoErr) err = convertBitBufferToByteCode(bits, data, version, level);
   if (err != kNoErr) return err;
   const RSBlocks blocks = calcErrorCorrectCode(data, RS_BlockInfo_MicroQR[(version - 1) * 4 + level]);
-  QRMatrix mx = functionPatterns(version);
-  place(mx, placementBits(data, blocks.ec[0], version));
-  const int mask = opt.maskPattern >= 0 ? (opt.maskPattern & 3) : chooseMask(mx, version, level);
-  applyMask(mx, mask);
+  const VersionPlan& plan = planOf(version);
+  QRMatrix mx = plan.blank;
+  place(mx, plan.order, data, blocks.ec[0], version);
+  const int mask = opt.maskPattern >= 0 ? (opt.maskPattern & 3) : chooseMask(mx, plan);
+  applyMask(mx, plan.masks[size_t(mask)]);
   setKeishikiInfo(version, level, mask, mx);
   out.grid = mx.toGrid();
-  out.kinds = mx.kinds();
+  out.kinds = plan.kinds;  // placement, mask and format change no module's kind
   out.mask = mask;
   out.version = version;
   return kNoErr;

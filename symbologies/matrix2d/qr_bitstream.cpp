@@ -165,7 +165,11 @@ void getMixedDataMode(const uint8_t* data, uint8_t* marks, size_t length, int ve
 }
 
 void appendBits(BitString& bits, uint32_t value, int width) {
-  for (int b = width - 1; b >= 0; --b) bits.push_back(((value >> b) & 1) ? '1' : '0');
+  char field[32];  // written whole, then appended at once
+  int n = 0;
+  width = std::min(width, 32);
+  for (int b = width - 1; b >= 0; --b) field[n++] = char('0' + ((value >> b) & 1));
+  bits.append(field, size_t(n));
 }
 
 bool setDigitData(const uint8_t* digits, BitString& bits, size_t count) {

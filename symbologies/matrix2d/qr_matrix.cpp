@@ -11,15 +11,14 @@ namespace quox::qr {
 
 ModuleGrid QRMatrix::toGrid() const {
   ModuleGrid g(n, n);
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) g.set(c, r, dark(r, c));
+  uint8_t* cell = g.data();  // row by row, as the matrix keeps its modules
+  for (const ModuleData_QR& mod : m) *cell++ = mod.value & kModuleDark;
   return g;
 }
 
 std::vector<QRModuleKind> QRMatrix::kinds() const {
-  std::vector<QRModuleKind> k;
-  k.reserve(m.size());
-  for (const auto& mod : m) k.push_back(mod.kind);
+  std::vector<QRModuleKind> k(m.size());
+  for (size_t i = 0; i < m.size(); ++i) k[i] = m[i].kind;
   return k;
 }
 

@@ -10,11 +10,11 @@
 namespace quox::qr {
 namespace {
 
-const uint8_t* bytesOf(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* stageBytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
 std::string marksOf(const std::string& data, int version, bool kanji = false) {
   std::vector<uint8_t> marks(data.size(), 255);
-  getMixedDataMode(bytesOf(data), marks.data(), data.size(), version, kanji);
+  getMixedDataMode(stageBytes(data), marks.data(), data.size(), version, kanji);
   std::string out;
   for (uint8_t m : marks) out.push_back(m == kMarkNumeric ? 'N' : m == kMarkAlpha ? 'A' : m == kMarkByte ? 'B' : 'K');
   return out;
@@ -49,16 +49,16 @@ TEST(QRModeMarking, KanjiPairsOnlyWithKanjiEnabled) {
 
 TEST(QRSegmentWriters, PackAsIsoIec18004Clause7_4) {
   BitString bits;
-  ASSERT_TRUE(setDigitData(bytesOf("01234567"), bits, 8));
+  ASSERT_TRUE(setDigitData(stageBytes("01234567"), bits, 8));
   EXPECT_EQ(bits, "000000110001010110011000011");  // 012 345 67
   bits.clear();
-  ASSERT_TRUE(setAlphaDigitData(bytesOf("AC-42"), bits, 5));
+  ASSERT_TRUE(setAlphaDigitData(stageBytes("AC-42"), bits, 5));
   EXPECT_EQ(bits, "00111001110" "11100111001" "000010");
   bits.clear();
-  ASSERT_TRUE(setKanjiData(bytesOf("\x93\x5F\xE4\xAA"), bits, 4));
+  ASSERT_TRUE(setKanjiData(stageBytes("\x93\x5F\xE4\xAA"), bits, 4));
   EXPECT_EQ(bits, "01101100111111101010101010");
   bits.clear();
-  EXPECT_FALSE(setKanjiData(bytesOf("\x81\x20"), bits, 2));
+  EXPECT_FALSE(setKanjiData(stageBytes("\x81\x20"), bits, 2));
 }
 
 TEST(QRSegmentWriters, Gs1ByteSegmentCarriesFnc1AsGsAndOnePercentPerPair) {
@@ -66,13 +66,13 @@ TEST(QRSegmentWriters, Gs1ByteSegmentCarriesFnc1AsGsAndOnePercentPerPair) {
       {"a%b", "a\x1D" "b"}, {"a%%b", "a%b"}, {"a%%%b", "a%\x1D" "b"}, {"%%%%", "%%"}};
   for (const auto& [in, out] : cases) {
     SCOPED_TRACE(in);
-    const auto seg = gs1ByteSegment(bytesOf(in), in.size());
+    const auto seg = gs1ByteSegment(stageBytes(in), in.size());
     EXPECT_EQ(std::string(seg.begin(), seg.end()), out);
   }
 }
 
 TEST(QRStructuredAppend, HeaderHoldsIndexCountAndMessageParity) {
-  EXPECT_EQ(qrMessageParity(bytesOf("AB"), 2), 3);
+  EXPECT_EQ(qrMessageParity(stageBytes("AB"), 2), 3);
   BitString bits;
   setLinkHeader(bits, 2, 5, 3);
   EXPECT_EQ(bits, "0011" "00100100" "00000011");
@@ -96,7 +96,7 @@ TEST(QRStructuredAppend, SplitSharesBytesAndKeepsPairsTogether) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
-    const auto parts = splitQRMessage(bytesOf(c.data), c.data.size(), c.count, c.mode, c.gs1);
+    const auto parts = splitQRMessage(stageBytes(c.data), c.data.size(), c.count, c.mode, c.gs1);
     std::vector<size_t> sizes;
     for (const auto& p : parts) sizes.push_back(p.size());
     EXPECT_EQ(sizes, c.sizes);
@@ -132,14 +132,14 @@ TEST(QRVersionChoice, RefusesWhatCannotBeEncoded) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     QRCheckResult r;
-    EXPECT_FALSE(checkQRVersion_and_Data(bytesOf(c.data), c.data.size(), c.o, r));
+    EXPECT_FALSE(checkQRVersion_and_Data(stageBytes(c.data), c.data.size(), c.o, r));
   }
 }
 
 TEST(QRVersionChoice, TooLongEvenForSixteenSymbolsGivesSixteen) {
   const std::string data(16 * 2953 + 1, 'a');
   QRCheckResult r;
-  EXPECT_FALSE(checkQRVersion_and_Data(bytesOf(data), data.size(), checkOpts(kExecByte, -1, -2, 0), r));
+  EXPECT_FALSE(checkQRVersion_and_Data(stageBytes(data), data.size(), checkOpts(kExecByte, -1, -2, 0), r));
   EXPECT_EQ(r.appliedLinkCount, 16);
 }
 
@@ -147,7 +147,7 @@ TEST(QRVersionChoice, EverySymbolTakesTheLargestVersionOfTheParts) {
   // Two parts: 30 digits (version 1 would do) and 30 letters of byte data.
   const std::string data = std::string(30, '1') + std::string(30, 'a');
   QRCheckResult r;
-  ASSERT_TRUE(checkQRVersion_and_Data(bytesOf(data), data.size(), checkOpts(kExecMixed, 2), r));
+  ASSERT_TRUE(checkQRVersion_and_Data(stageBytes(data), data.size(), checkOpts(kExecMixed, 2), r));
   ASSERT_EQ(r.parts.size(), 2u);
   EXPECT_EQ(r.appliedVersion, 3);  // 30 bytes with the 20-bit header need 3-M
   EXPECT_EQ(r.used, 30);
@@ -156,7 +156,7 @@ TEST(QRVersionChoice, EverySymbolTakesTheLargestVersionOfTheParts) {
 
 TEST(QRVersionChoice, FixedLinkCountShrinksToTheBytesThereAre) {
   QRCheckResult r;
-  ASSERT_TRUE(checkQRVersion_and_Data(bytesOf("12345"), 5, checkOpts(kExecMixed, 8), r));
+  ASSERT_TRUE(checkQRVersion_and_Data(stageBytes("12345"), 5, checkOpts(kExecMixed, 8), r));
   EXPECT_EQ(r.appliedLinkCount, 5);
   EXPECT_EQ(r.appliedVersion, 1);
 }
@@ -166,21 +166,21 @@ TEST(QRVersionChoice, Model1CountsItsShortFirstCodewordWithGs1Too) {
   EXPECT_EQ(qrDataCapacityBits(kModel1, 1, 1), 124);
   // GS1 (4 bits) + numeric header (4 + 10) leaves 106 bits: 31 digits, not 32.
   const QRStreamOptions so{kModel1, 1, kExecNumeric, 1};
-  EXPECT_EQ(getInputCapaData(bytesOf("1"), 1, so, 1, false), 31);
+  EXPECT_EQ(getInputCapaData(stageBytes("1"), 1, so, 1, false), 31);
   QRCheckOptions o = checkOpts(kExecNumeric, 1, -2, 1);
   o.type = kModel1;
   o.versionModel1 = 0;
   o.GS1QR_f = 1;
   QRCheckResult r;
   const std::string d31(31, '1'), d32(32, '1');
-  EXPECT_TRUE(checkQRVersion_and_Data(bytesOf(d31), 31, o, r));
-  EXPECT_FALSE(checkQRVersion_and_Data(bytesOf(d32), 32, o, r));
+  EXPECT_TRUE(checkQRVersion_and_Data(stageBytes(d31), 31, o, r));
+  EXPECT_FALSE(checkQRVersion_and_Data(stageBytes(d32), 32, o, r));
 }
 
 TEST(QRErrorCorrection, IsoIec18004AnnexIExample) {
   // "01234567" at 1-M.
   BitString bits;
-  ASSERT_EQ(buildQRPartBits(bytesOf("01234567"), 8, {kModel2, 1, kExecNumeric, 0}, 1, 0, 1, 0, bits), kNoErr);
+  ASSERT_EQ(buildQRPartBits(stageBytes("01234567"), 8, {kModel2, 1, kExecNumeric, 0}, 1, 0, 1, 0, bits), kNoErr);
   ASSERT_EQ(closeQRBitString(bits, kModel2, 1, 1), kNoErr);
   std::vector<uint8_t> data;
   ASSERT_EQ(convertBitBufferToByteCode(bits, data, kModel2, 1, 1), kNoErr);
