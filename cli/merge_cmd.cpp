@@ -67,6 +67,8 @@ labels on an A4 sheet from a template whose artboard is one label).
 A page holds at most 10000 cells (columns x rows, times the blocks of a two-level
 arrangement); a larger arrangement, from the options or the document's guide, is
 refused before anything is made.
+--serial --count takes 1 to 10000000 copies, the cells of 1000 artboards of 10000
+cells; the serial numbers are made as the run places them.
 --data - reads standard input up to 256 MiB (268435456 bytes) and refuses more;
 a larger data file is given by its name.
 Exit codes: 0 done, 1 refused or not written, 2 usage, 130 interrupted.)";
@@ -375,7 +377,9 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_option("--print", a->printFile, "Batch print: every print job goes into this PDF");
   cmd->add_flag("--double-sided", a->doubleSided, "Print jobs of two pages");
   cmd->add_flag("--serial", a->serial, "Serial numbers: objects tagged <SN> count up copy after copy");
-  cmd->add_option("--count", a->count, "Serial copies")->check(CLI::Range(1LL, 2147483647LL));
+  cmd->add_option("--count", a->count,
+                  "Serial copies, 1 to 10000000 (every cell of the 1000 artboards a document holds at most)")
+      ->check(CLI::Range(int64_t(1), kMaxSerialCount));
   cmd->add_option("--serial-start", a->serialStarts,
                   "Start code of the next <SN> object in stacking order (default: its own text, barcode data or "
                   "image name)");

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "foundation/art_tags.h"
@@ -393,7 +394,18 @@ void runSerial(const MergeArgs& a, MergeOutcome& out) {
     out.status = kDataOpenErr;
     return;
   }
-  out.status = updateSerialDataFile(codes, steps, a.count, path);
+  // A file the user keeps is written whole; the run's own is made as the run reads it.
+  std::unique_ptr<SerialDataFile> growing;
+  struct GrowingEnd {
+    ~GrowingEnd() { setGrowingDataFile(std::string(), nullptr); }
+  } growingEnd;
+  if (a.serialFile.empty()) {
+    growing = std::make_unique<SerialDataFile>(SerialRecords(codes, steps, a.count));
+    out.status = growing->create(path);
+    if (!out.status) setGrowingDataFile(path, growing.get());
+  } else {
+    out.status = updateSerialDataFile(codes, steps, a.count, path);
+  }
   if (out.status == kDataOpenErr || out.status == kReadErr)
     out.why = "the serial data file " + path + " cannot be written (is its folder writable, the disk full?)";
   if (!out.status) out.status = numberSerialAssignments(objects);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sdk/AIDocument.h"
 #include "host/sdk/AITypes.h"
 #include "merge/engine/batch_info.h"
 #include "merge/engine/engine_records.h"
@@ -21,6 +22,8 @@ namespace quox::cli {
 // memory a run takes (every cell is a copy of the template).
 constexpr int kMaxColumnsOrRows = 1000;
 constexpr int64_t kMaxCellsPerPage = 10000;
+// Serial copies a run takes at most: every cell of the most artboards a document holds.
+constexpr int64_t kMaxSerialCount = kMaxCellsPerPage * kMaxArtboardCount;
 // An arrangement over kMaxCellsPerPage: refused before anything is made.
 constexpr ASErr kTooManyCellsErr = MakeFourCC("!cEl");
 // Cells that would receive records lie wholly outside the artboard: refused before

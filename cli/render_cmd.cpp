@@ -13,6 +13,12 @@ struct RenderArgs {
   double dpi = 300;
 };
 
+bool holdsArt(const quox::host::Document& doc) {
+  for (const auto& layer : doc.layers)
+    if (layer->group && layer->group->firstChild) return true;
+  return false;
+}
+
 int runRender(const RenderArgs& a) {
   std::unique_ptr<quox::host::Document> doc;
   std::string message;
@@ -25,6 +31,11 @@ int runRender(const RenderArgs& a) {
     return 1;
   }
   if (!message.empty()) std::cerr << "quox render: " << a.input << ": " << message << "\n";
+  // What the reader left out was all of it: a blank file would look like success.
+  if (!message.empty() && !holdsArt(*doc)) {
+    std::cerr << "quox render: nothing of the drawing in " << a.input << " can be drawn; no file is written\n";
+    return 1;
+  }
   if (quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
     std::cerr << "quox render: " << message << "\n";
     return 1;
