@@ -47,7 +47,8 @@ int runRender(const RenderArgs& a) {
 void setup(CLI::App& app, int& exitCode) {
   auto args = std::make_shared<RenderArgs>();
   CLI::App* cmd = app.add_subcommand("render", "Draw a document (SVG) to PNG or PDF, or write it as the host's SVG");
-  cmd->add_option("input", args->input, "Document to draw (the host's SVG or plain SVG)")->required()->check(CLI::ExistingFile);
+  // A missing input is a file not read (exit 1), which the reader says, not a usage error.
+  cmd->add_option("input", args->input, "Document to draw (the host's SVG or plain SVG)")->required();
   cmd->add_option("-o,--output", args->output, "Output file: .png, .pdf or .svg")->required();
   cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(quox::cli::finiteNumber() & CLI::Range(1.0, 9600.0));
   cmd->callback([args, &exitCode] { exitCode = runRender(*args); });
