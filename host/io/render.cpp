@@ -976,7 +976,10 @@ ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& byte
   std::vector<std::string> notes;
   ImageCache images;
   const PageIndex index(doc, opt, pages);
-  for (size_t i = 0; i < pages.size(); ++i) drawPdfPage(s, opt, pages[i], index.art(i), images, notes);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    drawPdfPage(s, opt, pages[i], index.art(i), images, notes);
+    if (opt.pageDone) opt.pageDone(i + 1, pages.size());
+  }
   cairo_surface_finish(s);
   cairo_status_t st = cairo_surface_status(s);
   cairo_surface_destroy(s);
