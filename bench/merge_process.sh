@@ -1,10 +1,11 @@
 #!/bin/sh
 # Whole-process measure of `quox merge`: N records (default 10,000) of three texts and a
-# JAN-13 on added artboards, written as one SVG; prints the wall time and peak memory.
-# Usage: bench/merge_process.sh path/to/quox [records]
+# JAN-13 on added artboards, written as one SVG (or PDF); prints the wall time and peak memory.
+# Usage: bench/merge_process.sh path/to/quox [records] [svg|pdf]
 set -eu
 quox=${1:?path to quox}
 records=${2:-10000}
+format=${3:-svg}
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,4 +18,4 @@ awk -v n="$records" 'BEGIN {
 }' > "$work/data.tsv"
 HOME=$work XDG_CONFIG_HOME=$work/config /usr/bin/time -f "%e s wall, %U s user, %S s system, %M KB peak" \
   "$quox" merge "$here/tests/data/merge/label_template.svg" --data "$work/data.tsv" --artboards \
-  --columns 4 --rows 5 --cell-width 40 --cell-height 36 --quiet --skip-bad -o "$work/out.svg"
+  --columns 4 --rows 5 --cell-width 40 --cell-height 36 --quiet --skip-bad -o "$work/out.$format"

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -128,6 +129,10 @@ bool isNumberControl(const ui::View* v) {
 std::string unitOf(const std::string& id) {
   static const std::pair<const char*, const char*> kUnits[] = {
       {"scale", "%"}, {"grayScale", "%"}, {"frameOpacity", "%"}, {"textLeadingRatio", "%"},
+      // Counts and ratios, not lengths.
+      {"errorLevel", "level"}, {"symbolRowCount", "rows"}, {"symbolColumnCount", "columns"},
+      {"quietModuleWidth", "modules"}, {"hQZModuleCount", "modules"}, {"vQZModuleCount", "modules"},
+      {"SBWidthRatio", "times the bar width"}, {"widthAdjust", "1/1000 mm"},
   };
   for (const auto& [name, unit] : kUnits)
     if (id == name) return unit;
@@ -135,6 +140,7 @@ std::string unitOf(const std::string& id) {
   // "zasshiCodeTracking", "dPriceTHScale".
   static const std::pair<const char*, const char*> kTextUnits[] = {
       {"ontSize", "pt"}, {"racking", "1/1000 em"}, {"HScale", "%"}, {"thickThinRatio", "times the thin bar"},
+      {"TextLeading", "%"},
   };
   for (const auto& [part, unit] : kTextUnits)
     if (id.find(part) != std::string::npos) return unit;
@@ -294,7 +300,10 @@ class BarcodeRun {
   std::pair<double, double> rangeOf(ui::View* field);
   void listSettings();
   bool openPage(int kind);
+  std::string storedSettingsProblem(int kind) const;
+  bool storedBlockSound(const std::string& name);
   bool enterData();
+  bool takeTypedStartStop(std::string& typed);
   bool enterComposite();
   bool refusedWhileTyping(size_t alertsBefore);
   bool readDataFile();
@@ -312,6 +321,7 @@ class BarcodeRun {
   // waits for the data (its control disabled until then).
   std::vector<std::string> settled_;
   std::string data_;  // the data as typed
+  bool storedNamed_ = false;  // a refusal named the stored block the run started from
   std::vector<std::string> changes_;  // what the kind's checks changed in the data, said once each
   std::unique_ptr<host::Host> host_;
   ui::QueuedResponder responder_;
@@ -451,6 +461,89 @@ void BarcodeRun::listSettings() {
   }
 }
 
+// Why the kind's stored settings cannot be read or kept: the settings folder or the
+// kind's preset file is not what it must be. Empty when they can.
+std::string BarcodeRun::storedSettingsProblem(int kind) const {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(host_->options().homeFolder) / quox::kPresetUserFolderName;
+  const SymbologyKind* row = symbologyByPanelKind(kind);
+  const fs::path file = folder / (row && row->presetFileName ? row->presetFileName : "");
+  std::error_code ec;
+  const std::string named = "the settings folder " + folder.string();
+  if (!fs::exists(folder, ec)) return named + " does not exist and could not be made";
+  if (!fs::is_directory(folder, ec)) return named + " is not a folder (a file has its name)";
+  if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) return named + " cannot be written: " + std::strerror(errno);
+  if (!fs::exists(file, ec)) return {};
+  if (!fs::is_regular_file(file, ec)) return "the preset file " + file.string() + " is not a regular file";
+  if (::access(file.c_str(), R_OK | W_OK) != 0) return "the preset file " + file.string() + " cannot be written: " + std::strerror(errno);
+  return {};
+}
+
+// A stored block's lines: key and value, in order.
+std::vector<std::pair<std::string, std::string>> blockLines(const std::string& block) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  size_t at = block.find('\r');  // after the header line ("$", TAB, the name)
+  while (at != std::string::npos && at + 1 < block.size()) {
+    const size_t end = block.find('\r', at + 1);
+    const std::string line = block.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) lines.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    at = end;
+  }
+  return lines;
+}
+
+bool isNumberText(const std::string& text) {
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0';
+}
+
+// What is wrong with a stored block, measured against the block the kind writes for
+// its record now: a key the kind stores as a length or ratio (a number with a point)
+// that holds no finite number (empty where the block was cut short, "nan"). Keys a
+// block lacks are no fault: older files lack the newer keys, and the kind reads its
+// defaults for them. Empty when nothing is wrong.
+std::string blockProblem(const std::string& stored, const std::string& written) {
+  const auto have = blockLines(stored), want = blockLines(written);
+  std::string notNumbers;
+  for (const auto& [key, value] : want) {
+    auto it = std::find_if(have.begin(), have.end(), [&](const auto& l) { return l.first == key; });
+    if (it != have.end() && isNumberText(value) && value.find('.') != std::string::npos && (!isNumberText(it->second) || isNonFiniteNumber(it->second)))
+      notNumbers += (notNumbers.empty() ? "" : ", ") + key + " '" + it->second + "'";
+  }
+  return notNumbers.empty() ? std::string() : "these keys hold no number: " + notNumbers;
+}
+
+// Whether the stored block a run starts from ("Last Setting" for --last, a preset by
+// its flyout name) is whole: a damaged one is refused with its file and block named,
+// before anything of it can be made or kept.
+bool BarcodeRun::storedBlockSound(const std::string& name) {
+  auto* c = dynamic_cast<BarcodeCtrlr*>(gPlugin->bcCtrlr);
+  const SymbologyKind* row = c ? symbologyByPanelKind(c->panelKind()) : nullptr;
+  if (!row || !c->params) return true;
+  char path[1100] = {};
+  if (quox::getPresetFileSpec(row->presetFileName, path, sizeof path)) return true;
+  std::string names;
+  ai_int16 count = 0;
+  quox::pickupPresetName(path, &names, &count);
+  std::vector<std::pair<std::string, ai_int16>> blocks = {{"初期設定", -2}, {quox::kPresetLastBlockName, -1}};
+  std::istringstream list(names);
+  std::string one;
+  for (ai_int16 i = 0; i < count && std::getline(list, one, '\t'); ++i) blocks.emplace_back(one, i);
+  auto it = std::find_if(blocks.begin(), blocks.end(), [&](const auto& b) { return b.first == name; });
+  if (it == blocks.end()) return true;  // the flyout says that no such preset exists
+  std::vector<char> stored(quox::kPresetBlockDataSize, 0), written(quox::kPresetBlockDataSize, 0);
+  if (quox::readBlockData(path, stored.data(), stored.size(), it->second)) return true;
+  if (quox::setPresetBlockData(written.data(), c->params)) return true;
+  const std::string why = blockProblem(stored.data(), written.data());
+  if (why.empty()) return true;
+  const std::string block = it->second == -2 ? quox::kPresetDefaultBlockName : it->first;
+  storedNamed_ = true;
+  return fail("the block \"" + block + "\" of the preset file " + path + " is damaged: " + why +
+              (it->second == -1 ? " (run once with --preset 初期設定 to keep sound last settings again)" : ""));
+}
+
 bool BarcodeRun::openPage(int kind) {
   const size_t before = host_->alerts().size();
   if (ASErr err = host_->chooseMenuItem(BarcodeMenuItemStr[kind]))
@@ -491,6 +584,25 @@ std::string tooMuchInput() {
          "byte-order mark and a final line end)";
 }
 
+// Codabar data typed with its start and stop characters ("A123456B"): the page takes
+// them through its start and stop choices, so they are chosen there and the digits
+// between typed, unless --set chose them already.
+bool BarcodeRun::takeTypedStartStop(std::string& typed) {
+  static const std::string kLetters = "ABCDabcd";  // the choices' order, after "none"
+  auto* start = dynamic_cast<ui::ItemControl*>(ui::drive::find("startChar"));
+  auto* stop = dynamic_cast<ui::ItemControl*>(ui::drive::find("endChar"));
+  if (!start || !stop || typed.size() < 3) return true;
+  const size_t first = kLetters.find(typed.front()), last = kLetters.find(typed.back());
+  if (first == std::string::npos || last == std::string::npos) return true;
+  for (const std::string& set : a_.settings)
+    if (set.rfind("startChar=", 0) == 0 || set.rfind("endChar=", 0) == 0) return true;
+  if (!act("startChar", [&](ui::View* v) { return ui::drive::choose(v, "#" + std::to_string(first + 1)); }) ||
+      !act("endChar", [&](ui::View* v) { return ui::drive::choose(v, "#" + std::to_string(last + 1)); }))
+    return false;
+  typed = typed.substr(1, typed.size() - 2);
+  return true;
+}
+
 bool BarcodeRun::enterData() {
   data_ = a_.data;
   if (a_.data == "-" && !a_.dashIsData && !readStandardInput(data_)) return fail(tooMuchInput());
@@ -502,8 +614,10 @@ bool BarcodeRun::enterData() {
   const char* dataId = page()->dataFieldId();
   if (!dataId) return fail("this page takes no typed data", kExitUsage);
   if (!isUTF8Text(data_)) return fail("DATA is not UTF-8 text", kExitUsage);
+  std::string typed = data_;
+  if (!takeTypedStartStop(typed)) return false;
   const size_t before = host_->alerts().size();
-  if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, data_); }) || refusedWhileTyping(before)) return false;
+  if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, typed); }) || refusedWhileTyping(before)) return false;
   keepDataChanges();
   if (!a_.addonGiven) return true;
   const char* addonId = page()->addonFieldId();
@@ -762,12 +876,22 @@ int BarcodeRun::run() {
     host::newDocument("名称未設定", kDocCMYKColor, 595.28, 841.89);
     return kNoErr;
   });
+  // Settings that cannot be kept leave the barcode to be made from factory values; a
+  // preset that cannot be read refuses the run.
+  const std::string unusable = ok ? storedSettingsProblem(kind) : std::string();
+  if (!unusable.empty() && !a_.preset.empty())
+    ok = fail("the preset '" + a_.preset + "' cannot be read: " + unusable);
+  else if (!unusable.empty() && a_.last)
+    notice(unusable + ": the kind's last settings are neither read nor kept, factory settings are used");
+  if (!unusable.empty()) quox::setKindLastSettingsUse({false, false});
   ok = ok && openPage(kind);
   if (ok && a_.listSettings) {
     listSettings();
   } else if (ok) {
     const size_t before = host_->alerts().size();
-    if (!a_.preset.empty())
+    if (a_.last && unusable.empty()) ok = storedBlockSound(quox::kPresetLastBlockName);
+    if (ok && !a_.preset.empty() && unusable.empty()) ok = storedBlockSound(a_.preset);
+    if (ok && !a_.preset.empty())
       ok = host_->chooseFlyoutItem(gPlugin->bcPanel, a_.preset) == kNoErr ||
            fail("no preset named '" + a_.preset + "' for this kind", kExitUsage);
     if (ok && newAlerts(before))
@@ -775,7 +899,17 @@ int BarcodeRun::run() {
                 (lastPresetFileProblem().empty() ? std::string() : ": " + lastPresetFileProblem()));
     ok = ok && applySettings() && (a_.dataFile.empty() ? enterData() : readDataFile()) && settleSettings() &&
          enterComposite() && create() && write();
-    if (ok && (a_.last || !a_.preset.empty())) quox::setKindLastSettingsUse({a_.last, true});
+    if (ok && unusable.empty() && (a_.last || !a_.preset.empty())) quox::setKindLastSettingsUse({a_.last, true});
+  }
+  // A run refused after starting from stored settings may owe it to them: say which.
+  if (!ok && exit_ == kExitRefused && unusable.empty() && !storedNamed_ && (a_.last || !a_.preset.empty()) &&
+      page()) {
+    char path[1100] = {};
+    const SymbologyKind* row = symbologyByPanelKind(kind);
+    if (row && !quox::getPresetFileSpec(row->presetFileName, path, sizeof path))
+      std::cerr << "quox barcode: the run started from "
+                << (a_.last ? std::string("the last settings") : "the preset '" + a_.preset + "'") << " of " << path
+                << "\n";
   }
   host_->shutdown();
   host_.reset();

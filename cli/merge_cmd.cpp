@@ -61,9 +61,14 @@ replaced by the image the field names. Serial templates tag "ZLM_kvrpd_Assign_S"
 Cells default to the template objects' bounds (the document's outline guide, or
 --cell-width/--cell-height, replace them). Records run from --start to the end of
 the data (or --stop); reaching the end of the data is the normal end.
+Cells lie to the right of and below the template; PDF and PNG pages show the
+artboard only, so cells wholly outside it are refused for them (see the README for
+labels on an A4 sheet from a template whose artboard is one label).
 A page holds at most 10000 cells (columns x rows, times the blocks of a two-level
 arrangement); a larger arrangement, from the options or the document's guide, is
 refused before anything is made.
+--serial --count takes 1 to 10000000 copies, the cells of 1000 artboards of 10000
+cells; the serial numbers are made as the run places them.
 --data - reads standard input up to 256 MiB (268435456 bytes) and refuses more;
 a larger data file is given by its name.
 Exit codes: 0 done, 1 refused or not written, 2 usage, 130 interrupted.)";
@@ -124,6 +129,18 @@ void watchProgress(host::Host& host, const MergeArgs& a) {
     if (tenth == last) return;
     last = tenth;
     std::cerr << "quox merge: " << tenth * 10 << "%\n";
+  };
+}
+
+// Shows how far the writing of a document of many pages is, in tenths, where the
+// run's progress shows.
+host::PageProgress writingProgress(const MergeArgs& a) {
+  return [&a, last = -1](size_t done, size_t total) mutable {
+    if (a.quiet || total < 2 || (!a.progress && total < 100)) return;
+    const int tenth = int(done * 10 / total);
+    if (tenth == last) return;
+    last = tenth;
+    std::cerr << "quox merge: writing " << a.output << ": " << tenth * 10 << "%\n";
   };
 }
 
@@ -255,11 +272,13 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
       code = fail("writing " + a.printFile + " failed" + (message.empty() ? "" : ": " + message));
     }
   }
+  std::vector<std::string> pngPages;
   if (!code && outcome.writeDocument && !a.output.empty()) {
     host::Document* d = host::currentDocument();
     ASErr w = kNoErr;
     try {
-      w = writeMergeOutput(*d, a.output, a.dpi, message);
+      w = writeMergeOutput(*d, a.output, a.dpi, message, writingProgress(a),
+                           host::fileFormatOf(a.output) == "png" ? &pngPages : nullptr);
     } catch (const std::bad_alloc&) {
       w = kOutOfMemoryErr;
     }
@@ -274,6 +293,13 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   if (!code && !(panelForm && outcome.summary.empty())) {
     std::cerr << summaryLine(a, outcome) << "\n";
     for (const std::string& note : outcome.imageNotes) std::cerr << "quox merge: " << note << "\n";
+    for (const std::string& note : outcome.notes) std::cerr << "quox merge: " << note << "\n";
+    // A PNG holds one page: each page went into its own file.
+    if (pngPages.size() > 1) {
+      std::cerr << "quox merge: " << pngPages.size() << " PNG files written, one a page:";
+      for (const std::string& f : pngPages) std::cerr << " " << f;
+      std::cerr << "\n";
+    }
     const bool skipped = outcome.barcodesRefused > 0 || outcome.imagesMissing > 0;
     if (skipped && !a.skipBad) code = fail("records were skipped (--skip-bad accepts that)");
   }
@@ -298,7 +324,8 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->footer(kMergeHelp);
   cmd->add_option("template", a->templatePath, "Template document (SVG) with assigned objects")->required();
   cmd->add_option("--data", a->dataPath, "TAB- or comma-separated data file, UTF-8 or Shift_JIS; - reads standard input (at most 256 MiB)");
-  cmd->add_option("-o,--output", a->output, "Output: .svg (the document), .pdf (a page per artboard) or .png");
+  cmd->add_option("-o,--output", a->output,
+                  "Output: .svg (the document), .pdf (a page per artboard) or .png (a file per artboard: 1_NAME.png ...)");
   cmd->add_option("--columns", a->columns, "Cells per row, 1 to 1000 (default: the document's guide, else 1)")
       ->check(CLI::Range(1, kMaxColumnsOrRows));
   cmd->add_option("--rows", a->rows, "Cells per column, 1 to 1000")->check(CLI::Range(1, kMaxColumnsOrRows));
@@ -350,7 +377,9 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_option("--print", a->printFile, "Batch print: every print job goes into this PDF");
   cmd->add_flag("--double-sided", a->doubleSided, "Print jobs of two pages");
   cmd->add_flag("--serial", a->serial, "Serial numbers: objects tagged <SN> count up copy after copy");
-  cmd->add_option("--count", a->count, "Serial copies")->check(CLI::Range(1LL, 2147483647LL));
+  cmd->add_option("--count", a->count,
+                  "Serial copies, 1 to 10000000 (every cell of the 1000 artboards a document holds at most)")
+      ->check(CLI::Range(int64_t(1), kMaxSerialCount));
   cmd->add_option("--serial-start", a->serialStarts,
                   "Start code of the next <SN> object in stacking order (default: its own text, barcode data or "
                   "image name)");

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "foundation/art_tags.h"
@@ -21,6 +22,7 @@
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AITag.h"
 #include "host/sdk/DocumentSuites.h"
+#include "merge/engine/arrangement.h"
 #include "merge/engine/artboard_run.h"
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/batch_names.h"
@@ -194,6 +196,46 @@ bool cellsWithinBound(const _Params_Lay_& lay, MergeOutcome& out) {
 
 }  // namespace
 
+bool pagesShowOnlyArtboards(const MergeArgs& a) {
+  const std::string format = !a.printFile.empty() ? "pdf"
+                             : !a.batchDir.empty() ? a.format
+                                                   : host::fileFormatOf(a.output);
+  return format == "pdf" || format == "png";
+}
+
+bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, bool refuse, MergeOutcome& out) {
+  AIRealRect templ{0, 0, 0, 0};
+  AIArtboardProperties board;
+  ArrangementGeometry geo;
+  if (!templateBounds(templ) || sAIArtboard->GetArtboardProperties(0, &board) != kNoErr ||
+      setupArrangement_Lay(lay, false, geo) != kNoErr)
+    return true;
+  // The cells the run fills on a page; every page lies on its artboard as the first does.
+  const int64_t cells = std::min(cellCount_Lay(geo), std::max<int64_t>(1, records));
+  int64_t outside = 0;
+  for (int64_t k = 0; k < cells; ++k) {
+    const CellOffset o = cellOffset_Lay(geo, k);
+    // Rows go down the page: a cell's y offset counts downwards.
+    const AIRealRect c{templ.left + o.x, templ.top - o.y, templ.right + o.x, templ.bottom - o.y};
+    if (c.right <= board.rect.left || c.left >= board.rect.right || c.bottom >= board.rect.top ||
+        c.top <= board.rect.bottom)
+      ++outside;
+  }
+  if (outside == 0) return true;
+  auto pt = [](double v) { return std::to_string(int64_t(std::lround(v))); };
+  const std::string what = std::to_string(outside) + " of the " + std::to_string(cells) +
+                           " cells of a page lie wholly outside the artboard (" +
+                           pt(board.rect.right - board.rect.left) + " x " + pt(board.rect.top - board.rect.bottom) +
+                           " pt), where PDF and PNG pages and SVG viewers do not show them. ";
+  const std::string todo =
+      "Lay the labels on a sheet: make the template's artboard the sheet (A4 is 595 x 842 pt) with the template at "
+      "its first cell (see the README), or use fewer --columns and --rows (--artboards puts each page on its own "
+      "artboard)";
+  if (refuse) return usage(out, kCellsOffArtboardErr, what + "Nothing was made. " + todo);
+  out.notes.push_back(what + "The document keeps them beside the artboard. " + todo);
+  return true;
+}
+
 void collectFillSkips(MergeOutcome& out) {
   out.barcodesRefused += gFillSkips.barcodesRefused;
   out.imagesMissing += gFillSkips.imagesMissing;
@@ -325,6 +367,7 @@ void runSerial(const MergeArgs& a, MergeOutcome& out) {
   _Params_Lay_ lay = arrangementFor(a, true);
   if (!cellsWithinBound(lay, out)) return;
   selectTemplate();
+  if (!cellsOnArtboard(lay, a.duplicate ? cellsPerPage_Lay(lay) : a.count, pagesShowOnlyArtboards(a), out)) return;
   if (a.duplicate) {
     out.status = duplicateObject_Lay(lay);
     return;
@@ -351,7 +394,18 @@ void runSerial(const MergeArgs& a, MergeOutcome& out) {
     out.status = kDataOpenErr;
     return;
   }
-  out.status = updateSerialDataFile(codes, steps, a.count, path);
+  // A file the user keeps is written whole; the run's own is made as the run reads it.
+  std::unique_ptr<SerialDataFile> growing;
+  struct GrowingEnd {
+    ~GrowingEnd() { setGrowingDataFile(std::string(), nullptr); }
+  } growingEnd;
+  if (a.serialFile.empty()) {
+    growing = std::make_unique<SerialDataFile>(SerialRecords(codes, steps, a.count));
+    out.status = growing->create(path);
+    if (!out.status) setGrowingDataFile(path, growing.get());
+  } else {
+    out.status = updateSerialDataFile(codes, steps, a.count, path);
+  }
   if (out.status == kDataOpenErr || out.status == kReadErr)
     out.why = "the serial data file " + path + " cannot be written (is its folder writable, the disk full?)";
   if (!out.status) out.status = numberSerialAssignments(objects);
@@ -441,6 +495,9 @@ std::string checkRunForm(const MergeArgs& a) {
   if (!writesFiles && a.output.empty() && !(a.serial && !a.serialFile.empty()))
     return "-o is required (a batch writes into its folder instead)";
   if (a.separator == "lines" && a.freeSpec.empty()) return "--separator lines is for --free";
+  // A PNG file holds one page: more would be lost.
+  if (!a.batchDir.empty() && a.format == "png" && a.pagesPerFile > 1)
+    return "a PNG file holds one page: --format png needs --pages-per-file 1 (or choose --format pdf)";
   return "";
 }
 

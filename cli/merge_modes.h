@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sdk/AIDocument.h"
 #include "host/sdk/AITypes.h"
 #include "merge/engine/batch_info.h"
 #include "merge/engine/engine_records.h"
@@ -21,8 +22,13 @@ namespace quox::cli {
 // memory a run takes (every cell is a copy of the template).
 constexpr int kMaxColumnsOrRows = 1000;
 constexpr int64_t kMaxCellsPerPage = 10000;
+// Serial copies a run takes at most: every cell of the most artboards a document holds.
+constexpr int64_t kMaxSerialCount = kMaxCellsPerPage * kMaxArtboardCount;
 // An arrangement over kMaxCellsPerPage: refused before anything is made.
 constexpr ASErr kTooManyCellsErr = MakeFourCC("!cEl");
+// Cells that would receive records lie wholly outside the artboard: refused before
+// anything is made, since no page would show their labels.
+constexpr ASErr kCellsOffArtboardErr = MakeFourCC("!cOa");
 // An --object no object is named, or one that cannot take what --assign gives it:
 // the reason alone is shown.
 constexpr ASErr kObjectChoiceErr = MakeFourCC("!oBj");
@@ -84,11 +90,19 @@ struct MergeOutcome {
   bool writeDocument = true;  // the document goes to -o
   std::string serialFile;
   std::string summary;  // the closing line when the form has its own
+  std::vector<std::string> notes;  // said after the closing line
 };
 
 // The options that choose a run form must not be mixed; "" when they are fine,
 // else the usage message.
 std::string checkRunForm(const MergeArgs& a);
+
+// The run's output shows artboards only (PDF or PNG pages, print jobs).
+bool pagesShowOnlyArtboards(const MergeArgs& a);
+// Whether the cells of a page that `records` records fill lie on the artboard (at
+// least in part). When some do not, the outcome says how many and what to do: a
+// refusal (false) with `refuse`, else a note, the document keeping them.
+bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, bool refuse, MergeOutcome& out);
 
 // The run asked for, on the current document.
 void runMergeForm(const MergeArgs& a, MergeOutcome& out);

@@ -4,14 +4,53 @@
 #include "host/app/host.h"
 #include "host/io/document_file.h"
 #include "host/io/render.h"
+#include "merge/engine/batch_names.h"
 
 namespace quox::cli {
 
-ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, std::string& message) {
+std::vector<std::string> pngPagePaths(const std::string& out, size_t pages) {
+  if (pages < 2) return {out};
+  _BatchData_ names;
+  names.outputBasePath = out;
+  names.whichSaveName = kNameFromTemplate;
+  names.wayToNum = kNumberBefore;
+  names.startNum = 1;
+  names.pageTotalNum = int64_t(pages);
+  names.maxPageCount = 1;
+  std::vector<std::string> paths;
+  for (size_t k = 1; k <= pages; ++k) {
+    insertNumberToFileNameInSamePath(names, int64_t(k), nullptr);
+    paths.push_back(names.outputPath);
+  }
+  return paths;
+}
+
+ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, std::string& message,
+                       const host::PageProgress& pageDone, std::vector<std::string>* written) {
   // The document writers go through the safe writer themselves (a temporary file
   // beside the output, synced and renamed, links kept).
-  const bool svg = out.size() > 4 && out.compare(out.size() - 4, 4, ".svg") == 0;
-  return svg ? host::writeDocumentFile(d, out, &message) : host::exportDocument(d, out, dpi, &message);
+  const std::string format = host::fileFormatOf(out);
+  if (format != "png" || d.artboards.size() < 2) {
+    const ASErr err = format == "svg" ? host::writeDocumentFile(d, out, &message)
+                                      : host::exportDocument(d, out, dpi, &message, host::WriteMode::Replace, pageDone);
+    if (!err && written) written->push_back(out);
+    return err;
+  }
+  const std::vector<std::string> paths = pngPagePaths(out, d.artboards.size());
+  std::string notes;
+  for (size_t k = 0; k < paths.size(); ++k) {
+    host::RenderOptions opt;
+    opt.dpi = dpi;
+    opt.area = d.artboards[k].rect;
+    std::string bytes;
+    if (ASErr err = host::encodePng(d, opt, bytes, &message)) return err;
+    if (notes.empty()) notes = message;
+    if (ASErr err = host::writeFileBytes(paths[k], bytes, &message)) return err;
+    if (written) written->push_back(paths[k]);
+    if (pageDone) pageDone(k + 1, paths.size());
+  }
+  message = notes;
+  return kNoErr;
 }
 
 std::string writeFailureLine(const std::string& out, ASErr err, const std::string& message) {

@@ -1,15 +1,25 @@
 // The document a `quox merge` run leaves, written to -o: SVG as the host's own
-// document, PDF or PNG exported, whole or not at all.
+// document, PDF or PNG exported, whole or not at all. A PNG holds one page: a
+// document of several artboards becomes one PNG per artboard, numbered before the
+// name as a batch numbers its files (01_labels.png, 02_labels.png, ...).
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "host/io/render.h"
 #include "host/model/document.h"
 #include "host/sdk/AITypes.h"
 
 namespace quox::cli {
 
-ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, std::string& message);
+// pageDone is told of every page drawn; `written` (when given) gets the files
+// written, in page order.
+ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, std::string& message,
+                       const host::PageProgress& pageDone = {}, std::vector<std::string>* written = nullptr);
+
+// The files a PNG output of `pages` pages is written to.
+std::vector<std::string> pngPagePaths(const std::string& out, size_t pages);
 
 // Why writing `out` failed, for the user: the writer's message (the file and the
 // system's reason), else the status.

@@ -339,8 +339,9 @@ void runRecord(PageDriver& d, ui::QueuedResponder& responder, const MergeArgs& a
 
 // Whether the data holds record `next` within the run's stop record (line ends
 // after the last record make none).
-bool recordsLeftFrom(const MergeArgs& a, int64_t next) {
-  if (a.stop > 0 && next > a.stop) return false;
+// The last record of the data file, whatever stop record the page holds; 0 when it
+// cannot be read.
+int64_t lastRecordOfData() {
   const uint8_t stopFlag = g->stopRecNum_f;
   const int64_t stopRec = g->stopRecNum;
   g->stopRecNum_f = 0;
@@ -348,7 +349,19 @@ bool recordsLeftFrom(const MergeArgs& a, int64_t next) {
   const ASErr err = readRecordCount_1toEnd(*g, true, &last);
   g->stopRecNum_f = stopFlag;
   g->stopRecNum = stopRec;
-  return err == kNoErr && next <= last;
+  return err == kNoErr ? last : 0;
+}
+
+bool recordsLeftFrom(const MergeArgs& a, int64_t next) {
+  if (a.stop > 0 && next > a.stop) return false;
+  return next <= lastRecordOfData();
+}
+
+// The records the run covers, from --start to the end of the data or --stop.
+int64_t recordsOfRun(const MergeArgs& a) {
+  int64_t last = lastRecordOfData();
+  if (a.stop > 0) last = std::min<int64_t>(last, a.stop);
+  return std::max<int64_t>(1, last - std::max<int64_t>(1, a.start) + 1);
 }
 
 }  // namespace
@@ -474,10 +487,13 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
     ::gExtendMaxArtbordCount_f = a.maxPages == 0;
     const int64_t start = g->startRecNum;
     const int32_t before = artboardCount();
-    d.event([] {
+    bool onBoard = true;
+    d.event([&] {
       selectTemplate();
+      onBoard = cellsOnArtboard(want, recordsOfRun(a), pagesShowOnlyArtboards(a), out);
       return kNoErr;
     });
+    if (!onBoard) d.fail(out.status, out.why);
     const char* button = a.oneRecord ? "oneRecordBtn"
                          : a.artboards ? "addingPagesBtn"
                          : !a.printFile.empty() ? "printPagesBtn"

@@ -3,7 +3,9 @@
 
 #include "cli/command_registry.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace quox::cli {
 
@@ -22,6 +24,58 @@ const RegisteredCommand* namedCommand(int argc, char** argv) {
   for (const RegisteredCommand& c : registeredCommands())
     if (std::string_view(argv[1]) == c.name) return &c;
   return nullptr;
+}
+
+// Edits that turn one word into the other (insertions, deletions, substitutions).
+size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The subcommands with what each does, one a line.
+std::string subcommandList(CLI::App& app) {
+  size_t width = 0;
+  for (const CLI::App* c : app.get_subcommands({})) width = std::max(width, c->get_name().size());
+  std::string list = "Subcommands:\n";
+  for (const CLI::App* c : app.get_subcommands({}))
+    list += "  " + c->get_name() + std::string(width + 2 - c->get_name().size(), ' ') + c->get_description() + "\n";
+  return list;
+}
+
+// `quox help [SUBCOMMAND]`, or a first word that names no subcommand: the list, and the
+// nearest name when the word looks mistyped.
+int helpOrUnknown(CLI::App& app, int argc, char** argv) {
+  const std::string word = argv[1];
+  if (word == "help") {
+    CLI::App* about = nullptr;
+    if (argc > 2)
+      for (CLI::App* c : app.get_subcommands({}))
+        if (c->get_name() == argv[2]) about = c;
+    if (argc > 2 && !about) {
+      std::cerr << "quox help: no subcommand '" << argv[2] << "'\n" << subcommandList(app);
+      return kExitUsage;
+    }
+    std::cout << (about ? about->help() : app.help());
+    return kExitDone;
+  }
+  std::string nearest;
+  size_t best = 3;  // more edits than this is no typing slip
+  for (const CLI::App* c : app.get_subcommands({}))
+    if (const size_t d = editDistance(word, c->get_name()); d < best) best = d, nearest = c->get_name();
+  std::cerr << "quox: no subcommand '" << word << "'"
+            << (nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?") << "\n"
+            << subcommandList(app) << "Run quox help SUBCOMMAND for its options.\n";
+  return kExitUsage;
 }
 
 }  // namespace
@@ -45,6 +99,7 @@ int run(int argc, char** argv) {
     named->setup(app, exitCode);
   else
     for (const RegisteredCommand& c : registeredCommands()) c.setup(app, exitCode);
+  if (argc >= 2 && !namedCommand(argc, argv) && argv[1][0] != '-') return helpOrUnknown(app, argc, argv);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

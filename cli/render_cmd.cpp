@@ -13,6 +13,12 @@ struct RenderArgs {
   double dpi = 300;
 };
 
+bool holdsArt(const quox::host::Document& doc) {
+  for (const auto& layer : doc.layers)
+    if (layer->group && layer->group->firstChild) return true;
+  return false;
+}
+
 int runRender(const RenderArgs& a) {
   std::unique_ptr<quox::host::Document> doc;
   std::string message;
@@ -25,6 +31,11 @@ int runRender(const RenderArgs& a) {
     return 1;
   }
   if (!message.empty()) std::cerr << "quox render: " << a.input << ": " << message << "\n";
+  // What the reader left out was all of it: a blank file would look like success.
+  if (!message.empty() && !holdsArt(*doc)) {
+    std::cerr << "quox render: nothing of the drawing in " << a.input << " can be drawn; no file is written\n";
+    return 1;
+  }
   if (quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
     std::cerr << "quox render: " << message << "\n";
     return 1;
@@ -36,7 +47,8 @@ int runRender(const RenderArgs& a) {
 void setup(CLI::App& app, int& exitCode) {
   auto args = std::make_shared<RenderArgs>();
   CLI::App* cmd = app.add_subcommand("render", "Draw a document (SVG) to PNG or PDF, or write it as the host's SVG");
-  cmd->add_option("input", args->input, "Document to draw (the host's SVG or plain SVG)")->required()->check(CLI::ExistingFile);
+  // A missing input is a file not read (exit 1), which the reader says, not a usage error.
+  cmd->add_option("input", args->input, "Document to draw (the host's SVG or plain SVG)")->required();
   cmd->add_option("-o,--output", args->output, "Output file: .png, .pdf or .svg")->required();
   cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(quox::cli::finiteNumber() & CLI::Range(1.0, 9600.0));
   cmd->callback([args, &exitCode] { exitCode = runRender(*args); });

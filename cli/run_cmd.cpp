@@ -32,8 +32,15 @@ struct RunOptions {
 // host's own; the product's plug-in registers itself where it is built.
 void registerBuiltInPlugins() { host::registerPlugin(host::sample::entry()); }
 
+// The plug-in's registered entry name behind the name a user gives: "quox" is the
+// product's (barcodes and data merge).
+std::string entryName(const std::string& name) {
+  if (name == "quox") return "QUOX4";
+  return name;
+}
+
 std::string defaultPlugin() {
-  if (host::findPlugin("QUOX4")) return "QUOX4";
+  if (host::findPlugin(entryName("quox"))) return "quox";
   return "sample";
 }
 
@@ -68,15 +75,15 @@ bool readScript(const std::string& path, std::string& text, std::string& why) {
 int runScript(const RunOptions& o) {
   registerBuiltInPlugins();
   std::string pluginName = o.plugin.empty() ? defaultPlugin() : o.plugin;
-  const host::PluginEntry* entry = host::findPlugin(pluginName);
+  const host::PluginEntry* entry = host::findPlugin(entryName(pluginName));
   if (!entry) {
-    std::cerr << "quox run: no plug-in named '" << pluginName << "'\n";
+    std::cerr << "quox run: no plug-in named '" << pluginName << "' (quox or sample)\n";
     return 2;
   }
   std::string text, why;
   if (!readScript(o.script, text, why)) {
     std::cerr << "quox run: cannot read " << why << "\n";
-    return 2;
+    return 1;
   }
   if (text.find('\0') != std::string::npos) {
     std::cerr << "quox run: " << o.script << " holds a NUL byte: a script is text\n";
@@ -156,7 +163,8 @@ void setup(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* cmd = app.add_subcommand("run", "Play a script of host events against the plug-in");
   cmd->add_option("script", options->script, "Script file, or - for standard input")->required();
-  cmd->add_option("--plugin", options->plugin, "Plug-in to load (default: QUOX4 when linked in, else sample)");
+  cmd->add_option("--plugin", options->plugin,
+                  "Plug-in to load: quox (barcodes and data merge, the default) or sample (the host's own)");
   cmd->add_option("--answer", options->answers,
                   "Answer for the next alert or prompt, in order: ok, cancel, yes, no, default, text:TEXT, path:PATH");
   cmd->add_option("--host-version", options->version, "Host version the plug-in sees (MAJOR.MINOR.REVISION, each part 0 to 999)");

@@ -81,6 +81,7 @@ const ZLMErrorRow zlmError[] = {
     {MakeFourCC("!aRg"), "配列の数の指定が正しくありません。"},
     {MakeFourCC("!rDB"), "取り込むテキストファイルを指定してください。"},
     {MakeFourCC("!cEl"), "1ページの配列要素の数が多すぎます。"},
+    {MakeFourCC("!cOa"), "アートボードの外にある配列要素があります。アートボードを大きくするか、配列の数を減らしてください。"},
     {MakeFourCC("!oBj"), "指定の名前のオブジェクトがないか、フィールドを割り当てられないオブジェクトです。"},
     {MakeFourCC("!fLd"), "指定のレコードまたはフィールドがデータファイルにありません。"},
     // The host's statuses.

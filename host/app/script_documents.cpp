@@ -6,12 +6,15 @@
 #include "host/model/art_ops.h"
 #include "host/model/document.h"
 #include "host/sdk/AIArt.h"
+#include "host/sdk/AIUser.h"
 
 #include <cstdlib>
 
 namespace quox::host {
 
 namespace {
+
+constexpr char kWritingProgressText[] = "書き出し中...";
 
 std::string failed(const char* what, ASErr err, const std::string& message) {
   return std::string(what) + " failed (status " + statusText(err) + ")" + (message.empty() ? "" : ": " + message);
@@ -83,7 +86,13 @@ void addDocumentEvents(ScriptRunner& runner, Host& host) {
       if (!open->filePath.empty() && isSameFile(a[0], open->filePath))
         return "the output " + a[0] + " is the open document " + open->filePath + ": choose another file";
     std::string message;
-    ASErr err = exportDocument(*d, a[0], dpi, &message);
+    // A document of many pages shows the writing in the progress bar.
+    ASErr err = exportDocument(*d, a[0], dpi, &message, WriteMode::Replace, [](size_t done, size_t total) {
+      if (total < 2) return;
+      if (done == 1) sAIUser->SetProgressText(kWritingProgressText);
+      sAIUser->UpdateProgress(ai_int32(done), ai_int32(total));
+    });
+    if (sAIUser->CloseProgress) sAIUser->CloseProgress();
     return err ? failed("exporting", err, message) : "";
   };
   runner.addEvent("export", "FILE [DPI]   write the document as svg, pdf or png", exportEvent);

@@ -106,10 +106,11 @@ ASErr saveDocument(Document& doc, const std::string& path, std::string* message)
 std::string fileFormatOf(const std::string& path) { return extensionOf(path); }
 
 ASErr encodeDocument(const Document& doc, const std::string& format, double dpi, std::string& bytes,
-                     std::string* message) {
+                     std::string* message, const PageProgress& pageDone) {
   message->clear();
   RenderOptions opt;
   opt.dpi = dpi;
+  opt.pageDone = pageDone;
   if (format == "svg") {
     bytes = writeDocumentToString(doc);
     return kNoErr;
@@ -120,10 +121,11 @@ ASErr encodeDocument(const Document& doc, const std::string& format, double dpi,
   return kBadParameterErr;
 }
 
-ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message, WriteMode mode) {
+ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message, WriteMode mode,
+                     const PageProgress& pageDone) {
   if (extensionOf(path) == "svg") return writeDocumentFile(doc, path, message, mode);
   std::string bytes;
-  if (ASErr err = encodeDocument(doc, extensionOf(path), dpi, bytes, message)) return err;
+  if (ASErr err = encodeDocument(doc, extensionOf(path), dpi, bytes, message, pageDone)) return err;
   const std::string notes = *message;
   if (ASErr err = writeFileBytes(path, bytes, message, mode)) return err;
   *message = notes;

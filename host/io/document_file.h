@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/io/render.h"
 #include "host/io/safe_write.h"
 #include "host/model/document.h"
 
@@ -30,7 +31,7 @@ ASErr openDocument(const std::string& path, Document** out, std::string* message
 ASErr saveDocument(Document& doc, const std::string& path, std::string* message);
 // The document as the bytes of an svg, pdf or png file (format: the extension, lower case).
 ASErr encodeDocument(const Document& doc, const std::string& format, double dpi, std::string& bytes,
-                     std::string* message);
+                     std::string* message, const PageProgress& pageDone = {});
 // The lower-case extension of a path ("" when none).
 std::string fileFormatOf(const std::string& path);
 // Writes bytes as a file, whole or not at all.
@@ -44,7 +45,8 @@ ASErr writeFileWith(const std::string& path, const std::function<bool(std::FILE*
 // the files and the reasons at its end.
 std::string folderWriteFailure(const std::string& path);
 // Writes svg, pdf or png by the file's extension; the document keeps its own file.
+// pageDone is told of every page a PDF has drawn.
 ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message,
-                     WriteMode mode = WriteMode::Replace);
+                     WriteMode mode = WriteMode::Replace, const PageProgress& pageDone = {});
 
 }  // namespace quox::host

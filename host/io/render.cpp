@@ -453,11 +453,11 @@ struct Painter {
       switch (a->type) {
         case kPathArt:
           addPath(cr, a->segments, a->closed);
-          paintPath(cr, a->style);
+          paintPathOf(a);
           break;
         case kCompoundPathArt:
           forEachChildBottomUp(a, [&](ArtObject* c) { addPath(cr, c->segments, c->closed); });
-          paintPath(cr, a->style);
+          paintPathOf(a);
           break;
         case kGroupArt:
         case kPluginArt:
@@ -474,6 +474,22 @@ struct Painter {
           break;
       }
     });
+  }
+
+  // The path's paint, but for a line wider than can be drawn (said in the notes): cairo
+  // draws nothing of a context whose arithmetic overflowed, the rest of the page included.
+  void paintPathOf(ArtObject* a) {
+    const AIPathStyle& s = *a->style;
+    if (s.strokePaint && s.stroke.color.kind != kNoneColor && !(s.stroke.width <= kMaxStrokeWidth)) {
+      char width[32];
+      std::snprintf(width, sizeof width, "%g", s.stroke.width);
+      notes.push_back(std::string("a line ") + width + " points wide, wider than the canvas, is not drawn");
+      AIPathStyle fillOnly = s;
+      fillOnly.strokePaint = false;
+      paintPath(cr, fillOnly);
+      return;
+    }
+    paintPath(cr, s);
   }
 
   // A group's members bottom up, each run of flat quadrilaterals of one colour as one fill.
@@ -960,7 +976,10 @@ ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& byte
   std::vector<std::string> notes;
   ImageCache images;
   const PageIndex index(doc, opt, pages);
-  for (size_t i = 0; i < pages.size(); ++i) drawPdfPage(s, opt, pages[i], index.art(i), images, notes);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    drawPdfPage(s, opt, pages[i], index.art(i), images, notes);
+    if (opt.pageDone) opt.pageDone(i + 1, pages.size());
+  }
   cairo_surface_finish(s);
   cairo_status_t st = cairo_surface_status(s);
   cairo_surface_destroy(s);

@@ -1,6 +1,7 @@
 // Drawing documents and art with cairo: PNG and PDF files, and pixels in memory.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +11,12 @@
 
 namespace quox::host {
 
+// Told after each page a writer has drawn: pages done, pages in all.
+using PageProgress = std::function<void(size_t done, size_t total)>;
+
 struct RenderOptions {
   double dpi = 72;
+  PageProgress pageDone;
   // Only this art (and what it holds); null: the whole document.
   ArtObject* art = nullptr;
   // The area drawn in document coordinates; empty: the first artboard for a document,

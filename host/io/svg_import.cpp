@@ -1,7 +1,9 @@
 // Plain SVG from other editors: groups, paths, basic shapes, text and images become
 // art; what the art model cannot hold is skipped and named in the message.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <strings.h>
 #include <cstring>
 #include <map>
@@ -232,6 +234,19 @@ struct Importer : PlainElements {
       }
     if (subs.empty()) return;
     AIPathStyle st = pathStyle(s, m);
+    if (st.strokePaint && !(st.stroke.width <= kMaxStrokeWidth)) {
+      char width[32];
+      std::snprintf(width, sizeof width, "%g", st.stroke.width);
+      ++skipped[std::string("line wider than the canvas (") + width + " points)"];
+      st.strokePaint = false;
+      // Without its line, a path whose fill covers nothing is nothing.
+      const bool covers = st.fillPaint && std::any_of(subs.begin(), subs.end(), [](const SubPath& sp) {
+        return sp.segs.size() > 2 || std::any_of(sp.segs.begin(), sp.segs.end(), [](const AIPathSegment& g) {
+                 return !(g.in == g.p && g.out == g.p);
+               });
+      });
+      if (!covers) return;
+    }
     ArtObject* into = parent;
     ArtObject* result = nullptr;
     if (subs.size() > 1) {

@@ -7,6 +7,10 @@
 
 namespace quox::host {
 
+// The widest line drawn, in points: the canvas's width. A wider one covers the whole
+// canvas and passes what the drawing's fixed-point arithmetic can hold.
+constexpr double kMaxStrokeWidth = 16382;
+
 AIRealPoint transformPoint(const AIRealMatrix& m, AIRealPoint p);
 // a then b: the result maps p to b(a(p)).
 AIRealMatrix concat(const AIRealMatrix& a, const AIRealMatrix& b);

@@ -6,6 +6,7 @@
 #include "host/io/render.h"
 #include "host/model/suite_support.h"
 #include "host/sdk/AIDocument.h"
+#include "host/sdk/AIUser.h"
 
 using namespace quox::host;
 
@@ -117,17 +118,24 @@ ASErr SaveDocument() {
   return saveDocument(*d, d->filePath, &message);
 }
 
+// The progress bar open at a write shows the pages written; its owner's next update
+// takes it back.
+void showPagesWritten(size_t done, size_t total) {
+  if (sAIUser && sAIUser->UpdateProgress) sAIUser->UpdateProgress(ai_int32(done), ai_int32(total));
+}
+
 ASErr WriteDocument(const ai::FilePath& file, const char*, AIBoolean) {
   REQUIRE_DOC(d);
   std::string message;
-  return exportDocument(*d, file.utf8(), 300, &message);
+  return exportDocument(*d, file.utf8(), 300, &message, WriteMode::Replace, showPagesWritten);
 }
 
 ASErr WriteDocumentInFolder(const ai::FilePath& file, AIBoolean replace) {
   REQUIRE_DOC(d);
   std::string message;
   const std::string path = file.utf8();
-  const ASErr err = exportDocument(*d, path, 300, &message, replace ? WriteMode::ReplaceName : WriteMode::NewOnly);
+  const ASErr err = exportDocument(*d, path, 300, &message, replace ? WriteMode::ReplaceName : WriteMode::NewOnly,
+                                   showPagesWritten);
   if (err) gFolderWriteFailures[path] = message;
   else gFolderWriteFailures.erase(path);
   return err;

@@ -77,7 +77,18 @@ ASErr SetTag(AIArtHandle art, const char* name, const char* type, const void* va
   }
   Tag t = tagOf(key, kind, value);
   if (existing) {
-    d->change(art, *existing, std::move(t));
+    // Undo finds the tag again by its name: a later command step may delete it and its
+    // undo put back a new one, so the tag's address is no record of it.
+    Tag old = *existing;
+    *existing = t;
+    d->record(
+        art,
+        [art, old] {
+          if (Tag* x = findTag(art, old.name)) *x = old;
+        },
+        [art, t] {
+          if (Tag* x = findTag(art, t.name)) *x = t;
+        });
     return kNoErr;
   }
   d->noteTagName(t.name);

@@ -94,6 +94,7 @@ ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, 
       makeAIFilePathForBatch(i == 0 || data->namePattern.empty(), *data, *file, *g);
     set.firstNumber = perFile * i + 1;
     set.cancelledAtPageEnd = false;
+    set.askAtFirstPage = true;
     gDocFileNumCounter = data->startNum + i;
     const int64_t before = run.placed();
     ASErr status = fillArtboards(run, artboard, set);

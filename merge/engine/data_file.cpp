@@ -1,6 +1,7 @@
 // Data file reading: the byte reader, fields and records, positioning and counting.
 #include "merge/engine/data_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <fcntl.h>
@@ -17,7 +18,23 @@ constexpr size_t kBufferSize = 64 * 1024;
 
 bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
 
+struct Growing {
+  std::string path;
+  GrowingDataFile* source = nullptr;
+};
+Growing& growing() {
+  static Growing g;
+  return g;
+}
+GrowingDataFile* growingSource(const std::string& path) {
+  return growing().source && growing().path == path ? growing().source : nullptr;
+}
+
 }  // namespace
+
+void setGrowingDataFile(const std::string& path, GrowingDataFile* source) {
+  growing() = {source ? path : std::string(), source};
+}
 
 DataFileReader::~DataFileReader() {
   if (file_) std::fclose(file_);
@@ -36,6 +53,7 @@ ASErr DataFileReader::open(const std::string& path) {
   bufStart_ = 0;
   failed_ = false;
   if (!file_) return kDataOpenErr;
+  grow_ = growingSource(path);
   buf_.resize(kBufferSize);
   return kNoErr;
 }
@@ -45,6 +63,10 @@ bool DataFileReader::refill() {
   bufStart_ += static_cast<int64_t>(len_);
   at_ = 0;
   len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+  while (len_ == 0 && !std::ferror(file_) && grow_ && grow_->grow()) {
+    std::clearerr(file_);
+    len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+  }
   if (len_ == 0 && std::ferror(file_)) failed_ = true;
   return len_ > 0;
 }
@@ -221,6 +243,12 @@ ASErr getFilePosOfStartRecNumber(DataFileReader& file, int64_t n, int64_t& pos) 
 }
 
 ASErr readRecordCount_1toEnd(QuoxGlobals& g, bool ignoreLineBreakEnd_f, int64_t* lastRec) {
+  if (const GrowingDataFile* source = growingSource(g.dataFilePath)) {
+    // Known without making the records.
+    const int64_t count = std::max<int64_t>(1, source->recordCount());
+    *lastRec = g.stopRecNum_f ? std::min(count, g.stopRecNum) : count;
+    return kNoErr;
+  }
   DataFileReader file;
   if (file.open(g.dataFilePath) != kNoErr) return kDataOpenErr;
   file.skipBOM(g.dataFileHasBOM_f != 0);

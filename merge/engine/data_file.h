@@ -21,6 +21,8 @@ constexpr ASErr kDataNoRecordErr = MakeFourCC("!nRc");
 // The data file changes its encoding part-way: some records are UTF-8, others are not.
 constexpr ASErr kDataMixedEncodingErr = MakeFourCC("!mEn");
 
+class GrowingDataFile;
+
 // A data file read one byte at a time through its own buffer; positions are cheap
 // to take and to return to, so look-ahead and record restarts cost no system call.
 class DataFileReader {
@@ -57,12 +59,28 @@ class DataFileReader {
   bool refill();
 
   std::FILE* file_ = nullptr;
+  GrowingDataFile* grow_ = nullptr;  // asked for more at the end of what is written
   std::vector<unsigned char> buf_;
   size_t at_ = 0;
   size_t len_ = 0;
   int64_t bufStart_ = 0;
   bool failed_ = false;
 };
+
+// A data file written as it is read: a reader that reaches the end of what is
+// written asks for more before it takes that as the file's end. Serial numbers are
+// made so, a block at a time as the run reads them, not all before the first label.
+class GrowingDataFile {
+ public:
+  virtual ~GrowingDataFile() = default;
+  // Appends the next records; false when every record is written or writing failed.
+  virtual bool grow() = 0;
+  // The records of the whole file (none ends in a line end).
+  virtual int64_t recordCount() const = 0;
+};
+
+// The file at `path` grows through `source` while it is set (null ends it).
+void setGrowingDataFile(const std::string& path, GrowingDataFile* source);
 
 // How one field ended.
 enum class FieldEnd { Separator, LineEnd, FileEnd, ReadError };

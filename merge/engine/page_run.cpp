@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "host/sdk/AIDocument.h"
+#include "host/sdk/AIRuntime.h"
 #include "host/sdk/AIUser.h"
 #include "host/sdk/DocumentSuites.h"
 #include "merge/engine/layout_run.h"
@@ -225,6 +226,18 @@ bool PageMemory::roomForAnother() {
   return true;
 }
 
+namespace {
+
+// Shift and Option held together: the user is asked whether to stop.
+bool stopAsked() {
+  ai_uint32 flags = 0;
+  if (!sAIRuntime || sAIRuntime->GetCurrentModifierFlags(flags)) return false;
+  const ai_uint32 both = kModifierShift | kModifierOption;
+  return (flags & both) == both && sAIUser->YesNoAlert(kStopQuestion);
+}
+
+}  // namespace
+
 ASErr fillArtboards(PageRunner& run, ArtboardInfo_zlm& artboard, ArtboardSet& set) {
   const auto& rects = set.positions->rects;
   PageMemory memory;
@@ -242,6 +255,7 @@ ASErr fillArtboards(PageRunner& run, ArtboardInfo_zlm& artboard, ArtboardSet& se
     props.name = ai::UnicodeString::FromUTF8(name);
     if (ASErr err = sAIArtboard->Update(int32_t(k), &props)) return err;
     if (sAIUser->AppIdle) sAIUser->AppIdle();
+    if ((k > 0 || set.askAtFirstPage) && stopAsked()) return kStopErr;
     if (ASErr err = run.fillPage(artboard, k == 0)) return err;
     if (k + 1 >= rects.size() || run.finished()) break;
     if (!memory.roomForAnother()) return kMemoryStopErr;

@@ -32,6 +32,8 @@ constexpr ASErr kMemoryStopErr = MakeFourCC("!mEm");
 constexpr char kCanvasQuestion[] =
     "現在のサイズまたは配置のアートボードでは指定の数をキャンバスに収めることができないかもしれません。"
     "処理を中止しますか？\n［組版QUOX6］";
+// Asked at an artboard's start while Shift and Option are held; Yes stops the run.
+constexpr char kStopQuestion[] = "処理を中止しますか？\n［組版QUOX6］";
 constexpr char kMaxArtboardsMessage[] = "この Illustrator の最大アートボード数に達しました。\n［組版QUOX6］";
 
 // The number of the batch file being made (-1 outside a batch).
@@ -123,6 +125,7 @@ struct ArtboardSet {
   AIArtboardProperties templ;  // artboard 0 as it was at the run's start
   const ArtboardPositions* positions = nullptr;
   int64_t firstNumber = 1;     // artboardNumber of the set's first page
+  bool askAtFirstPage = false; // Shift+Option asks at the set's first artboard too (a batch file's)
   bool cancelledAtPageEnd = false;
 };
 
@@ -147,9 +150,11 @@ class PageMemory {
 };
 
 // Fills page after page, one per position: each artboard placed, named and filled,
-// a new artboard added while pages remain. 0 (set.cancelledAtPageEnd tells a cancel
-// between pages), 'STOP' when cancelled within a page, 'oVMa' when the host refuses
-// an artboard, '!mEm' when another page would not fit in memory, or an error.
+// a new artboard added while pages remain. While Shift and Option are held, each
+// artboard's start (the set's first only with askAtFirstPage) asks whether to stop.
+// 0 (set.cancelledAtPageEnd tells a cancel between pages), 'STOP' when cancelled
+// within a page or at that question, 'oVMa' when the host refuses an artboard,
+// '!mEm' when another page would not fit in memory, or an error.
 ASErr fillArtboards(PageRunner& run, ArtboardInfo_zlm& artboard, ArtboardSet& set);
 
 // Shows the run's cancel message and undoes its changes once; 'STOP'.

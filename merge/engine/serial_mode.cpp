@@ -1,6 +1,9 @@
 // Serial mode: preset block, step arithmetic, the serial data file and assignments.
 #include "merge/engine/serial_mode.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -205,6 +208,26 @@ int addDeltaToCodeNum(std::string& code, std::string_view delta, bool subtract_f
   return 0;
 }
 
+void SerialRecords::appendNext(std::string& out) {
+  if (done()) return;
+  if (next_ > 1) {
+    out += '\r';
+    for (size_t i = 0; i < codes_.size(); ++i)
+      addDeltaToCodeNum(codes_[i], i < steps_.size() ? steps_[i] : std::string_view(), false);
+  }
+  for (size_t i = 0; i < codes_.size(); ++i) {
+    if (i > 0) out += '\t';
+    out += codes_[i];
+  }
+  ++next_;
+}
+
+namespace {
+
+constexpr size_t kSerialBlock = size_t(64) << 10;
+
+}  // namespace
+
 ASErr updateSerialDataFile(std::vector<std::string>& codes, const std::vector<std::string>& steps,
                            int64_t recordCount, const std::string& path) {
   const bool showProgress = int64_t(codes.size()) * recordCount >= 1001;
@@ -224,25 +247,36 @@ ASErr updateSerialDataFile(std::vector<std::string>& codes, const std::vector<st
     buffer.clear();
     return ok;
   };
-  constexpr size_t kFlushAt = size_t(64) << 10;
+  SerialRecords records(codes, steps, recordCount);
   ASErr status = kNoErr;
-  if (codes.empty() && recordCount > 1) buffer.append(size_t(recordCount - 1), '\r');
-  for (int64_t k = 1; k <= recordCount && !status && !codes.empty(); ++k) {
-    for (size_t i = 0; i < codes.size(); ++i) {
-      if (i > 0) buffer += '\t';
-      buffer += codes[i];
-    }
-    if (k < recordCount) {
-      buffer += '\r';
-      for (size_t i = 0; i < codes.size(); ++i)
-        addDeltaToCodeNum(codes[i], i < steps.size() ? steps[i] : std::string_view(), false);
-    }
-    if (!flush(kFlushAt)) status = kReadErr;
+  while (!records.done() && !status) {
+    records.appendNext(buffer);
+    if (!flush(kSerialBlock)) status = kReadErr;
     if (!status && showProgress && progressBar(false, nullptr, 1, 0) == kUserStopErr) status = kStopErr;
   }
   if (!status && !(flush(0) && file.commit(nullptr))) status = kReadErr;
   if (status) file.discard();
+  codes = records.codes();
   return endProgress(status);
+}
+
+SerialDataFile::~SerialDataFile() {
+  if (out_) std::fclose(out_);
+}
+
+ASErr SerialDataFile::create(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  out_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (fd >= 0 && !out_) ::close(fd);
+  if (!out_ || std::fputs("\xEF\xBB\xBF", out_) < 0 || !grow()) return kDataOpenErr;
+  return kNoErr;
+}
+
+bool SerialDataFile::grow() {
+  std::string block;
+  while (!records_.done() && block.size() < kSerialBlock) records_.appendNext(block);
+  if (block.empty() || !out_) return false;
+  return std::fwrite(block.data(), 1, block.size(), out_) == block.size() && std::fflush(out_) == 0;
 }
 
 std::string numberSerialAssignValue(std::string_view value, int64_t fieldIndex) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "host/sdk/AIArt.h"
 #include "host/sdk/AITypes.h"
 #include "merge/engine/batch_info.h"
+#include "merge/engine/data_file.h"
 #include "merge/engine/engine_records.h"
 
 namespace quox {
@@ -45,6 +47,45 @@ std::string storeDigWithFormat(std::string_view pattern, std::string_view digits
 // `codes` end as the last record's. 0, '!oPn', -1 (write error) or 'STOP'.
 ASErr updateSerialDataFile(std::vector<std::string>& codes, const std::vector<std::string>& steps,
                            int64_t recordCount, const std::string& path);
+
+// The serial records one after another: the codes, advanced by their steps from
+// record to record, separated by TAB; records separated by CR.
+class SerialRecords {
+ public:
+  SerialRecords(std::vector<std::string> codes, std::vector<std::string> steps, int64_t recordCount)
+      : codes_(std::move(codes)), steps_(std::move(steps)), count_(recordCount) {}
+  bool done() const { return next_ > count_; }
+  // Appends the next record, with the CR before it past the first.
+  void appendNext(std::string& out);
+  int64_t recordCount() const { return count_; }
+  // The codes of the record last appended.
+  const std::vector<std::string>& codes() const { return codes_; }
+
+ private:
+  std::vector<std::string> codes_, steps_;
+  int64_t count_ = 0;
+  int64_t next_ = 1;
+};
+
+// The serial data file made as the run reads it (see GrowingDataFile): the records
+// updateSerialDataFile writes, a block at a time, so a run of ten million copies
+// makes only those its pages take.
+class SerialDataFile : public GrowingDataFile {
+ public:
+  explicit SerialDataFile(SerialRecords records) : records_(std::move(records)) {}
+  ~SerialDataFile() override;
+  SerialDataFile(const SerialDataFile&) = delete;
+  SerialDataFile& operator=(const SerialDataFile&) = delete;
+  // Makes the file, new and private to the user, with the byte-order mark and the
+  // first block. 0 or '!oPn'.
+  ASErr create(const std::string& path);
+  bool grow() override;
+  int64_t recordCount() const override { return records_.recordCount(); }
+
+ private:
+  SerialRecords records_;
+  std::FILE* out_ = nullptr;
+};
 
 // A serial assignment value renumbered for the field the object takes in the data
 // file: its last token, the number, then its text-fit suffix ("<SN>T(...)H" on the

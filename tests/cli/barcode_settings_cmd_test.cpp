@@ -331,4 +331,154 @@ TEST_F(QuoxBarcodeInput, AResolutionForAVectorFileIsNoticed) {
   }
 }
 
+// A damaged stored block (a number cut short or "nan") is named with its file and never
+// reaches a barcode or the last settings; a settings folder that cannot be used is named.
+TEST_F(QuoxBarcodeSettings, DamagedOrUnusableStoredSettingsAreNamed) {
+  std::string err;
+  ASSERT_EQ(make({"jan13", "490123456789", "--last"}, "first.svg", &err), 0) << err;
+  const fs::path file = settingsFolder() / "QUOX5_PST_JAN13_EAN13.txt";
+  const std::string sound = bytes(file);
+  const size_t last = sound.find("$\tLast Setting\r");
+  ASSERT_NE(last, std::string::npos);
+  // A key stored as a length ("D", the height), damaged as a run cut short or a bad editor leaves it.
+  auto damaged = [&](const std::string& value) {
+    std::string block = sound.substr(last);
+    const size_t d = block.find("\rD\t");
+    const size_t end = block.find('\r', d + 1);
+    return block.substr(0, d) + "\rD\t" + value + block.substr(end);
+  };
+  struct {
+    const char* value;
+    const char* says;
+  } rows[] = {{"nan", "these keys hold no number: D 'nan'"}, {"", "these keys hold no number: D ''"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string("D=") + r.value);
+    std::string asPreset = damaged(r.value);
+    asPreset.replace(0, std::string("$\tLast Setting").size(), "$\tmine");
+    std::ofstream(file, std::ios::binary) << sound + asPreset;
+    EXPECT_EQ(make({"jan13", "490123456789", "--preset", "mine"}, "preset.svg", &err), 1);
+    EXPECT_NE(err.find("the block \"mine\" of the preset file " + file.string() + " is damaged: " + r.says),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(bytes(file), sound + asPreset) << "the damaged preset reached the last settings";
+    std::ofstream(file, std::ios::binary) << sound.substr(0, last) + damaged(r.value);
+    EXPECT_EQ(make({"jan13", "490123456789", "--last"}, "last.svg", &err), 1);
+    EXPECT_NE(err.find("the block \"Last Setting\" of the preset file " + file.string() + " is damaged"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(make({"jan13", "490123456789"}, "plain.svg", &err), 0) << err;  // factory settings read nothing stored
+    EXPECT_EQ(make({"jan13", "490123456789", "--preset", "初期設定"}, "again.svg", &err), 0) << err;
+    EXPECT_EQ(make({"jan13", "490123456789", "--last"}, "mended.svg", &err), 0) << err;
+    std::ofstream(file, std::ios::binary) << sound;
+  }
+
+  // A settings folder that is a file, and a preset file that is a folder.
+  struct {
+    std::function<void()> spoil;
+    std::string says;
+  } unusable[] = {
+      {[&] { fs::remove_all(settingsFolder()), std::ofstream(settingsFolder()) << "x"; },
+       "the settings folder " + settingsFolder().string() + " is not a folder"},
+      {[&] { fs::remove(file), fs::create_directory(file); }, "the preset file " + file.string() + " is not a regular file"},
+  };
+  for (const auto& u : unusable) {
+    SCOPED_TRACE(u.says);
+    fs::remove_all(settingsFolder());
+    ASSERT_EQ(make({"jan13", "490123456789"}, "setup.svg", &err), 0) << err;
+    u.spoil();
+    ASSERT_EQ(make({"jan13", "490123456789", "--last"}, "last.svg", &err), 0) << err;
+    EXPECT_NE(err.find("notice: " + u.says), std::string::npos) << err;
+    EXPECT_NE(err.find("last settings are neither read nor kept"), std::string::npos) << err;
+    EXPECT_EQ(bytes(path("last.svg")), bytes(path("setup.svg")));
+    EXPECT_EQ(make({"jan13", "490123456789", "--preset", "初期設定"}, "preset.svg", &err), 1);
+    EXPECT_NE(err.find("the preset '初期設定' cannot be read: " + u.says), std::string::npos) << err;
+  }
+}
+
+// The book code's price is the user's when given; Codabar keeps typed start and stop
+// characters.
+TEST_F(QuoxBarcodeInput, TypedPriceAndCodabarStartStopReachTheSymbols) {
+  struct {
+    std::vector<std::string> args;
+    const char* format;
+    const char* text;
+  } rows[] = {
+      {{"book", "4-77777-123", "--set", "CPCode=C0093 ¥1500E"}, "EAN-13", "1920093015004"},
+      {{"codabar", "A123456B"}, "Codabar", "123456"},
+      {{"codabar", "c123456d"}, "Codabar", "123456"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.args.back());
+    std::string err;
+    ASSERT_EQ(make(r.args, "typed.png", &err), 0) << err;
+    EXPECT_EQ(err.find("notice"), std::string::npos) << err;
+    bool seen = false;
+    for (const Decoded& d : read("typed.png")) seen = seen || (d.format == r.format && d.text.find(r.text) != std::string::npos);
+    EXPECT_TRUE(seen);
+  }
+  std::string err;
+  ASSERT_EQ(make({"codabar", "A123456B"}, "typed.svg", &err), 0) << err;
+  ASSERT_EQ(make({"codabar", "--set", "startChar=A", "--set", "endChar=B", "123456"}, "chosen.svg", &err), 0) << err;
+  EXPECT_EQ(bytes(path("typed.svg")), bytes(path("chosen.svg")));
+}
+
+using QuoxCommandLine = QuoxBarcodeSettings;
+
+// A file that cannot be read is exit 1 for every subcommand; help lists the subcommands
+// and a mistyped one is answered with the nearest.
+TEST_F(QuoxCommandLine, MissingFilesHelpAndMistypedSubcommands) {
+  struct {
+    std::vector<std::string> args;
+    int code;
+    const char* says;  // on standard error, or on standard output for exit 0
+  } rows[] = {
+      {{"render", path("nosuch.svg"), "-o", path("x.png")}, 1, "nosuch.svg"},
+      {{"run", path("nosuch.txt")}, 1, "cannot read"},
+      {{"help"}, 0, "Make one barcode through its panel page"},
+      {{"help", "barcode"}, 0, "--last"},
+      {{"help", "barcod"}, 2, "no subcommand 'barcod'"},
+      {{"barcod", "qr", "x"}, 2, "no subcommand 'barcod'; did you mean 'barcode'?"},
+      {{"mege"}, 2, "did you mean 'merge'?"},
+      {{"xyzzy"}, 2, "  kinds    List the 27"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.args[0] + " " + (r.args.size() > 1 ? r.args[1] : ""));
+    std::string err, out;
+    EXPECT_EQ(quox::cli_testing::runQuox(r.args, &err, &out), r.code) << err;
+    EXPECT_NE((r.code == 0 ? out : err).find(r.says), std::string::npos) << err << out;
+  }
+  std::string err, out;
+  EXPECT_EQ(quox::cli_testing::runQuox({"xyzzy"}, &err), 2);
+  EXPECT_EQ(err.find("did you mean"), std::string::npos) << err;  // nothing near
+  EXPECT_EQ(quox::cli_testing::runQuox({"run", "--help"}, &err, &out), 0);
+  EXPECT_EQ(out.find("QUOX4"), std::string::npos) << out;
+  EXPECT_NE(out.find("quox (barcodes and data merge, the default)"), std::string::npos) << out;
+}
+
+// Counts are listed as counts, not lengths.
+TEST_F(QuoxCommandLine, ListedSettingsNameTheirUnits) {
+  struct {
+    const char* kind;
+    const char* line;  // the start of the control's line
+  } rows[] = {
+      {"pdf417", "errorLevel\t2\tnumber (level), 0..8"},
+      {"pdf417", "symbolRowCount\t8\tnumber (rows), "},
+      {"pdf417", "symbolColumnCount\t3\tnumber (columns), "},
+      {"pdf417", "hQZModuleCount\t2\tnumber (modules), "},
+      {"qr", "quietModuleWidth\t4\tnumber (modules), "},
+      {"qr", "moduleSize\t"},
+      {"jan13", "widthAdjust\t0\tnumber (1/1000 mm), "},
+      {"book", "isbnTextLeading\t200\tnumber (%), "},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    std::string err, out;
+    ASSERT_EQ(quox::cli_testing::runQuox({"barcode", r.kind, "--list-settings"}, &err, &out), 0) << err;
+    EXPECT_NE(out.find(std::string("\n") + r.line), std::string::npos) << out;
+  }
+  std::string err, out;
+  ASSERT_EQ(quox::cli_testing::runQuox({"barcode", "qr", "--list-settings"}, &err, &out), 0) << err;
+  EXPECT_NE(out.find("moduleSize\t0.3528 mm\tnumber (mm)"), std::string::npos) << out;  // lengths stay lengths
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "host/model/document.h"
 #include "host/sdk/DocumentSuites.h"
 #include "tests/cli/run_quox.h"
+#include "tests/support/file_limits.h"
 
 namespace {
 
@@ -236,6 +237,51 @@ TEST_F(QuoxMergeBounds, ABatchHoldsTheMemoryOfOneFile) {
   // A label's art is some 40 KB: 700 more files kept would be 27 MB more.
   EXPECT_LT(peak[1] - peak[0], 10 * 1024) << peak[0] << " KiB for " << files[0] << " files, " << peak[1] << " KiB for "
                                           << files[1];
+}
+
+// Serial numbers are made as the run places them: ten million copies of which one page
+// takes one make no file of ten million records (files here may not pass 1 MiB), and
+// --count stops at what a run can place.
+TEST_F(QuoxMergeBounds, SerialNumbersAreMadeAsTheRunPlacesThem) {
+  const std::string templ = example("serial_template.svg");
+  const int code = quox::testing_support::runWithFileSizeLimit(size_t(1) << 20, [&] {
+    std::string err;
+    const int c = runQuox({"merge", templ, "--serial", "--count", "10000000", "-o", path("one.svg")}, &err);
+    return c == 0 && err.find("quox merge: 1 record placed on 1 page; records from 2 on are left") != std::string::npos
+               ? 0
+               : 1 + c;
+  });
+  EXPECT_EQ(code, 0);
+  std::string err, help;
+  EXPECT_EQ(runQuox({"merge", templ, "--serial", "--count", "10000001", "-o", path("one.svg")}, &err), 2);
+  EXPECT_NE(err.find("not in range 1 to 10000000"), std::string::npos) << err;
+  runQuox({"merge", "--help"}, nullptr, &help);
+  EXPECT_NE(help.find("--serial --count takes 1 to 10000000 copies"), std::string::npos) << help;
+}
+
+// Records made block by block are those of the serial file written whole (--serial-file).
+TEST_F(QuoxMergeBounds, SerialNumbersMadeAsTheRunGoesAreThoseOfTheWholeFile) {
+  const std::string templ = example("serial_template.svg");
+  std::vector<std::string> args = {"merge",  templ, "--serial", "--count",        "5000",         "--columns",
+                                   "100",    "--rows", "50",     "--serial-start", "490000000001", "--serial-start",
+                                   "A-0001", "--quiet"};
+  std::vector<std::string> made = args, whole = args;
+  made.insert(made.end(), {"-o", path("made.svg")});
+  whole.insert(whole.end(), {"-o", path("whole.svg"), "--serial-file", path("serial.txt")});
+  // The run's own file goes into the temporary folder, and is gone after the run.
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string savedTmp = tmpdir ? tmpdir : "";
+  setenv("TMPDIR", path("tmp").c_str(), 1);
+  std::string err;
+  const int code = runQuox(made, &err);
+  if (tmpdir) setenv("TMPDIR", savedTmp.c_str(), 1);
+  else unsetenv("TMPDIR");
+  ASSERT_EQ(code, 0) << err;
+  EXPECT_NE(err.find("5000 records placed on 1 page"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_empty(path("tmp")));
+  ASSERT_EQ(runQuox(whole, &err), 0) << err;
+  EXPECT_EQ(bytes(path("made.svg")), bytes(path("whole.svg")));
+  EXPECT_NE(bytes(path("made.svg")).find("A-5000"), std::string::npos);
 }
 
 }  // namespace

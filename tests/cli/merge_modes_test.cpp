@@ -16,10 +16,12 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 
 #include "host/io/document_file.h"
 #include "host/io/render.h"
 #include "host/model/document.h"
+#include "host/sdk/AITag.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
 #include "cli/quox_cli.h"
@@ -281,6 +283,28 @@ TEST_F(QuoxMergeModes, SerialNumbersCountUpAndTheSerialFileKeepsItsBytes) {
   EXPECT_EQ(bytes(serial), "\xEF\xBB\xBF" "99999999\tA-9999\r100000000\t1A-0000");
 }
 
+// A batch takes each record's changes back before the next file: a tag changed and then
+// deleted within one record must come back without touching the freed tag (this run
+// used to end in a segmentation fault after the first file).
+TEST_F(QuoxMergeModes, SerialBatchWritesAFileARecordWithItsOwnNumber) {
+  const std::string templ = fixture("merge/serial_template.svg");
+  const fs::path out = dir_ / "batch";
+  fs::create_directory(out);
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--serial", "--count", "8", "--serial-start", "490123400001", "--serial-start",
+                     "A-0001", "--batch", out.string() + "/"},
+                    &err),
+            0)
+      << err;
+  EXPECT_NE(err.find("8 files written"), std::string::npos) << err;
+  for (const auto& [n, code] : {std::pair{1, "zxing:4901234000018"}, std::pair{8, "zxing:4901234000087"}}) {
+    SCOPED_TRACE(n);
+    quox::host::Document* d = open((out / (std::to_string(n) + "_serial_template.svg")).string());
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(barcodesOn(*d, 0).count(code));
+  }
+}
+
 // Without --serial-start each <SN> object starts from what it holds: the barcode from
 // the data it was made with, the text from its text.
 TEST_F(QuoxMergeModes, SerialStartCodesDefaultToTheTemplateObjectsOwnData) {
@@ -476,6 +500,147 @@ TEST_F(QuoxMergeModes, RefusedBarcodeDataIsReportedAndFailsUnlessAccepted) {
   EXPECT_EQ(runQuox({"merge", templ, "--data", data, "-o", (dir_ / "out.svg").string()}, &err), 1);
   EXPECT_NE(err.find("1 barcode skipped (data refused by the kind)"), std::string::npos) << err;
   EXPECT_EQ(runQuox({"merge", templ, "--data", data, "--skip-bad", "-o", (dir_ / "out.svg").string()}, &err), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuoxMergeModes, EveryPageOfAPngMergeGoesIntoItsOwnNumberedFile) {
+  const std::string templ = example("merge_template.svg");
+  const std::string data = example("records.tsv");
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--columns", "2", "--rows", "2", "--artboards", "--dpi", "300",
+                     "-o", (dir_ / "labels.png").string()},
+                    &err),
+            0)
+      << err;
+  std::vector<std::string> pngs;
+  for (const std::string& f : filesIn(dir_))
+    if (fs::path(f).extension() == ".png") pngs.push_back(f);
+  EXPECT_EQ(pngs, (std::vector<std::string>{"1_labels.png", "2_labels.png", "3_labels.png"}));
+  EXPECT_NE(err.find("3 PNG files written"), std::string::npos) << err;
+  // Each page shows its own four labels: their JAN-13 codes read back.
+  std::vector<std::string> codes;
+  std::istringstream rows(bytes(data));
+  for (std::string line; std::getline(rows, line);) codes.push_back(line.substr(line.rfind('\t') + 1));
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    quox::test::GrayImage img;
+    ASSERT_TRUE(quox::test::readPng((dir_ / (std::to_string(page + 1) + "_labels.png")).string(), img));
+    const auto read = quox::test::readSymbols(img);
+    const std::vector<std::string> zbar = quox::test::textsOf(read, "zbar");
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NE(std::find(zbar.begin(), zbar.end(), codes[size_t(page * 4 + k)]), zbar.end()) << codes[size_t(page * 4 + k)];
+  }
+  // A batch file of several pages cannot be a PNG: refused before anything is made.
+  fs::create_directories(dir_ / "out");
+  EXPECT_EQ(runQuox({"merge", templ, "--data", data, "--batch", (dir_ / "out").string(), "--format", "png",
+                     "--pages-per-file", "2"},
+                    &err),
+            2);
+  EXPECT_NE(err.find("a PNG file holds one page"), std::string::npos) << err;
+  EXPECT_TRUE(filesIn(dir_ / "out").empty());
+}
+
+TEST_F(QuoxMergeModes, CellsOutsideTheArtboardAreRefusedAndASheetArtboardShowsThemAll) {
+  // The ticket template's artboard is one ticket (240 x 150 pt).
+  const std::string ticket = example("serial_template.svg");
+  std::string sheet = bytes(ticket);
+  const std::string board = R"(<q:artboard rect="0 150 240 0")";
+  ASSERT_NE(sheet.find(board), std::string::npos);
+  sheet.replace(sheet.find(board), board.size(), R"(<q:artboard rect="0 150 595.28 -691.89")");
+  struct Case {
+    std::string templ;
+    const char* out;
+    int code;
+    const char* says;
+  } cases[] = {
+      // PDF pages show the artboard only: refused before anything is made.
+      {ticket, "tickets.pdf", 1, "18 of the 24 cells of a page lie wholly outside the artboard (240 x 150 pt)"},
+      // The document keeps every label beside its artboard, and says so.
+      {ticket, "tickets.svg", 0, "18 of the 24 cells of a page lie wholly outside the artboard (240 x 150 pt)"},
+      {write("sheet.svg", sheet), "tickets.pdf", 0, "24 records placed on 1 page"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templ + " " + c.out);
+    const fs::path out = dir_ / c.out;
+    fs::remove(out);
+    std::string err;
+    EXPECT_EQ(runQuox({"merge", c.templ, "--serial", "--count", "24", "--serial-start", "490123400001",
+                       "--serial-start", "A-0001", "--columns", "3", "--rows", "8", "-o", out.string()},
+                      &err),
+              c.code)
+        << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    if (c.code) {
+      EXPECT_NE(err.find("アートボードの外にある配列要素があります。"), std::string::npos) << err;
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    if (out.extension() == ".svg") {
+      EXPECT_NE(err.find("The document keeps them beside the artboard"), std::string::npos) << err;
+      continue;
+    }
+    // Every ticket is on the page.
+    std::string text;
+    ASSERT_EQ(quox::cli_testing::runShell("pdftotext " + out.string() + " -", &text), 0);
+    for (const char* code : {"A-0001", "A-0012", "A-0024"}) EXPECT_NE(text.find(code), std::string::npos) << code;
+  }
+  // The record layout through the page is refused the same way.
+  std::string err;
+  EXPECT_EQ(runQuox({"merge", fixture("merge/label_template.svg"), "--data", fixture("merge/labels.tsv"), "--columns",
+                     "3", "--rows", "8", "-o", (dir_ / "labels.pdf").string()},
+                    &err),
+            1);
+  EXPECT_NE(err.find("cells of a page lie wholly outside the artboard"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir_ / "labels.pdf"));
+}
+
+TEST_F(QuoxMergeModes, ProgressGoesOnWhileTheDocumentIsWritten) {
+  const std::string templ = example("merge_template.svg");
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", example("records.tsv"), "--columns", "1", "--rows", "1", "--artboards",
+                     "--progress", "-o", (dir_ / "labels.pdf").string()},
+                    &err),
+            0)
+      << err;
+  const size_t placed = err.find("quox merge: 100%");
+  const size_t written = err.find("quox merge: writing " + (dir_ / "labels.pdf").string() + ": 100%");
+  ASSERT_NE(placed, std::string::npos) << err;
+  ASSERT_NE(written, std::string::npos) << err;
+  EXPECT_LT(placed, written);
+  EXPECT_NE(err.find("writing " + (dir_ / "labels.pdf").string() + ": 50%"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// The examples users print from draw their JAN-13 at 100 % (37.29 mm wide with its
+// quiet zones), not below GS1's 80 % minimum.
+TEST_F(QuoxMergeModes, TheExamplesJan13IsDrawnAtFullSize) {
+  for (const char* name : {"merge_template.svg", "scattered_template.svg"}) {
+    SCOPED_TRACE(name);
+    quox::host::Document* d = open(example(name));
+    ASSERT_NE(d, nullptr);
+    int found = 0;
+    AIMatchingArtSpec any{kAnyArt, 0, 0};
+    AIArtHandle** list = nullptr;
+    int32_t count = 0;
+    sAIMatchingArt->GetMatchingArt(&any, 1, &list, &count);
+    for (int32_t i = 0; i < count; ++i) {
+      const char* role = nullptr;
+      if (sAITag->GetTag((*list)[i], "ZLM_kvrpd_Barcode", kTagString, &role) != kNoErr || std::string(role) != "Loc")
+        continue;
+      AIRealRect b;
+      sAIArt->GetArtBounds((*list)[i], &b);
+      EXPECT_NEAR((b.right - b.left) * 25.4 / 72, 37.29, 0.05);
+      ++found;
+    }
+    if (list) sAIMdMemory->MdMemoryDisposeHandle(list);
+    EXPECT_EQ(found, 1);
+  }
 }
 
 }  // namespace

@@ -185,3 +185,67 @@ TEST_F(QuoxMergePage, ASerialRunThatFailsIsTakenBackWholeAndSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuoxMergePage, ExportingThePagesShowsTheWritingInTheProgressBar) {
+  const std::string templ = example("merge_template.svg");
+  std::string shown;
+  ASSERT_EQ(play(pageSetup(templ, example("records.tsv"), 3) + "click addingPagesBtn\nclick okBtn\n"
+                 "expect-alert 処理を完了しました\nexport " + (dir_ / "labels.pdf").string() + "\n",
+                 &shown),
+            0)
+      << shown;
+  // After the run's own count, the writing of each of the three pages.
+  const size_t run = shown.find("[progress] 処理中... ［組版QUOX6］ 12/12");
+  const size_t written = shown.find("[progress] 書き出し中... 3/3");
+  ASSERT_NE(run, std::string::npos) << shown;
+  ASSERT_NE(written, std::string::npos) << shown;
+  EXPECT_LT(run, written);
+}
+
+}  // namespace
+
+namespace {
+
+// Shift and Option held through a run ask at each artboard whether to stop.
+TEST_F(QuoxMergePage, ShiftOptionHeldAsksAtEachArtboardAndYesStopsTheRun) {
+  const std::string templ = example("merge_template.svg", "card.svg");
+  const std::string data = example("records.tsv");
+  const std::string out = (dir_ / "pages.svg").string();
+  struct Case {
+    const char* answers;
+    const char* last;   // the last alert
+    size_t artboards;   // in the document after the run
+  } adding[] = {
+      // Three pages: the question comes at the second and the third artboard.
+      {"answer no\nanswer no\n", "処理を完了しました", 3},
+      {"answer no\nanswer yes\n", "処理を中止しました", 1},
+  };
+  for (const Case& c : adding) {
+    SCOPED_TRACE(c.answers);
+    std::string shown;
+    ASSERT_EQ(play(pageSetup(templ, data, 3) + c.answers + "hold shift+option\nclick addingPagesBtn\nclick okBtn\n"
+                   "hold none\nexpect-alert " + c.last + "\nsave " + out + "\n",
+                   &shown),
+              0)
+        << shown;
+    size_t asked = 0;
+    for (size_t at = 0; (at = shown.find("処理を中止しますか？", at)) != std::string::npos; ++at) ++asked;
+    EXPECT_EQ(asked, 2u) << shown;
+    EXPECT_EQ(open(out)->artboards.size(), c.artboards);
+    quox::host::closeAllDocuments();
+  }
+  // A batch asks at each file's artboard: the first file is written, the second stopped.
+  std::string shown;
+  ASSERT_EQ(play(pageSetup(templ, data, 1) + "answer ok\nanswer no\nanswer yes\nhold shift+option\n"
+                 "click savePagesBtn\nclick okBtn\nhold none\nexpect-alert 処理を中止しました\n",
+                 &shown),
+            0)
+      << shown;
+  EXPECT_TRUE(fs::exists(dir_ / "1_card.svg"));
+  EXPECT_FALSE(fs::exists(dir_ / "2_card.svg"));
+  EXPECT_FALSE(fs::exists(dir_ / "3_card.svg"));
+}
+
+}  // namespace

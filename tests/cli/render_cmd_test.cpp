@@ -1,6 +1,7 @@
 // `quox render`: a plain SVG drawn in another editor becomes PNG and PDF files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -75,6 +76,42 @@ TEST(QuoxRender, FailsWithAMessageOnBadInput) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("not well-formed"), std::string::npos) << err;
   EXPECT_NE(runQuox({"render", data() + "/host/plain_drawing.svg", "-o", ::testing::TempDir() + "/x.gif"}), 0);
+}
+
+// What the reader cannot keep is named; when nothing of the drawing is left, no blank
+// file passes for the drawing: exit 1 and no file.
+TEST(QuoxRender, NamesWhatItSkipsAndFailsWhenNothingIsLeft) {
+  std::string manyPoints = "M0 0";
+  for (int i = 1; i <= 2000000; ++i) manyPoints += " L" + std::to_string(i % 200) + " " + std::to_string(i * 7 % 200);
+  struct Case {
+    const char* name;
+    std::string body;  // inside <svg>
+    int exit;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"line 1e30 wide", R"(<path d="M10 10 L190 190" stroke="black" stroke-width="1e30"/>)", 1,
+       "line wider than the canvas (7.5e+29 points)"},
+      {"path of 2,000,001 points", "<path d=\"" + manyPoints + "\" stroke=\"black\" fill=\"none\"/>", 1,
+       "path of more than 32767 points"},
+      {"a filled square keeps its fill",
+       R"(<rect x="10" y="10" width="50" height="50" fill="black" stroke="blue" stroke-width="1e30"/>)", 0,
+       "line wider than the canvas"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string in = ::testing::TempDir() + "/skipped.svg", out = ::testing::TempDir() + "/skipped.png";
+    std::ofstream(in) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">)" << c.body << "</svg>";
+    std::filesystem::remove(out);
+    std::string err;
+    EXPECT_EQ(cli_testing::runQuox({"render", in, "-o", out, "--dpi", "72"}, &err), c.exit) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_EQ(std::filesystem::exists(out), c.exit == 0);
+    if (c.exit != 0) continue;
+    GrayImage img;
+    ASSERT_TRUE(readPng(out, img));
+    EXPECT_LT(img.at(30, 30), 64);  // the square's fill
+  }
 }
 
 }  // namespace quox::test

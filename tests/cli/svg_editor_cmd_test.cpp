@@ -191,6 +191,42 @@ TEST_F(QuoxSvgEditor, HandWrittenTagsInAPlainSvgMarkItsFields) {
   EXPECT_EQ(out.find("Name"), std::string::npos) << out;
 }
 
+// A text placed by its lines alone lies where its lines are, so the cells of a label
+// drawn so are the label's size.
+TEST_F(QuoxSvgEditor, TextsPlacedByTheirLinesKeepTheCellsTheLabelsSize) {
+  const std::string templ = write(
+      "lines.svg",
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:q='urn:quox:host-document:1' width='70mm' height='80mm' "
+      "viewBox='0 0 70 80'><rect width='70' height='37' style='fill:none;stroke:#000;stroke-width:0.2'/>"
+      "<text style='font-size:4px;font-family:DejaVu Sans'><q:tag name='ZLM_kvrpd_Assign_L' type='string' value='1'/>"
+      "<tspan x='5' y='10'>Name</tspan></text></svg>");
+  const std::string records = write("names.tsv", "Ada\nGrace\n");
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", templ, "--data", records, "--rows", "2", "-o", path("out.svg")}, &err), 0) << err;
+  EXPECT_NE(err.find("2 records placed"), std::string::npos) << err;
+  host::Document* d = open(path("out.svg"));
+  ASSERT_NE(d, nullptr);
+  std::vector<std::pair<std::string, double>> lines;  // text, top in points
+  AIMatchingArtSpec wanted{kTextFrameArt, 0, 0};
+  AIArtHandle** list = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(sAIMatchingArt->GetMatchingArt(&wanted, 1, &list, &count), kNoErr);
+  for (int32_t i = 0; i < count; ++i) {
+    AIRealRect b;
+    sAIArt->GetArtBounds((*list)[i], &b);
+    ATE::ITextRange t;
+    sAITextFrame->GetATETextRange((*list)[i], &t);
+    lines.emplace_back(t.GetContentsUTF8(), b.top);
+  }
+  sAIMdMemory->MdMemoryDisposeHandle(list);
+  std::sort(lines.begin(), lines.end());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].first, "Ada");
+  EXPECT_EQ(lines[1].first, "Grace");
+  EXPECT_NEAR(lines[0].second - lines[1].second, 37 * 72 / 25.4, 0.01);
+  EXPECT_NEAR(lines[0].second, (80 - 10) * 72 / 25.4, 4 * 72 / 25.4);  // the first line's baseline 10 mm down
+}
+
 // Drawings as editors write them, drawn by `quox render` as librsvg draws them: the
 // same page size, the ink in the same place, and no pixels apart but what edges drawn
 // within a pixel of each other make.

@@ -275,6 +275,28 @@ TEST_F(Render, ArtCrossingAnArtboardEdgeIsDrawnOnEveryPageItReaches) {
   EXPECT_TRUE(inked(png, 0, 330, 40, 290));
 }
 
+// A line too wide to draw is left out and said, and the rest of the page is drawn: an
+// overflow in cairo's arithmetic would leave the whole page blank.
+TEST_F(Render, ALineWiderThanTheCanvasIsNamedAndTheRestIsDrawn) {
+  AIArtHandle wide = rect(100, 700, 200, 600), black = rect(20, 760, 40, 700);
+  for (auto [art, stroke] : {std::pair{wide, 1e30}, std::pair{black, 0.0}}) {
+    AIPathStyle s;
+    sAIPathStyle->GetPathStyle(art, &s, nullptr);
+    s.fillPaint = stroke == 0;
+    s.fill.color = makeGray(1);
+    s.strokePaint = stroke > 0;
+    s.stroke.color = makeGray(1);
+    s.stroke.width = stroke;
+    sAIPathStyle->SetPathStyle(art, &s);
+  }
+  host::RenderOptions opt;
+  host::RenderedImage img;
+  std::string message;
+  ASSERT_EQ(host::renderToImage(*doc, opt, img, &message), kNoErr) << message;
+  EXPECT_NE(message.find("a line 1e+30 points wide, wider than the canvas, is not drawn"), std::string::npos) << message;
+  EXPECT_EQ(img.argb[size_t(800 - 730) * size_t(img.width) + 30] & 0xFF, 0u);  // the black bar
+}
+
 TEST_F(Render, RefusesWhatCannotBeDrawn) {
   AIArtHandle a = rect(0, 10, 10, 0);
   host::RenderOptions ro;

@@ -31,7 +31,7 @@ TEST_F(ErrorReport, EveryRowIsShownWithItsTextAndCode) {
   }
   // The table with the merge's artboard-maximum and no-record rows, the store's
   // legacy-text row, the merge's own refusals and the host's statuses.
-  EXPECT_EQ(rows, 101);
+  EXPECT_EQ(rows, 102);
 }
 
 // Every status the merge, the command line and the host define reaches the user

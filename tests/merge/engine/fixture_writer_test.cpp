@@ -30,12 +30,13 @@ class FixtureWriter : public MergeDocTest {
     p.name = ai::UnicodeString::FromUTF8(artboardName);
     sAIArtboard->Update(0, &p);
   }
-  AIArtHandle jan13(double x, double y) {
+  // The tests' JAN-13s are drawn at 60 %; the examples', which users print, at 100 %.
+  AIArtHandle jan13(double x, double y, double scale = 0.6) {
     _Params_EANUPC_ r;
     ean_upc::setFactoryValuesEanUpc(ean_upc::kJAN13Info, &r);
     r.data[0] = 12;
     std::memcpy(r.data + 1, "490000000000", 12);
-    r.scale = 0.6;
+    r.scale = scale;
     AIRealMatrix m;
     m.tx = x;
     m.ty = y;
@@ -80,14 +81,29 @@ TEST_F(FixtureWriter, DISABLED_WriteTemplates) {
   assign(pointText("p1", {215, 8}), "<N1>");
   save(root + "/tests/data/merge/label_template.svg");
 
-  // The example of the README: a 180 x 110 point label in the top-left corner of an A4
-  // page, with a name, a company that fits its frame and a JAN-13.
+  // The example of the README: a 180 x 124 point label in the top-left corner of an A4
+  // page, with a name, a company that fits its frame and a JAN-13 at 100 %.
   newLabel("Sheet", 595.28, 841.89);
-  rect(20, 822, 200, 712);
+  rect(20, 822, 200, 698);
   assign(japanese(pointText("Name", {28, 806})), "1");
   assign(japanese(areaText("Company", 28, 800, 192, 786, 8)), "2T(-50~0,0,100)H");
-  assign(jan13(28, 780), "3");
+  assign(jan13(28, 780, 1.0), "3");
   save(root + "/examples/merge_template.svg");
+
+  // The README's scattered records: names of three records and the second one's code.
+  newLabel("Sheet");
+  tag(japanese(pointText("A", {10, 130})), kAssignTagKey_P, "1-1");
+  tag(japanese(pointText("B", {10, 110})), kAssignTagKey_P, "2-1*");
+  tag(japanese(pointText("C", {10, 90})), kAssignTagKey_P, "3-2");
+  tag(jan13(120, 130, 1.0), kAssignTagKey_P, "2-3");
+  save(root + "/examples/scattered_template.svg");
+
+  // The README's free import: a card whose named text takes the field chosen.
+  newLabel("Card");
+  rect(10, 140, 230, 10);
+  AIArtHandle name = japanese(pointText("Name", {20, 110}));
+  ASSERT_EQ(sAIArt->SetArtName(name, ai::UnicodeString::FromUTF8("name")), kNoErr);
+  save(root + "/examples/free_template.svg");
 
   // Scattered records: each object names its own record and field.
   newLabel("Sheet");
