@@ -92,7 +92,7 @@ if [ -n "$instructions" ]; then
   echo "## Encoding, instructions per run under callgrind"
   printf "%-18s %12s %12s  %s\n" "stage" "quox Ir" "zint Ir" "zint/quox"
   stage EAN13 '^EAN13_(quox|zint)' EAN13_quox makeupEanUpcCode
-  stage EAN13_layout '^EAN13_layout$' EAN13_layout formEanUpc
+  stage EAN13_layout '^EAN13_layout/' EAN13_layout formEanUpc
   stage EAN13_makeupLayout '^EAN13_makeupLayout' EAN13_makeupLayout formEanUpc
   stage Code128 '^Code128_(quox|zint)' Code128_quox makeupCode128Data
   stage Code128_makeup '^Code128_makeup' Code128_makeup makeupCode_CODE128
