@@ -52,5 +52,8 @@ test_with_more_fonts() {
 
 build_and_test build/release
 test_with_more_fonts build/release
+# fontconfig's own once-per-process loss of its parsed configuration is not ours to report
+# (fuzz/lsan.supp says more); every other leak fails the run.
+LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build_and_test build/sanitize -DQUOX_SANITIZE=ON -DQUOX_BENCH=OFF
