@@ -30,6 +30,7 @@
 #include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "host/app/host.h"
+#include "host/app/units.h"
 #include "host/io/document_file.h"
 #include "host/io/signal_cleanup.h"
 #include "host/model/art_ops.h"
@@ -97,7 +98,6 @@ std::optional<double> numberIn(const std::string& text) {
 // ".5"), optionally followed by a unit the fields read ("3 mm", "2pt", "150 %"). No
 // hexadecimal, no exponent, no other letters after it: "12abc" and "0x10" are no number.
 bool isPlainDecimal(const std::string& text) {
-  static const char* const kUnits[] = {"pt", "px", "pc", "in", "mm", "cm", "ft", "yd", "Q", "q", "H", "m", "p", "%", "\""};
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   const size_t digits = i;
@@ -111,7 +111,7 @@ bool isPlainDecimal(const std::string& text) {
   if (!any) return false;
   while (i < text.size() && text[i] == ' ') ++i;
   const std::string unit = text.substr(i);
-  return unit.empty() || std::find(std::begin(kUnits), std::end(kUnits), unit) != std::end(kUnits);
+  return unit.empty() || unit == "%" || host::isUnitSuffix(unit);
 }
 
 // The stepper that goes with a number field: its identifier plus "Stepper".

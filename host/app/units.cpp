@@ -38,6 +38,16 @@ constexpr Suffix kSuffixes[] = {
     {"p", kAIPicaUnits},
 };
 
+}  // namespace
+
+bool isUnitSuffix(const std::string& text) {
+  for (const Suffix& x : kSuffixes)
+    if (text == x.text) return true;
+  return false;
+}
+
+namespace {
+
 // A small recursive-descent reader: expr := term (('+'|'-') term)*,
 // term := factor (('*'|'/') factor)*, factor := ['-'|'+'] (number [unit] | '(' expr ')').
 // Quantities carry whether they had a unit, so "2 * 3mm" is 6 mm, not 2 points times 3 mm.

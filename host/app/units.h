@@ -18,5 +18,7 @@ std::string formatNumber(double value, int precision);
 // Evaluates + - * / and parentheses over numbers with optional unit suffixes;
 // bare numbers are in `unit`. The result is in points. False on bad input.
 bool evaluate(const std::string& text, ai_int32 unit, double& points);
+// Whether text is one of the unit suffixes evaluate() reads after a number ("mm", "pt", "\"" ...).
+bool isUnitSuffix(const std::string& text);
 
 }  // namespace quox::host
