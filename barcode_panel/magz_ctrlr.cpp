@@ -22,7 +22,7 @@ using quox::kMaxLengthMM;
 using quox::page::cToP;
 using quox::page::pToC;
 
-constexpr ai_int16 kMagzKind = 5;
+constexpr ai_int16 kMagzKind = quox::panelKindOf(quox::BarcodeKind::Magazine);
 constexpr double kMMPerPt = 25.4 / 72;
 
 // The parts in their order, with their widths.
