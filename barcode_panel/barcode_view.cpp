@@ -8,6 +8,7 @@
 #include "barcode_panel/barcode_ctrlr.h"
 #include "foundation/bc_colors.h"
 #include "foundation/ocr_font.h"
+#include "foundation/option_codes.h"
 #include "foundation/pstring.h"
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIText.h"
@@ -420,6 +421,13 @@ void BarcodeQUOX5_BarcodeViewController::buildStateControls() {
     else if (g->currentBCKind >= 0 && g->currentBCKind < kBarcodeKindCount)
       gPlugin->ShowBCHelpPanel(false, BarcodeHelpIndex[g->currentBCKind]);
   });
+}
+
+void BarcodeQUOX5_BarcodeViewController::useMarginHeightKinds() {
+  if (!heightKind) return;
+  heightKind->removeAllItems();
+  heightKind->addItems({"余白を含む", "バーのみ"});  // margin_height::kWithMargins, kDataBarsOnly
+  heightKind->selectItemAtIndex(quox::margin_height::kWithMargins);
 }
 
 void BarcodeQUOX5_BarcodeViewController::awakeFromNib() {

@@ -52,6 +52,7 @@ bool BarcodeQUOX5_RSSViewController::hasControl(const std::string& id) const {
 
 void BarcodeQUOX5_RSSViewController::loadView() {
   LinearPageView::loadView();
+  useMarginHeightKinds();
   addVariantControls();
   checkDigitInData_f = addCheck("checkDigitInData_f", "データにチェックデジットを含む");
   checkDigitInData_f->setAction([this](ui::Control* sender) { dataAction(sender); });

@@ -52,7 +52,7 @@ int PDF417Ctrlr::set_compactPDF417_f(uint8_t on) {
 
 void PDF417Ctrlr::set_symbolRowMin_f() { pdfParams->symbolRowCount = -1; }
 void PDF417Ctrlr::set_symbolColumnMin_f() { pdfParams->symbolColumnCount = -1; }
-void PDF417Ctrlr::set_errorLevelAuto_f() { pdfParams->errorLevel = -1; }
+void PDF417Ctrlr::set_errorLevelAuto_f() { pdfParams->errorLevel = quox::kAutomaticLevel_PDF417; }
 
 int PDF417Ctrlr::set_symbolRowCount(long* rows, uint8_t force) {
   if (!force && *rows == pdfParams->appliedRowCount) return -1;
@@ -82,11 +82,11 @@ int PDF417Ctrlr::set_symbolColumnCount(long* columns, uint8_t force) {
 
 int PDF417Ctrlr::set_errorLevel(long* level, uint8_t force) {
   if (!force && *level == pdfParams->appliedErrorLevel) return -1;
-  if (*level == -1) {
-    pdfParams->errorLevel = -1;
+  if (*level == quox::kAutomaticLevel_PDF417) {
+    pdfParams->errorLevel = quox::kAutomaticLevel_PDF417;
     return -1;
   }
-  *level = clampCount(*level, 0, 8);
+  *level = clampCount(*level, 0, quox::kMaxErrorLevel_PDF417);
   pdfParams->errorLevel = static_cast<int16_t>(*level);
   return 0;
 }
