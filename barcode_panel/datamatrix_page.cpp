@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "barcode_panel/page_messages.h"
 #include "foundation/ocr_font.h"
 #include "foundation/option_codes.h"
 #include "foundation/pstring.h"
@@ -14,16 +15,15 @@
 #include "symbologies/matrix2d/dm_data.h"
 #include "symbologies/matrix2d/dm_tables.h"
 
+using quox::page::message;
+using quox::page::PageMessage;
+
 namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
 using namespace quox::page2d;
 using R = quox::_Params_DataMatrix_;
 
-constexpr const char* kGS1OnQuestion =
-    "GS1 DataMatrix は汎用の DataMatrix ではありません。\nパネルの設定も初期化されますが、よろしいですか？\n［バーコードQUOX6］";
-constexpr const char* kGS1OffQuestion =
-    "汎用の DataMatrix に戻します。\nパネルの設定も初期化されますが、よろしいですか？\n［バーコードQUOX6］";
 constexpr const char* kGS1Tips =
     "アプリケーション識別子 AI は ( ) で囲んでください。それらのキャラクタは符号化されません。";
 
@@ -123,7 +123,9 @@ void DataMatrixCtrlr::getSymbolSizeInfo(char* text, size_t size) {
 }
 
 int DataMatrixCtrlr::set_GS1DataMatrix_f(uint8_t on) {
-  if (!sAIUser->YesNoAlert(on ? kGS1OnQuestion : kGS1OffQuestion)) return 0;
+  if (!sAIUser->YesNoAlert(
+          message(on ? PageMessage::GS1DataMatrixOnQuestion : PageMessage::GS1DataMatrixOffQuestion)))
+    return 0;
   dmParams->GS1DataMatrix_f = on ? 1 : 0;
   loadBarcodePreset(-2, dmParams);  // keeps the switch, brings its sample data
   SendUIItemsIfSelectedThenUpdateObject();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "barcode_panel/limit_tables.h"
+#include "barcode_panel/page_messages.h"
 #include "foundation/charset.h"
 #include "foundation/ocr_font.h"
 #include "foundation/option_codes.h"
@@ -24,6 +25,9 @@
 #include "symbologies/matrix2d/qr_data.h"
 #include "symbologies/matrix2d/qr_file.h"
 
+using quox::page::message;
+using quox::page::PageMessage;
+
 namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
@@ -31,18 +35,6 @@ using namespace quox::page2d;
 namespace qr = quox::qr;
 using quox::ModuleShape;
 
-constexpr const char* kModel1Question =
-    "新規用途またはオープンシステム用途には「モデル２」が推奨シンボルです。「モデル１」に変更しますか？\n［バーコードQUOX6］";
-constexpr const char* kGS1OnQuestion =
-    "GS1QR コードは汎用の QR コードではありません。\nパネルの設定も初期化されますが、よろしいですか？\n［バーコードQUOX6］";
-constexpr const char* kGS1OffQuestion =
-    "汎用の QR コードに戻します。\nパネルの設定も初期化されますが、よろしいですか？\n［バーコードQUOX6］";
-constexpr const char* kFormatDataLost = "フォーマット・データは失われますがよろしいですか。";
-constexpr const char* kMobileFormatUTF8 =
-    "ケータイ用フォーマットデータには UTF-8 モードは指定できません。推奨モードに変更します。";
-constexpr const char* kLogoGuideWarning =
-    "シンボル上にロゴなどを被せる際に、許容できる（読み取り可能な）領域のサイズをガイド枠で表示します。\n（「誤り訂正レベル: "
-    "H (30%)」の場合のみ）\n［バーコードQUOX6］";
 constexpr const char* kLogoGuideWarningKey = "_ZoLM_BCQUOX6_QRLogoGuideWarning_";
 constexpr const char* kModeAutoTitle = "UTF-8 または Shift_JIS";
 constexpr size_t kMaxFileBytes = kMaxDataFileBytes_QR;
@@ -282,7 +274,7 @@ int QRCtrlr::set_dataParams(UIItemVal_QR* v, uint8_t* hadControlCodes) {
   r.formatType = v->formatType;
   if (r.mode == qr::data_mode::kUTF8 && isMobileFormat(r.formatType)) {
     r.mode = qr::data_mode::kRecommended;
-    sAIUser->MessageAlert(kMobileFormatUTF8);
+    sAIUser->MessageAlert(message(PageMessage::QRMobileFormatUTF8));
   }
   r.linkMaxColumn = static_cast<int16_t>(v->linkMaxColumn + 1);
   r.maskPattern = static_cast<int16_t>(v->maskPattern - 2);
@@ -314,7 +306,8 @@ void QRCtrlr::getSymbolSizeInfo(char* text, size_t size) {
 void QRCtrlr::set_logoAreaGuide_f(uint8_t on) { qrParams->logoAreaGuide_f = on ? 1 : 0; }
 
 bool QRCtrlr::set_type(short* type) {
-  if (*type == qr::kModel1 && qrParams->type != qr::kModel1 && !sAIUser->YesNoAlert(kModel1Question)) {
+  const bool toModel1 = *type == qr::kModel1 && qrParams->type != qr::kModel1;
+  if (toModel1 && !sAIUser->YesNoAlert(message(PageMessage::QRModel1Question))) {
     qrParams->type = qr::kModel2;
     *type = qr::kModel2;
     return false;
@@ -324,7 +317,8 @@ bool QRCtrlr::set_type(short* type) {
 }
 
 bool QRCtrlr::set_GS1QR_f(uint8_t on) {
-  if (!sAIUser->YesNoAlert(on ? kGS1OnQuestion : kGS1OffQuestion)) return false;
+  if (!sAIUser->YesNoAlert(message(on ? PageMessage::GS1QROnQuestion : PageMessage::GS1QROffQuestion)))
+    return false;
   qrParams->GS1QR_f = on ? 1 : 0;
   loadBarcodePreset(-2, qrParams);  // keeps the switch, brings its sample data
   SendUIItemsIfSelectedThenUpdateObject();
@@ -341,7 +335,7 @@ short QRCtrlr::subDataReady(short type, void** formatData) {
   }
   if (type == quox::kQRFormatFree) {
     if (previousFormatType != quox::kQRFormatFree && previousFormatType != quox::kQRFormatFile) {
-      if (!sAIUser->OKAlert(kFormatDataLost, true, nullptr)) return -2;
+      if (!sAIUser->OKAlert(message(PageMessage::QRFormatDataLost), true, nullptr)) return -2;
       if (format) format[0] = 0;
     }
     qrParams->formatType = type;
@@ -623,7 +617,7 @@ void BarcodeQUOX5_QRViewController::logoAreaGuideAction() {
   killFocus();
   const bool on = isOn(logoAreaGuide_f);
   ctrlr()->set_logoAreaGuide_f(on ? 1 : 0);
-  if (on) sAIUser->OKAlert(kLogoGuideWarning, true, kLogoGuideWarningKey);
+  if (on) sAIUser->OKAlert(message(PageMessage::QRLogoGuideWarning), true, kLogoGuideWarningKey);
   dataAction(logoAreaGuide_f);
 }
 
