@@ -41,8 +41,7 @@ ASErr layoutAndBuild(_Params_MicroQR_* r, const QRCode& code, const qr::QRSymbol
     if (r->text_f) {
       qr::qrFontMetrics(&r->font, &metrics.ascent, &metrics.descent);
       const std::string_view msg(reinterpret_cast<const char*>(code.message.data()), code.message.size());
-      qr::fillLongText(cStrView(msg),
-                       r->execMode == qr::kExecMixedKanji || r->mode == 5 || r->mode == 6);
+      qr::fillLongText(cStrView(msg), qr::messageIsShiftJIS(r->execMode, r->mode));
     }
     formMicroQR(*r, symbol, metrics, matrix, &pi);
     const qr::ArtFlags flags{r->art,           r->frameOpaque_f,   r->frameOpacity,   r->text_f,
@@ -69,7 +68,7 @@ QRCode makeupCode_MicroQR(_Params_MicroQR_* r) {
   QRCode code;
   code.capacity = 0;
   const std::string typed(cStrView(r->data));
-  if (r->mode == 0) setCStrWhole(r->dataUTF8, typed);
+  if (r->mode == qr::data_mode::kAutomatic) setCStrWhole(r->dataUTF8, typed);
   microqr::MicroQROptions opt;
   opt.errorLevel = r->errorLevel;
   opt.version = r->version;
