@@ -275,8 +275,6 @@ int64_t textCountEanUpc(const EanUpcKindInfo& info, const R& r, const ComposedCo
   return main + int64_t(code.addon.size()) + marks;
 }
 
-namespace {
-
 // The code drawn at a matrix on an explicit art-build state.
 ASErr genEanUpcWith(const EanUpcKindInfo& info, const R* r, const ComposedCode& code, const AIRealMatrix* matrix,
                     int mergeFlag, ArtBuildState& state) {
@@ -294,8 +292,6 @@ ASErr genEanUpcWith(const EanUpcKindInfo& info, const R* r, const ComposedCode& 
   if (ASErr err = formEanUpc(info, *r, in, &guard.pi, *matrix)) return err;
   return transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
 }
-
-}  // namespace
 
 ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, R* r, const AIRealMatrix* matrix, int mergeFlag) {
   if (!r || !matrix) return kBadParameterErr;
