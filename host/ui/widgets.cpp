@@ -249,21 +249,25 @@ bool ItemControl::selectItemWithTitle(const std::string& title) {
 // ---- ComboBox ----
 
 void ComboBox::insertItem(std::string t, size_t index) {
-  index = std::min(index, items_.size());
-  items_.insert(items_.begin() + static_cast<long>(index), std::move(t));
+  std::vector<std::string>& items = filled();
+  index = std::min(index, items.size());
+  items.insert(items.begin() + static_cast<long>(index), std::move(t));
 }
 
 void ComboBox::removeItemAtIndex(size_t index) {
-  if (index < items_.size()) items_.erase(items_.begin() + static_cast<long>(index));
+  std::vector<std::string>& items = filled();
+  if (index < items.size()) items.erase(items.begin() + static_cast<long>(index));
 }
 
 long ComboBox::indexOfSelectedItem() const {
-  auto it = std::find(items_.begin(), items_.end(), string_);
-  return it == items_.end() ? -1 : static_cast<long>(it - items_.begin());
+  const std::vector<std::string>& items = filled();
+  auto it = std::find(items.begin(), items.end(), string_);
+  return it == items.end() ? -1 : static_cast<long>(it - items.begin());
 }
 
 void ComboBox::selectItemAtIndex(long index) {
-  if (index >= 0 && index < static_cast<long>(items_.size())) string_ = items_[static_cast<size_t>(index)];
+  const std::vector<std::string>& items = filled();
+  if (index >= 0 && index < static_cast<long>(items.size())) string_ = items[static_cast<size_t>(index)];
 }
 
 // ---- TabView ----
