@@ -4,6 +4,7 @@
 #include "host/ui/responder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -157,7 +158,15 @@ std::string Stepper::stringValue() const {
 }
 
 void Stepper::setStringValue(std::string value) {
-  const double v = std::strtod(value.c_str(), nullptr);
+  // A plain decimal, as the pages write their numbers, is read as the C library reads it
+  // (the nearest double either way) without its general parser; anything else goes to it.
+  double v = 0;
+  const char* first = value.data();
+  const char* last = first + value.size();
+  const bool plain = !value.empty() && value.size() < 40 &&
+                     std::all_of(first + (*first == '-'), last, [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) &&
+                     std::count(first, last, '.') <= 1 && std::any_of(first, last, [](char c) { return c >= '0' && c <= '9'; });
+  if (!plain || std::from_chars(first, last, v).ptr != last) v = std::strtod(value.c_str(), nullptr);
   if (std::isfinite(v)) value_ = v;  // a stepper never holds NaN or infinity
 }
 
