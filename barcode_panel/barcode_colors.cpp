@@ -5,18 +5,20 @@
 
 #include "barcode_panel/barcode_colors.h"
 #include "barcode_panel/barcode_ctrlr.h"
+#include "barcode_panel/page_messages.h"
 #include "foundation/bc_colors.h"
 #include "foundation/host_glue.h"
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIUser.h"
+
+using quox::page::message;
+using quox::page::PageMessage;
 
 namespace {
 
 // Every page shows the host's picker unless a test or front end installs another.
 ColorPickerProc gColorPicker = quox::DisplayColorPicker_zlm;
 
-constexpr const char* kSameColorQuestion =
-    "暗バー／モジュールと文字の塗り色を現在の指定色に揃えてもよろしいですか？\n［バーコードQUOX6］";
 
 AIColor blackGrey() {
   AIColor c;
@@ -112,7 +114,7 @@ ASErr BarcodeCtrlr::set_colorSW(short choice, int slot) {
 
 bool BarcodeCtrlr::set_sameColor_f(uint8_t on, int slot) {
   if (!commonParams) return false;
-  if (on && !sAIUser->YesNoAlert(kSameColorQuestion)) return false;
+  if (on && !sAIUser->YesNoAlert(message(PageMessage::SameColorQuestion))) return false;
   commonParams->sameColor_f = on ? 1 : 0;
   // Turning the switch off leaves every slot as the chosen one's copy too.
   if (slot >= 0 && slot < quox::kBCColorSlotCount) copyWholeSlot(commonParams, slot);

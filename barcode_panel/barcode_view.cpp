@@ -6,8 +6,10 @@
 #include <functional>
 
 #include "barcode_panel/barcode_ctrlr.h"
+#include "barcode_panel/page_messages.h"
 #include "foundation/bc_colors.h"
 #include "foundation/ocr_font.h"
+#include "foundation/option_codes.h"
 #include "foundation/pstring.h"
 #include "host/sdk/AIPanel.h"
 #include "host/sdk/AIText.h"
@@ -16,6 +18,9 @@
 #include "shell/plugin.h"
 #include "shell/ui_utils.h"
 
+using quox::page::message;
+using quox::page::PageMessage;
+
 namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
@@ -23,18 +28,6 @@ using Utils = QUOX5_ZLMUIUtils;
 // Steppers bound only by the controller's setters.
 constexpr double kUnbounded = 1.7976931348623158e307;
 
-constexpr const char* kColorTipsText =
-    "カラーアイコンをクリックしてカラーピッカーで色の変更ができます。\nまたバーコードを新規作成する際に、"
-    "カラーアイコンを option キーと共にクリックすることで現在のドキュメントの塗り色を取得できます。\n［バーコードQUOX6］";
-constexpr const char* kOverprintTipsText =
-    "ドキュメントのカラーモードが CMYK カラーの場合は、特色以外のホワイトオブジェクトには無効です。一方 RGB "
-    "カラーの場合は、特色以外のオブジェクトには無効です。\nまた「明暗反転」オプションが指定されている場合は、"
-    "背景がオーバープリントの対象になります。\nなお、オーバープリントの確認には Illustrator "
-    "の「表示＞オーバープリントプレビュー」メニューを指定する必要があります。\n［バーコードQUOX6］";
-constexpr const char* kReverseQuestion =
-    "明暗パターンを反転したバーコード・シンボルの読み取りには対応する機器が必要です。よろしいですか？\n［バーコードQUOX6］";
-constexpr const char* kScaleOutOfRange =
-    "拡大縮小率が範囲外になりますので幅サイズを指定し直してください。\n［バーコードQUOX6］";
 
 }  // namespace
 
@@ -356,7 +349,7 @@ void BarcodeQUOX5_BarcodeViewController::buildColourControls() {
   colorTips = addButton("colorTips", "?", true);
   colorTips->setAction([this](ui::Control*) {
     killFocus();
-    sAIUser->MessageAlert(kColorTipsText);
+    sAIUser->MessageAlert(message(PageMessage::ColorTips));
   });
   struct Row {
     ui::Button** box;
@@ -382,7 +375,7 @@ void BarcodeQUOX5_BarcodeViewController::buildColourControls() {
   overprintTips = addButton("overprintTips", "?", true);
   overprintTips->setAction([this](ui::Control*) {
     killFocus();
-    sAIUser->MessageAlert(kOverprintTipsText);
+    sAIUser->MessageAlert(message(PageMessage::OverprintTips));
   });
   if (hasControl("frameOpacity")) {
     bindNumber(frameOpacity, frameOpacityStepper, "frameOpacity",
@@ -420,6 +413,13 @@ void BarcodeQUOX5_BarcodeViewController::buildStateControls() {
     else if (g->currentBCKind >= 0 && g->currentBCKind < kBarcodeKindCount)
       gPlugin->ShowBCHelpPanel(false, BarcodeHelpIndex[g->currentBCKind]);
   });
+}
+
+void BarcodeQUOX5_BarcodeViewController::useMarginHeightKinds() {
+  if (!heightKind) return;
+  heightKind->removeAllItems();
+  heightKind->addItems({"余白を含む", "バーのみ"});  // margin_height::kWithMargins, kDataBarsOnly
+  heightKind->selectItemAtIndex(quox::margin_height::kWithMargins);
 }
 
 void BarcodeQUOX5_BarcodeViewController::awakeFromNib() {
@@ -544,7 +544,7 @@ void BarcodeQUOX5_BarcodeViewController::colourButtonAction() {
 void BarcodeQUOX5_BarcodeViewController::symbolReverseAction() {
   killFocus();
   bool on = isOn(symbolReverse_f);
-  if (on && !sAIUser->YesNoAlert(kReverseQuestion)) {
+  if (on && !sAIUser->YesNoAlert(message(PageMessage::ReverseQuestion))) {
     symbolReverse_f->setState(0);
     fBarcode->set_symbolReverse_f(0);
     return;
@@ -567,7 +567,7 @@ void BarcodeQUOX5_BarcodeViewController::scaleByWidthAction() {
       if (scale) Utils::storeNoUintsValue(clamped, scale, scaleStepper);
       break;
     }
-    sAIUser->MessageAlert(kScaleOutOfRange);
+    sAIUser->MessageAlert(message(PageMessage::ScaleOutOfRange));
   }
   updateScalingValueItems();
   if (width) updateSymbolSize();

@@ -90,6 +90,9 @@ class BarcodeQUOX5_BarcodeViewController {
   virtual void awakeFromNib();
   // Whether the page has one of the base's optional controls (by identifier).
   virtual bool hasControl(const std::string& id) const { (void)id; return true; }
+  // For kinds without bearer bars: the height-kind menu lists the margins-and-bars and
+  // the bars-alone heights, its index the stored value.
+  void useMarginHeightKinds();
   // The live rule: regenerate the selected barcode when live is on.
   void liveUpdate();
   // After a data action: the live rule only for valid data.

@@ -8,6 +8,7 @@
 #include "barcode_panel/book_view.h"
 #include "barcode_panel/limit_tables.h"
 #include "barcode_panel/page_fields.h"
+#include "barcode_panel/page_messages.h"
 #include "foundation/pstring.h"
 #include "foundation/sjis_convert.h"
 #include "host/sdk/AIUser.h"
@@ -15,8 +16,9 @@
 #include "symbologies/ean_upc/book.h"
 #include "symbologies/ean_upc/book_frame.h"
 
-const char kIsbn10Question[] =
-    "「ISBNコード」は2007年1月からは＜13桁構成＞のものが使われています。＜10桁構成＞に変更しますか？\n［バーコードQUOX6］";
+using quox::page::message;
+using quox::page::PageMessage;
+
 
 namespace {
 
@@ -101,7 +103,8 @@ int BOOKCtrlr::set_dataParams(char* ISBNCode, char* ISBNCheckDigit, char* CPCode
 }
 
 int BOOKCtrlr::set_isbnType(short* type) {
-  if (*type == 0 && bookParams->isbnType != 0 && !sAIUser->YesNoAlert(kIsbn10Question)) {
+  const bool leaving13 = *type == 0 && bookParams->isbnType != 0;
+  if (leaving13 && !sAIUser->YesNoAlert(message(PageMessage::Isbn10Question))) {
     bookParams->isbnType = 1;
     *type = 1;
     return 0;

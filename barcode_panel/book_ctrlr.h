@@ -7,9 +7,6 @@
 #include "host/sdk/AIUnicodeString.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 
-// The question asked before the ISBN type goes back to ten digits.
-extern const char kIsbn10Question[];
-
 class BOOKCtrlr : public FixedLimitPage {
  public:
   explicit BOOKCtrlr(void** slot);

@@ -2,19 +2,19 @@
 #include "barcode_panel/code128_page.h"
 
 #include "barcode_panel/limit_tables.h"
+#include "barcode_panel/page_messages.h"
 #include "host/sdk/AIUser.h"
 #include "shell/ui_utils.h"
 #include "symbologies/linear/code128.h"
+
+using quox::page::message;
+using quox::page::PageMessage;
 
 namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
 using R = quox::_Params_CODE128_;
 
-constexpr const char* kFeeProxyOnQuestion =
-    "標準料金代理収納用は汎用の GS1-128 (EAN128) ではありません。\nパネルの設定も初期化されますが、よろしいですか？\n［バーコードQUOX6］";
-constexpr const char* kFeeProxyOffQuestion =
-    "汎用の GS1-128 (EAN128) に戻します。\nパネルの設定も初期化されますが、よろしいですか？\n［バーコードQUOX6］";
 constexpr const char* kFeeProxyTips =
     "「標準料金代理収納」オプション時には数字以外の記号は目視用の区切りとし、符号化はされません。データ末尾の専用チェックデジットは自動付加または確認（必要なら訂正）されます。";
 constexpr const char* kAITips =
@@ -51,7 +51,8 @@ int CODE128Ctrlr::set_dataParams(std::span<char> data, std::span<char> cdText, c
 }
 
 int CODE128Ctrlr::set_feeProxy_f(uint8_t on) {
-  if (!sAIUser->YesNoAlert(on ? kFeeProxyOnQuestion : kFeeProxyOffQuestion)) return 0;
+  if (!sAIUser->YesNoAlert(message(on ? PageMessage::FeeProxyOnQuestion : PageMessage::FeeProxyOffQuestion)))
+    return 0;
   code128Params->feeProxy_f = on ? 1 : 0;
   loadBarcodePreset(-2, code128Params);  // the reader keeps the switch and applies its variant's defaults
   SendUIItemsIfSelectedThenUpdateObject();

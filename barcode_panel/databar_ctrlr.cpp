@@ -9,9 +9,11 @@
 #include "barcode_panel/limit_tables.h"
 #include "barcode_panel/page_fields.h"
 #include "barcode_panel/panel_registry.h"
+#include "foundation/option_codes.h"
 #include "foundation/pstring.h"
 
 using quox::RSSKind;
+namespace margin_height = quox::margin_height;
 
 // Titles, then: composite, except characters, separator height, rows, data bar height.
 const RSSVersionRow famVer[] = {
@@ -164,7 +166,7 @@ double RSSCtrlr::compositePart() const {
 }
 
 double RSSCtrlr::marginPart() const {
-  return rssParams->heightKind == 0 ? rssParams->topMargin + rssParams->bottomMargin : 0;
+  return rssParams->heightKind == margin_height::kWithMargins ? rssParams->topMargin + rssParams->bottomMargin : 0;
 }
 
 double RSSCtrlr::getSymbolHeight() {

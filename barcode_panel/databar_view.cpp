@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "barcode_panel/page_messages.h"
 #include "foundation/ocr_font.h"
 #include "foundation/quox_globals.h"
 #include "host/sdk/AIUser.h"
 #include "shell/ui_utils.h"
+
+using quox::page::message;
+using quox::page::PageMessage;
 
 namespace {
 
@@ -17,9 +21,6 @@ using quox::RSSKind;
 // What the page takes: data and composite data up to 250 bytes, excepted characters up to 30.
 constexpr size_t kMaxData = 250, kMaxExcept = 30;
 
-constexpr const char* kTooLongMessage =
-    "入力できる長さを超えています。データと2D部データは 250 バイトまで、符号化除外文字は 30 "
-    "バイトまでです。\n［バーコードQUOX6］";
 
 // The twelve text positions around the symbol: above, below, at the left, at the right.
 const std::vector<std::string> kTextPositions = {"上・左", "上・中央", "上・右", "下・左", "下・中央", "下・右",
@@ -52,6 +53,7 @@ bool BarcodeQUOX5_RSSViewController::hasControl(const std::string& id) const {
 
 void BarcodeQUOX5_RSSViewController::loadView() {
   LinearPageView::loadView();
+  useMarginHeightKinds();
   addVariantControls();
   checkDigitInData_f = addCheck("checkDigitInData_f", "データにチェックデジットを含む");
   checkDigitInData_f->setAction([this](ui::Control* sender) { dataAction(sender); });
@@ -374,7 +376,7 @@ bool BarcodeQUOX5_RSSViewController::refuseLongTexts() {
       exceptChars2->stringValue().size() <= kMaxExcept)
     return false;
   // Nothing is cut: the record keeps its texts and the page shows again what it showed.
-  sAIUser->MessageAlert(kTooLongMessage);
+  sAIUser->MessageAlert(message(PageMessage::DataBarTooLong));
   data->setStringValue(shownData_);
   _2D_data->setStringValue(shown2D_);
   exceptChars2->setStringValue(shownExcept_);

@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "barcode_panel/page_messages.h"
 #include "foundation/ocr_font.h"
+#include "foundation/option_codes.h"
 #include "foundation/pstring.h"
 #include "host/sdk/AIUser.h"
 #include "shell/ui_utils.h"
 #include "symbologies/matrix2d/dm_data.h"
 #include "symbologies/matrix2d/dm_tables.h"
+
+using quox::page::message;
+using quox::page::PageMessage;
 
 namespace {
 
@@ -19,10 +24,6 @@ using Utils = QUOX5_ZLMUIUtils;
 using namespace quox::page2d;
 using R = quox::_Params_DataMatrix_;
 
-constexpr const char* kGS1OnQuestion =
-    "GS1 DataMatrix は汎用の DataMatrix ではありません。\nパネルの設定も初期化されますが、よろしいですか？\n［バーコードQUOX6］";
-constexpr const char* kGS1OffQuestion =
-    "汎用の DataMatrix に戻します。\nパネルの設定も初期化されますが、よろしいですか？\n［バーコードQUOX6］";
 constexpr const char* kGS1Tips =
     "アプリケーション識別子 AI は ( ) で囲んでください。それらのキャラクタは符号化されません。";
 
@@ -31,11 +32,12 @@ void menuValuesOf(R& r) {
   auto automaticUnless = [](int16_t& v, int hi) {
     if (v != quox::kAutomatic_DataMatrix && (v < 0 || v > hi)) v = quox::kAutomatic_DataMatrix;
   };
-  if (r.symbolShape != 0 && r.symbolShape != 1) r.symbolShape = 0;
+  if (r.symbolShape != quox::dm_shape::kRectangle) r.symbolShape = quox::dm_shape::kSquare;
   automaticUnless(r.squareSymbolSize, quox::kSquareSizeCount_DataMatrix - 1);
   automaticUnless(r.rectSymbolSize, quox::kRectSizeCount_DataMatrix - 1);
   automaticUnless(r.encodingScheme, static_cast<int>(quox::DMScheme::Base256));
-  if (r.moduleShape < 0 || r.moduleShape > 3) r.moduleShape = 1;
+  if (r.moduleShape < 0 || r.moduleShape > int16_t(quox::ModuleShape::AllDots))
+    r.moduleShape = int16_t(quox::ModuleShape::Line);
 }
 
 // The size menu of a shape: item 0 automatic, item 1 a separator, item s + 2 size s.
@@ -78,7 +80,7 @@ int DataMatrixCtrlr::get_dataParams(UIItemVal_DataMatrix* v) {
   v->GS1DataMatrix_f = r.GS1DataMatrix_f;
   v->GS1TextLines_f = r.GS1TextLines_f;
   v->symbolShape = r.symbolShape;
-  if (r.symbolShape == 1) v->rectSymbolSize = static_cast<short>(r.rectSymbolSize + 2);
+  if (r.symbolShape == quox::dm_shape::kRectangle) v->rectSymbolSize = static_cast<short>(r.rectSymbolSize + 2);
   else v->squareSymbolSize = static_cast<short>(r.squareSymbolSize + 2);
   v->encodingScheme = static_cast<short>(r.encodingScheme + 2);
   quox::setCStr(v->exceptChars, quox::cStrView(r.exceptChars));
@@ -96,8 +98,8 @@ int DataMatrixCtrlr::set_dataParams(UIItemVal_DataMatrix* v, uint8_t* converted)
                          &rewrote))
     return kDataRefused2D;
   quox::setCStr(r.data, data);
-  r.symbolShape = v->symbolShape == 1 ? 1 : 0;
-  if (r.symbolShape == 1) r.rectSymbolSize = static_cast<int16_t>(v->rectSymbolSize - 2);
+  r.symbolShape = v->symbolShape == quox::dm_shape::kRectangle ? quox::dm_shape::kRectangle : quox::dm_shape::kSquare;
+  if (r.symbolShape == quox::dm_shape::kRectangle) r.rectSymbolSize = static_cast<int16_t>(v->rectSymbolSize - 2);
   else r.squareSymbolSize = static_cast<int16_t>(v->squareSymbolSize - 2);
   r.encodingScheme = static_cast<int16_t>(v->encodingScheme - 2);
   r.GS1DataMatrix_f = v->GS1DataMatrix_f ? 1 : 0;
@@ -121,7 +123,9 @@ void DataMatrixCtrlr::getSymbolSizeInfo(char* text, size_t size) {
 }
 
 int DataMatrixCtrlr::set_GS1DataMatrix_f(uint8_t on) {
-  if (!sAIUser->YesNoAlert(on ? kGS1OnQuestion : kGS1OffQuestion)) return 0;
+  if (!sAIUser->YesNoAlert(
+          message(on ? PageMessage::GS1DataMatrixOnQuestion : PageMessage::GS1DataMatrixOffQuestion)))
+    return 0;
   dmParams->GS1DataMatrix_f = on ? 1 : 0;
   loadBarcodePreset(-2, dmParams);  // keeps the switch, brings its sample data
   SendUIItemsIfSelectedThenUpdateObject();
@@ -184,7 +188,7 @@ void BarcodeQUOX5_DataMatrixViewController::sendData() {
   showData(values.data);
   symbolShape->selectCellAtRow(values.symbolShape);
   switchSymbolUIItemsByShape(values.symbolShape);
-  if (values.symbolShape == 1) rectSymbolSize->selectItemAtIndex(values.rectSymbolSize);
+  if (values.symbolShape == quox::dm_shape::kRectangle) rectSymbolSize->selectItemAtIndex(values.rectSymbolSize);
   else squareSymbolSize->selectItemAtIndex(values.squareSymbolSize);
   encodingScheme->selectItemAtIndex(values.encodingScheme);
   GS1DataMatrix_f->setState(values.GS1DataMatrix_f ? 1 : 0);

@@ -11,6 +11,7 @@
 #include "barcode_panel/limit_tables.h"
 #include "barcode_panel/page_fields.h"
 #include "host/sdk/AIUser.h"
+#include "foundation/option_codes.h"
 #include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
 
@@ -37,7 +38,7 @@ const EanUpcPageKind kUPCEPage{3, quox::minV_UPCE, quox::maxV_UPCE, makeupCode_U
 
 // The bearer bars counted into the height: none with style 2.
 float bearerOf(const quox::_Params_EANUPC_& r) {
-  return r.bearerBarStyle == 2 ? 0.0f : static_cast<float>(r.bearerBarWidth);
+  return r.bearerBarStyle == quox::bearer_style::kNone ? 0.0f : static_cast<float>(r.bearerBarWidth);
 }
 
 }  // namespace
@@ -67,9 +68,9 @@ double EANUPCCtrlr::getSymbolHeight() {
   auto& r = *eanupcParams;
   const double b = bearerOf(r);
   switch (r.heightKind) {
-    case 0: r.height = r.topMargin + r.dataBarHeight + r.bottomMargin + 2 * b; break;
-    case 1: r.height = r.topMargin + r.dataBarHeight + r.bottomMargin; break;
-    case 2: r.height = r.dataBarHeight; break;
+    case quox::frame_height::kWithBearers: r.height = r.topMargin + r.dataBarHeight + r.bottomMargin + 2 * b; break;
+    case quox::frame_height::kWithMargins: r.height = r.topMargin + r.dataBarHeight + r.bottomMargin; break;
+    case quox::frame_height::kDataBarsOnly: r.height = r.dataBarHeight; break;
     default: break;
   }
   return r.height * r.scale;
@@ -81,9 +82,9 @@ ASErr EANUPCCtrlr::set_height(double* value) {
   const double b = bearerOf(r);
   double bars = 0;
   switch (r.heightKind) {
-    case 0: bars = r.height - r.topMargin - r.bottomMargin - 2 * b; break;
-    case 1: bars = r.height - r.topMargin - r.bottomMargin; break;
-    case 2: bars = r.height; break;
+    case quox::frame_height::kWithBearers: bars = r.height - r.topMargin - r.bottomMargin - 2 * b; break;
+    case quox::frame_height::kWithMargins: bars = r.height - r.topMargin - r.bottomMargin; break;
+    case quox::frame_height::kDataBarsOnly: bars = r.height; break;
     default: return kNoErr;
   }
   // The guard and add-on bars and the base lines below the bars follow the data bars.

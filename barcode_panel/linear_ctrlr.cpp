@@ -99,7 +99,7 @@ void LinearPageCtrlr::getSymbolWidth(double* widthAt100, double* shownWidth) {
 
 // The bearer bars count in the height only when they are drawn.
 static double bearerPart(const LinearFields& f) {
-  if (!f.bearerBarWidth || !f.bearerBarStyle || *f.bearerBarStyle == 2) return 0;
+  if (!f.bearerBarWidth || !f.bearerBarStyle || *f.bearerBarStyle == quox::bearer_style::kNone) return 0;
   return static_cast<float>(*f.bearerBarWidth);
 }
 
@@ -123,9 +123,11 @@ ASErr LinearPageCtrlr::set_height(double* value) {
   const double old = *f.dataBarHeight;
   const int16_t kind = *f.heightKind;
   switch (kind) {
-    case 0: *f.dataBarHeight = *f.height - *f.topMargin - *f.bottomMargin - 2 * bearerPart(f); break;
-    case 1: *f.dataBarHeight = *f.height - *f.topMargin - *f.bottomMargin; break;
-    case 2: *f.dataBarHeight = *f.height; break;
+    case quox::frame_height::kWithBearers:
+      *f.dataBarHeight = *f.height - *f.topMargin - *f.bottomMargin - 2 * bearerPart(f);
+      break;
+    case quox::frame_height::kWithMargins: *f.dataBarHeight = *f.height - *f.topMargin - *f.bottomMargin; break;
+    case quox::frame_height::kDataBarsOnly: *f.dataBarHeight = *f.height; break;
     default: return kNoErr;
   }
   // A text below the bars moves with their bottom edge; one inside or above stays.

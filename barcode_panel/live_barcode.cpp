@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "barcode_panel/page_messages.h"
 #include "foundation/art_tags.h"
 #include "foundation/host_glue.h"
 #include "foundation/symbology_table.h"
@@ -12,11 +13,11 @@
 #include "shell/menus.h"
 #include "foundation/quox_globals.h"
 
+using quox::page::message;
+using quox::page::PageMessage;
+
 namespace quox {
 
-const char kPixelGridNotice[] =
-    "生成するバーコードは、ドキュメントのオプション属性「新規オブジェクトをピクセルグリッドに整合」の対象外となります。"
-    "生成後のバーコードにも「ピクセルグリッドに整合」オプションを一切追加指定しないでください。\n［バーコードQUOX6］";
 
 namespace {
 
@@ -73,7 +74,7 @@ class PixelGridPause {
   explicit PixelGridPause(bool hasLocation) {
     AIBoolean on = false;
     if (sAIDocument->GetAlignToPixelGrid && sAIDocument->GetAlignToPixelGrid(&on) == kNoErr && on) {
-      if (!hasLocation) sAIUser->MessageAlert(kPixelGridNotice);
+      if (!hasLocation) sAIUser->MessageAlert(message(PageMessage::PixelGridNotice));
       wasOn_ = sAIDocument->SetAlignToPixelGrid(false) == kNoErr;
     }
   }

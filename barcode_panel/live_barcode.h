@@ -11,9 +11,6 @@ namespace quox {
 // updateBC found no record or no valid data to draw.
 constexpr ASErr kBarcodeDataNotReadyErr = MakeFourCC("!dat");
 
-// The notice shown when new art would be aligned to the pixel grid.
-extern const char kPixelGridNotice[];
-
 // Makes the current record's barcode of a panel kind: a new one (group null), or
 // in place of group at its location object. Nothing drawn is never a success:
 // '!dat' without a record or valid data, PARM for a kind that cannot be generated.

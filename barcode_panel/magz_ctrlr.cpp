@@ -10,6 +10,7 @@
 #include "barcode_panel/magz_view.h"
 #include "barcode_panel/page_fields.h"
 #include "foundation/ocr_font.h"
+#include "foundation/option_codes.h"
 #include "foundation/pstring.h"
 #include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/magazine.h"
@@ -19,6 +20,7 @@ namespace {
 
 using quox::clampValue;
 using quox::kMaxLengthMM;
+namespace margin_height = quox::margin_height;
 using quox::page::cToP;
 using quox::page::pToC;
 
@@ -68,8 +70,8 @@ void MAGZCtrlr::getSymbolWidth(double* widthAt100, double* shownWidth) {
 
 double MAGZCtrlr::getSymbolHeight() {
   auto& r = *magzParams;
-  if (r.heightKind == 0) r.height = r.topMargin + r.dataBarHeight + r.bottomMargin;
-  else if (r.heightKind == 1) r.height = r.dataBarHeight;
+  if (r.heightKind == margin_height::kWithMargins) r.height = r.topMargin + r.dataBarHeight + r.bottomMargin;
+  else if (r.heightKind == margin_height::kDataBarsOnly) r.height = r.dataBarHeight;
   return r.height * r.scale;
 }
 
@@ -78,8 +80,8 @@ void MAGZCtrlr::set_heightKind(short kind) { magzParams->heightKind = kind; }
 ASErr MAGZCtrlr::set_height(double* value) {
   auto& r = *magzParams;
   r.height = clampLength(value, 0, kMaxLengthMM, r.scale);
-  if (r.heightKind == 0) r.dataBarHeight = r.height - r.topMargin - r.bottomMargin;
-  else if (r.heightKind == 1) r.dataBarHeight = r.height;
+  if (r.heightKind == margin_height::kWithMargins) r.dataBarHeight = r.height - r.topMargin - r.bottomMargin;
+  else if (r.heightKind == margin_height::kDataBarsOnly) r.dataBarHeight = r.height;
   return kNoErr;
 }
 

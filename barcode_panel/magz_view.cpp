@@ -39,10 +39,7 @@ void BarcodeQUOX5_MAGZViewController::showPosition(double storedMM, ui::TextFiel
 
 void BarcodeQUOX5_MAGZViewController::loadView() {
   BarcodeQUOX5_BarcodeViewController::loadView();
-  // This page's heights: with the margins, or the bars only.
-  heightKind->removeAllItems();
-  heightKind->addItems({"余白を含む", "バーのみ"});
-  heightKind->selectItemAtIndex(0);
+  useMarginHeightKinds();
   for (ui::Control* c : {static_cast<ui::Control*>(height), static_cast<ui::Control*>(heightStepper)})
     c->setAction([this](ui::Control* sender) { symbolHeightAction(sender); });
   buildCodeControls();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "barcode_panel/limit_tables.h"
+#include "barcode_panel/page_messages.h"
 #include "foundation/ocr_font.h"
 #include "foundation/pstring.h"
 #include "foundation/quox_globals.h"
@@ -14,15 +15,15 @@
 #include "shell/ui_utils.h"
 #include "symbologies/matrix2d/pdf417_data.h"
 
+using quox::page::message;
+using quox::page::PageMessage;
+
 namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
 using namespace quox::page2d;
 using R = quox::_Params_PDF417_;
 
-constexpr const char* kCompactQuestion =
-    "「コンパクトPDF417」は、シンボルの印刷／表示品質と領域が保証され損傷が考えにくい環境でご利用ください。よろしいですか？\n"
-    "［バーコードQUOX6］";
 constexpr double kWidthAdjustLimitPDF417 = 1000;
 
 long clampCount(long v, long lo, long hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -45,14 +46,15 @@ PDF417Ctrlr::PDF417Ctrlr(ai_int16 kind, void** slot) {
 }
 
 int PDF417Ctrlr::set_compactPDF417_f(uint8_t on) {
-  if (on && !pdfParams->compactPDF417_f && !sAIUser->YesNoAlert(kCompactQuestion)) return 0;
+  if (on && !pdfParams->compactPDF417_f && !sAIUser->YesNoAlert(message(PageMessage::CompactPDF417Question)))
+    return 0;
   pdfParams->compactPDF417_f = on ? 1 : 0;
   return 1;
 }
 
 void PDF417Ctrlr::set_symbolRowMin_f() { pdfParams->symbolRowCount = -1; }
 void PDF417Ctrlr::set_symbolColumnMin_f() { pdfParams->symbolColumnCount = -1; }
-void PDF417Ctrlr::set_errorLevelAuto_f() { pdfParams->errorLevel = -1; }
+void PDF417Ctrlr::set_errorLevelAuto_f() { pdfParams->errorLevel = quox::kAutomaticLevel_PDF417; }
 
 int PDF417Ctrlr::set_symbolRowCount(long* rows, uint8_t force) {
   if (!force && *rows == pdfParams->appliedRowCount) return -1;
@@ -82,11 +84,11 @@ int PDF417Ctrlr::set_symbolColumnCount(long* columns, uint8_t force) {
 
 int PDF417Ctrlr::set_errorLevel(long* level, uint8_t force) {
   if (!force && *level == pdfParams->appliedErrorLevel) return -1;
-  if (*level == -1) {
-    pdfParams->errorLevel = -1;
+  if (*level == quox::kAutomaticLevel_PDF417) {
+    pdfParams->errorLevel = quox::kAutomaticLevel_PDF417;
     return -1;
   }
-  *level = clampCount(*level, 0, 8);
+  *level = clampCount(*level, 0, quox::kMaxErrorLevel_PDF417);
   pdfParams->errorLevel = static_cast<int16_t>(*level);
   return 0;
 }

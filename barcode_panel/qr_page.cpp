@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "barcode_panel/limit_tables.h"
+#include "barcode_panel/page_messages.h"
 #include "foundation/charset.h"
 #include "foundation/ocr_font.h"
+#include "foundation/option_codes.h"
 #include "foundation/pstring.h"
 #include "foundation/global_fields.h"
 #include "foundation/quox_globals.h"
@@ -23,23 +25,16 @@
 #include "symbologies/matrix2d/qr_data.h"
 #include "symbologies/matrix2d/qr_file.h"
 
+using quox::page::message;
+using quox::page::PageMessage;
+
 namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
 using namespace quox::page2d;
+namespace qr = quox::qr;
+using quox::ModuleShape;
 
-constexpr const char* kModel1Question =
-    "新規用途またはオープンシステム用途には「モデル２」が推奨シンボルです。「モデル１」に変更しますか？\n［バーコードQUOX6］";
-constexpr const char* kGS1OnQuestion =
-    "GS1QR コードは汎用の QR コードではありません。\nパネルの設定も初期化されますが、よろしいですか？\n［バーコードQUOX6］";
-constexpr const char* kGS1OffQuestion =
-    "汎用の QR コードに戻します。\nパネルの設定も初期化されますが、よろしいですか？\n［バーコードQUOX6］";
-constexpr const char* kFormatDataLost = "フォーマット・データは失われますがよろしいですか。";
-constexpr const char* kMobileFormatUTF8 =
-    "ケータイ用フォーマットデータには UTF-8 モードは指定できません。推奨モードに変更します。";
-constexpr const char* kLogoGuideWarning =
-    "シンボル上にロゴなどを被せる際に、許容できる（読み取り可能な）領域のサイズをガイド枠で表示します。\n（「誤り訂正レベル: "
-    "H (30%)」の場合のみ）\n［バーコードQUOX6］";
 constexpr const char* kLogoGuideWarningKey = "_ZoLM_BCQUOX6_QRLogoGuideWarning_";
 constexpr const char* kModeAutoTitle = "UTF-8 または Shift_JIS";
 constexpr size_t kMaxFileBytes = kMaxDataFileBytes_QR;
@@ -56,40 +51,40 @@ void menuValuesOf(quox::_Params_QR_& r) {
   auto automaticUnless = [](int16_t& v, int lo, int hi, int16_t automatic) {
     if (v != automatic && (v < lo || v > hi)) v = automatic;
   };
-  if (r.type != 0 && r.type != 1) r.type = 1;
-  automaticUnless(r.errorLevel, 0, 3, 1);
+  if (r.type != qr::kModel1 && r.type != qr::kModel2) r.type = qr::kModel2;
+  automaticUnless(r.errorLevel, qr::error_level::kL, qr::error_level::kH, qr::error_level::kM);
   automaticUnless(r.versionModel1, 0, 13, -2);  // Model 1 ends at version 14
   automaticUnless(r.versionModel2, 0, 39, -2);
-  automaticUnless(r.mode, -2, 6, -2);
-  if (r.mode == 1) r.mode = -2;  // mode 1 has no menu item of its own
+  automaticUnless(r.mode, qr::data_mode::kUTF8, qr::data_mode::kKanji, qr::data_mode::kUTF8);
+  if (r.mode == qr::data_mode::kUnlisted) r.mode = qr::data_mode::kUTF8;
   automaticUnless(r.linkCount, 1, 16, -1);
   automaticUnless(r.linkMaxColumn, 1, 16, quox::kQRLinkColumnAuto);
   automaticUnless(r.maskPattern, 0, 7, -2);
   automaticUnless(r.textBreakHandle, 0, 3, 2);
-  automaticUnless(r.moduleShape, 0, 3, 1);
+  automaticUnless(r.moduleShape, 0, int16_t(ModuleShape::AllDots), int16_t(ModuleShape::Line));
 }
 
 void menuValuesOf(quox::_Params_MicroQR_& r) {
   auto automaticUnless = [](int16_t& v, int lo, int hi, int16_t automatic) {
     if (v != automatic && (v < lo || v > hi)) v = automatic;
   };
-  automaticUnless(r.errorLevel, 0, 2, 0);
+  automaticUnless(r.errorLevel, qr::error_level::kL, qr::error_level::kQ, qr::error_level::kL);
   automaticUnless(r.version, 0, 3, -2);
-  automaticUnless(r.mode, -2, 6, -2);
-  if (r.mode == 1) r.mode = -2;
+  automaticUnless(r.mode, qr::data_mode::kUTF8, qr::data_mode::kKanji, qr::data_mode::kUTF8);
+  if (r.mode == qr::data_mode::kUnlisted) r.mode = qr::data_mode::kUTF8;
   automaticUnless(r.maskPattern, 0, 3, -2);
   automaticUnless(r.textBreakHandle, 0, 3, 2);
-  automaticUnless(r.moduleShape, 0, 3, 1);
+  automaticUnless(r.moduleShape, 0, int16_t(ModuleShape::AllDots), int16_t(ModuleShape::Line));
 }
 
 // The typed data with its control bytes as descriptors; false when the result is
 // longer than the page takes (the text is then left as it was).
 bool withDescriptors(std::string& text, short handle, bool* converted) {
   *converted = 0;
-  if (!quox::qr::checkCtrlCodeIn(text, false)) return text.size() <= kMaxDataQR;
+  if (!qr::checkCtrlCodeIn(text, false)) return text.size() <= kMaxDataQR;
   std::string out = text;
   bool cut = false;
-  quox::qr::ctrlCodeToDescriptor(out, handle, false, &cut);
+  qr::ctrlCodeToDescriptor(out, handle, false, &cut);
   if (cut || out.size() > kMaxDataQR) return false;
   text = std::move(out);
   *converted = true;
@@ -134,8 +129,8 @@ const std::vector<std::string> kLineBreaks = {"CR", "LF", "CR+LF", "入力のま
 // The mode menu's automatic item tells which encoding the last check applied.
 void titleAutomaticMode(ui::PopUpButton* menu, short mode, short execMode) {
   std::string title = kModeAutoTitle;
-  if (mode == 0 && execMode == quox::qr::kExecMixed) title += "  (UTF-8)";
-  else if (mode == 0 && execMode == quox::qr::kExecMixedKanji) title += "  (Shift_JIS)";
+  if (mode == qr::data_mode::kAutomatic && execMode == qr::kExecMixed) title += "  (UTF-8)";
+  else if (mode == qr::data_mode::kAutomatic && execMode == qr::kExecMixedKanji) title += "  (Shift_JIS)";
   Utils::updatePopUpButtonItemTitle(menu, 2, title);
 }
 
@@ -170,7 +165,7 @@ ASErr quox::page2d::readQRDataFile(short handle, bool dropBackslash, std::string
   // descriptors before the conversion; a zero byte is one of them.
   std::string bytes(g->rawData_QR, size_t(g->rawDataLen_QR));
   bool cut = false;
-  quox::qr::ctrlCodeToDescriptor(bytes, handle, false, &cut);
+  qr::ctrlCodeToDescriptor(bytes, handle, false, &cut);
   if (!cut && encoding != 1) {
     std::vector<char> buf(bytes.size() * 3 + 1, 0);
     std::memcpy(buf.data(), bytes.data(), bytes.size());
@@ -199,7 +194,7 @@ template <class R>
 short QRFamilyCtrlr<R>::readDataFile() {
   R* r = record();
   std::string text;
-  if (quox::page2d::readQRDataFile(r->textBreakHandle, r->mode == -1, text)) return -3;
+  if (quox::page2d::readQRDataFile(r->textBreakHandle, r->mode == qr::data_mode::kRecommended, text)) return -3;
   quox::setCStrWhole(r->dataUTF8, text);
   quox::setCStrWhole(r->data, text);
   return -1;
@@ -250,10 +245,10 @@ int QRCtrlr::get_dataParams(UIItemVal_QR* v) {
   menuValuesOf(r);
   v->type = r.type;
   v->errorLevel = r.errorLevel;
-  v->version = static_cast<short>((r.type != 0 ? r.versionModel2 : r.versionModel1) + 2);
+  v->version = static_cast<short>((r.type != qr::kModel1 ? r.versionModel2 : r.versionModel1) + 2);
   v->mode = static_cast<short>(r.mode + 2);
   v->linkCount = static_cast<short>(r.linkCount + 1);
-  v->GS1QR_f = r.GS1QR_f == 1 ? 1 : 0;
+  v->GS1QR_f = qr::gs1_qr::isOn(r.GS1QR_f) ? 1 : 0;
   v->GS1TextLines_f = r.GS1TextLines_f;
   quox::setCStrWhole(v->exceptChars, quox::cStrView(r.exceptChars));
   v->formatType = r.formatType;
@@ -271,20 +266,20 @@ int QRCtrlr::set_dataParams(UIItemVal_QR* v, uint8_t* hadControlCodes) {
   bool converted = false;
   if (!withDescriptors(data, r.textBreakHandle, &converted)) return kDataRefused2D;
   r.type = v->type;
-  (r.type != 0 ? r.versionModel2 : r.versionModel1) = static_cast<int16_t>(v->version - 2);
+  (r.type != qr::kModel1 ? r.versionModel2 : r.versionModel1) = static_cast<int16_t>(v->version - 2);
   r.errorLevel = v->errorLevel;
   r.mode = static_cast<int16_t>(v->mode - 2);
   r.linkCount = static_cast<int16_t>(v->linkCount - 1);
   r.GS1QR_f = v->GS1QR_f ? 1 : 0;
   r.formatType = v->formatType;
-  if (r.mode == -2 && isMobileFormat(r.formatType)) {
-    r.mode = -1;
-    sAIUser->MessageAlert(kMobileFormatUTF8);
+  if (r.mode == qr::data_mode::kUTF8 && isMobileFormat(r.formatType)) {
+    r.mode = qr::data_mode::kRecommended;
+    sAIUser->MessageAlert(message(PageMessage::QRMobileFormatUTF8));
   }
   r.linkMaxColumn = static_cast<int16_t>(v->linkMaxColumn + 1);
   r.maskPattern = static_cast<int16_t>(v->maskPattern - 2);
   if (isMobileFormat(r.formatType)) r.GS1QR_f = 0;
-  if (r.GS1QR_f == 1)
+  if (qr::gs1_qr::isOn(r.GS1QR_f))
     quox::setCStrWhole(r.exceptChars, quox::cStrView(v->exceptChars));
   else
     r.exceptChars[0] = 0;
@@ -311,9 +306,10 @@ void QRCtrlr::getSymbolSizeInfo(char* text, size_t size) {
 void QRCtrlr::set_logoAreaGuide_f(uint8_t on) { qrParams->logoAreaGuide_f = on ? 1 : 0; }
 
 bool QRCtrlr::set_type(short* type) {
-  if (*type == 0 && qrParams->type != 0 && !sAIUser->YesNoAlert(kModel1Question)) {
-    qrParams->type = 1;
-    *type = 1;
+  const bool toModel1 = *type == qr::kModel1 && qrParams->type != qr::kModel1;
+  if (toModel1 && !sAIUser->YesNoAlert(message(PageMessage::QRModel1Question))) {
+    qrParams->type = qr::kModel2;
+    *type = qr::kModel2;
     return false;
   }
   qrParams->type = *type;
@@ -321,7 +317,8 @@ bool QRCtrlr::set_type(short* type) {
 }
 
 bool QRCtrlr::set_GS1QR_f(uint8_t on) {
-  if (!sAIUser->YesNoAlert(on ? kGS1OnQuestion : kGS1OffQuestion)) return false;
+  if (!sAIUser->YesNoAlert(message(on ? PageMessage::GS1QROnQuestion : PageMessage::GS1QROffQuestion)))
+    return false;
   qrParams->GS1QR_f = on ? 1 : 0;
   loadBarcodePreset(-2, qrParams);  // keeps the switch, brings its sample data
   SendUIItemsIfSelectedThenUpdateObject();
@@ -338,7 +335,7 @@ short QRCtrlr::subDataReady(short type, void** formatData) {
   }
   if (type == quox::kQRFormatFree) {
     if (previousFormatType != quox::kQRFormatFree && previousFormatType != quox::kQRFormatFile) {
-      if (!sAIUser->OKAlert(kFormatDataLost, true, nullptr)) return -2;
+      if (!sAIUser->OKAlert(message(PageMessage::QRFormatDataLost), true, nullptr)) return -2;
       if (format) format[0] = 0;
     }
     qrParams->formatType = type;
@@ -537,7 +534,7 @@ void BarcodeQUOX5_QRViewController::sendData() {
   const int invalid = ctrlr()->get_dataParams(&values);
   showData(values.data);
   type->selectItemAtIndex(values.type);
-  switchVesionItemOfModel2(values.type != 0);
+  switchVesionItemOfModel2(values.type != qr::kModel1);
   errorLevel->selectItemAtIndex(values.errorLevel);
   version->selectItemAtIndex(values.version);
   updateUIMode(ctrlr()->qrParams->mode, ctrlr()->qrParams->execMode);
@@ -558,8 +555,9 @@ void BarcodeQUOX5_QRViewController::sendParameters() {
   sendData();
   showCommonValues();
   const quox::_Params_QR_& r = *ctrlr()->qrParams;
-  enableLogoGuide(r.errorLevel == 3);
-  logoAreaGuide_f->setState(r.errorLevel == 3 && r.logoAreaGuide_f ? 1 : 0);
+  const bool levelH = r.errorLevel == qr::error_level::kH;
+  enableLogoGuide(levelH);
+  logoAreaGuide_f->setState(levelH && r.logoAreaGuide_f ? 1 : 0);
   switchGS1UIItemsQR();
 }
 
@@ -568,11 +566,11 @@ void BarcodeQUOX5_QRViewController::dataAction(ui::Control* sender) {
   if (!readData(values.data)) return dataLiveUpdate(false);
   values.type = static_cast<short>(type->indexOfSelectedItem());
   values.errorLevel = static_cast<short>(errorLevel->indexOfSelectedItem());
-  const bool levelH = values.errorLevel == 3;
+  const bool levelH = values.errorLevel == qr::error_level::kH;  // the menu lists the levels in order
   enableLogoGuide(levelH);
   if (!levelH) ctrlr()->set_logoAreaGuide_f(0);
   // A version Model 1 does not have goes back to automatic.
-  if (values.type == 0 && version->indexOfSelectedItem() > 15) version->selectItemAtIndex(0);
+  if (values.type == qr::kModel1 && version->indexOfSelectedItem() > 15) version->selectItemAtIndex(0);
   values.version = static_cast<short>(version->indexOfSelectedItem());
   values.mode = static_cast<short>(mode->indexOfSelectedItem());
   values.linkCount = static_cast<short>(linkCount->indexOfSelectedItem());
@@ -619,7 +617,7 @@ void BarcodeQUOX5_QRViewController::logoAreaGuideAction() {
   killFocus();
   const bool on = isOn(logoAreaGuide_f);
   ctrlr()->set_logoAreaGuide_f(on ? 1 : 0);
-  if (on) sAIUser->OKAlert(kLogoGuideWarning, true, kLogoGuideWarningKey);
+  if (on) sAIUser->OKAlert(message(PageMessage::QRLogoGuideWarning), true, kLogoGuideWarningKey);
   dataAction(logoAreaGuide_f);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/art_builder.h"
 #include "foundation/symbology_table.h"
 #include "host/model/document.h"
 #include "host/sdk/AITag.h"
@@ -69,12 +70,12 @@ void makeTemplate() {
   quox::ean_upc::setFactoryValuesEanUpc(quox::ean_upc::kJAN13Info, &r);
   r.text_f = 0;
   const quox::SymbologyKind* jan = quox::symbologyByCode(0);
-  jan->ops.makeupCode(&r);
+  const quox::MadeCode code = jan->ops.makeupCode(&r);
   AIRealMatrix m;
   m.tx = 20, m.ty = 2340;
   g->replaceBCArt = nullptr;
   g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
-  jan->ops.genBarcode(&r, &m, 0);
+  quox::genBarcodeOnGlobalArt(*jan, jan->symbologyCode, &r, code, m, 0);
   g->paramsSlots[0] = nullptr;
   sAITag->SetTag(g->replaceBCArt, "ZLM_kvrpd_Assign_L", kTagString, "4");
   sAIArt->SetArtUserAttr(g->replaceBCArt, kArtSelected, kArtSelected);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/art_builder.h"
 #include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "host/io/document_file.h"
@@ -99,12 +100,12 @@ void makeTemplate() {
   r.text_f = 0;
   r.scale = 0.8;
   const quox::SymbologyKind* jan = quox::symbologyByCode(0);
-  jan->ops.makeupCode(&r);
+  const quox::MadeCode code = jan->ops.makeupCode(&r);
   AIRealMatrix m;
   m.tx = 2, m.ty = 124;
   g->replaceBCArt = nullptr;
   g->paramsSlots[0] = &r;
-  jan->ops.genBarcode(&r, &m, 0);
+  quox::genBarcodeOnGlobalArt(*jan, jan->symbologyCode, &r, code, m, 0);
   g->paramsSlots[0] = nullptr;
   sAITag->SetTag(g->replaceBCArt, quox::kAssignTagKey_L, kTagString, "4");
   sAIArt->SetArtUserAttr(g->replaceBCArt, kArtSelected, kArtSelected);

@@ -228,7 +228,10 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
         runLayoutThroughPanel(*host, responder, a, outcome);
       else
         err = host->runEvent([&] {
-          runMergeForm(a, outcome);
+          if (isModeAssignment(a))
+            runModeAssignment(a, outcome);
+          else
+            runMergeForm(a, outcome);
           return kNoErr;
         });
     } catch (const std::bad_alloc&) {
@@ -291,7 +294,7 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
                            : fail(writeFailureLine(a.output, w, message));
   }
   if (!code && !(panelForm && outcome.summary.empty())) {
-    std::cerr << summaryLine(a, outcome) << "\n";
+    std::cerr << (isModeAssignment(a) ? modeAssignmentSummary(a, outcome) : summaryLine(a, outcome)) << "\n";
     for (const std::string& note : outcome.imageNotes) std::cerr << "quox merge: " << note << "\n";
     for (const std::string& note : outcome.notes) std::cerr << "quox merge: " << note << "\n";
     // A PNG holds one page: each page went into its own file.

@@ -2,7 +2,6 @@
 #include "cli/merge_modes.h"
 
 #include "cli/merge_host.h"
-#include "cli/merge_panel_modes.h"
 
 #include <unistd.h>
 
@@ -521,7 +520,6 @@ void explainOutcome(MergeOutcome& out) {
 }
 
 void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
-  if (isModeAssignment(a)) return runModeAssignment(a, out);
   gFillSkips = FillSkips{};
   std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", kAssignTagKey_L);
   if (a.serial || a.duplicate) {
@@ -563,7 +561,6 @@ std::string counted(int64_t n, const char* noun) {
 
 std::string summaryLine(const MergeArgs& a, const MergeOutcome& out) {
   if (!out.summary.empty()) return out.summary;
-  if (isModeAssignment(a)) return modeAssignmentSummary(a, out);
   std::ostringstream s;
   s << "quox merge: " << counted(out.records, "record") << " placed";
   if (a.scattered || !a.freeSpec.empty()) s.str(""), s << "quox merge: " << counted(out.records, "object") << " filled";

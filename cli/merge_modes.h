@@ -105,7 +105,8 @@ bool pagesShowOnlyArtboards(const MergeArgs& a);
 // refusal (false) with `refuse`, else a note, the document keeping them.
 bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, bool refuse, MergeOutcome& out);
 
-// The run asked for, on the current document.
+// The run asked for, on the current document (assignments made on the mode pages,
+// `--assign-serial` and the like, are cli/merge_panel_modes.h's).
 void runMergeForm(const MergeArgs& a, MergeOutcome& out);
 
 // The arrangement the options ask for: the document's outline guide, else cells of
@@ -129,7 +130,7 @@ void takeBatchReport(const BatchReport& report, MergeOutcome& out);
 // The English reason of a failing run status, when none is set yet.
 void explainOutcome(MergeOutcome& out);
 
-// The closing line of a run.
+// The closing line of a run (of an assignment: `modeAssignmentSummary`).
 std::string summaryLine(const MergeArgs& a, const MergeOutcome& out);
 
 }  // namespace quox::cli

@@ -1,5 +1,6 @@
 // The art builder: groups, paths, their paint and tags, from one PI.
 #include "foundation/art_builder.h"
+#include "foundation/symbology_table.h"
 
 #include <algorithm>
 #include <bit>
@@ -393,6 +394,7 @@ ArtBuildState globalArtBuildState(int16_t symbologyCode, int mergeFlag) {
   ArtBuildState state;
   g->currentSymbologyCode = symbologyCode;
   state.currentSymbologyCode = symbologyCode;
+  state.mergeFlag = mergeFlag;
   state.replaceBCArt = g->replaceBCArt;
   state.liveBCArt = g->liveBCArt;
   state.longOCRText = g->longOCRText;
@@ -407,6 +409,17 @@ void keepBuiltArt(const ArtBuildState& state) {
 }
 
 bool globalBlockReady() { return g != nullptr; }
+
+MadeGroup genBarcodeOnGlobalArt(const SymbologyKind& kind, int16_t symbologyCode, void* record, const MadeCode& code,
+                                const AIRealMatrix& matrix, int mergeFlag) {
+  if (!kind.ops.genBarcode) return {kBadParameterErr, nullptr};
+  MadeGroup made{kBadParameterErr, nullptr};
+  buildOnGlobalArt(symbologyCode, mergeFlag, [&](ArtBuildState& state) {
+    made = kind.ops.genBarcode(record, code, matrix, state);
+    return made.err;
+  });
+  return made;
+}
 
 ASErr transAIObjects(Params_MakeupBC* request, PI* pi, int mergeFlag) {
   return buildOnGlobalArt(g ? g->currentSymbologyCode : -1, mergeFlag, [&](ArtBuildState& state) {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "foundation/barcode_records.h"
+#include "foundation/made_code.h"
 
 namespace quox {
+
+struct SymbologyKind;
 
 // The current layer is hidden or locked.
 constexpr ASErr kLayerNotEditableErr = MakeFourCC("NESS");
@@ -12,6 +15,7 @@ constexpr ASErr kLayerNotEditableErr = MakeFourCC("NESS");
 // What the builder reads and writes of the global block, passed explicitly.
 struct ArtBuildState {
   int16_t currentSymbologyCode = -1;
+  int mergeFlag = 0;                   // 1: a barcode of the data merge's template
   AIArtHandle replaceBCArt = nullptr;  // in: the group to replace; out: the new group
   AIArtHandle liveBCArt = nullptr;     // out: the new group
   const char* longOCRText = nullptr;   // the long human-readable text (65,536 bytes at most)
@@ -41,6 +45,10 @@ ASErr transAIObjects(Params_MakeupBC* request, PI* pi, int mergeFlag);
 ArtBuildState globalArtBuildState(int16_t symbologyCode, int mergeFlag);
 // The group a generation made (or the art it keeps replacing) back into the block.
 void keepBuiltArt(const ArtBuildState& state);
+// What a generation on `state` made: its status and, when it succeeded, the new group.
+inline MadeGroup madeGroupOf(ASErr err, const ArtBuildState& state) {
+  return {err, err == kNoErr ? state.liveBCArt : nullptr};
+}
 // Whether the global block exists.
 bool globalBlockReady();
 // Runs build(state) on the global block's state and keeps what it made there;
@@ -53,6 +61,12 @@ ASErr buildOnGlobalArt(int16_t symbologyCode, int mergeFlag, Build&& build) {
   keepBuiltArt(state);
   return err;
 }
+
+// A kind's generation of a made code at `matrix` on the global block's art state,
+// which keeps the group made (liveBCArt, replaceBCArt); for the page and the data merge,
+// which own the block. 'PARM' without a block or without the kind's operation.
+MadeGroup genBarcodeOnGlobalArt(const SymbologyKind& kind, int16_t symbologyCode, void* record, const MadeCode& code,
+                                const AIRealMatrix& matrix, int mergeFlag);
 
 // The colour a slot paints with: its stored colour (named colours found again by
 // name) when colorSW is set, else grey at grayScale.

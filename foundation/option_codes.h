@@ -21,4 +21,16 @@ constexpr int16_t kWithMargins = 0;   // margins and bars
 constexpr int16_t kDataBarsOnly = 1;  // the bars alone: no quiet zones in the full width
 }  // namespace margin_height
 
+// `bearerBarStyle` of the frame layouts.
+namespace bearer_style {
+constexpr int16_t kBox = 0;        // a frame round the bars
+constexpr int16_t kTopBottom = 1;  // a line above and one below
+constexpr int16_t kNone = 2;
+// The paths a style adds to the frame: a box is one, the two lines two.
+constexpr int64_t pathCount(int style) { return style == kBox ? 1 : style == kTopBottom ? 2 : 0; }
+}  // namespace bearer_style
+
+// `moduleShape` of the two-dimensional kinds; other stored values draw squares.
+enum class ModuleShape : int16_t { Square = 0, Line = 1, DataDots = 2, AllDots = 3 };
+
 }  // namespace quox

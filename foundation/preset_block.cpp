@@ -13,6 +13,7 @@
 #include "foundation/global_fields.h"
 #include "foundation/pstring.h"
 #include "host/sdk/AICharacterEncoding.h"
+#include "host/sdk/AIColor.h"
 
 namespace quox {
 namespace {
@@ -52,12 +53,12 @@ std::string colorText(const PresetColor& c) {
     }
   };
   switch (c.kind) {
-    case 0: add({c.value[0], 0, 0, 0}); break;
-    case 1: add({c.value[0], c.value[1], c.value[2], c.value[3]}); break;
-    case 5: add({c.value[0], c.value[1], c.value[2], 0}); break;
-    case 3: add({c.custom.tint}); break;
-    case 2:
-    case 4: break;
+    case kGrayColor: add({c.value[0], 0, 0, 0}); break;
+    case kFourColor: add({c.value[0], c.value[1], c.value[2], c.value[3]}); break;
+    case kThreeColor: add({c.value[0], c.value[1], c.value[2], 0}); break;
+    case kCustomColor: add({c.custom.tint}); break;
+    case kPattern:
+    case kGradient: break;
     default: add({0, 0, 0, 0}); break;
   }
   return out;
@@ -175,12 +176,12 @@ bool parseColor(std::string_view v, PresetColor* c) {
   }
   c->kind = kind;
   switch (kind) {
-    case 2:
-    case 4: c->value[0] = 0; break;
-    case 3: c->custom.reference = nullptr; c->custom.tint = values[0]; break;
-    case 0: c->value[0] = values[0]; break;
-    case 1: for (int i = 0; i < 4; ++i) c->value[i] = values[i]; break;
-    case 5: for (int i = 0; i < 3; ++i) c->value[i] = values[i]; break;
+    case kPattern:
+    case kGradient: c->value[0] = 0; break;
+    case kCustomColor: c->custom.reference = nullptr; c->custom.tint = values[0]; break;
+    case kGrayColor: c->value[0] = values[0]; break;
+    case kFourColor: for (int i = 0; i < 4; ++i) c->value[i] = values[i]; break;
+    case kThreeColor: for (int i = 0; i < 3; ++i) c->value[i] = values[i]; break;
     default: break;
   }
   return true;

@@ -34,8 +34,8 @@ enum : ai_int16 {
   kPresetColor = 13,        // PresetColor
 };
 
-// The host colour as code 13 stores it: a 32-bit kind (0 grey, 1 four-colour,
-// 2 pattern, 3 custom, 4 gradient, 5 three-colour), then the kind's values.
+// The host colour as code 13 stores it: a 32-bit kind (an AIColorTag number: 0 grey,
+// 1 four-colour, 2 pattern, 3 custom, 4 gradient, 5 three-colour), then the kind's values.
 struct PresetColor {
   struct Custom {
     const void* reference;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "foundation/made_code.h"
 #include "host/sdk/AIArt.h"
 
 class QUOX4PanelCtrlr;
@@ -18,6 +19,8 @@ using BarcodeCtrlrMaker = QUOX4PanelCtrlr* (*)(ai_int16 kind, void** slot);
 
 namespace quox {
 
+struct ArtBuildState;
+
 constexpr int kSymbologyKindCount = 27;   // panel kinds 0..26
 constexpr int kSymbologyCodeCount = 30;   // symbology codes 0..29 (4, 7 and 8 unused)
 
@@ -27,13 +30,15 @@ struct SymbologyOps {
   size_t recordSize = 0;
   // Factory defaults, or the "Last Setting" block of the kind's preset file.
   ASErr (*setupDefaultParms)(void* record) = nullptr;
-  // Validates the record's data and composes the code; true when ready to draw.
-  bool (*makeupCode)(void* record) = nullptr;
+  // Validates the record's data and composes the code (the record may take the size
+  // or check digit the check chose); the code is ready when it can be drawn.
+  MadeCode (*makeupCode)(void* record) = nullptr;
   // Whether the length-prefixed data needs no check digit appended (EAN/UPC, ITF).
   bool (*includeCheckDigit)(const unsigned char* data) = nullptr;
   double (*calcFullWidth)(const void* record) = nullptr;  // mm at 100 %
-  // Generate at a placement matrix (mergeFlag 1: for the data merge's template).
-  ASErr (*genBarcode)(void* record, const AIRealMatrix* matrix, int mergeFlag) = nullptr;
+  // Draws a code the kind's make-up returned at a placement matrix on an art state
+  // (its mergeFlag 1: for the data merge's template); the state takes the new group.
+  MadeGroup (*genBarcode)(void* record, const MadeCode& code, const AIRealMatrix& matrix, ArtBuildState& state) = nullptr;
   // Generate in place of frameArt, or as a new barcode when it is null.
   ASErr (*generateBarcode)(void* record, AIArtHandle frameArt) = nullptr;
   ASErr (*setTagParams)(AIArtHandle art, const void* record) = nullptr;

@@ -496,9 +496,12 @@ std::pair<double, double> naturalFrame(AIArtHandle templ, int16_t code, const vo
   if (g) g->mergeBCParams = block;
   entry->setArt(block, templ);
   if (g) g->replaceBCArt = g->liveBCArt = nullptr;
-  if (kind->ops.makeupCode(block) && kind->ops.genBarcode(block, &m, 1) == kNoErr && g && g->liveBCArt) {
-    sides = frameSides(locationIn(g->liveBCArt));
-    sAIArt->DisposeArt(g->liveBCArt);
+  if (const MadeCode made = kind->ops.makeupCode(block)) {
+    const MadeGroup group = genBarcodeOnGlobalArt(*kind, code, block, made, m, 1);
+    if (group.err == kNoErr && group.group) {
+      sides = frameSides(locationIn(group.group));
+      sAIArt->DisposeArt(group.group);
+    }
   }
   if (g) {
     g->mergeBCParams = current;
@@ -539,14 +542,15 @@ ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string*
   }
   entry->setArt(params.block, templ);
   enterMergeData(code, params.block, *fieldText);
-  if (!kind->ops.makeupCode(params.block)) return -1;
-  // The group made is read back from liveBCArt: none left from an earlier run.
+  const MadeCode composed = kind->ops.makeupCode(params.block);
+  if (!composed) return -1;
+  // No group left from an earlier run is replaced.
   if (g) g->replaceBCArt = g->liveBCArt = nullptr;
-  const ASErr made = kind->ops.genBarcode(params.block, &m, 1);
+  const MadeGroup made = genBarcodeOnGlobalArt(*kind, code, params.block, composed, m, 1);
   const auto resized = [](double s) { return std::fabs(s - 1) > 1e-6; };
-  if (made == kNoErr && g && g->liveBCArt && (resized(scale.first) || resized(scale.second)))
-    scaleInPlacement(g->liveBCArt, m, scale.first, scale.second);
-  return made;
+  if (made.err == kNoErr && made.group && (resized(scale.first) || resized(scale.second)))
+    scaleInPlacement(made.group, m, scale.first, scale.second);
+  return made.err;
 }
 
 }  // namespace quox

@@ -14,7 +14,6 @@ namespace {
 
 using FormFn = ASErr (*)(const _Params_RSS_*, const DataBarCode&, PI*, const AIRealMatrix*);
 using MakeupFn = DataBarCode (*)(_Params_RSS_*, char*);
-using GenFn = ASErr (*)(_Params_RSS_*, const AIRealMatrix*, int);
 
 constexpr int16_t kCodeRSS14 = 25, kCodeRSSLim = 26, kCodeRSSExp = 27;
 constexpr int64_t kTextCount = 2;  // the linear text and the composite text
@@ -82,7 +81,7 @@ _Params_RSS_* rec(void* p) { return static_cast<_Params_RSS_*>(p); }
 const _Params_RSS_* rec(const void* p) { return static_cast<const _Params_RSS_*>(p); }
 
 template <ASErr (*Setup)(_Params_RSS_*), MakeupFn Makeup,
-          double (*Width)(const _Params_RSS_*, double*), GenFn Gen, ASErr (*Regen)(_Params_RSS_*, AIArtHandle),
+          double (*Width)(const _Params_RSS_*, double*), FormFn Form, ASErr (*Regen)(_Params_RSS_*, AIArtHandle),
           ASErr (*SetTags)(AIArtHandle, const _Params_RSS_*), ASErr (*GetTags)(AIArtHandle, _Params_RSS_*, bool),
           void (*SetBlock)(char*, const _Params_RSS_*), void (*GetBlock)(const char*, _Params_RSS_*, ai_int16)>
 SymbologyOps opsOf() {
@@ -91,10 +90,17 @@ SymbologyOps opsOf() {
   ops.setupDefaultParms = [](void* r) { return Setup(rec(r)); };
   ops.makeupCode = [](void* r) {
     char cdText[4] = {};
-    return static_cast<bool>(Makeup(rec(r), cdText));
+    DataBarCode code = Makeup(rec(r), cdText);
+    MadeCode made = madeFromComposed(static_cast<const ComposedCode&>(code), cdText);
+    made.detail = std::move(code);
+    return made;
   };
   ops.calcFullWidth = [](const void* r) { return Width(rec(r), nullptr); };
-  ops.genBarcode = [](void* r, const AIRealMatrix* m, int merge) { return Gen(rec(r), m, merge); };
+  ops.genBarcode = [](void* r, const MadeCode& made, const AIRealMatrix& m, ArtBuildState& state) {
+    const DataBarCode* code = made.detailAs<DataBarCode>();
+    if (!code) return MadeGroup{kBadParameterErr, nullptr};
+    return madeGroupOf(generateWith(rec(r), *code, &m, state.mergeFlag, Form, state), state);
+  };
   ops.generateBarcode = [](void* r, AIArtHandle art) { return Regen(rec(r), art); };
   ops.setTagParams = [](AIArtHandle art, const void* r) { return SetTags(art, rec(r)); };
   ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) { return GetTags(art, rec(r), dataOnly); };
@@ -127,14 +133,14 @@ ASErr generateBarcode_RSSExp(_Params_RSS_* r, AIArtHandle location) {
 
 ASErr registerDataBarSymbologies() {
   const SymbologyOps type1 =
-      opsOf<setupDefaultParms_RSS14, makeupCode_RSS14, calcFullWidth_RSS14, genBarcode_RSS14, generateBarcode_RSS14,
+      opsOf<setupDefaultParms_RSS14, makeupCode_RSS14, calcFullWidth_RSS14, formRSS14, generateBarcode_RSS14,
             setTagParams_RSS14, getTagParams_RSS14, setPresetBlockData_RSS14, getPresetBlockData_RSS14>();
   const SymbologyOps limited =
-      opsOf<setupDefaultParms_RSSLim, makeupCode_RSSLim, calcFullWidth_RSSLim, genBarcode_RSSLim,
+      opsOf<setupDefaultParms_RSSLim, makeupCode_RSSLim, calcFullWidth_RSSLim, formRSSLim,
             generateBarcode_RSSLim, setTagParams_RSSLim, getTagParams_RSSLim, setPresetBlockData_RSSLim,
             getPresetBlockData_RSSLim>();
   const SymbologyOps expanded =
-      opsOf<setupDefaultParms_RSSExp, makeupCode_RSSExp, calcFullWidth_RSSExp, genBarcode_RSSExp,
+      opsOf<setupDefaultParms_RSSExp, makeupCode_RSSExp, calcFullWidth_RSSExp, formRSSExp,
             generateBarcode_RSSExp, setTagParams_RSSExp, getTagParams_RSSExp, setPresetBlockData_RSSExp,
             getPresetBlockData_RSSExp>();
   if (ASErr err = setSymbologyOps(20, type1)) return err;

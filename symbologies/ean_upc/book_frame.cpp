@@ -144,8 +144,6 @@ ASErr formBOOK(const quox::_Params_BOOK_* r, const quox::ComposedCode& code, quo
   return formBookCode(*r, BookLayoutInput{code.composed, code.typed}, pi, *matrix);
 }
 
-namespace {
-
 // The code drawn at a matrix on an explicit art-build state.
 ASErr genBookWith(const quox::_Params_BOOK_* r, const quox::ComposedCode& code, const AIRealMatrix* matrix,
                   int mergeFlag, quox::ArtBuildState& state) {
@@ -163,8 +161,6 @@ ASErr genBookWith(const quox::_Params_BOOK_* r, const quox::ComposedCode& code, 
   if (ASErr err = formBOOK(r, code, &guard.pi, matrix)) return err;
   return quox::transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
 }
-
-}  // namespace
 
 ASErr genBarcode_BOOK(quox::_Params_BOOK_* r, const AIRealMatrix* matrix, int mergeFlag) {
   if (!r || !matrix) return kBadParameterErr;

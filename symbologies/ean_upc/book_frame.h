@@ -6,6 +6,10 @@
 #include "host/sdk/AIAppTypes.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 
+namespace quox {
+struct ArtBuildState;
+}  // namespace quox
+
 namespace quox::ean_upc {
 
 void setFactoryValuesBOOK(_Params_BOOK_* record);
@@ -34,6 +38,9 @@ void calcFullSize_BOOK(const quox::_Params_BOOK_* record, double* width, double*
 ASErr formBOOK(const quox::_Params_BOOK_* record, const quox::ComposedCode& code, quox::PI* pi,
                const AIRealMatrix* matrix);
 ASErr genBarcode_BOOK(quox::_Params_BOOK_* record, const AIRealMatrix* matrix, int mergeFlag);
+// A code drawn at a matrix on an explicit art-build state.
+ASErr genBookWith(const quox::_Params_BOOK_* record, const quox::ComposedCode& code, const AIRealMatrix* matrix,
+                  int mergeFlag, quox::ArtBuildState& state);
 // The frame may be a barcode's location path or a point text the book code is placed on.
 ASErr generateBarcode_BOOK(quox::_Params_BOOK_* record, AIArtHandle frameArt);
 ASErr setTagParams_BOOK(AIArtHandle art, const quox::_Params_BOOK_* record);

@@ -217,7 +217,7 @@ double fullWidthEanUpc(const EanUpcKindInfo& info, const EanUpcWidthParams& p) {
   double w = info.symbolWidth * kMmToPt;
   if (p.heightKind != frame_height::kDataBarsOnly) {
     w += (p.leftMargin + p.rightMargin) * kMmToPt;
-    if (p.heightKind == frame_height::kWithBearers && p.bearerBarStyle == 0) w += 2 * p.bearerBarWidth * kMmToPt;
+    if (p.heightKind == frame_height::kWithBearers && p.bearerBarStyle == bearer_style::kBox) w += 2 * p.bearerBarWidth * kMmToPt;
   }
   if (p.addonKind == kAddon2) w += (p.centerMargin + kAddon2Width) * kMmToPt;
   if (p.addonKind == kAddon5) w += (p.centerMargin + kAddon5Width) * kMmToPt;

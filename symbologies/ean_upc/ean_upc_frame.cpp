@@ -114,7 +114,7 @@ ASErr readHeightsAndMargins(AIArtHandle art, const TagKeyFormat& fmt, R* r) {
   } else {
     uint8_t box = 0;  // older barcodes had a box or nothing
     if (ASErr err = getTagBool(art, tagName(fmt, "O").c_str(), &box)) return err;
-    r->bearerBarStyle = box ? 0 : 2;
+    r->bearerBarStyle = box ? bearer_style::kBox : bearer_style::kNone;
   }
   for (const char* key : {"P", "Q"})
     if (ASErr err = readKey(art, fmt, key, r)) return err;
@@ -261,8 +261,7 @@ double calcFullWidthEanUpc(const EanUpcKindInfo& info, const R* r) {
 
 int64_t pathCountEanUpc(const EanUpcKindInfo& info, const R& r) {
   if (r.addonKind < kAddonNone || r.addonKind > kAddon5) return 0;
-  const int64_t bearer = r.bearerBarStyle == 0 ? 1 : r.bearerBarStyle == 1 ? 2 : 0;
-  return info.pathCounts[r.addonKind - 1] + bearer;
+  return info.pathCounts[r.addonKind - 1] + bearer_style::pathCount(r.bearerBarStyle);
 }
 
 int64_t textCountEanUpc(const EanUpcKindInfo& info, const R& r) {
@@ -275,8 +274,6 @@ int64_t textCountEanUpc(const EanUpcKindInfo& info, const R& r, const ComposedCo
   const int64_t marks = r.quietZoneMark_f ? (info.kind == EanUpcKind::JAN8 ? 2 : 1) : 0;
   return main + int64_t(code.addon.size()) + marks;
 }
-
-namespace {
 
 // The code drawn at a matrix on an explicit art-build state.
 ASErr genEanUpcWith(const EanUpcKindInfo& info, const R* r, const ComposedCode& code, const AIRealMatrix* matrix,
@@ -295,8 +292,6 @@ ASErr genEanUpcWith(const EanUpcKindInfo& info, const R* r, const ComposedCode& 
   if (ASErr err = formEanUpc(info, *r, in, &guard.pi, *matrix)) return err;
   return transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
 }
-
-}  // namespace
 
 ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, R* r, const AIRealMatrix* matrix, int mergeFlag) {
   if (!r || !matrix) return kBadParameterErr;

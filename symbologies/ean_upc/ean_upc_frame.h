@@ -7,6 +7,10 @@
 #include "symbologies/ean_upc/ean_upc_common.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 
+namespace quox {
+struct ArtBuildState;
+}  // namespace quox
+
 namespace quox::ean_upc {
 
 // The kind-generic operations the named ones below wrap.
@@ -20,6 +24,9 @@ ComposedCode makeupCodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* recor
 double calcFullWidthEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_* record);
 ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag);
 ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, AIArtHandle frameArt);
+// A code drawn at a matrix on an explicit art-build state.
+ASErr genEanUpcWith(const EanUpcKindInfo& info, const _Params_EANUPC_* record, const ComposedCode& code,
+                    const AIRealMatrix* matrix, int mergeFlag, ArtBuildState& state);
 ASErr setTagParamsEanUpc(const EanUpcKindInfo& info, AIArtHandle art, const _Params_EANUPC_* record);
 ASErr getTagParamsEanUpc(const EanUpcKindInfo& info, AIArtHandle art, _Params_EANUPC_* record, bool dataOnly);
 void setPresetBlockDataEanUpc(char* block, const _Params_EANUPC_* record);

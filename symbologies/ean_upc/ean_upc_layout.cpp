@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/ocr_font.h"
+#include "foundation/option_codes.h"
 #include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
 #include "symbologies/ean_upc/layout_common.h"
@@ -30,9 +31,10 @@ struct Frame {
 
 Frame frameOf(const EanUpcKindInfo& info, const _Params_EANUPC_& r, size_t nAddon) {
   Frame f;
-  f.style = (r.bearerBarStyle == 0 || r.bearerBarStyle == 1) && r.bearerBarWidth > 0 ? r.bearerBarStyle : 2;
-  f.bh = f.style == 2 ? 0 : pt(r.bearerBarWidth);
-  f.bw = f.style == 0 ? f.bh : 0;
+  const bool drawn = r.bearerBarStyle == bearer_style::kBox || r.bearerBarStyle == bearer_style::kTopBottom;
+  f.style = drawn && r.bearerBarWidth > 0 ? r.bearerBarStyle : bearer_style::kNone;
+  f.bh = f.style == bearer_style::kNone ? 0 : pt(r.bearerBarWidth);
+  f.bw = f.style == bearer_style::kBox ? f.bh : 0;
   f.x0 = pt(r.leftMargin) + f.bw / 2;
   f.W = pt(info.symbolWidth);
   f.nAddon = nAddon;
@@ -59,8 +61,8 @@ int64_t placePaths(const _Params_EANUPC_& r, const Frame& f, const std::vector<B
   setRectPath(pi->paths[0], P, H);
   if (withTexts) pi->paths[0].grouping = 1;
   int64_t n = 1;
-  if (f.style == 0) setRectPath(pi->paths[n++], P, H, f.bh);
-  if (f.style == 1) {
+  if (f.style == bearer_style::kBox) setRectPath(pi->paths[n++], P, H, f.bh);
+  if (f.style == bearer_style::kTopBottom) {
     setLinePath(pi->paths[n++], {0, 0}, {P, 0}, f.bh);
     setLinePath(pi->paths[n++], {0, -H}, {P, -H}, f.bh);
   }
@@ -221,11 +223,11 @@ ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const Ean
   barsEanUpc(info, in.composedCode, r.centerMargin, bars);
   const size_t nAddon = in.composedCode.size() > info.mainLength ? in.composedCode.size() - info.mainLength : 0;
   const Frame f = frameOf(info, r, bars.empty() ? 0 : nAddon);
-  const int64_t needed = 1 + (f.style == 0 ? 1 : f.style == 1 ? 2 : 0) + int64_t(bars.size());
+  const int64_t needed = 1 + bearer_style::pathCount(f.style) + int64_t(bars.size());
   if (bars.empty() || needed > pi->pathCount) return kBadParameterErr;  // not a code of this kind
   pi->pathCount = needed;
   LayoutFinish finish(finishOptionsOf(r), matrix);
-  const bool bearerOrigin = !in.oldOriginWithBearerbar && f.style != 2;
+  const bool bearerOrigin = !in.oldOriginWithBearerbar && f.style != bearer_style::kNone;
   if (bearerOrigin) finish.shiftFirst(f.bw / 2, f.bh / 2);
   TextWriter tw(pi, finish);
   const bool withTexts = r.text_f && tw.enabled();

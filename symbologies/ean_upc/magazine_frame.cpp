@@ -224,8 +224,6 @@ ASErr formMAGZ(const quox::_Params_MAGZ_* r, const quox::ComposedCode& code, quo
   return formMagazineCode(*r, {code.composed, code.typed, code.addon}, pi, *matrix);
 }
 
-namespace {
-
 // The code drawn at a matrix on an explicit art-build state.
 ASErr genMagzWith(const quox::_Params_MAGZ_* r, const quox::ComposedCode& code, const AIRealMatrix* matrix,
                   int mergeFlag, quox::ArtBuildState& state) {
@@ -241,8 +239,6 @@ ASErr genMagzWith(const quox::_Params_MAGZ_* r, const quox::ComposedCode& code, 
   if (ASErr err = formMAGZ(r, code, &guard.pi, matrix)) return err;
   return quox::transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
 }
-
-}  // namespace
 
 ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* r, const AIRealMatrix* matrix, int mergeFlag) {
   if (!r || !matrix) return kBadParameterErr;

@@ -5,6 +5,10 @@
 #include "host/sdk/AIAppTypes.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 
+namespace quox {
+struct ArtBuildState;
+}  // namespace quox
+
 namespace quox::ean_upc {
 
 void setFactoryValuesMAGZ(_Params_MAGZ_* record);
@@ -28,6 +32,9 @@ double calcFullWidth_MAGZ(const quox::_Params_MAGZ_* record);
 ASErr formMAGZ(const quox::_Params_MAGZ_* record, const quox::ComposedCode& code, quox::PI* pi,
                const AIRealMatrix* matrix);
 ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* record, const AIRealMatrix* matrix, int mergeFlag);
+// A code drawn at a matrix on an explicit art-build state.
+ASErr genMagzWith(const quox::_Params_MAGZ_* record, const quox::ComposedCode& code, const AIRealMatrix* matrix,
+                  int mergeFlag, quox::ArtBuildState& state);
 ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* record, AIArtHandle frameArt);
 ASErr setTagParams_MAGZ(AIArtHandle art, const quox::_Params_MAGZ_* record);
 ASErr getTagParams_MAGZ(AIArtHandle art, quox::_Params_MAGZ_* record, bool dataOnly);

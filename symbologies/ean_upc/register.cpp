@@ -2,6 +2,7 @@
 // table's untyped record pointers.
 #include "symbologies/ean_upc/register.h"
 
+#include "foundation/art_builder.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/book_frame.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
@@ -23,13 +24,14 @@ SymbologyOps eanUpcOps(bool (*includeCheckDigit)(const unsigned char*)) {
   ops.recordSize = sizeof(R);
   ops.setupDefaultParms = [](void* r) { return setupDefaultParmsEanUpc(Info, static_cast<R*>(r)); };
   ops.makeupCode = [](void* r) {
-    char cdText[2];
-    return static_cast<bool>(makeupCodeEanUpc(Info, static_cast<R*>(r), cdText));
+    char cdText[2] = {};
+    ComposedCode code = makeupCodeEanUpc(Info, static_cast<R*>(r), cdText);
+    return madeFromComposed(std::move(code), cdText);
   };
   ops.includeCheckDigit = includeCheckDigit;
   ops.calcFullWidth = [](const void* r) { return calcFullWidthEanUpc(Info, static_cast<const R*>(r)); };
-  ops.genBarcode = [](void* r, const AIRealMatrix* m, int mergeFlag) {
-    return genBarcodeEanUpc(Info, static_cast<R*>(r), m, mergeFlag);
+  ops.genBarcode = [](void* r, const MadeCode& code, const AIRealMatrix& m, ArtBuildState& state) {
+    return madeGroupOf(genEanUpcWith(Info, static_cast<R*>(r), code.code, &m, state.mergeFlag, state), state);
   };
   ops.generateBarcode = [](void* r, AIArtHandle frame) { return generateBarcodeEanUpc(Info, static_cast<R*>(r), frame); };
   ops.setTagParams = [](AIArtHandle art, const void* r) { return setTagParamsEanUpc(Info, art, static_cast<const R*>(r)); };
@@ -49,16 +51,17 @@ SymbologyOps bookOps() {
   ops.recordSize = sizeof(Bk);
   ops.setupDefaultParms = [](void* r) { return setupDefaultParms_BOOK(nullptr, static_cast<Bk*>(r)); };
   ops.makeupCode = [](void* r) {
-    char cd[11], part1[11], part2[11];
-    return static_cast<bool>(makeupCode_BOOK(static_cast<const Bk*>(r), cd, part1, part2));
+    char cd[11] = {}, part1[11] = {}, part2[11] = {};
+    ComposedCode code = makeupCode_BOOK(static_cast<const Bk*>(r), cd, part1, part2);
+    return madeFromComposed(std::move(code), cd);
   };
   ops.calcFullWidth = [](const void* r) {
     double width = 0, height = 0;
     calcFullSize_BOOK(static_cast<const Bk*>(r), &width, &height);
     return width;
   };
-  ops.genBarcode = [](void* r, const AIRealMatrix* m, int mergeFlag) {
-    return genBarcode_BOOK(static_cast<Bk*>(r), m, mergeFlag);
+  ops.genBarcode = [](void* r, const MadeCode& code, const AIRealMatrix& m, ArtBuildState& state) {
+    return madeGroupOf(genBookWith(static_cast<Bk*>(r), code.code, &m, state.mergeFlag, state), state);
   };
   ops.generateBarcode = [](void* r, AIArtHandle frame) { return generateBarcode_BOOK(static_cast<Bk*>(r), frame); };
   ops.setTagParams = [](AIArtHandle art, const void* r) { return setTagParams_BOOK(art, static_cast<const Bk*>(r)); };
@@ -76,12 +79,13 @@ SymbologyOps magazineOps() {
   ops.recordSize = sizeof(Mz);
   ops.setupDefaultParms = [](void* r) { return setupDefaultParms_MAGZ(nullptr, static_cast<Mz*>(r)); };
   ops.makeupCode = [](void* r) {
-    char cd[2];
-    return static_cast<bool>(makeupCode_MAGZ(static_cast<Mz*>(r), cd));
+    char cd[2] = {};
+    ComposedCode code = makeupCode_MAGZ(static_cast<Mz*>(r), cd);
+    return madeFromComposed(std::move(code), cd);
   };
   ops.calcFullWidth = [](const void* r) { return calcFullWidth_MAGZ(static_cast<const Mz*>(r)); };
-  ops.genBarcode = [](void* r, const AIRealMatrix* m, int mergeFlag) {
-    return genBarcode_MAGZ(static_cast<Mz*>(r), m, mergeFlag);
+  ops.genBarcode = [](void* r, const MadeCode& code, const AIRealMatrix& m, ArtBuildState& state) {
+    return madeGroupOf(genMagzWith(static_cast<Mz*>(r), code.code, &m, state.mergeFlag, state), state);
   };
   ops.generateBarcode = [](void* r, AIArtHandle frame) { return generateBarcode_MAGZ(static_cast<Mz*>(r), frame); };
   ops.setTagParams = [](AIArtHandle art, const void* r) { return setTagParams_MAGZ(art, static_cast<const Mz*>(r)); };

@@ -8,6 +8,8 @@
 
 namespace quox {
 
+struct ArtBuildState;
+
 struct _Params_NW7_ {
   _BARCODE_COMMON_DATA_ head;
   uint8_t barOverprint_f = 0;    // "A3"
@@ -54,6 +56,8 @@ double calcFullWidth_NW7(const _Params_NW7_* record);
 int64_t pathCount_NW7(const _Params_NW7_* record);
 ASErr formNW7(const _Params_NW7_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_NW7(_Params_NW7_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcodeWith_NW7(_Params_NW7_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                         ArtBuildState& state);
 ASErr generateBarcode_NW7(_Params_NW7_* record, AIArtHandle frameArt);
 ASErr setTagParams_NW7(AIArtHandle art, const _Params_NW7_* record);
 ASErr getTagParams_NW7(AIArtHandle art, _Params_NW7_* record, bool dataOnly);

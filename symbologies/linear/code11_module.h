@@ -8,6 +8,8 @@
 
 namespace quox {
 
+struct ArtBuildState;
+
 struct _Params_CODE11_ {
   _BARCODE_COMMON_DATA_ head;
   uint8_t barOverprint_f = 0;     // "A3"
@@ -51,6 +53,8 @@ double calcFullWidth_CODE11(const _Params_CODE11_* record);
 int64_t pathCount_CODE11(const _Params_CODE11_* record);
 ASErr formCODE11(const _Params_CODE11_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_CODE11(_Params_CODE11_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcodeWith_CODE11(_Params_CODE11_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                            ArtBuildState& state);
 ASErr generateBarcode_CODE11(_Params_CODE11_* record, AIArtHandle frameArt);
 ASErr setTagParams_CODE11(AIArtHandle art, const _Params_CODE11_* record);
 ASErr getTagParams_CODE11(AIArtHandle art, _Params_CODE11_* record, bool dataOnly);

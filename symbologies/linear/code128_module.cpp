@@ -166,6 +166,11 @@ ASErr genBarcode_CODE128(R* r, const AIRealMatrix* matrix, int mergeFlag) {
   return genLinearBarcode(r, r->gs1_f ? kGS1128Code : kCode128Code, genWith, *matrix, mergeFlag);
 }
 
+ASErr genBarcodeWith_CODE128(R* r, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                             ArtBuildState& state) {
+  return genWith(r, code, matrix, mergeFlag, state);
+}
+
 ASErr generateBarcode_CODE128(R* r, AIArtHandle frameArt) {
   return generateLinearBarcode(r, frameArt, r->gs1_f ? kGS1128Code : kCode128Code, &recheckThunk<R, makeupCode_CODE128>,
                                genWith);

@@ -8,6 +8,8 @@
 
 namespace quox {
 
+struct ArtBuildState;
+
 struct _Params_CODE128_ {
   _BARCODE_COMMON_DATA_ head;
   uint8_t barOverprint_f = 0;   // "A3"
@@ -53,6 +55,8 @@ double calcFullWidth_CODE128(const _Params_CODE128_* record);
 int64_t pathCount_CODE128(const _Params_CODE128_* record);
 ASErr formCODE128(const _Params_CODE128_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_CODE128(_Params_CODE128_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcodeWith_CODE128(_Params_CODE128_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                             ArtBuildState& state);
 ASErr generateBarcode_CODE128(_Params_CODE128_* record, AIArtHandle frameArt);
 ASErr setTagParams_CODE128(AIArtHandle art, const _Params_CODE128_* record);
 ASErr getTagParams_CODE128(AIArtHandle art, _Params_CODE128_* record, bool dataOnly);

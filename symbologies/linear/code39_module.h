@@ -8,6 +8,8 @@
 
 namespace quox {
 
+struct ArtBuildState;
+
 struct _Params_CODE39_ {
   _BARCODE_COMMON_DATA_ head;
   uint8_t barOverprint_f = 0;    // "A3"
@@ -54,6 +56,8 @@ double calcFullWidth_CODE39(const _Params_CODE39_* record);
 int64_t pathCount_CODE39(const _Params_CODE39_* record);
 ASErr formCODE39(const _Params_CODE39_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_CODE39(_Params_CODE39_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcodeWith_CODE39(_Params_CODE39_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                            ArtBuildState& state);
 ASErr generateBarcode_CODE39(_Params_CODE39_* record, AIArtHandle frameArt);
 ASErr setTagParams_CODE39(AIArtHandle art, const _Params_CODE39_* record);
 ASErr getTagParams_CODE39(AIArtHandle art, _Params_CODE39_* record, bool dataOnly);

@@ -8,6 +8,8 @@
 
 namespace quox {
 
+struct ArtBuildState;
+
 struct _Params_CODE93_ {
   _BARCODE_COMMON_DATA_ head;
   uint8_t barOverprint_f = 0;    // "A3"
@@ -47,6 +49,8 @@ double calcFullWidth_CODE93(const _Params_CODE93_* record);
 int64_t pathCount_CODE93(const _Params_CODE93_* record);
 ASErr formCODE93(const _Params_CODE93_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_CODE93(_Params_CODE93_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcodeWith_CODE93(_Params_CODE93_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                            ArtBuildState& state);
 ASErr generateBarcode_CODE93(_Params_CODE93_* record, AIArtHandle frameArt);
 ASErr setTagParams_CODE93(AIArtHandle art, const _Params_CODE93_* record);
 ASErr getTagParams_CODE93(AIArtHandle art, _Params_CODE93_* record, bool dataOnly);

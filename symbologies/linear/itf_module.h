@@ -9,6 +9,8 @@
 
 namespace quox {
 
+struct ArtBuildState;
+
 struct _Params_ITF_ {
   _BARCODE_COMMON_DATA_ head;
   uint8_t barOverprint_f = 0;    // "A3"
@@ -55,6 +57,8 @@ double calcFullWidth_ITF(const _Params_ITF_* record);
 int64_t pathCount_ITF(const _Params_ITF_* record);
 ASErr formITF(const _Params_ITF_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_ITF(_Params_ITF_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcodeWith_ITF(_Params_ITF_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                         ArtBuildState& state);
 ASErr generateBarcode_ITF(_Params_ITF_* record, AIArtHandle frameArt);
 ASErr setTagParams_ITF(AIArtHandle art, const _Params_ITF_* record);
 ASErr getTagParams_ITF(AIArtHandle art, _Params_ITF_* record, bool dataOnly);

@@ -42,21 +42,22 @@ void setLinearLine(PathInfo& p, double x1, double y1, double x2, double y2, doub
 double LinearSymbol::width() const { return std::accumulate(widths.begin(), widths.end(), 0.0); }
 
 int effectiveBearerStyle(int16_t style, double bearerWidth) {
-  return (style == 0 || style == 1) && bearerWidth != 0 ? style : 2;
+  return (style == bearer_style::kBox || style == bearer_style::kTopBottom) && bearerWidth != 0 ? style
+                                                                                                : bearer_style::kNone;
 }
 
 int64_t linearPathCount(const LinearFrameParams& p, const LinearSymbol& s) {
   const int style = effectiveBearerStyle(p.bearerBarStyle, p.bearerBarWidth);
-  return 1 + (style == 0 ? 1 : style == 1 ? 2 : 0) + s.barCount();
+  return 1 + bearer_style::pathCount(style) + s.barCount();
 }
 
 LinearFrame makeLinearFrame(const LinearFrameParams& p, double symbolWidth) {
   LinearFrame f;
   const double bearer = mmToPt(p.bearerBarWidth);
   f.style = effectiveBearerStyle(p.bearerBarStyle, p.bearerBarWidth);
-  f.boxBearer = f.style == 0 ? bearer : 0;
-  f.anyBearer = f.style <= 1 ? bearer : 0;
-  f.firstBar = f.style == 0 ? 2 : f.style == 1 ? 3 : 1;
+  f.boxBearer = f.style == bearer_style::kBox ? bearer : 0;
+  f.anyBearer = f.style != bearer_style::kNone ? bearer : 0;
+  f.firstBar = 1 + int(bearer_style::pathCount(f.style));
   const double top = mmToPt(p.topMargin), bottom = mmToPt(p.bottomMargin), h = mmToPt(p.dataBarHeight);
   f.x0 = mmToPt(p.leftMargin) + f.boxBearer / 2;
   f.yTop = -f.anyBearer / 2 - top;
@@ -75,9 +76,9 @@ void placeLinearPaths(PI* pi, const LinearFrame& f, const LinearSymbol& s, bool 
   PathInfo* paths = pi->paths;
   setLinearRect(paths[0], f.width, f.height, 0);
   paths[0].grouping = textGroup ? 1 : 0;
-  if (f.style == 0) {
+  if (f.style == bearer_style::kBox) {
     setLinearRect(paths[1], f.width, f.height, f.boxBearer);
-  } else if (f.style == 1) {
+  } else if (f.style == bearer_style::kTopBottom) {
     setLinearLine(paths[1], 0, 0, f.width, 0, f.anyBearer);
     setLinearLine(paths[2], 0, -f.height, f.width, -f.height, f.anyBearer);
   }
@@ -138,7 +139,7 @@ void placeLinearTexts(PI* pi, const LinearFrame& f, const LinearSymbol& s, const
 
 void finishLinearFrame(PI* pi, const LinearFrame& f, const LinearFrameParams& p, const AIRealMatrix& placement,
                        bool oldOrigin) {
-  if (!oldOrigin && f.style != 2) {
+  if (!oldOrigin && f.style != bearer_style::kNone) {
     // The bearer bars move inside the frame, whose top-left corner stays put.
     PathInfo& frame = pi->paths[0];
     frame.segments[1].p.h += f.boxBearer;
@@ -186,7 +187,7 @@ void finishLinearFrame(PI* pi, const LinearFrame& f, const LinearFrameParams& p,
 double linearFullWidth(double symbolWidthMM, const LinearFrameParams& p, int16_t heightKind) {
   double w = symbolWidthMM;
   if (heightKind != frame_height::kDataBarsOnly) w += p.leftMargin + p.rightMargin;
-  if (heightKind == frame_height::kWithBearers && p.bearerBarStyle == 0) w += 2 * p.bearerBarWidth;
+  if (heightKind == frame_height::kWithBearers && p.bearerBarStyle == bearer_style::kBox) w += 2 * p.bearerBarWidth;
   return w;
 }
 

@@ -122,6 +122,10 @@ struct LinearKindOps {
     return Ops::form(r, code, pi, m);                                                                            \
   }                                                                                                              \
   ASErr genBarcode_##K(R* r, const AIRealMatrix* m, int mergeFlag) { return Ops::gen(r, m, mergeFlag); }        \
+  ASErr genBarcodeWith_##K(R* r, const ComposedCode& code, const AIRealMatrix& m, int mergeFlag,                 \
+                           ArtBuildState& state) {                                                               \
+    return Ops::genWith(r, code, m, mergeFlag, state);                                                           \
+  }                                                                                                              \
   ASErr generateBarcode_##K(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }                  \
   ASErr setTagParams_##K(AIArtHandle art, const R* r) { return Ops::setTags(art, r); }                          \
   ASErr getTagParams_##K(AIArtHandle art, R* r, bool dataOnly) { return Ops::getTags(art, r, dataOnly); }       \

@@ -1,6 +1,7 @@
 // The linear kinds' rows of the symbology table, filled from their modules.
 #include "symbologies/linear/linear_registry.h"
 
+#include "foundation/art_builder.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/linear/codabar_module.h"
 #include "symbologies/linear/code11_module.h"
@@ -18,18 +19,22 @@ namespace {
 
 // The table's untyped operations over a kind's typed ones.
 template <class R, ASErr (*Setup)(SPPluginRef, R*), ComposedCode (*Makeup)(R*, char*), double (*Width)(const R*),
-          ASErr (*Gen)(R*, const AIRealMatrix*, int), ASErr (*Generate)(R*, AIArtHandle),
+          ASErr (*GenWith)(R*, const ComposedCode&, const AIRealMatrix&, int, ArtBuildState&),
+          ASErr (*Generate)(R*, AIArtHandle),
           ASErr (*SetTags)(AIArtHandle, const R*), ASErr (*GetTags)(AIArtHandle, R*, bool)>
 SymbologyOps opsOf(void (*setBlock)(char*, const void*), void (*getBlock)(const char*, void*, ai_int16)) {
   SymbologyOps ops;
   ops.recordSize = sizeof(R);
   ops.setupDefaultParms = [](void* r) { return Setup(nullptr, static_cast<R*>(r)); };
   ops.makeupCode = [](void* r) {
-    char cdText[kCDTextSize];
-    return static_cast<bool>(Makeup(static_cast<R*>(r), cdText));
+    char cdText[kCDTextSize] = {};
+    ComposedCode code = Makeup(static_cast<R*>(r), cdText);
+    return madeFromComposed(std::move(code), cdText);
   };
   ops.calcFullWidth = [](const void* r) { return Width(static_cast<const R*>(r)); };
-  ops.genBarcode = [](void* r, const AIRealMatrix* m, int merge) { return Gen(static_cast<R*>(r), m, merge); };
+  ops.genBarcode = [](void* r, const MadeCode& code, const AIRealMatrix& m, ArtBuildState& state) {
+    return madeGroupOf(GenWith(static_cast<R*>(r), code.code, m, state.mergeFlag, state), state);
+  };
   ops.generateBarcode = [](void* r, AIArtHandle art) { return Generate(static_cast<R*>(r), art); };
   ops.setTagParams = [](AIArtHandle art, const void* r) { return SetTags(art, static_cast<const R*>(r)); };
   ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) { return GetTags(art, static_cast<R*>(r), dataOnly); };
@@ -43,7 +48,7 @@ double postWidth(const _Params_POST_* r) { return calcFullSize_POST(r).width; }
 double postNetWidth(const _Params_PostNet_* r) { return calcFullSize_PostNet(r).width; }
 
 #define QUOX_LINEAR_OPS(R, K)                                                                                   \
-  opsOf<R, setupDefaultParms_##K, makeupCode_##K, calcFullWidth_##K, genBarcode_##K, generateBarcode_##K, \
+  opsOf<R, setupDefaultParms_##K, makeupCode_##K, calcFullWidth_##K, genBarcodeWith_##K, generateBarcode_##K, \
         setTagParams_##K, getTagParams_##K>(setPresetBlockData_##K, getPresetBlockData_##K)
 
 // GS1-128 shares the Code 128 record and set-up: its row's set-up makes the record a
@@ -78,11 +83,11 @@ ASErr registerLinearSymbologies() {
   if (ASErr err = setSymbologyOps(17, QUOX_LINEAR_OPS(_Params_TOF_, MSIPlssy))) return err;
   if (ASErr err = setSymbologyOps(10, QUOX_LINEAR_OPS(_Params_CODE11_, CODE11))) return err;
   if (ASErr err = setSymbologyOps(18, opsOf<_Params_POST_, setupDefaultParms_POST, makeupCode_POST, postWidth,
-                                           genBarcode_POST, generateBarcode_POST, setTagParams_POST,
+                                           genBarcodeWith_POST, generateBarcode_POST, setTagParams_POST,
                                            getTagParams_POST>(setPresetBlockData_POST, getPresetBlockData_POST)))
     return err;
   if (ASErr err = setSymbologyOps(19, opsOf<_Params_PostNet_, setupDefaultParms_PostNet, makeupCode_PostNet,
-                                           postNetWidth, genBarcode_PostNet, generateBarcode_PostNet,
+                                           postNetWidth, genBarcodeWith_PostNet, generateBarcode_PostNet,
                                            setTagParams_PostNet, getTagParams_PostNet>(setPresetBlockData_PostNet,
                                                                                       getPresetBlockData_PostNet)))
     return err;

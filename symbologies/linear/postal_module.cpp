@@ -213,6 +213,11 @@ ASErr genBarcode_POST(_Params_POST_* r, const AIRealMatrix* matrix, int mergeFla
   return genLinearBarcode(r, kPOSTCode, genPostalWith<_Params_POST_, formPOST, postPaths>, *matrix, mergeFlag);
 }
 
+ASErr genBarcodeWith_POST(_Params_POST_* r, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                          ArtBuildState& state) {
+  return genPostalWith<_Params_POST_, formPOST, postPaths>(r, code, matrix, mergeFlag, state);
+}
+
 ASErr generateBarcode_POST(_Params_POST_* r, AIArtHandle frameArt) {
   return generateLinearBarcode(r, frameArt, kPOSTCode, &recheckThunk<_Params_POST_, makeupCode_POST>,
                                genPostalWith<_Params_POST_, formPOST, postPaths>);
@@ -284,6 +289,11 @@ ASErr formPostNet(const _Params_PostNet_* r, const ComposedCode& code, PI* pi, c
 ASErr genBarcode_PostNet(_Params_PostNet_* r, const AIRealMatrix* matrix, int mergeFlag) {
   return genLinearBarcode(r, kPostNetCode, genPostalWith<_Params_PostNet_, formPostNet, postNetPaths>, *matrix,
                           mergeFlag);
+}
+
+ASErr genBarcodeWith_PostNet(_Params_PostNet_* r, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                             ArtBuildState& state) {
+  return genPostalWith<_Params_PostNet_, formPostNet, postNetPaths>(r, code, matrix, mergeFlag, state);
 }
 
 ASErr generateBarcode_PostNet(_Params_PostNet_* r, AIArtHandle frameArt) {

@@ -10,6 +10,8 @@
 
 namespace quox {
 
+struct ArtBuildState;
+
 struct _Params_POST_ {
   _BARCODE_COMMON_DATA_ head;
   uint8_t barOverprint_f = 0;     // "A3"
@@ -89,6 +91,8 @@ ComposedCode makeupCode_POST(_Params_POST_* record, char* cdText);
 PostalSize calcFullSize_POST(const _Params_POST_* record);
 ASErr formPOST(const _Params_POST_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_POST(_Params_POST_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcodeWith_POST(_Params_POST_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                          ArtBuildState& state);
 ASErr generateBarcode_POST(_Params_POST_* record, AIArtHandle frameArt);
 ASErr setTagParams_POST(AIArtHandle art, const _Params_POST_* record);
 ASErr getTagParams_POST(AIArtHandle art, _Params_POST_* record, bool dataOnly);
@@ -102,6 +106,8 @@ PostalSize calcFullSize_PostNet(const _Params_PostNet_* record);
 int64_t pathCount_PostNet();
 ASErr formPostNet(const _Params_PostNet_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_PostNet(_Params_PostNet_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcodeWith_PostNet(_Params_PostNet_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                             ArtBuildState& state);
 ASErr generateBarcode_PostNet(_Params_PostNet_* record, AIArtHandle frameArt);
 ASErr setTagParams_PostNet(AIArtHandle art, const _Params_PostNet_* record);
 ASErr getTagParams_PostNet(AIArtHandle art, _Params_PostNet_* record, bool dataOnly);

@@ -180,6 +180,12 @@ ASErr genBarcode_TOF(TOFKind k, R* r, const AIRealMatrix* matrix, int mergeFlag)
   return genLinearBarcode(&job, info(k).code, genTOFWith, *matrix, mergeFlag);
 }
 
+ASErr genBarcodeWith_TOF(TOFKind k, R* r, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
+                         ArtBuildState& state) {
+  TOFJob job{k, r};
+  return genTOFWith(&job, code, matrix, mergeFlag, state);
+}
+
 ASErr generateBarcode_TOF(TOFKind k, R* r, AIArtHandle frameArt) {
   TOFJob job{k, r};
   return generateLinearBarcode(
@@ -225,6 +231,9 @@ void getPresetBlockData_TOF(TOFKind k, const char* block, R* r, ai_int16 index) 
     return formTOF(KIND, r, c, pi, m);                                                                           \
   }                                                                                                              \
   ASErr genBarcode_##K(R* r, const AIRealMatrix* m, int f) { return genBarcode_TOF(KIND, r, m, f); }           \
+  ASErr genBarcodeWith_##K(R* r, const ComposedCode& c, const AIRealMatrix& m, int f, ArtBuildState& s) {       \
+    return genBarcodeWith_TOF(KIND, r, c, m, f, s);                                                            \
+  }                                                                                                              \
   ASErr generateBarcode_##K(R* r, AIArtHandle art) { return generateBarcode_TOF(KIND, r, art); }               \
   ASErr setTagParams_##K(AIArtHandle art, const R* r) { return setTagParams_TOF(KIND, art, r); }               \
   ASErr getTagParams_##K(AIArtHandle art, R* r, bool d) { return getTagParams_TOF(KIND, art, r, d); }          \

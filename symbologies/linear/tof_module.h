@@ -9,6 +9,8 @@
 
 namespace quox {
 
+struct ArtBuildState;
+
 struct _Params_TOF_ {
   _BARCODE_COMMON_DATA_ head;
   uint8_t barOverprint_f = 0;    // "A3"
@@ -54,6 +56,8 @@ int64_t pathCount_TOF(TOFKind kind, const _Params_TOF_* record);
 ASErr formTOF(TOFKind kind, const _Params_TOF_* record, const ComposedCode& code, PI* pi,
               const AIRealMatrix& matrix);
 ASErr genBarcode_TOF(TOFKind kind, _Params_TOF_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcodeWith_TOF(TOFKind kind, _Params_TOF_* record, const ComposedCode& code, const AIRealMatrix& matrix,
+                         int mergeFlag, ArtBuildState& state);
 ASErr generateBarcode_TOF(TOFKind kind, _Params_TOF_* record, AIArtHandle frameArt);
 ASErr setTagParams_TOF(TOFKind kind, AIArtHandle art, const _Params_TOF_* record);
 ASErr getTagParams_TOF(TOFKind kind, AIArtHandle art, _Params_TOF_* record, bool dataOnly);
@@ -67,6 +71,8 @@ void getPresetBlockData_TOF(TOFKind kind, const char* block, _Params_TOF_* recor
   double calcFullWidth_##K(const _Params_TOF_* record);                                           \
   ASErr form##K(const _Params_TOF_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix); \
   ASErr genBarcode_##K(_Params_TOF_* record, const AIRealMatrix* matrix, int mergeFlag);          \
+  ASErr genBarcodeWith_##K(_Params_TOF_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag, \
+                           ArtBuildState& state);                                                 \
   ASErr generateBarcode_##K(_Params_TOF_* record, AIArtHandle frameArt);                          \
   ASErr setTagParams_##K(AIArtHandle art, const _Params_TOF_* record);                            \
   ASErr getTagParams_##K(AIArtHandle art, _Params_TOF_* record, bool dataOnly);                   \

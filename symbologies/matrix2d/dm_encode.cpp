@@ -49,7 +49,7 @@ std::optional<ShapeRows> shapeRows(int16_t shape) {
 
 // The fixed row of the options, -1 for an automatic size, nothing for an undefined index.
 std::optional<int> fixedRowOf(const DMEncodeOptions& o, ShapeRows rows) {
-  int16_t index = o.symbolShape == 0 ? o.squareSymbolSize : o.rectSymbolSize;
+  int16_t index = o.symbolShape == dm_shape::kSquare ? o.squareSymbolSize : o.rectSymbolSize;
   if (index == kAutomatic_DataMatrix) return -1;
   if (index >= 0 && index <= rows.last - rows.first) return rows.first + index;
   return std::nullopt;

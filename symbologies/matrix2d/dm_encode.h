@@ -14,12 +14,18 @@ namespace quox {
 // Encodation schemes, numbered as `encodingScheme` and the global block's `lastEncodingMode_DataMatrix` store them.
 enum class DMScheme : int16_t { ASCII = 0, C40 = 1, Text = 2, X12 = 3, EDIFACT = 4, Base256 = 5 };
 constexpr int16_t kAutomatic_DataMatrix = -2;
+
+// The record field `symbolShape`: which size menu is in force.
+namespace dm_shape {
+constexpr int16_t kSquare = 0;
+constexpr int16_t kRectangle = 1;
+}  // namespace dm_shape
 constexpr uint8_t kFNC1_DataMatrix = 232;  // in GS1 mode the raw byte 232 stands for FNC1
 
 // The fields of `_Params_DataMatrix_` that encodation and size choice read.
 struct DMEncodeOptions {
   bool GS1DataMatrix_f = false;
-  int16_t symbolShape = 0;       // 0 square, 1 rectangle
+  int16_t symbolShape = dm_shape::kSquare;
   int16_t squareSymbolSize = kAutomatic_DataMatrix;  // 0..23 or automatic
   int16_t rectSymbolSize = kAutomatic_DataMatrix;    // 0..5 or automatic
   int16_t encodingScheme = kAutomatic_DataMatrix;    // DMScheme value or automatic

@@ -75,7 +75,7 @@ void calcFullSize_DataMatrix(const _Params_DataMatrix_* record, double* widthMM,
 
 Params_MakeupBC makeupRequest_DataMatrix(const _Params_DataMatrix_& record) {
   Params_MakeupBC rq = makeupRequest_2D(record);
-  rq.roundCap_f = record.moduleShape == int16_t(DMModuleShape::DataDots) ? 1 : 0;
+  rq.roundCap_f = record.moduleShape == int16_t(ModuleShape::DataDots) ? 1 : 0;
   return rq;
 }
 

@@ -19,15 +19,15 @@ void setModulePath(PathInfo& p, double x0, double y0, bool fixedModule, const DM
   const double n = geo.moduleSize, w = geo.widthAdjust;
   const AIRealPoint centre{x0 + n / 2, y0 - n / 2};
   const AIRealPoint top{x0 + n / 2, y0 + w / 2}, bottom{x0 + n / 2, y0 - n - w / 2};
-  switch (DMModuleShape(geo.moduleShape)) {
-    case DMModuleShape::Line: setLinePath_2D(p, top, bottom, n + w, 0); break;
-    case DMModuleShape::DataDots:
+  switch (ModuleShape(geo.moduleShape)) {
+    case ModuleShape::Line: setLinePath_2D(p, top, bottom, n + w, 0); break;
+    case ModuleShape::DataDots:
       if (fixedModule)
         setLinePath_2D(p, top, bottom, n + w, 0);
       else
         setLinePath_2D(p, centre, centre, n + w, 1);
       break;
-    case DMModuleShape::AllDots: setLinePath_2D(p, centre, centre, n + w, 1); break;
+    case ModuleShape::AllDots: setLinePath_2D(p, centre, centre, n + w, 1); break;
     default: setRectPath_2D(p, x0 - w / 2, y0 + w / 2, x0 + n + w / 2, y0 - n - w / 2); break;
   }
 }

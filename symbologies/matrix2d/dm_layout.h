@@ -6,18 +6,17 @@
 #include <string>
 
 #include "foundation/barcode_records.h"
+#include "foundation/option_codes.h"
 #include "symbologies/matrix2d/dm_params.h"
 #include "symbologies/matrix2d/dm_symbol.h"
 
 namespace quox {
 
-enum class DMModuleShape : int16_t { Square = 0, Line = 1, DataDots = 2, AllDots = 3 };
-
 struct DMGeometry {
   double moduleSize = 1;       // N, points
   int16_t quietModules = 2;    // q, modules on every side
   double widthAdjust = 0;      // w, points
-  int16_t moduleShape = 1;     // DMModuleShape value; others draw squares
+  int16_t moduleShape = 1;     // ModuleShape value; others draw squares
 };
 
 // Path 0 the background (W x H with the quiet zone, top-left at the origin, y upwards),

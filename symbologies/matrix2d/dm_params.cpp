@@ -48,14 +48,16 @@ std::string refusalOf(const _Params_DataMatrix_& record, const std::string& raw)
     if (checkDataMatrixSymbolSize_and_Data(d, raw.size(), anyScheme, a) == kNoErr)
       return "the chosen encodation cannot take this data (a character it has no value for)";
   }
-  const int16_t chosen = o.symbolShape == 0 ? o.squareSymbolSize : o.rectSymbolSize;
+  const int16_t chosen = o.symbolShape == dm_shape::kSquare ? o.squareSymbolSize : o.rectSymbolSize;
   const int row = chosen != kAutomatic_DataMatrix && chosen >= 0
-                      ? (o.symbolShape == 0 ? chosen : kSquareSizeCount_DataMatrix + chosen)
-                      : (o.symbolShape == 0 ? kSquareSizeCount_DataMatrix - 1 : kSymbolSizeCount_DataMatrix - 1);
+                      ? (o.symbolShape == dm_shape::kSquare ? chosen : kSquareSizeCount_DataMatrix + chosen)
+                      : (o.symbolShape == dm_shape::kSquare ? kSquareSizeCount_DataMatrix - 1 : kSymbolSizeCount_DataMatrix - 1);
   if (row < 0 || row >= kSymbolSizeCount_DataMatrix) return "the chosen symbol size is not one Data Matrix has";
   const std::string needs = fitsSomeSize ? ", it needs " + std::to_string(r.codewords.size()) : std::string();
   return "too long for Data Matrix: the " +
-         std::string(chosen != kAutomatic_DataMatrix ? "chosen size " : o.symbolShape == 0 ? "largest square size " : "largest rectangular size ") +
+         std::string(chosen != kAutomatic_DataMatrix         ? "chosen size "
+                     : o.symbolShape == dm_shape::kSquare ? "largest square size "
+                                                          : "largest rectangular size ") +
          sizeName(row) + " holds " + std::to_string(capacityOf_DataMatrix(row)) + " data codewords" + needs +
          "; the data has " + std::to_string(characterCount(typed)) + " characters";
 }

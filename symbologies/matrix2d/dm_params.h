@@ -16,7 +16,7 @@ struct _Params_DataMatrix_ {
   uint8_t frameOpaque_f = 0;
   double frameOpacity = 0;
   uint8_t GS1DataMatrix_f = 0;
-  int16_t symbolShape = 0;                            // 0 square, 1 rectangle
+  int16_t symbolShape = dm_shape::kSquare;            // dm_shape value
   int16_t squareSymbolSize = kAutomatic_DataMatrix;   // 0..23
   int16_t rectSymbolSize = kAutomatic_DataMatrix;     // 0..5
   int16_t encodingScheme = kAutomatic_DataMatrix;     // DMScheme value

@@ -38,7 +38,8 @@ int effectiveLevel(int version, int errorLevel) {
 }
 
 static const RSBlockInfo* blockRow(int version, int errorLevel) {
-  if (version < 1 || version > 4 || errorLevel < 0 || errorLevel > 3) return nullptr;
+  if (version < 1 || version > 4 || errorLevel < qr::error_level::kL || errorLevel > qr::error_level::kH)
+    return nullptr;
   return &RS_BlockInfo_MicroQR[(version - 1) * 4 + errorLevel];
 }
 

@@ -41,8 +41,7 @@ ASErr layoutAndBuild(_Params_MicroQR_* r, const QRCode& code, const qr::QRSymbol
     if (r->text_f) {
       qr::qrFontMetrics(&r->font, &metrics.ascent, &metrics.descent);
       const std::string_view msg(reinterpret_cast<const char*>(code.message.data()), code.message.size());
-      qr::fillLongText(cStrView(msg),
-                       r->execMode == qr::kExecMixedKanji || r->mode == 5 || r->mode == 6);
+      qr::fillLongText(cStrView(msg), qr::messageIsShiftJIS(r->execMode, r->mode));
     }
     formMicroQR(*r, symbol, metrics, matrix, &pi);
     const qr::ArtFlags flags{r->art,           r->frameOpaque_f,   r->frameOpacity,   r->text_f,
@@ -69,7 +68,7 @@ QRCode makeupCode_MicroQR(_Params_MicroQR_* r) {
   QRCode code;
   code.capacity = 0;
   const std::string typed(cStrView(r->data));
-  if (r->mode == 0) setCStrWhole(r->dataUTF8, typed);
+  if (r->mode == qr::data_mode::kAutomatic) setCStrWhole(r->dataUTF8, typed);
   microqr::MicroQROptions opt;
   opt.errorLevel = r->errorLevel;
   opt.version = r->version;
@@ -136,19 +135,20 @@ ASErr generateBarcode_MicroQR(_Params_MicroQR_* r, AIArtHandle location) {
 namespace {
 
 // A kind's row of operations from its typed functions.
-template <typename R, ASErr (*Setup)(R*), bool (*Makeup)(R*, long*, long*),
-          ASErr (*Gen)(R*, const AIRealMatrix*, int), ASErr (*Generate)(R*, AIArtHandle),
+template <typename R, ASErr (*Setup)(R*), QRCode (*Makeup)(R*),
+          ASErr (*GenWith)(R*, const QRCode&, const AIRealMatrix*, int, ArtBuildState&), ASErr (*Generate)(R*, AIArtHandle),
           ASErr (*SetTags)(AIArtHandle, const R*), ASErr (*GetTags)(AIArtHandle, R*, bool),
           void (*SetBlock)(char*, const R*), void (*GetBlock)(const char*, R*, ai_int16)>
 SymbologyOps opsOf() {
   SymbologyOps ops;
   ops.recordSize = sizeof(R);
   ops.setupDefaultParms = [](void* r) { return Setup(static_cast<R*>(r)); };
-  ops.makeupCode = [](void* r) {
-    long capacity = 0, used = 0;
-    return Makeup(static_cast<R*>(r), &capacity, &used);
+  ops.makeupCode = [](void* r) { return madeFromEncoded(Makeup(static_cast<R*>(r))); };
+  ops.genBarcode = [](void* r, const MadeCode& made, const AIRealMatrix& m, ArtBuildState& state) {
+    const QRCode* code = made.detailAs<QRCode>();
+    if (!code) return MadeGroup{kBadParameterErr, nullptr};
+    return madeGroupOf(GenWith(static_cast<R*>(r), *code, &m, state.mergeFlag, state), state);
   };
-  ops.genBarcode = [](void* r, const AIRealMatrix* m, int merge) { return Gen(static_cast<R*>(r), m, merge); };
   ops.generateBarcode = [](void* r, AIArtHandle art) { return Generate(static_cast<R*>(r), art); };
   ops.setTagParams = [](AIArtHandle art, const void* r) { return SetTags(art, static_cast<const R*>(r)); };
   ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) { return GetTags(art, static_cast<R*>(r), dataOnly); };
@@ -161,11 +161,11 @@ SymbologyOps opsOf() {
 
 ASErr registerQRSymbologies() {
   const SymbologyOps qrOps =
-      opsOf<_Params_QR_, setupDefaultParms_QR, makeupCode_QR, genBarcode_QR, generateBarcode_QR, setTagParams_QR,
+      opsOf<_Params_QR_, setupDefaultParms_QR, makeupCode_QR, genBarcodeWith_QR, generateBarcode_QR, setTagParams_QR,
             getTagParams_QR, setPresetBlockData_QR, getPresetBlockData_QR>();
   if (ASErr err = setSymbologyOps(kQRPanelKind, qrOps)) return err;
   const SymbologyOps microOps =
-      opsOf<_Params_MicroQR_, setupDefaultParms_MicroQR, makeupCode_MicroQR, genBarcode_MicroQR,
+      opsOf<_Params_MicroQR_, setupDefaultParms_MicroQR, makeupCode_MicroQR, genBarcodeWith_MicroQR,
             generateBarcode_MicroQR, setTagParams_MicroQR, getTagParams_MicroQR, setPresetBlockData_MicroQR,
             getPresetBlockData_MicroQR>();
   return setSymbologyOps(kMicroQRPanelKind, microOps);

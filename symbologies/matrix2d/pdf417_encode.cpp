@@ -287,12 +287,12 @@ ASErr compactData_PDF417(const uint8_t* data, size_t length, int16_t encodingSch
 
 // ---- level, size, error correction ---------------------------------------------------------
 
-int errorCodewordCount_PDF417(int level) { return (level >= 0 && level <= 8) ? 2 << level : 0; }
+int errorCodewordCount_PDF417(int level) { return (level >= 0 && level <= kMaxErrorLevel_PDF417) ? 2 << level : 0; }
 
 namespace {
 
 bool chooseLevel(int n, int16_t errorLevel, int& level) {
-  if (errorLevel > 8) return false;
+  if (errorLevel > kMaxErrorLevel_PDF417) return false;
   if (errorLevel >= 0) {
     level = errorLevel;
     return true;

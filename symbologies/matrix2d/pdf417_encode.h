@@ -15,6 +15,11 @@ constexpr int kMaxRows_PDF417 = 90;
 constexpr int kMaxColumns_PDF417 = 30;
 constexpr int kMaxCodewords_PDF417 = 928;
 
+// `errorLevel`: a level 0..8 (ISO/IEC 15438 table 6), or any negative value for the
+// level the data's size calls for.
+constexpr int16_t kAutomaticLevel_PDF417 = -1;
+constexpr int16_t kMaxErrorLevel_PDF417 = 8;
+
 // `encodingScheme` values.
 constexpr int16_t kAutomaticScheme_PDF417 = -2;
 constexpr int16_t kTextScheme_PDF417 = 0;

@@ -22,7 +22,7 @@ std::string refusalOf(const _Params_PDF417_& record, const PDF417EncodeOptions& 
     return "the chosen compaction cannot take this data";
   const int n = int(cw.size());
   const std::string has = "; the data has " + std::to_string(characterCount(typed)) + " characters";
-  if (o.errorLevel > 8) return "error correction level " + std::to_string(o.errorLevel) + " is not one PDF417 has";
+  if (o.errorLevel > kMaxErrorLevel_PDF417) return "error correction level " + std::to_string(o.errorLevel) + " is not one PDF417 has";
   if (o.errorLevel < 0 && n > 863)
     return "too long for PDF417: automatic error correction takes up to 863 data codewords, the data needs " +
            std::to_string(n) + has;

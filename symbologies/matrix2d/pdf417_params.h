@@ -20,7 +20,7 @@ struct _Params_PDF417_ {
   int16_t appliedRowCount = -1;
   int16_t symbolColumnCount = 3;    // 1..30; negative automatic
   int16_t appliedColumnCount = -1;
-  int16_t errorLevel = -1;          // 0..8; -1 automatic
+  int16_t errorLevel = kAutomaticLevel_PDF417;  // 0..8; negative automatic
   int16_t appliedErrorLevel = -1;
   int16_t encodingScheme = kAutomaticScheme_PDF417;
   char data[kDataSize_PDF417] = "PDF417 Symbology Standard";  // as typed, with descriptors

@@ -406,7 +406,7 @@ long qrInputCapacity(const QRPartRuns& runs, const QRStreamOptions& opt, int ver
   const int capacityBits = qrDataCapacityBits(opt.type, version, opt.errorLevel);
   if (capacityBits == 0) return -1;
   const SegmentCosts costs = qrSegmentCosts(version);
-  const int gs1Bits = opt.GS1QR_f == 1 ? 4 : opt.GS1QR_f == 2 ? 12 : 0;
+  const int gs1Bits = gs1_qr::isOn(opt.GS1QR_f) ? 4 : opt.GS1QR_f == gs1_qr::kSecondPosition ? 12 : 0;
   // Model 1's short first codeword is already out of capacityBits, whatever
   // precedes the first segment.
   const long free = capacityBits - (linked ? 20 : 0) - gs1Bits - runs.prefixBits - costs.indicatorBits -
@@ -425,10 +425,11 @@ ASErr buildQRPartBits(const uint8_t* part, size_t length, const QRStreamOptions&
   if (length == 0) return kErrEncode;
   bits.reserve(size_t(std::max(0, qrDataCapacityBits(opt.type, version, opt.errorLevel))));  // grown once
   if (partCount > 1) setLinkHeader(bits, partIndex, partCount, parity);
-  if (opt.GS1QR_f == 1) appendBits(bits, 0x5, 4);
+  if (gs1_qr::isOn(opt.GS1QR_f)) appendBits(bits, 0x5, 4);
   const std::vector<uint8_t> marks = partMarks(part, length, opt, version);
   static constexpr uint32_t kIndicators[4] = {0x1, 0x2, 0x4, 0x8};
-  return writeSegments(part, marks.data(), length, qrSegmentCosts(version), kIndicators, opt.GS1QR_f == 1, bits);
+  return writeSegments(part, marks.data(), length, qrSegmentCosts(version), kIndicators, gs1_qr::isOn(opt.GS1QR_f),
+                       bits);
 }
 
 }  // namespace quox::qr

@@ -94,7 +94,7 @@ bool checkQRVersionFixedLinks(const uint8_t* message, size_t length, const QRChe
   out.appliedLinkCount = short(linkCount);
   if (!qrModeCheck(message, length, opt, out.appliedMode) || length == 0) return false;
   if (linkCount < 1 || linkCount > kMaxLinks) return false;
-  out.parts = splitQRMessage(message, length, linkCount, out.appliedMode, opt.GS1QR_f == 1);
+  out.parts = splitQRMessage(message, length, linkCount, out.appliedMode, gs1_qr::isOn(opt.GS1QR_f));
   const int n = int(out.parts.size());
   out.appliedLinkCount = short(n);
   const bool linked = n > 1;

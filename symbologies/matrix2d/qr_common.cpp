@@ -8,6 +8,7 @@
 #include "foundation/bc_colors.h"
 #include "foundation/global_fields.h"
 #include "foundation/ocr_font.h"
+#include "foundation/option_codes.h"
 #include "foundation/placement.h"
 #include "foundation/preset_block.h"
 #include "foundation/sjis_convert.h"
@@ -110,7 +111,7 @@ Params_MakeupBC makeRequest(const ArtFlags& f, const _BARCODE_COMMON_DATA_& head
   rq.symbolReverse_f = f.symbolReverse_f;
   rq.barOverprint_f = f.barOverprint_f;
   rq.textOverprint_f = f.textOverprint_f;
-  rq.roundCap_f = f.moduleShape == 2 ? 1 : 0;
+  rq.roundCap_f = f.moduleShape == int16_t(ModuleShape::DataDots) ? 1 : 0;
   rq.sameColor_f = head.sameColor_f;
   copyBCColor(head.colors, rq.colors);
   return rq;
@@ -227,8 +228,8 @@ void getFontBlock(const char* block, _OCRFontInfo_* font) {
 void dataToUTF8(const char* data, char* dataUTF8, size_t size, int16_t mode) {
   const std::string_view d = cStrView(std::span(data, kQRDataFieldSize));
   if (!setCStrWhole(std::span(dataUTF8, size), d)) dataUTF8[0] = 0;
-  if (mode == -1 || mode == 0 || mode == 5 || mode == 6)
-    ShiftJIS_To_UTF8(dataUTF8, size, mode == 0, foundationGlobals().textEncoding);
+  if (data_mode::convertsToShiftJIS(mode))
+    ShiftJIS_To_UTF8(dataUTF8, size, mode == data_mode::kAutomatic, foundationGlobals().textEncoding);
 }
 
 }  // namespace quox::qr

@@ -24,37 +24,37 @@ const char* const CtrlCodeDescriptor2[33] = {
 
 short UIMode2ExecMode(short mode) {
   switch (mode) {
-    case -2: return kExecMixed;
-    case -1: return kExecMixedKanji;
-    case 2: return kExecNumeric;
-    case 3: return kExecAlpha;
-    case 6: return kExecKanji;
+    case data_mode::kUTF8: return kExecMixed;
+    case data_mode::kRecommended: return kExecMixedKanji;
+    case data_mode::kNumeric: return kExecNumeric;
+    case data_mode::kAlphanumeric: return kExecAlpha;
+    case data_mode::kKanji: return kExecKanji;
     default: return kExecByte;
   }
 }
 
 short modeOld2New(short oldMode) {
   switch (oldMode) {
-    case -2: return -1;
-    case -1: return -2;
-    case 0: return 2;
-    case 1: return 3;
-    case 2: return 5;
-    case 3: return 6;
-    case 4: return -1;
-    default: return 0;
+    case old_mode::kMixedKanji: return data_mode::kRecommended;
+    case old_mode::kMixed: return data_mode::kUTF8;
+    case old_mode::kNumeric: return data_mode::kNumeric;
+    case old_mode::kAlphanumeric: return data_mode::kAlphanumeric;
+    case old_mode::kByte: return data_mode::kByteJISX0201;
+    case old_mode::kKanji: return data_mode::kKanji;
+    case old_mode::kUnnamed: return data_mode::kRecommended;
+    default: return data_mode::kAutomatic;
   }
 }
 
 short execModeNew2UIModeOld(short execMode, short mode) {
   switch (execMode) {
-    case kExecMixed: return -1;
-    case kExecMixedKanji: return -2;
-    case kExecNumeric: return 0;
-    case kExecAlpha: return 1;
-    case kExecByte: return mode == 5 ? 2 : -1;
-    case kExecKanji: return 3;
-    default: return -2;
+    case kExecMixed: return old_mode::kMixed;
+    case kExecMixedKanji: return old_mode::kMixedKanji;
+    case kExecNumeric: return old_mode::kNumeric;
+    case kExecAlpha: return old_mode::kAlphanumeric;
+    case kExecByte: return mode == data_mode::kByteJISX0201 ? old_mode::kByte : old_mode::kMixed;
+    case kExecKanji: return old_mode::kKanji;
+    default: return old_mode::kMixedKanji;
   }
 }
 
@@ -264,7 +264,7 @@ bool toShiftJIS(std::string& data, bool rejectYen, ai_int32 encoding) {
 bool convertQRCharset(short mode, std::string& data, short& execMode) {
   if (data.size() > kQRRawDataMax) return false;
   switch (mode) {
-    case 0: {
+    case data_mode::kAutomatic: {
       std::string sjis = data;
       const bool ok = toShiftJIS(sjis, true, kAIShiftJISX0213CharacterEncoding) &&
                       !includeHankakuKanaChar_forQRSJISString(sjis.c_str());
@@ -272,12 +272,12 @@ bool convertQRCharset(short mode, std::string& data, short& execMode) {
       execMode = ok ? kExecMixedKanji : kExecMixed;
       return true;
     }
-    case -1:
-    case 5:
-    case 6: {
+    case data_mode::kRecommended:
+    case data_mode::kByteJISX0201:
+    case data_mode::kKanji: {
       std::string sjis = data;
       if (!toShiftJIS(sjis, false, kAIShiftJISCharacterEncoding)) return false;
-      if (mode == 5 && !isX0201String(sjis.c_str())) return false;
+      if (mode == data_mode::kByteJISX0201 && !isX0201String(sjis.c_str())) return false;
       data = std::move(sjis);
       execMode = UIMode2ExecMode(mode);
       return true;
@@ -360,7 +360,7 @@ bool makeupQRMessage(std::string_view dataUTF8, const QRMakeupOptions& opt, QRMa
   } else if (!convertQRCharset(opt.mode, converted, exec)) {
     report.refuse(characterSetRefusal(dataUTF8, opt.mode));
   } else if (out.message.empty()) {
-    report.refuse(opt.GS1QR_f == 1
+    report.refuse(gs1_qr::isOn(opt.GS1QR_f)
                       ? "not GS1 data: application identifiers are written in brackets, e.g. (01)04912345123459(10)ABC"
                       : "too long: the data passes what one make-up holds");
   } else {
@@ -398,8 +398,9 @@ static bool makeupQRMessageChecked(std::string_view dataUTF8, const QRMakeupOpti
   }
   const std::string_view except(opt.exceptChars.data(), std::min<size_t>(opt.exceptChars.size(), 31));
   const bool translated =
-      opt.GS1QR_f == 1 ? ctrlDescriptorToCode_GS1QR(out.data, opt.textBreakHandle, except, out.gs1Separator, out.message)
-                       : ctrlDescriptorToCode_GeneralQR(out.data, opt.textBreakHandle, {}, out.message);
+      gs1_qr::isOn(opt.GS1QR_f)
+          ? ctrlDescriptorToCode_GS1QR(out.data, opt.textBreakHandle, except, out.gs1Separator, out.message)
+          : ctrlDescriptorToCode_GeneralQR(out.data, opt.textBreakHandle, {}, out.message);
   if (!translated) return false;
   QRCheckOptions co = opt.check;
   co.execMode = out.execMode;

@@ -23,10 +23,10 @@ constexpr const char* kSampleURL = "https://www.example.com/";
 constexpr const char* kGS1Sample = "(01)04901234567894(8200)https://www.example.com/";
 
 void setSample(_Params_QR_* r) {
-  const char* sample = qrSampleData(r->GS1QR_f == 1);
+  const char* sample = qrSampleData(qr::gs1_qr::isOn(r->GS1QR_f));
   setCStrWhole(r->data, sample);
   setCStrWhole(r->dataUTF8, sample);
-  r->GS1TextLines_f = r->GS1QR_f == 1 ? 1 : 0;
+  r->GS1TextLines_f = qr::gs1_qr::isOn(r->GS1QR_f) ? 1 : 0;
 }
 
 void factoryQR(_Params_QR_* r) {
@@ -109,7 +109,7 @@ ASErr setupDefaultParms_QR(_Params_QR_* r) {
 QRCode makeupCode_QR(_Params_QR_* r) {
   QRCode code;
   const std::string typed(cStrView(r->data));
-  if (r->mode == 0) setCStrWhole(r->dataUTF8, typed);
+  if (r->mode == qr::data_mode::kAutomatic) setCStrWhole(r->dataUTF8, typed);
   qr::QRMakeupResult res;
   const bool ok = qr::makeupQRMessage(typed, makeupOptions(*r), res);
   publishDataReport(res.report);

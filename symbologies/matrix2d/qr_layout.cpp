@@ -41,7 +41,7 @@ void placeText(TextInfo& text, const _OCRFontInfo_& font, const qr::TextAnchor& 
 void logoGuide(const _Params_QR_& r, const QRSymbol& first, double cell, const AIRealMatrix& matrix,
                QRLogoGuide* guide) {
   guide->present = false;
-  if (!r.logoAreaGuide_f || r.errorLevel != 3) return;
+  if (!r.logoAreaGuide_f || r.errorLevel != qr::error_level::kH) return;
   const int total = qr::qrTotalCodewords(r.type, first.version, r.errorLevel);
   const double s = qr::logoGuideModules(first.grid.width(), total) * r.moduleSize;
   const double d = (cell - s) / 2;
@@ -78,13 +78,13 @@ void formQR(const _Params_QR_& r, const std::vector<QRSymbol>& symbols, const QR
   if (!text) return;
   const qr::TextAnchor anchor = qr::textAnchor(r.textAlign, W, H, r.quietModuleWidth * r.moduleSize, metrics.ascent,
                                                metrics.descent, r.font.fontSize);
-  const double leading = r.GS1QR_f == 1 && r.GS1TextLines_f ? r.font.fontSize * r.textLeadingRatio : 0;
+  const double leading = qr::gs1_qr::isOn(r.GS1QR_f) && r.GS1TextLines_f ? r.font.fontSize * r.textLeadingRatio : 0;
   placeText(pi->texts[0], r.font, anchor, r.hrzOffset, r.vrtOffset, matrix, r.tracking, r.tHScale, leading);
 }
 
 double fillQRText(const _Params_QR_& r, const QRCode& code) {
-  const bool sjis = r.execMode == qr::kExecMixedKanji || r.mode == 5 || r.mode == 6;
-  if (r.GS1QR_f != 1) {
+  const bool sjis = qr::messageIsShiftJIS(r.execMode, r.mode);
+  if (!qr::gs1_qr::isOn(r.GS1QR_f)) {
     const std::string_view msg(reinterpret_cast<const char*>(code.message.data()), code.message.size());
     qr::fillLongText(cStrView(msg), sjis);
     return 0;

@@ -345,7 +345,8 @@ int chooseMask(const QRMatrix& mx, short model, int level) {
 ASErr formQRSymbol(const std::vector<uint8_t>& part, const QRSymbolOptions& opt, int version, int partIndex,
                    int partCount, uint8_t parity, QRSymbol& out) {
   const int maxV = opt.type == kModel1 ? kMaxVersionModel1 : kMaxVersionModel2;
-  if (version < 1 || version > maxV || opt.errorLevel < 0 || opt.errorLevel > 3) return kErrEncode;
+  if (version < 1 || version > maxV || opt.errorLevel < error_level::kL || opt.errorLevel > error_level::kH)
+    return kErrEncode;
   const QRStreamOptions so{opt.type, opt.errorLevel, opt.appliedMode, opt.GS1QR_f};
   std::vector<uint8_t> data;
   {  // the bit string (a byte per bit) is gone before the matrix is made, which reuses its memory

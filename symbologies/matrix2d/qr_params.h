@@ -8,6 +8,7 @@
 
 #include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
+#include "symbologies/matrix2d/qr_tables.h"
 
 namespace quox {
 

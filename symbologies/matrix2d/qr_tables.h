@@ -15,6 +15,53 @@ constexpr ASErr kErrEncode = MakeFourCC("!EnC");
 constexpr short kModel1 = 0;
 constexpr short kModel2 = 1;
 
+// The record field `mode` of QR Code and Micro QR Code: the page's data mode (its menu
+// shows it at index mode + 2) and so the character set the data are converted to.
+namespace data_mode {
+constexpr short kUTF8 = -2;          // the UTF-8 bytes as typed, mixed segments
+constexpr short kRecommended = -1;   // Shift_JIS, mixed segments with kanji
+constexpr short kAutomatic = 0;      // Shift_JIS when every character maps, else UTF-8
+constexpr short kUnlisted = 1;       // no menu item of its own: 8-bit bytes as typed
+constexpr short kNumeric = 2;
+constexpr short kAlphanumeric = 3;
+constexpr short kByte = 4;           // the UTF-8 bytes as typed
+constexpr short kByteJISX0201 = 5;   // Shift_JIS single bytes only
+constexpr short kKanji = 6;          // Shift_JIS
+// Whether the mode converts the typed data to Shift_JIS (the automatic mode when every
+// character maps), so stored data are read back from Shift_JIS.
+constexpr bool convertsToShiftJIS(short mode) {
+  return mode == kRecommended || mode == kAutomatic || mode == kByteJISX0201 || mode == kKanji;
+}
+}  // namespace data_mode
+
+// The data mode's older numbering, stored under the key "E" for older readers.
+namespace old_mode {
+constexpr short kMixedKanji = -2;
+constexpr short kMixed = -1;
+constexpr short kNumeric = 0;
+constexpr short kAlphanumeric = 1;
+constexpr short kByte = 2;
+constexpr short kKanji = 3;
+constexpr short kUnnamed = 4;  // read back as the recommended mode
+}  // namespace old_mode
+
+// The record field `errorLevel` (ISO/IEC 18004 7.5.1).
+namespace error_level {
+constexpr short kL = 0;
+constexpr short kM = 1;
+constexpr short kQ = 2;
+constexpr short kH = 3;
+}  // namespace error_level
+
+// The record field `GS1QR_f`.
+namespace gs1_qr {
+constexpr short kOff = 0;
+constexpr short kFirstPosition = 1;   // GS1 QR: FNC1 in the first position
+constexpr short kSecondPosition = 2;  // FNC1 in the second position: measured, never drawn
+// Whether a record's flag makes a GS1 QR symbol.
+constexpr bool isOn(short flag) { return flag == kFirstPosition; }
+}  // namespace gs1_qr
+
 // Encoding modes of `execMode` / the global block's `appliedMode_QR`.
 constexpr short kExecMixed = 0;       // numeric, alphanumeric and byte segments
 constexpr short kExecMixedKanji = 1;  // the same with kanji segments (Shift_JIS data)
@@ -22,6 +69,12 @@ constexpr short kExecNumeric = 2;
 constexpr short kExecAlpha = 3;
 constexpr short kExecByte = 4;
 constexpr short kExecKanji = 5;
+
+// Whether the encoded message of a make-up is Shift_JIS (so its text is converted back
+// to UTF-8 whatever it looks like).
+constexpr bool messageIsShiftJIS(short execMode, short mode) {
+  return execMode == kExecMixedKanji || mode == data_mode::kByteJISX0201 || mode == data_mode::kKanji;
+}
 
 // Mode marks, one per data byte.
 constexpr uint8_t kMarkNumeric = 2;

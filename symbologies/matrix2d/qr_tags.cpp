@@ -121,7 +121,7 @@ ASErr readQRSettings(const TagIO& io, _Params_QR_* r) {
   if (io.getChar("V", r->exceptChars, sizeof r->exceptChars)) r->exceptChars[0] = 0;
   readTextTags(io, r);
   r->moduleSize = moduleSizeOf(io, r->moduleSize);
-  r->GS1TextLines_f = qr::boolOr(io, "o", r->GS1QR_f == 1 ? 1 : 0);
+  r->GS1TextLines_f = qr::boolOr(io, "o", qr::gs1_qr::isOn(r->GS1QR_f) ? 1 : 0);
   r->textLeadingRatio = qr::realOr(io, "p", 1.2);
   r->moduleShape = qr::shortOr(io, "q", 0);
   r->logoAreaGuide_f = qr::boolOr(io, "r", 0);
@@ -331,17 +331,17 @@ void getPresetBlockData_QR(const char* block, _Params_QR_* r, ai_int16 index) {
   } else {
     readBlockModuleSize(block, &r->moduleSize);
   }
-  blockOr(block, "o", kPresetFlag, &r->GS1TextLines_f, uint8_t(reset && r->GS1QR_f == 1 ? 1 : 0));
+  blockOr(block, "o", kPresetFlag, &r->GS1TextLines_f, uint8_t(reset && qr::gs1_qr::isOn(r->GS1QR_f) ? 1 : 0));
   blockOr(block, "p", kPresetDouble, &r->textLeadingRatio, 1.2);
   blockOr(block, "q", kPresetShort, &r->moduleShape, int16_t(0));
   if (reset) r->moduleShape = 1;
   blockOr(block, "r", kPresetFlag, &r->logoAreaGuide_f, uint8_t(0));
   if (reset) {
     r->logoAreaGuide_f = 0;
-    const char* sample = qrSampleData(r->GS1QR_f == 1);
+    const char* sample = qrSampleData(qr::gs1_qr::isOn(r->GS1QR_f));
     setCStrWhole(r->data, sample);
     setCStrWhole(r->dataUTF8, sample);
-    r->GS1TextLines_f = r->GS1QR_f == 1 ? 1 : 0;
+    r->GS1TextLines_f = qr::gs1_qr::isOn(r->GS1QR_f) ? 1 : 0;
   } else {
     blockOr(block, "U", kPresetShort, &r->GS1QR_f, int16_t(0));
   }

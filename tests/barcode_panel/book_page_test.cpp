@@ -3,6 +3,7 @@
 // regenerated.
 #include "barcode_panel/book_ctrlr.h"
 #include "barcode_panel/book_view.h"
+#include "barcode_panel/page_messages.h"
 #include "tests/barcode_panel/panel_fixture.h"
 #include "tests/barcode_panel/scan_check.h"
 
@@ -101,7 +102,7 @@ TEST_F(BookPage, DecliningTheTenDigitIsbnKeepsThirteen) {
   choose("isbnType", "ISBN 10桁");
   EXPECT_EQ(r().isbnType, 1);
   EXPECT_EQ(static_cast<ui::PopUpButton*>(find("isbnType"))->indexOfSelectedItem(), 1);
-  EXPECT_EQ(alertTexts().back(), kIsbn10Question);
+  EXPECT_EQ(alertTexts().back(), quox::page::message(quox::page::PageMessage::Isbn10Question));
   responder_.push(ui::Answer::Yes);
   choose("isbnType", "ISBN 10桁");
   EXPECT_EQ(r().isbnType, 0);

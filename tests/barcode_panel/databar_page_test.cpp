@@ -487,7 +487,7 @@ TEST_P(DataBarVariants, EveryVariantIsMadeReadBackInAFreshHostLifeAndRegenerated
     click("live_f");
     type("scale", "90");
     click("text_f");
-    choose("heightKind", "#2");
+    choose("heightKind", "#1");
     EXPECT_DOUBLE_EQ(tagsOf(selectedBarcode(), kind).scale, 1.7);
     EXPECT_EQ(tagsOf(selectedBarcode(), kind).text_f, 1);
     click("live_f");  // live again: the page's settings are applied

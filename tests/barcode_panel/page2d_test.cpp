@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "barcode_panel/datamatrix_page.h"
+#include "barcode_panel/page_messages.h"
 #include "barcode_panel/pdf417_page.h"
 #include "barcode_panel/qr_page.h"
 #include "foundation/pstring.h"
@@ -280,7 +281,7 @@ TEST_F(Page2DTest, QRLogoGuideOnlyAtLevelHWithItsWarning) {
   EXPECT_EQ(state("logoAreaGuide_f"), 0);
   click("logoAreaGuide_f");
   EXPECT_EQ(qr()->logoAreaGuide_f, 1);
-  EXPECT_NE(lastAlert().find("ロゴ"), std::string::npos);
+  EXPECT_EQ(lastAlert(), quox::page::message(quox::page::PageMessage::QRLogoGuideWarning));
   choose("errorLevel", "Q (25%)");
   EXPECT_EQ(qr()->logoAreaGuide_f, 0);
   EXPECT_FALSE(enabled("logoAreaGuide_f"));

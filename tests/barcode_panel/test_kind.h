@@ -48,6 +48,13 @@ inline bool testMakeup(void* record) {
   return ok;
 }
 
+// The table's make-up: the same check, as a value.
+inline MadeCode testMadeCode(void* record) {
+  const std::string d = pstr(static_cast<TestKindRecord*>(record)->data);
+  const bool ok = testMakeup(record);
+  return madeFromComposed(ComposedCode{d, "", ok ? d : ""}, "");
+}
+
 inline void writeBlock(char* block, const void* record) {
   const auto* r = static_cast<const TestKindRecord*>(record);
   setHeader_toBlockData(block, r->p.head.presetName);
@@ -135,7 +142,7 @@ inline void registerTestKind() {
   SymbologyOps ops;
   ops.recordSize = sizeof(TestKindRecord);
   ops.setupDefaultParms = testDefaults;
-  ops.makeupCode = testMakeup;
+  ops.makeupCode = testMadeCode;
   ops.generateBarcode = testGenerate;
   ops.setTagParams = testSetTags;
   ops.getTagParams = testGetTags;

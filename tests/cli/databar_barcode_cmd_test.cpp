@@ -221,4 +221,42 @@ TEST_F(QuoxDataBar, SettingsListThePagesControlsWithoutSeparatorsOrHiddenOnes) {
   EXPECT_FALSE(fs::exists(file));
 }
 
+// The height-kind menu offers what a DataBar height can measure, with or without the top
+// and bottom quiet zones; the chosen item is what the height the page shows measures.
+TEST_F(QuoxDataBar, HeightKindMenuItemsMeasureWhatTheySay) {
+  struct Case {
+    const char* kind;
+    const char* data;
+    const char* item;
+    double margins;  // top + bottom margins counted into the shown height
+  };
+  const Case cases[] = {
+      {"databar", kGTIN, "余白を含む", 3},
+      {"databar", kGTIN, "バーのみ", 0},
+      {"databar-limited", kGTIN, "余白を含む", 3},
+      {"databar-limited", kGTIN, "バーのみ", 0},
+      {"databar-expanded", "(01)04901234567894(10)AB12", "余白を含む", 3},
+      {"databar-expanded", "(01)04901234567894(10)AB12", "バーのみ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.item);
+    std::string out, err;
+    ASSERT_EQ(run({"barcode", c.kind, "--list-settings"}, &err, &out), 0) << err;
+    EXPECT_NE(out.find("heightKind\t0 余白を含む\tchoices: 0 余白を含む, 1 バーのみ\n"), std::string::npos) << out;
+    const fs::path file = dir_ / "h.svg";
+    ASSERT_EQ(run({"barcode", c.kind, c.data, "--set", "topMargin=1", "--set", "bottomMargin=2", "--set",
+                   std::string("heightKind=") + c.item, "--last", "-o", file.string()},
+                  &err),
+              0)
+        << err;
+    ASSERT_EQ(run({"barcode", c.kind, "--list-settings", "--last"}, &err, &out), 0) << err;
+    auto number = [&out](const std::string& control) {
+      const size_t at = out.find("\n" + control + "\t");
+      return at == std::string::npos ? -1.0 : std::stod(out.substr(at + control.size() + 2));
+    };
+    ASSERT_GT(number("dataBarHeight"), 0) << out;
+    EXPECT_NEAR(number("height"), number("dataBarHeight") + c.margins, 1e-6) << out;
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "foundation/art_builder.h"
 #include "cli/quox_cli.h"
 #include "foundation/symbology_table.h"
 #include "host/io/document_file.h"
@@ -65,11 +66,11 @@ class QuoxMerge : public ::testing::Test {
     quox::ean_upc::setFactoryValuesEanUpc(quox::ean_upc::kJAN13Info, &rec);
     rec.text_f = 0;
     const quox::SymbologyKind* jan = quox::symbologyByCode(0);
-    jan->ops.makeupCode(&rec);
+    const quox::MadeCode code = jan->ops.makeupCode(&rec);
     AIRealMatrix m;
     m.tx = 30, m.ty = 750;
     g->paramsSlots[0] = &rec;  // new barcodes are tagged from the kind's panel record
-    jan->ops.genBarcode(&rec, &m, 0);
+    quox::genBarcodeOnGlobalArt(*jan, jan->symbologyCode, &rec, code, m, 0);
     g->paramsSlots[0] = nullptr;
     tag(g->replaceBCArt, "2");
     const std::string path = (dir_ / "template.svg").string();

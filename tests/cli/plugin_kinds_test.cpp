@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/art_builder.h"
 #include "cli/quox_plugin.h"
 #include "foundation/art_tags.h"
 #include "foundation/preset_block.h"
@@ -110,13 +111,14 @@ std::string storedData(const SymbologyKind& row, AIArtHandle art) {
 AIArtHandle makeBarcode(const SymbologyKind& row, const std::string& text, double x, double y) {
   Record r(row);
   EXPECT_TRUE(quox::enterMergeData(row.symbologyCode, r.get(), text));
-  EXPECT_TRUE(row.ops.makeupCode(r.get())) << text;
+  const quox::MadeCode code = row.ops.makeupCode(r.get());
+  EXPECT_TRUE(code) << text;
   AIRealMatrix m;
   m.tx = x;
   m.ty = y;
   g->replaceBCArt = nullptr;
   g->paramsSlots[row.panelKind] = r.get();
-  EXPECT_EQ(row.ops.genBarcode(r.get(), &m, 0), kNoErr) << text;
+  EXPECT_EQ(quox::genBarcodeOnGlobalArt(row, row.symbologyCode, r.get(), code, m, 0).err, kNoErr) << text;
   g->paramsSlots[row.panelKind] = nullptr;
   return g->replaceBCArt;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/art_builder.h"
 #include "foundation/art_tags.h"
 #include "foundation/preset_block.h"
 #include "foundation/symbology_table.h"
@@ -155,12 +156,13 @@ TEST_F(EngineArt, BarcodeDataTheKindCannotEncodeLeavesTheCellWithoutItAndTheRunG
   _Params_EANUPC_ r;
   ean_upc::setFactoryValuesEanUpc(ean_upc::kJAN13Info, &r);
   r.text_f = 0;
-  ASSERT_TRUE(symbologyByCode(0)->ops.makeupCode(&r));
+  const MadeCode code = symbologyByCode(0)->ops.makeupCode(&r);
+  ASSERT_TRUE(code);
   AIRealMatrix m;
   m.tx = 20, m.ty = 700;
   g->replaceBCArt = nullptr;
   g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
-  ASSERT_EQ(symbologyByCode(0)->ops.genBarcode(&r, &m, 0), kNoErr);
+  ASSERT_EQ(genBarcodeOnGlobalArt(*symbologyByCode(0), 0, &r, code, m, 0).err, kNoErr);
   g->paramsSlots[0] = nullptr;
   AIArtHandle bc = g->replaceBCArt;
   assign(bc, "1");
@@ -186,11 +188,12 @@ TEST_F(EngineArt, BarcodeWhoseKindTagsAreGoneIsReportedAsAnotherKind) {
   _Params_EANUPC_ r;
   ean_upc::setFactoryValuesEanUpc(ean_upc::kJAN13Info, &r);
   r.text_f = 0;
-  ASSERT_TRUE(symbologyByCode(0)->ops.makeupCode(&r));
+  const MadeCode code = symbologyByCode(0)->ops.makeupCode(&r);
+  ASSERT_TRUE(code);
   AIRealMatrix m;
   g->replaceBCArt = nullptr;
   g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
-  ASSERT_EQ(symbologyByCode(0)->ops.genBarcode(&r, &m, 0), kNoErr);
+  ASSERT_EQ(genBarcodeOnGlobalArt(*symbologyByCode(0), 0, &r, code, m, 0).err, kNoErr);
   g->paramsSlots[0] = nullptr;
   AIArtHandle bc = g->replaceBCArt;
   int32_t count = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/art_builder.h"
 #include "foundation/art_tags.h"
 #include "foundation/symbology_table.h"
 #include "merge/engine/layout_run.h"
@@ -40,12 +41,13 @@ class MergeBarcode : public MergeDocTest {
     const SymbologyKind* kind = symbologyByCode(code);
     EXPECT_NE(kind, nullptr);
     if (!kind) return nullptr;
-    EXPECT_TRUE(kind->ops.makeupCode(&record));
+    const MadeCode made = kind->ops.makeupCode(&record);
+    EXPECT_TRUE(made);
     AIRealMatrix m;
     m.tx = 20, m.ty = 700;
     g->replaceBCArt = nullptr;
     g->paramsSlots[kind->panelKind] = &record;  // new barcodes are tagged from the kind's panel record
-    EXPECT_EQ(kind->ops.genBarcode(&record, &m, 0), kNoErr);
+    EXPECT_EQ(genBarcodeOnGlobalArt(*kind, code, &record, made, m, 0).err, kNoErr);
     g->paramsSlots[kind->panelKind] = nullptr;
     return g->replaceBCArt;
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/art_builder.h"
 #include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
@@ -19,13 +20,13 @@ inline ASErr drawJan13(const std::string& data, const std::string& addon, AIArtH
   std::memcpy(r.data + 1, data.data(), data.size());
   r.addonData[0] = uint8_t(addon.size());
   std::memcpy(r.addonData + 1, addon.data(), addon.size());
-  symbologyByCode(0)->ops.makeupCode(&r);
+  const MadeCode code = symbologyByCode(0)->ops.makeupCode(&r);
   AIRealMatrix m;
   m.tx = 20, m.ty = 700;
   void* saved = g->paramsSlots[0];
   g->replaceBCArt = nullptr;
   g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
-  const ASErr err = symbologyByCode(0)->ops.genBarcode(&r, &m, 0);
+  const ASErr err = genBarcodeOnGlobalArt(*symbologyByCode(0), 0, &r, code, m, 0).err;
   g->paramsSlots[0] = saved;
   made = g->replaceBCArt;
   return err;

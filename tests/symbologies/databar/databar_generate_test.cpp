@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/art_builder.h"
 #include "foundation/art_tags.h"
 #include "foundation/symbology_table.h"
 #include "host/io/render.h"
@@ -77,11 +78,12 @@ TEST_P(DataBarGeneration, GeneratedArtReadsBackAsTheData) {
   r.leftMargin = r.rightMargin = r.topMargin = r.bottomMargin = 0;
   const SymbologyKind* kind = symbologyByPanelKind(20 + int(c.kind));
   g->paramsSlots[kind->panelKind] = &r;  // the record the new barcode is tagged from
-  ASSERT_TRUE(kind->ops.makeupCode(&r));
+  const MadeCode made = kind->ops.makeupCode(&r);
+  ASSERT_TRUE(made);
   const std::string typed = test::pstr(g->typedDataStr);
   AIRealMatrix m;
   m.tx = 100, m.ty = 700;
-  ASSERT_EQ(kind->ops.genBarcode(&r, &m, 0), kNoErr);
+  ASSERT_EQ(genBarcodeOnGlobalArt(*kind, kind->symbologyCode, &r, made, m, 0).err, kNoErr);
   ASSERT_NE(g->liveBCArt, nullptr);
   EXPECT_EQ(test::countTextArt(g->liveBCArt), 1);
   int16_t code = -1;
