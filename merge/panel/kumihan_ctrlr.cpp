@@ -23,7 +23,6 @@ using quox::panelMessage;
 using quox::PanelMessage;
 
 KumihanCtrlr* gKhCtrlr = nullptr;
-bool gExtendMaxArtbordCount_f = true;
 
 namespace {
 
