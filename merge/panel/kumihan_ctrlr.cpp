@@ -19,7 +19,6 @@
 #include "shell/ui_utils.h"
 
 KumihanCtrlr* gKhCtrlr = nullptr;
-bool gExtendMaxArtbordCount_f = true;
 
 namespace {
 

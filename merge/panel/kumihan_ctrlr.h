@@ -225,8 +225,6 @@ class KumihanCtrlr : public QUOX4PanelCtrlr {
 
 // The controller the panel callbacks reach (set by startupPanel).
 extern KumihanCtrlr* gKhCtrlr;
-// The remembered choice of the adding-pages dialog: a run may exceed the page maximum.
-extern bool gExtendMaxArtbordCount_f;
 
 // Pure arithmetic of one direction of the arrangement: the rules applied after a
 // change of unit, span or count at level 1, and the level-2 rule.

@@ -197,13 +197,13 @@ ASErr KumihanCtrlr::confirmAddingArtboard() {
   data.artboardCount = 1;
   const std::string title = runTitleAndKey();
   if (ASErr err = batchInfo(lay, data, false)) return err;
-  data.extendMaxArtbordCount_f = gExtendMaxArtbordCount_f;
+  data.extendMaxArtbordCount_f = quox::gExtendMaxArtbordCount_f;
   if (!quox::panel::runAddArtboardDialog(this, title)) return quox::kCancelErr;
   if (data.extendMaxArtbordCount_f && lay) {
     // Raised for this run only (GoKumihan puts it back), never past what the host holds.
     lay->maxPageCount = int16_t(std::clamp<int64_t>(data.pageTotalNum, 1, hostArtboardMaximum()));
   }
-  gExtendMaxArtbordCount_f = data.extendMaxArtbordCount_f != 0;
+  quox::gExtendMaxArtbordCount_f = data.extendMaxArtbordCount_f != 0 ? 1 : 0;
   return kNoErr;
 }
 
