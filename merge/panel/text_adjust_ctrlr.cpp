@@ -63,10 +63,9 @@ long clampTracking(long value, long lo, long hi) {
 TextAdjustCtrlr::TextAdjustCtrlr() {
   if (g && !g->storeArray) {
     void* work = nullptr;
-    if (sSPBlocks->AllocateBlock(kStoreArrayCount * sizeof(double), "StoreArray", &work) == kNoErr && work) {
-      std::memset(work, 0, kStoreArrayCount * sizeof(double));
+    // The block comes cleared.
+    if (sSPBlocks->AllocateBlock(kStoreArrayCount * sizeof(double), "StoreArray", &work) == kNoErr && work)
       g->storeArray = work;
-    }
   }
   void* block = nullptr;
   if (sSPBlocks->AllocateBlock(sizeof(quox::Params_TextAdjust), "Params_TextAdjust", &block) == kNoErr && block) {
