@@ -114,6 +114,10 @@ void placeDigitTexts(PI* pi, const LinearFrame& f, const R& r, std::string_view 
 
 void setFactoryParms_ITF(R* r) {
   resetLinearRecord(r, "1490123456789", 7, kind().presetFileName, kind().oldPresetFileName);
+  // The digits stand at a 4.57 mm pitch in the 6.98 mm between the bearer bar and the
+  // baseline: digits 7 mm high would touch the bar and each other. They take the size
+  // of the "Default Setting" and of the page's standard size, 5.72 mm capitals.
+  r->font.fontSize = calcOCRTextSize(&r->font, 0, kDefaultCapHeight);
   r->height = r->topMargin + 2 * r->bearerBarWidth + r->dataBarHeight + r->bottomMargin;
 }
 
