@@ -22,9 +22,10 @@ const char* const kNoControls2D[] = {"scale",        "scaleByWidthBtn", "width",
                                      "rightMargin",  "topMargin",       "bottomMargin", "bearerBarWidth",
                                      "bearerBarStyle", "baseLinePos",   "roundCap_f"};
 
-// The twelve text positions around a 2D symbol.
-const std::vector<std::string> kTextAligns = {"上左", "上中央", "上右", "右上", "右中央", "右下",
-                                              "下右", "下中央", "下左", "左下", "左中央", "左上"};
+// The twelve text positions around a 2D symbol, in their stored order (text_position):
+// three above, three below, three at the left, three at the right.
+const std::vector<std::string> kTextAligns = {"上左", "上中央", "上右", "下左", "下中央", "下右",
+                                              "左上", "左中央", "左下", "右上", "右中央", "右下"};
 
 ui::PopUpButton* addPullDownTo(ui::View* parent, double& y, const std::string& id, const std::string& title) {
   auto* p = parent->add<ui::PopUpButton>(true);

@@ -59,14 +59,14 @@ std::string makeData(int records) {
 }
 
 // The options of `quox merge label_template.svg --artboards --columns 4 --rows 5
-// --cell-width 40 --cell-height 36 --quiet --skip-bad` (bench/merge_process.sh).
+// --cell-width 40 --cell-height 28 --quiet --skip-bad` (bench/merge_process.sh).
 MergeArgs runOptions(const std::string& data) {
   MergeArgs a;
   a.templatePath = std::string(QUOX_SOURCE_DIR) + "/tests/data/merge/label_template.svg";
   a.dataPath = data;
   a.artboards = true;
   a.columns = 4, a.rows = 5;
-  a.cellWidth = 40, a.cellHeight = 36;
+  a.cellWidth = 40, a.cellHeight = 28;
   a.quiet = true, a.skipBad = true;
   return a;
 }

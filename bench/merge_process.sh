@@ -18,4 +18,4 @@ awk -v n="$records" 'BEGIN {
 }' > "$work/data.tsv"
 HOME=$work XDG_CONFIG_HOME=$work/config /usr/bin/time -f "%e s wall, %U s user, %S s system, %M KB peak" \
   "$quox" merge "$here/tests/data/merge/label_template.svg" --data "$work/data.tsv" --artboards \
-  --columns 4 --rows 5 --cell-width 40 --cell-height 36 --quiet --skip-bad -o "$work/out.$format"
+  --columns 4 --rows 5 --cell-width 40 --cell-height 28 --quiet --skip-bad -o "$work/out.$format"

@@ -195,14 +195,7 @@ bool cellsWithinBound(const _Params_Lay_& lay, MergeOutcome& out) {
 
 }  // namespace
 
-bool pagesShowOnlyArtboards(const MergeArgs& a) {
-  const std::string format = !a.printFile.empty() ? "pdf"
-                             : !a.batchDir.empty() ? a.format
-                                                   : host::fileFormatOf(a.output);
-  return format == "pdf" || format == "png";
-}
-
-bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, bool refuse, MergeOutcome& out) {
+bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, MergeOutcome& out) {
   AIRealRect templ{0, 0, 0, 0};
   AIArtboardProperties board;
   ArrangementGeometry geo;
@@ -230,9 +223,7 @@ bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, bool refuse, Merg
       "Lay the labels on a sheet: make the template's artboard the sheet (A4 is 595 x 842 pt) with the template at "
       "its first cell (see the README), or use fewer --columns and --rows (--artboards puts each page on its own "
       "artboard)";
-  if (refuse) return usage(out, kCellsOffArtboardErr, what + "Nothing was made. " + todo);
-  out.notes.push_back(what + "The document keeps them beside the artboard. " + todo);
-  return true;
+  return usage(out, kCellsOffArtboardErr, what + "Nothing was made. " + todo);
 }
 
 void collectFillSkips(MergeOutcome& out) {
@@ -349,6 +340,9 @@ void runBatch(const MergeArgs& a, _Params_Lay_ lay, MergeOutcome& out) {
   }
   const int64_t start = g->startRecNum;
   if ((out.status = getBatchInfo_Lay(&lay, &data, true))) return;
+  // As the batch dialog's OK with Command held: a command asks nothing while it runs,
+  // so a file that cannot be written is listed at the end instead of asked about.
+  data.writeCopy_f = 1;
   BatchReport report;
   out.status = generateObject_addingFiles(&lay, &data, &report);
   countPlaced(out, start);
@@ -368,7 +362,7 @@ void runSerial(const MergeArgs& a, MergeOutcome& out) {
   _Params_Lay_ lay = arrangementFor(a, true);
   if (!cellsWithinBound(lay, out)) return;
   selectTemplate();
-  if (!cellsOnArtboard(lay, a.duplicate ? cellsPerPage_Lay(lay) : a.count, pagesShowOnlyArtboards(a), out)) return;
+  if (!cellsOnArtboard(lay, a.duplicate ? cellsPerPage_Lay(lay) : a.count, out)) return;
   if (a.duplicate) {
     out.status = duplicateObject_Lay(lay);
     return;

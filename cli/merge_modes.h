@@ -98,12 +98,11 @@ struct MergeOutcome {
 // else the usage message.
 std::string checkRunForm(const MergeArgs& a);
 
-// The run's output shows artboards only (PDF or PNG pages, print jobs).
-bool pagesShowOnlyArtboards(const MergeArgs& a);
 // Whether the cells of a page that `records` records fill lie on the artboard (at
-// least in part). When some do not, the outcome says how many and what to do: a
-// refusal (false) with `refuse`, else a note, the document keeping them.
-bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, bool refuse, MergeOutcome& out);
+// least in part). Every output shows the artboard only (PDF and PNG pages, print
+// jobs, and an SVG viewer, whose view is the first artboard), so when some do not,
+// the run is refused (false) and the outcome says how many and what to do.
+bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, MergeOutcome& out);
 
 // The run asked for, on the current document (assignments made on the mode pages,
 // `--assign-serial` and the like, are cli/merge_panel_modes.h's).

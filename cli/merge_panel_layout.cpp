@@ -470,9 +470,14 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
   if (gPlugin->prefsData) gPlugin->prefsData->ignoreLineBreakEnd_f = 1;
   // The run dialogs show the figures the options put into the batch record: accepted as they stand.
   // The print dialog starts single-sided each time: --double-sided ticks its box.
+  // OK is clicked with Command held: a command asks nothing while it runs, so a batch
+  // file that cannot be written is listed at the end instead of asked about.
   responder.modalHandler = [&a](ui::Window&) {
     if (ui::View* box = a.doubleSided ? ui::drive::find("doubleSidedPrint_f") : nullptr) ui::drive::click(box);
+    const ai_uint32 held = ui::modifierFlags();
+    ui::setModifierFlags(held | kModifierCommand);
     ui::drive::click(ui::drive::find("okBtn"));
+    ui::setModifierFlags(held);
   };
   if (typeArrangement(d, want) && chooseData(d, responder, a) && (!batch || fillBatchRecord(d, a, out))) {
     d.type("pageNum", std::to_string(a.start));
@@ -490,7 +495,7 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
     bool onBoard = true;
     d.event([&] {
       selectTemplate();
-      onBoard = cellsOnArtboard(want, recordsOfRun(a), pagesShowOnlyArtboards(a), out);
+      onBoard = cellsOnArtboard(want, recordsOfRun(a), out);
       return kNoErr;
     });
     if (!onBoard) d.fail(out.status, out.why);

@@ -30,6 +30,24 @@ constexpr int16_t kNone = 2;
 constexpr int64_t pathCount(int style) { return style == kBox ? 1 : style == kTopBottom ? 2 : 0; }
 }  // namespace bearer_style
 
+// `textAlign` of the two-dimensional kinds and of the DataBar texts: twelve positions
+// round the symbol, three above it, three below, three at its left and three at its right.
+namespace text_position {
+constexpr int16_t kAboveLeft = 0;
+constexpr int16_t kAboveCentre = 1;
+constexpr int16_t kAboveRight = 2;
+constexpr int16_t kBelowLeft = 3;
+constexpr int16_t kBelowCentre = 4;
+constexpr int16_t kBelowRight = 5;
+constexpr int16_t kLeftTop = 6;
+constexpr int16_t kLeftMiddle = 7;
+constexpr int16_t kLeftBottom = 8;
+constexpr int16_t kRightTop = 9;
+constexpr int16_t kRightMiddle = 10;
+constexpr int16_t kRightBottom = 11;
+constexpr int16_t kCount = 12;
+}  // namespace text_position
+
 // `moduleShape` of the two-dimensional kinds; other stored values draw squares.
 enum class ModuleShape : int16_t { Square = 0, Line = 1, DataDots = 2, AllDots = 3 };
 

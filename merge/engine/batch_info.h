@@ -49,7 +49,7 @@ struct _BatchData_ {
   int16_t wayToNum2 = kFieldNumberBefore;
   int64_t startNum = 1;  // 0..2147483647
   int16_t digitNum = 1;  // least width of the number; 1 the natural width
-  uint8_t writeCopy_f = 0;  // kept for the stored record: outputs are always written straight to their paths
+  uint8_t writeCopy_f = 0;  // a file that cannot be written is left unwritten without asking to try again
   uint8_t print_f = 0;
   uint8_t doubleSidedPrint_f = 0;
   uint8_t printDialog_f = 0;

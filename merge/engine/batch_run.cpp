@@ -25,6 +25,29 @@ ASErr undoFile(ASErr status) {
   return status;
 }
 
+// A question is asked at most this often for one file: the host answers a question
+// nobody is there to answer with its default (Yes), and a write that keeps failing
+// must not hold the run for ever.
+constexpr int kMaxSaveQuestions = 3;
+
+// Writes the finished file to its output path. Without writeCopy_f a failed write
+// asks whether to try again: Yes tries again, No tries once more and asks no more
+// for this and every later file (writeCopy_f), Cancel leaves the file unwritten.
+// With writeCopy_f a failed write leaves the file unwritten without a question.
+// Either way the file goes only to its own path: the template is never written.
+ASErr writeOutputFile(_BatchData_& data) {
+  // Outputs go directly into the output folder, never elsewhere.
+  if (std::filesystem::path(data.outputPath).parent_path() != outputFolderOf(data)) return kCantWriteFileErr;
+  ASErr written = writeDocumentAtomically(data.outputPath, data.replaceExisting_f);
+  for (int asked = 0; written && !data.writeCopy_f && asked < kMaxSaveQuestions; ++asked) {
+    const ai_int32 answer = sAIUser->YesNoCancelAlert(kSaveRetryQuestion);
+    if (answer == 2) break;
+    if (answer == 0) data.writeCopy_f = 1;
+    written = writeDocumentAtomically(data.outputPath, data.replaceExisting_f);
+  }
+  return written;
+}
+
 }  // namespace
 
 bool sameFilePath(const std::string& a, const std::string& b) {
@@ -115,10 +138,7 @@ ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, 
       insertNumberToFileNameInSamePath(*data, gDocFileNumCounter, &names);
       if (sameFilePath(data->outputPath, data->templatePath) || sameFilePath(data->outputPath, g->dataFilePath))
         return undoFile(kOutputIsInputErr);
-      // Outputs go directly into the output folder, never elsewhere.
-      const bool inFolder = std::filesystem::path(data->outputPath).parent_path() == outputFolderOf(*data);
-      const ASErr written =
-          inFolder ? writeDocumentAtomically(data->outputPath, data->replaceExisting_f) : kCantWriteFileErr;
+      const ASErr written = writeOutputFile(*data);
       if (written)
         rep.failed.push_back({data->outputPath, written});
       else

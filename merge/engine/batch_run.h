@@ -23,6 +23,8 @@ constexpr char kBatchWarning[] =
     "ひな型ファイルのバックアップを取っておくことをお勧めします。また、出力ファイル（ひな型と同一フォルダ内）と"
     "同名となるファイルは上書きされますのでファイルは閉じておいてください。\n［組版QUOX6］";
 
+constexpr char kSaveRetryQuestion[] = "保存処理を再試行しますか？\n［組版QUOX6］";
+
 // What a batch did, file by file.
 struct BatchReport {
   struct Failure {
@@ -41,7 +43,9 @@ struct BatchReport {
 // question; 'oVMa'; '!oIi' when a name would hit the template or the data file (the
 // batch stops before that file); '!bWr' when files could not be written (listed in
 // the report); a print error. Files written stay; the document is left in the
-// template state.
+// template state. A file that cannot be written asks kSaveRetryQuestion unless
+// `data` writeCopy_f is set (Command held at the batch dialog's OK, or No answered
+// to the question before).
 ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, BatchReport* report = nullptr);
 
 // Writes the current document to `path` (its format from the extension) through the

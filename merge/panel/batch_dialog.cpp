@@ -202,7 +202,7 @@ void BarcodeQUOX5_BatchDialogController::ignoreTextAdjust_fAction() {
 }
 
 void BarcodeQUOX5_BatchDialogController::okBtnAction() {
-  // Stored with the record only: every output is written straight to its own path.
+  // Command held: files that cannot be written are skipped without a question.
   data_->writeCopy_f = cZLMUIUtils::isCommandKeyPressed() ? 1 : 0;
   data_->print_f = 0;
   window_->stopModal(ui::kModalResponseOK);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/option_codes.h"
 
 namespace quox {
 
@@ -48,18 +49,18 @@ TextPlace2D textPlace_2D(int16_t textAlign, const TextFrame2D& f, const TextMetr
                bottom = -(f.H - f.qv - t.descent);
   TextPlace2D p;
   switch (textAlign) {
-    case 0: p = {{f.qh, above}, kLeft}; break;
-    case 1: p = {{f.W / 2, above}, kCentre}; break;
-    case 2: p = {{f.W - f.qh, above}, kRight}; break;
-    case 3: p = {{f.qh, below}, kLeft}; break;
-    case 4: p = {{f.W / 2, below}, kCentre}; break;
-    case 5: p = {{f.W - f.qh, below}, kRight}; break;
-    case 6: p = {{0, top}, kRight}; break;
-    case 7: p = {{0, middle}, kRight}; break;
-    case 8: p = {{0, bottom}, kRight}; break;
-    case 9: p = {{f.W, top}, kLeft}; break;
-    case 10: p = {{f.W, middle}, kLeft}; break;
-    case 11: p = {{f.W, bottom}, kLeft}; break;
+    case text_position::kAboveLeft: p = {{f.qh, above}, kLeft}; break;
+    case text_position::kAboveCentre: p = {{f.W / 2, above}, kCentre}; break;
+    case text_position::kAboveRight: p = {{f.W - f.qh, above}, kRight}; break;
+    case text_position::kBelowLeft: p = {{f.qh, below}, kLeft}; break;
+    case text_position::kBelowCentre: p = {{f.W / 2, below}, kCentre}; break;
+    case text_position::kBelowRight: p = {{f.W - f.qh, below}, kRight}; break;
+    case text_position::kLeftTop: p = {{0, top}, kRight}; break;
+    case text_position::kLeftMiddle: p = {{0, middle}, kRight}; break;
+    case text_position::kLeftBottom: p = {{0, bottom}, kRight}; break;
+    case text_position::kRightTop: p = {{f.W, top}, kLeft}; break;
+    case text_position::kRightMiddle: p = {{f.W, middle}, kLeft}; break;
+    case text_position::kRightBottom: p = {{f.W, bottom}, kLeft}; break;
     default: p = {{0, 0}, kLeft}; break;
   }
   p.position.h += hrzOffset;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/option_codes.h"
+#include "symbologies/matrix2d/qr_params.h"
+
 namespace quox::qr {
 
 double widthAdjustPoints(double micrometres) { return micrometres * 0.001 * 72.0 / 25.4; }
@@ -51,17 +54,17 @@ void setDotPath(PathInfo& path, double x, double y, const ModuleStyle& st) {
 
 void setModulePath(PathInfo& path, double x, double y, bool function, const ModuleStyle& st) {
   const double m = st.moduleSize, h = st.growth / 2;
-  switch (st.shape) {
-    case 1:
+  switch (ModuleShape(st.shape)) {
+    case ModuleShape::Line:
       setLinePath(path, x, y, st);
       break;
-    case 2:
+    case ModuleShape::DataDots:
       if (function)
         setLinePath(path, x, y, st);
       else
         setDotPath(path, x, y, st);
       break;
-    case 3:
+    case ModuleShape::AllDots:
       setDotPath(path, x, y, st);
       break;
     default:
@@ -88,7 +91,7 @@ void layoutModules(const QRSymbol& symbol, double x0, double y0, const ModuleSty
 }
 
 int linkColumns(int16_t linkMaxColumn, int parts) {
-  if (linkMaxColumn == 17) {
+  if (linkMaxColumn == kQRLinkColumnAuto) {
     if (parts <= 1) return 1;
     if (parts <= 4) return 2;
     if (parts <= 9) return 3;
@@ -101,18 +104,18 @@ int linkColumns(int16_t linkMaxColumn, int parts) {
 TextAnchor textAnchor(int16_t textAlign, double W, double H, double Q, double a, double e, double f) {
   constexpr int16_t L = 0, R = 1, C = 2;
   switch (textAlign) {
-    case 0: return {{Q, e}, L};
-    case 1: return {{W / 2, e}, C};
-    case 2: return {{W - Q, e}, R};
-    case 3: return {{Q, -(H + f)}, L};
-    case 4: return {{W / 2, -(H + f)}, C};
-    case 5: return {{W - Q, -(H + f)}, R};
-    case 6: return {{0, -(Q + a)}, R};
-    case 7: return {{0, -(H / 2 + (a - e) / 2)}, R};
-    case 8: return {{0, -(H - Q - e)}, R};
-    case 9: return {{W, -(Q + a)}, L};
-    case 10: return {{W, -(H / 2 + (a - e) / 2)}, L};
-    case 11: return {{W, -(H - Q - e)}, L};
+    case text_position::kAboveLeft: return {{Q, e}, L};
+    case text_position::kAboveCentre: return {{W / 2, e}, C};
+    case text_position::kAboveRight: return {{W - Q, e}, R};
+    case text_position::kBelowLeft: return {{Q, -(H + f)}, L};
+    case text_position::kBelowCentre: return {{W / 2, -(H + f)}, C};
+    case text_position::kBelowRight: return {{W - Q, -(H + f)}, R};
+    case text_position::kLeftTop: return {{0, -(Q + a)}, R};
+    case text_position::kLeftMiddle: return {{0, -(H / 2 + (a - e) / 2)}, R};
+    case text_position::kLeftBottom: return {{0, -(H - Q - e)}, R};
+    case text_position::kRightTop: return {{W, -(Q + a)}, L};
+    case text_position::kRightMiddle: return {{W, -(H / 2 + (a - e) / 2)}, L};
+    case text_position::kRightBottom: return {{W, -(H - Q - e)}, L};
     default: return {{0, 0}, L};
   }
 }

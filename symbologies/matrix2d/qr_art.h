@@ -15,7 +15,7 @@ struct ModuleStyle {
   double moduleSize = 1.0;
   int quietModules = 4;
   double growth = 0;  // widthAdjust in points; negative shrinks
-  int16_t shape = 1;  // 0 square, 1 line, 2 data modules as dots, 3 all dots
+  int16_t shape = 1;  // a ModuleShape value
 };
 
 // Micrometres to points.

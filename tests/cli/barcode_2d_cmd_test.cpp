@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "tests/cli/run_quox.h"
@@ -251,6 +252,47 @@ TEST_F(Quox2DBarcode, BadInputWritesNoFile) {
                                         (dir_ / "bad.png").string()},
                                        &err),
             2);
+}
+
+// The text-position menu's items put the text where they say: below under the symbol,
+// at the left before it, at the right after it (compared with "上左", above at the left).
+TEST_F(Quox2DBarcode, TextPositionItemsPlaceTheTextWhereTheySay) {
+  struct Kind {
+    const char* kind;
+    const char* data;
+  };
+  const Kind kinds[] = {{"qr", "QUOX6"}, {"microqr", "12345"}, {"datamatrix", "QUOX6"}, {"pdf417", "QUOX6"}};
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    // The text's anchor in the saved document, points with y upwards.
+    auto anchor = [&](const std::string& item, double* x, double* y) {
+      const std::filesystem::path svg = dir_ / (std::string(k.kind) + ".svg");
+      std::string err;
+      ASSERT_EQ(quox::cli_testing::runQuox({"barcode", k.kind, k.data, "--set", "text_f=on", "--set",
+                                            "textAlign=" + item, "-o", svg.string()},
+                                           &err),
+                0)
+          << err;
+      std::ifstream in(svg);
+      const std::string doc((std::istreambuf_iterator<char>(in)), {});
+      const std::regex text("<text[^>]* q:matrix=\"[-0-9.e]+ [-0-9.e]+ [-0-9.e]+ [-0-9.e]+ ([-0-9.e]+) ([-0-9.e]+)\"");
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(doc, m, text)) << item;
+      *x = std::stod(m[1].str());
+      *y = std::stod(m[2].str());
+    };
+    double x0 = 0, y0 = 0, x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(anchor("上左", &x0, &y0));
+    ASSERT_NO_FATAL_FAILURE(anchor("下左", &x, &y));
+    EXPECT_NEAR(x, x0, 1e-6);
+    EXPECT_LT(y, y0);
+    ASSERT_NO_FATAL_FAILURE(anchor("左上", &x, &y));
+    EXPECT_LT(x, x0);
+    EXPECT_LT(y, y0);
+    ASSERT_NO_FATAL_FAILURE(anchor("右上", &x, &y));
+    EXPECT_GT(x, x0);
+    EXPECT_LT(y, y0);
+  }
 }
 
 }  // namespace

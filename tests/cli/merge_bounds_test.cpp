@@ -158,8 +158,8 @@ TEST_F(QuoxMergeBounds, MaxPagesStopsEveryRunFormAtItsLimit) {
       {{"merge", templ, "--data", eight, "--artboards", "--max-pages", "3", "-o", path("a.svg")},
        "3 records placed on 3 pages, 2 artboards added; --max-pages 3 stopped the run: records from 4 on are left",
        path("a.svg"), 3},
-      {{"merge", templ, "--data", many, "--artboards", "--columns", "10", "--rows", "10", "--max-pages", "2", "-o",
-        path("b.svg")},
+      {{"merge", templ, "--data", many, "--artboards", "--columns", "10", "--rows", "10", "--cell-width", "50",
+        "--cell-height", "70", "--max-pages", "2", "-o", path("b.svg")},
        "200 records placed on 2 pages, 1 artboard added; --max-pages 2 stopped the run: records from 201 on are left",
        path("b.svg"), 2},
       {{"merge", serial, "--serial", "--count", "8", "--artboards", "--max-pages", "3", "-o", path("s.svg")},
@@ -204,7 +204,9 @@ TEST_F(QuoxMergeBounds, MemoryThatRunsOutStopsTheRunWithAMessage) {
                                                  std::vector<std::string>{"--batch", path("batch"), "--pages-per-file", "3"}}) {
       SCOPED_TRACE(std::to_string(limit >> 20) + " MiB " + form[0]);
       fs::create_directories(path("batch"));
-      std::vector<std::string> args = {"merge", templ, "--data", data, "--columns", "100", "--rows", "100", "--quiet"};
+      // Small cells keep all ten thousand on the artboard.
+      std::vector<std::string> args = {"merge", templ,         "--data", data, "--columns", "100", "--rows", "100",
+                                       "--cell-width", "3", "--cell-height", "7", "--quiet"};
       args.insert(args.end(), form.begin(), form.end());
       std::string err;
       EXPECT_EQ(runChild(args, limit, &err), 1) << err;
@@ -262,9 +264,9 @@ TEST_F(QuoxMergeBounds, SerialNumbersAreMadeAsTheRunPlacesThem) {
 // Records made block by block are those of the serial file written whole (--serial-file).
 TEST_F(QuoxMergeBounds, SerialNumbersMadeAsTheRunGoesAreThoseOfTheWholeFile) {
   const std::string templ = example("serial_template.svg");
-  std::vector<std::string> args = {"merge",  templ, "--serial", "--count",        "5000",         "--columns",
-                                   "100",    "--rows", "50",     "--serial-start", "490000000001", "--serial-start",
-                                   "A-0001", "--quiet"};
+  std::vector<std::string> args = {"merge",  templ,    "--serial", "--count", "5000", "--columns", "100", "--rows", "50",
+                                   "--cell-width", "2", "--cell-height", "2", "--serial-start", "490000000001",
+                                   "--serial-start", "A-0001", "--quiet"};
   std::vector<std::string> made = args, whole = args;
   made.insert(made.end(), {"-o", path("made.svg")});
   whole.insert(whole.end(), {"-o", path("whole.svg"), "--serial-file", path("serial.txt")});

@@ -152,8 +152,8 @@ TEST_F(QuoxMerge, ImagesThatCannotBePlacedAreReportedByRecord) {
                         "E\tF\t4901234000032\tH\tnothere.png\n"
                         "G\tH\t4901234000049\tH\tloop1\n";
   const std::vector<std::string> args = {"merge", (data / "merge" / "label_template.svg").string(), "--data",
-                                         tsv.string(), "--columns", "2", "--rows", "2", "--cell-width", "240",
-                                         "--cell-height", "150", "-o", (dir_ / "out.svg").string()};
+                                         tsv.string(), "--columns", "2", "--rows", "2", "--cell-width", "120",
+                                         "--cell-height", "75", "-o", (dir_ / "out.svg").string()};
   for (bool skipBad : {false, true}) {
     SCOPED_TRACE(skipBad);
     std::vector<std::string> a = args;

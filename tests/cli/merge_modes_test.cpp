@@ -330,7 +330,7 @@ TEST_F(QuoxMergeModes, CtrlCStopsALongRunWithoutPartialFiles) {
   for (int r = 1; r <= 3000; ++r) records += "Name " + std::to_string(r) + "\tCompany\t4901234567894\tG\t\n";
   const std::string data = write("many.tsv", records);
   const std::vector<std::string> common = {"merge", templ, "--data", data, "--columns", "4", "--rows", "5",
-                                           "--cell-width", "40", "--cell-height", "36", "--progress", "--skip-bad"};
+                                           "--cell-width", "40", "--cell-height", "28", "--progress", "--skip-bad"};
   const fs::path batch = dir_ / "batch";
   fs::create_directories(batch);
   const struct {
@@ -556,10 +556,9 @@ TEST_F(QuoxMergeModes, CellsOutsideTheArtboardAreRefusedAndASheetArtboardShowsTh
     int code;
     const char* says;
   } cases[] = {
-      // PDF pages show the artboard only: refused before anything is made.
+      // PDF pages and SVG viewers show the artboard only: refused before anything is made.
       {ticket, "tickets.pdf", 1, "18 of the 24 cells of a page lie wholly outside the artboard (240 x 150 pt)"},
-      // The document keeps every label beside its artboard, and says so.
-      {ticket, "tickets.svg", 0, "18 of the 24 cells of a page lie wholly outside the artboard (240 x 150 pt)"},
+      {ticket, "tickets.svg", 1, "18 of the 24 cells of a page lie wholly outside the artboard (240 x 150 pt)"},
       {write("sheet.svg", sheet), "tickets.pdf", 0, "24 records placed on 1 page"},
   };
   for (const Case& c : cases) {
@@ -578,23 +577,66 @@ TEST_F(QuoxMergeModes, CellsOutsideTheArtboardAreRefusedAndASheetArtboardShowsTh
       EXPECT_FALSE(fs::exists(out));
       continue;
     }
-    if (out.extension() == ".svg") {
-      EXPECT_NE(err.find("The document keeps them beside the artboard"), std::string::npos) << err;
-      continue;
-    }
     // Every ticket is on the page.
     std::string text;
     ASSERT_EQ(quox::cli_testing::runShell("pdftotext " + out.string() + " -", &text), 0);
     for (const char* code : {"A-0001", "A-0012", "A-0024"}) EXPECT_NE(text.find(code), std::string::npos) << code;
   }
-  // The record layout through the page is refused the same way.
-  std::string err;
-  EXPECT_EQ(runQuox({"merge", fixture("merge/label_template.svg"), "--data", fixture("merge/labels.tsv"), "--columns",
-                     "3", "--rows", "8", "-o", (dir_ / "labels.pdf").string()},
-                    &err),
-            1);
-  EXPECT_NE(err.find("cells of a page lie wholly outside the artboard"), std::string::npos) << err;
-  EXPECT_FALSE(fs::exists(dir_ / "labels.pdf"));
+  // The record layout through the page is refused the same way, whatever the output.
+  for (const char* name : {"labels.pdf", "labels.svg"}) {
+    SCOPED_TRACE(name);
+    std::string err;
+    EXPECT_EQ(runQuox({"merge", fixture("merge/label_template.svg"), "--data", fixture("merge/labels.tsv"),
+                       "--columns", "3", "--rows", "8", "-o", (dir_ / name).string()},
+                      &err),
+              1);
+    EXPECT_NE(err.find("cells of a page lie wholly outside the artboard"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir_ / name));
+  }
+}
+
+// The README's A4 sheet of tickets, run as its lines are written: every ticket's
+// JAN-13 reads from the page printed at 200 dpi.
+TEST_F(QuoxMergeModes, TheReadmesTicketSheetReadsAt200Dpi) {
+  std::ifstream readme(fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "README.md");
+  std::string line, command;
+  for (std::string held; std::getline(readme, line);) {
+    if (!line.empty() && line.back() == '\\') {
+      held += line.substr(0, line.size() - 1);
+      continue;
+    }
+    line = held + line;
+    held.clear();
+    if (line.find("build/tickets_a4.pdf") != std::string::npos) command = line;
+  }
+  ASSERT_FALSE(command.empty());
+  fs::create_directories(dir_ / "build");
+  fs::create_symlink(fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "examples", dir_ / "examples");
+  const std::string script = write("sheet.sh", "PATH='" + fs::path(QUOX_EXECUTABLE).parent_path().string() +
+                                                   "':\"$PATH\"\n" + command + "\n");
+  std::string out;
+  ASSERT_EQ(quox::cli_testing::runShell("cd '" + dir_.string() + "' && sh sheet.sh", &out), 0) << command << "\n" << out;
+  ASSERT_EQ(quox::cli_testing::runShell("pdftoppm -r 200 -png -singlefile '" + (dir_ / "build/tickets_a4.pdf").string() +
+                                            "' '" + (dir_ / "page").string() + "'",
+                                        &out),
+            0)
+      << out;
+  quox::test::GrayImage page;
+  ASSERT_TRUE(quox::test::readPng((dir_ / "page.png").string(), page));
+  const auto read = quox::test::readSymbols(page);
+  for (const char* reader : {"zxing", "zbar"}) {
+    SCOPED_TRACE(reader);
+    const auto texts = quox::test::textsOf(read, reader);
+    const std::set<std::string> codes(texts.begin(), texts.end());
+    std::set<std::string> want;
+    for (int n = 1; n <= 24; ++n) {
+      std::string code = "4901234" + std::string(n < 10 ? "0000" : "000") + std::to_string(n);
+      int sum = 0;
+      for (size_t i = 0; i < 12; ++i) sum += (code[i] - '0') * (i % 2 ? 3 : 1);
+      want.insert(code + char('0' + (10 - sum % 10) % 10));
+    }
+    EXPECT_EQ(codes, want);
+  }
 }
 
 TEST_F(QuoxMergeModes, ProgressGoesOnWhileTheDocumentIsWritten) {
@@ -620,7 +662,7 @@ namespace {
 // The examples users print from draw their JAN-13 at 100 % (37.29 mm wide with its
 // quiet zones), not below GS1's 80 % minimum.
 TEST_F(QuoxMergeModes, TheExamplesJan13IsDrawnAtFullSize) {
-  for (const char* name : {"merge_template.svg", "scattered_template.svg"}) {
+  for (const char* name : {"merge_template.svg", "scattered_template.svg", "serial_template.svg", "qr_template.svg"}) {
     SCOPED_TRACE(name);
     quox::host::Document* d = open(example(name));
     ASSERT_NE(d, nullptr);
@@ -633,6 +675,12 @@ TEST_F(QuoxMergeModes, TheExamplesJan13IsDrawnAtFullSize) {
       const char* role = nullptr;
       if (sAITag->GetTag((*list)[i], "ZLM_kvrpd_Barcode", kTagString, &role) != kNoErr || std::string(role) != "Loc")
         continue;
+      // The kind's tag is on the barcode's outer group, two levels above its frame.
+      AIArtHandle inner = nullptr, outer = nullptr;
+      const char* kind = nullptr;
+      sAIArt->GetArtParent((*list)[i], &inner);
+      if (inner) sAIArt->GetArtParent(inner, &outer);
+      if (!outer || sAITag->GetTag(outer, "ZLM_kvrpd_JAN13__", kTagString, &kind) != kNoErr) continue;
       AIRealRect b;
       sAIArt->GetArtBounds((*list)[i], &b);
       EXPECT_NEAR((b.right - b.left) * 25.4 / 72, 37.29, 0.05);

@@ -8,6 +8,8 @@
 // line cap, join and miter limit are left out. The file is turned back into the older
 // form (svgInOlderForm) and compared with the figures of the writer before those forms,
 // so every other byte is held as before; the new file's own figures are checked too.
+// The cells are 28 points high, so that all five rows lie on the label's artboard (a
+// run with cells outside it is refused); the figures are those of that run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -70,7 +72,7 @@ Merged mergeLabels(const char* name, int count) {
   std::ofstream(m.dir / "data.tsv", std::ios::binary) << labelRecords(count);
   const fs::path out = m.dir / "out.svg";
   if (runQuox({"merge", templ.string(), "--data", (m.dir / "data.tsv").string(), "--artboards", "--columns", "4",
-               "--rows", "5", "--cell-width", "40", "--cell-height", "36", "--quiet", "--skip-bad", "-o", out.string()},
+               "--rows", "5", "--cell-width", "40", "--cell-height", "28", "--quiet", "--skip-bad", "-o", out.string()},
               &m.said) == 0) {
     std::ifstream in(out, std::ios::binary);
     m.bytes.assign(std::istreambuf_iterator<char>(in), {});
@@ -84,11 +86,11 @@ TEST(QuoxMergeOutput, ThousandRecordsOnArtboardsKeepEveryByte) {
   const Merged m = mergeLabels("quox_mob_", 1000);
   ASSERT_FALSE(m.bytes.empty()) << m.said;
   EXPECT_NE(m.said.find("1000 records placed on 50 pages, 49 artboards added"), std::string::npos) << m.said;
-  EXPECT_EQ(m.bytes.size(), 25882577u);
-  EXPECT_EQ(fnv1a(m.bytes), 0x16a9829362c36359ull);
+  EXPECT_EQ(m.bytes.size(), 25887565u);
+  EXPECT_EQ(fnv1a(m.bytes), 0x96052b607fdd945bull);
   const std::string older = quox::test::svgInOlderForm(m.bytes);
-  EXPECT_EQ(older.size(), 32649085u);
-  EXPECT_EQ(fnv1a(older), 0x805a4d6472a1daa9ull);
+  EXPECT_EQ(older.size(), 32641977u);
+  EXPECT_EQ(fnv1a(older), 0x296371d221c71afbull);
 }
 
 // A page of merged labels looks the same in a viewer in the shorter forms as in the older
@@ -131,7 +133,7 @@ TEST(QuoxMergeOutput, TheProgramsRestartKeepsArgumentsAndStandardInput) {
     std::string said;
     EXPECT_EQ(quox::cli_testing::runShell(std::string(tunables) + env + "'" QUOX_EXECUTABLE "' merge '" +
                                               templ.string() + "' --data - --artboards --columns 4 --rows 5 " +
-                                              "--cell-width 40 --cell-height 36 -o '" + (dir / "out.svg").string() +
+                                              "--cell-width 40 --cell-height 28 -o '" + (dir / "out.svg").string() +
                                               "' < '" + (dir / "data.tsv").string() + "'",
                                           &said),
               0)

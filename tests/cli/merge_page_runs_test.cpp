@@ -249,3 +249,54 @@ TEST_F(QuoxMergePage, ShiftOptionHeldAsksAtEachArtboardAndYesStopsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A batch file that cannot be written (a folder holds its name) asks whether to try
+// again, as often as the answers say; No stops the questions for the rest of the
+// batch, Cancel leaves the file, and Command held at the dialog's OK asks nothing.
+// Whatever the answers, the other files are written, the folder and the template
+// are kept, and the end says which files are missing.
+TEST_F(QuoxMergePage, AFileThatCannotBeWrittenAsksToTryAgainUnlessCommandWasHeldAtOk) {
+  struct Case {
+    const char* what;
+    std::string answers;
+    const char* hold;
+    int asked;
+  } cases[] = {
+      {"yes tries again, cancel gives the file up", "answer yes\nanswer cancel\nanswer cancel\n", "none", 3},
+      {"no asks no more in this batch", "answer no\n", "none", 1},
+      {"nobody answering is asked three times a file", "", "none", 6},
+      {"command held at OK asks nothing", "", "command", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    quox::host::closeAllDocuments();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string templ = example("merge_template.svg", "card.svg");
+    const std::string templBytes = bytes(templ);
+    for (const char* name : {"2_card.svg", "3_card.svg"}) {
+      fs::create_directories(dir_ / name);
+      write(std::string(name) + "/kept.txt", "kept");
+    }
+    std::string shown;
+    ASSERT_EQ(play(pageSetup(templ, write("records.tsv", records("\n")), 1) + "answer ok\n" + c.answers +
+                   "click savePagesBtn\nhold " + c.hold + "\nclick okBtn\nhold none\n"
+                   "expect-alert 出力できなかったファイルがあります。\n",
+                   &shown),
+              0)
+        << shown;
+    size_t asked = 0;
+    for (size_t at = 0; (at = shown.find("保存処理を再試行しますか？", at)) != std::string::npos; ++at) ++asked;
+    EXPECT_EQ(asked, size_t(c.asked)) << shown;
+    EXPECT_EQ(namesOn(*open((dir_ / "1_card.svg").string()), 0)[0], "山田 太郎");
+    for (const char* name : {"2_card.svg", "3_card.svg"}) {
+      EXPECT_NE(shown.find(name), std::string::npos) << shown;
+      EXPECT_EQ(bytes((dir_ / name / "kept.txt").string()), "kept");
+    }
+    EXPECT_EQ(bytes(templ), templBytes);
+  }
+}
+
+}  // namespace

@@ -237,14 +237,18 @@ std::vector<std::string> pairCycles(const std::vector<SourceFile>& files, const 
   return cyclesOf(graph);
 }
 
-// Layers that may include each other round a loop: then "beneath" means nothing.
-std::vector<std::string> layerCycles(const std::vector<Layer>& rows) {
+// Layers whose files include each other round a loop, the layer of an include being
+// the row that covers it: then "beneath" means nothing. Read from the includes rather
+// than the table, so that a row for a single file sits apart from its folder's row.
+std::vector<std::string> layerCycles(const std::vector<SourceFile>& files, const std::vector<Layer>& rows) {
   std::map<std::string, std::set<std::string>> graph;
-  for (const Layer& row : rows)
-    for (const std::string& p : row.mayInclude)
-      for (const Layer& other : rows)
-        if (&other != &row && (startsWith(other.unit, p) || startsWith(p, other.unit)))
-          graph[row.unit].insert(other.unit);
+  for (const SourceFile& f : files) {
+    const Layer* from = layerOf(rows, f.path);
+    if (!from) continue;
+    for (const Include& inc : f.includes)
+      if (const Layer* to = inc.quoted ? layerOf(rows, inc.target) : nullptr; to && to != from)
+        graph[from->unit].insert(to->unit);
+  }
   return cyclesOf(graph);
 }
 
@@ -326,8 +330,8 @@ TEST(IncludeRules, NoIncludeComesBackRound) {
 }
 
 TEST(IncludeRules, LayersFormAnOrder) {
-  const std::vector<std::string> cycles = layerCycles(layers(familiesOnDisk()));
-  EXPECT_TRUE(cycles.empty()) << "layers that may include each other:" << joined(cycles);
+  const std::vector<std::string> cycles = layerCycles(repositorySources(), layers(familiesOnDisk()));
+  EXPECT_TRUE(cycles.empty()) << "layers that include each other:" << joined(cycles);
 }
 
 // ---- the checks themselves, on made-up trees: each fault is found and named
@@ -403,15 +407,21 @@ TEST(IncludeRules, FindsIncludeLoops) {
   EXPECT_EQ(pairs[0], "cli/a -> cli/b -> cli/a");
 }
 
-TEST(IncludeRules, FindsLayersThatMayIncludeEachOther) {
+TEST(IncludeRules, FindsLayersThatIncludeEachOther) {
   std::vector<Layer> rows = layers({"linear"});
-  ASSERT_TRUE(layerCycles(rows).empty());
+  // A start-up file with a row of its own above the pages that include its folder.
+  rows.push_back({"shell/start_up.cpp", {"shell/", "barcode_panel/"}, "the start-up registers the pages"});
   for (Layer& row : rows)
     if (row.unit == "shell/") row.mayInclude.push_back("barcode_panel/");
-  const std::vector<std::string> cycles = layerCycles(rows);
-  ASSERT_FALSE(cycles.empty());
-  EXPECT_NE(cycles[0].find("shell/"), std::string::npos) << cycles[0];
-  EXPECT_NE(cycles[0].find("barcode_panel/"), std::string::npos) << cycles[0];
+  std::vector<std::pair<std::string, std::string>> texts = {
+      {"barcode_panel/a.cpp", "#include \"shell/ui_utils.h\"\n"},
+      {"shell/start_up.cpp", "#include \"barcode_panel/panel_registry.h\"\n"},
+  };
+  EXPECT_TRUE(layerCycles(madeUp(texts), rows).empty()) << joined(layerCycles(madeUp(texts), rows));
+  texts.push_back({"shell/ui_utils.cpp", "#include \"barcode_panel/live_barcode.h\"\n"});
+  const std::vector<std::string> cycles = layerCycles(madeUp(texts), rows);
+  ASSERT_EQ(cycles.size(), 1u) << joined(cycles);
+  EXPECT_EQ(cycles[0], "barcode_panel/ -> shell/ -> barcode_panel/");
 }
 
 }  // namespace

@@ -113,16 +113,18 @@ TEST_F(FixtureWriter, DISABLED_WriteTemplates) {
   tag(jan13(120, 130), kAssignTagKey_P, "2-3");
   save(root + "/tests/data/merge/scattered_template.svg");
 
-  // Serial numbers: a ticket number and a JAN-13 counting up.
-  newLabel("Ticket");
-  AIArtHandle number = pointText("A-0099", {10, 130});
-  tag(number, kAssignTagKey_S, "<SN>");
-  tag(number, kAssignTagKey_Delta, "A-0001");
-  AIArtHandle code = jan13(10, 98);
-  tag(code, kAssignTagKey_S, "<SN>");
-  tag(code, kAssignTagKey_Delta, "1");
-  save(root + "/tests/data/merge/serial_template.svg");
-  save(root + "/examples/serial_template.svg");
+  // Serial numbers: a ticket number and a JAN-13 counting up; the example's JAN-13 at
+  // 100 %, just below the number, so that 3 x 8 tickets still fill an A4 sheet.
+  for (const bool example : {false, true}) {
+    newLabel("Ticket");
+    AIArtHandle number = pointText("A-0099", {10, 130});
+    tag(number, kAssignTagKey_S, "<SN>");
+    tag(number, kAssignTagKey_Delta, "A-0001");
+    AIArtHandle code = example ? jan13(10, 120, 1.0) : jan13(10, 98);
+    tag(code, kAssignTagKey_S, "<SN>");
+    tag(code, kAssignTagKey_Delta, "1");
+    save(root + (example ? "/examples/serial_template.svg" : "/tests/data/merge/serial_template.svg"));
+  }
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ struct ScriptedUser {
     return yes;
   }
   static AIBoolean okCancel(const char* m, AIBoolean, const char*) { return yesNo(m); }
+  static ai_int32 yesNoCancel(const char* m) { return yesNo(m) ? 1 : 0; }
   static void text(const char*) {}
   static void update(ai_int32, ai_int32) {}
   static AIBoolean cancel() { return cancelAfter >= 0 && ++updates > cancelAfter; }
@@ -49,6 +50,7 @@ struct ScriptedUser {
     u.ErrorAlert = message;
     u.YesNoAlert = yesNo;
     u.OKAlert = okCancel;
+    u.YesNoCancelAlert = yesNoCancel;
     u.SetProgressText = text;
     u.UpdateProgress = update;
     u.Cancel = cancel;
