@@ -27,7 +27,7 @@ using quox::kMaxLengthMM;
 using quox::page::cToP;
 using quox::page::pToC;
 
-constexpr ai_int16 kBookKind = 4;
+constexpr ai_int16 kBookKind = quox::panelKindOf(quox::BarcodeKind::Book);
 constexpr size_t kField = quox::kBookCodeFieldSize;
 
 void copyText(char* to, const char* from) { quox::copyCStrCut(from ? from : "", to, quox::kDPriceFieldSize); }

@@ -70,7 +70,7 @@ ASErr CODE128Ctrlr::set_textLeadingRatio(double* percent) {
 }
 
 QUOX4PanelCtrlr* makeCODE128Ctrlr(ai_int16 kind, void** slot) {
-  return pageOrNothing(new CODE128Ctrlr(kind, slot, kind == 9 ? 1 : 0));
+  return pageOrNothing(new CODE128Ctrlr(kind, slot, kind == quox::panelKindOf(quox::BarcodeKind::GS1_128) ? 1 : 0));
 }
 
 // ---- view -----------------------------------------------------------------------

@@ -98,9 +98,9 @@ QUOX4PanelCtrlr* makeRSSExpandedCtrlr(ai_int16 kind, void** slot) {
 }
 
 void registerDataBarPages() {
-  registerBarcodePage(20, makeRSS14Ctrlr);
-  registerBarcodePage(21, makeRSSLimitedCtrlr);
-  registerBarcodePage(22, makeRSSExpandedCtrlr);
+  registerBarcodePage(quox::BarcodeKind::DataBar, makeRSS14Ctrlr);
+  registerBarcodePage(quox::BarcodeKind::DataBarLimited, makeRSSLimitedCtrlr);
+  registerBarcodePage(quox::BarcodeKind::DataBarExpanded, makeRSSExpandedCtrlr);
 }
 
 // The linear setters clamp with the DataBar tables; values DataBar has no setter

@@ -26,14 +26,14 @@ enum Limit {
   kBearerWidth, kFontSize, kBaseLine, kAdBaseLine, kTracking, kTHScale
 };
 
-const EanUpcPageKind kJAN13Page{0, quox::minV_JAN13, quox::maxV_JAN13, makeupCode_JAN13, calcFullWidth_JAN13,
+const EanUpcPageKind kJAN13Page{quox::BarcodeKind::JAN13, quox::minV_JAN13, quox::maxV_JAN13, makeupCode_JAN13, calcFullWidth_JAN13,
                                 "右余白部に '>' を付加", nullptr, {{3.63, 2.31}, {3.63, 3.63}}};
-const EanUpcPageKind kJAN8Page{1, quox::minV_JAN8, quox::maxV_JAN8, makeupCode_JAN8, calcFullWidth_JAN8,
+const EanUpcPageKind kJAN8Page{quox::BarcodeKind::JAN8, quox::minV_JAN8, quox::maxV_JAN8, makeupCode_JAN8, calcFullWidth_JAN8,
                                "左右余白部に各 '<' と '>' を付加", nullptr, {{2.31, 2.31}, {2.31, 2.31}}};
-const EanUpcPageKind kUPCAPage{2, quox::minV_UPCA, quox::maxV_UPCA, makeupCode_UPCA, calcFullWidth_UPCA,
+const EanUpcPageKind kUPCAPage{quox::BarcodeKind::UPCA, quox::minV_UPCA, quox::maxV_UPCA, makeupCode_UPCA, calcFullWidth_UPCA,
                                "右余白部に '>' を付加（アドオン時）", "符号化除外文字: 数字以外",
                                {{2.97, 2.97}, {2.97, 2.97}}};
-const EanUpcPageKind kUPCEPage{3, quox::minV_UPCE, quox::maxV_UPCE, makeupCode_UPCE, calcFullWidth_UPCE,
+const EanUpcPageKind kUPCEPage{quox::BarcodeKind::UPCE, quox::minV_UPCE, quox::maxV_UPCE, makeupCode_UPCE, calcFullWidth_UPCE,
                                "右余白部に '>' を付加（アドオン時）", nullptr, {{2.97, 2.31}, {2.97, 2.97}}};
 
 // The bearer bars counted into the height: none with style 2.
@@ -44,7 +44,7 @@ float bearerOf(const quox::_Params_EANUPC_& r) {
 }  // namespace
 
 EANUPCCtrlr::EANUPCCtrlr(const EanUpcPageKind& kind, void** slot) : kind_(kind) {
-  if (setupRecord(kind.panelKind, slot)) return;  // the maker reports it
+  if (setupRecord(quox::panelKindOf(kind.panelKind), slot)) return;  // the maker reports it
   eanupcParams = static_cast<quox::_Params_EANUPC_*>(params);
   bindPlainFields(*eanupcParams);
   minV = kind.minV;

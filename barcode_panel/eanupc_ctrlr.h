@@ -10,7 +10,7 @@
 
 // What differs between the four EAN/UPC pages.
 struct EanUpcPageKind {
-  ai_int16 panelKind;
+  quox::BarcodeKind panelKind;
   const double* minV;
   const double* maxV;
   quox::ComposedCode (*makeupCode)(quox::_Params_EANUPC_* record, char* cdText);

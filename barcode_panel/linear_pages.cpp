@@ -11,18 +11,18 @@
 #include "barcode_panel/tof_page.h"
 
 void registerLinearPages() {
-  registerBarcodePage(6, makeNW7Ctrlr);
-  registerBarcodePage(7, makeCODE39Ctrlr);
-  registerBarcodePage(8, makeCODE128Ctrlr);
-  registerBarcodePage(9, makeCODE128Ctrlr);
-  registerBarcodePage(10, makeCODE11Ctrlr);
-  registerBarcodePage(11, makeCODE93Ctrlr);
-  registerBarcodePage(12, makeITFCtrlr);
-  registerBarcodePage(13, makeTwoOf5Ctrlr);
-  registerBarcodePage(14, makeCodeTOFCtrlr);
-  registerBarcodePage(15, makeMtrxTOFCtrlr);
-  registerBarcodePage(16, makeNecTOFCtrlr);
-  registerBarcodePage(17, makeMSIPlssyCtrlr);
-  registerBarcodePage(18, makePOSTCtrlr);
-  registerBarcodePage(19, makePostNetCtrlr);
+  registerBarcodePage(quox::BarcodeKind::NW7, makeNW7Ctrlr);
+  registerBarcodePage(quox::BarcodeKind::Code39, makeCODE39Ctrlr);
+  registerBarcodePage(quox::BarcodeKind::Code128, makeCODE128Ctrlr);
+  registerBarcodePage(quox::BarcodeKind::GS1_128, makeCODE128Ctrlr);
+  registerBarcodePage(quox::BarcodeKind::Code11, makeCODE11Ctrlr);
+  registerBarcodePage(quox::BarcodeKind::Code93, makeCODE93Ctrlr);
+  registerBarcodePage(quox::BarcodeKind::ITF, makeITFCtrlr);
+  registerBarcodePage(quox::BarcodeKind::Interleaved2of5, makeTwoOf5Ctrlr);
+  registerBarcodePage(quox::BarcodeKind::Industrial2of5, makeCodeTOFCtrlr);
+  registerBarcodePage(quox::BarcodeKind::Matrix2of5, makeMtrxTOFCtrlr);
+  registerBarcodePage(quox::BarcodeKind::NEC2of5, makeNecTOFCtrlr);
+  registerBarcodePage(quox::BarcodeKind::MSIPlessey, makeMSIPlssyCtrlr);
+  registerBarcodePage(quox::BarcodeKind::JapanPost, makePOSTCtrlr);
+  registerBarcodePage(quox::BarcodeKind::PostNet, makePostNetCtrlr);
 }

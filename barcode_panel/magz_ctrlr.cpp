@@ -24,7 +24,7 @@ namespace margin_height = quox::margin_height;
 using quox::page::cToP;
 using quox::page::pToC;
 
-constexpr ai_int16 kMagzKind = 5;
+constexpr ai_int16 kMagzKind = quox::panelKindOf(quox::BarcodeKind::Magazine);
 constexpr double kMMPerPt = 25.4 / 72;
 
 // The parts in their order, with their widths.

@@ -7,8 +7,8 @@
 #include "barcode_panel/qr_page.h"
 
 void register2DPages() {
-  registerBarcodePage(quox::kQRPanelKind, makeQRCtrlr);
-  registerBarcodePage(quox::kMicroQRPanelKind, makeMicroQRCtrlr);
-  registerBarcodePage(quox::kPanelKind_DataMatrix, makeDataMatrixCtrlr);
-  registerBarcodePage(quox::kPanelKind_PDF417, makePDF417Ctrlr);
+  registerBarcodePage(quox::BarcodeKind::QR, makeQRCtrlr);
+  registerBarcodePage(quox::BarcodeKind::MicroQR, makeMicroQRCtrlr);
+  registerBarcodePage(quox::BarcodeKind::DataMatrix, makeDataMatrixCtrlr);
+  registerBarcodePage(quox::BarcodeKind::PDF417, makePDF417Ctrlr);
 }

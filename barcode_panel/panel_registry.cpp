@@ -21,7 +21,7 @@ ASErr selectedKind(ai_int16& code) { return quox::getSelectedBarcodeKind(&code);
 
 }  // namespace
 
-void registerBarcodePage(ai_int16 kind, BarcodeCtrlrMaker maker) { quox::setBarcodePageMaker(kind, maker); }
+void registerBarcodePage(quox::BarcodeKind kind, BarcodeCtrlrMaker maker) { quox::setBarcodePageMaker(kind, maker); }
 
 bool barcodePageAvailable(ai_int16 kind) {
   const quox::SymbologyKind* row = quox::symbologyByPanelKind(kind);
@@ -29,12 +29,12 @@ bool barcodePageAvailable(ai_int16 kind) {
 }
 
 void registerBarcodePanel() {
-  registerBarcodePage(0, makeJAN13Ctrlr);
-  registerBarcodePage(1, makeJAN8Ctrlr);
-  registerBarcodePage(2, makeUPCACtrlr);
-  registerBarcodePage(3, makeUPCECtrlr);
-  registerBarcodePage(4, makeBOOKCtrlr);
-  registerBarcodePage(5, makeMAGZCtrlr);
+  registerBarcodePage(quox::BarcodeKind::JAN13, makeJAN13Ctrlr);
+  registerBarcodePage(quox::BarcodeKind::JAN8, makeJAN8Ctrlr);
+  registerBarcodePage(quox::BarcodeKind::UPCA, makeUPCACtrlr);
+  registerBarcodePage(quox::BarcodeKind::UPCE, makeUPCECtrlr);
+  registerBarcodePage(quox::BarcodeKind::Book, makeBOOKCtrlr);
+  registerBarcodePage(quox::BarcodeKind::Magazine, makeMAGZCtrlr);
   ctrlrFactory().getSelectedBarcodeKind = selectedKind;
 }
 

@@ -2,13 +2,14 @@
 // that fills the table's operations and pages together.
 #pragma once
 
+#include "foundation/symbology_table.h"
 #include "shell/controllers.h"
 
 // The EAN/UPC, book and periodical pages and the selected-barcode query; the
 // other families' pages come from their own registration functions.
 void registerBarcodePanel();
 // Adds one page maker to the kind table (pages of other folders and tests register theirs).
-void registerBarcodePage(ai_int16 kind, BarcodeCtrlrMaker maker);
+void registerBarcodePage(quox::BarcodeKind kind, BarcodeCtrlrMaker maker);
 // Whether a kind has a page.
 bool barcodePageAvailable(ai_int16 kind);
 // Every built kind's operations and every built page into the kind table, and the

@@ -150,7 +150,7 @@ void generateJAN13IntoDocument(benchmark::State& state) {
   quox::_Params_EANUPC_ r;
   setFactoryValuesEanUpc(kJAN13Info, &r);
   setPStr(r.addonData, "52495");
-  g->paramsSlots[kJAN13Info.panelKind] = &r;  // the record new barcodes are tagged from
+  g->paramsSlots[quox::panelKindOf(kJAN13Info.panelKind)] = &r;  // the record new barcodes are tagged from
   for (auto _ : state) {
     char cd[2];
     makeupCode_JAN13(&r, cd);
@@ -160,7 +160,7 @@ void generateJAN13IntoDocument(benchmark::State& state) {
     if (g->replaceBCArt) sAIArt->DisposeArt(g->replaceBCArt);
     state.ResumeTiming();
   }
-  g->paramsSlots[kJAN13Info.panelKind] = nullptr;
+  g->paramsSlots[quox::panelKindOf(kJAN13Info.panelKind)] = nullptr;
   quox::host::closeAllDocuments();
 }
 BENCHMARK(generateJAN13IntoDocument);

@@ -60,7 +60,7 @@ struct BarcodeArgs {
 int kindOf(std::string name) {
   if (!name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); })) {
     const long k = std::strtol(name.c_str(), nullptr, 10);
-    return k >= 0 && k < kSymbologyKindCount ? static_cast<int>(k) : -1;
+    return k >= 0 && k < kBarcodeKindCount ? static_cast<int>(k) : -1;
   }
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   const SymbologyKind* row = symbologyByCliName(name.c_str());
@@ -317,6 +317,7 @@ class BarcodeRun {
   void keepDataChanges();
 
   const BarcodeArgs& a_;
+  int kind_ = -1;  // the panel kind being made
   // Each --set, in the order given: what its control showed once set, empty while it
   // waits for the data (its control disabled until then).
   std::vector<std::string> settled_;
@@ -368,12 +369,10 @@ bool BarcodeRun::act(const std::string& id, const std::function<ui::Outcome(ui::
 }
 
 // A number goes in as typed; a value the page clamps is reported with the range.
-// The sizes every module or bar is drawn from: at 0 the page makes a file with no symbol.
-bool isSymbolSize(const std::string& id) {
-  static const char* const kSizes[] = {"moduleSize",    "moduleWidth",    "moduleHeight",  "minModWidth",
-                                       "barWidth",      "barPitch",       "height",        "dataBarHeight",
-                                       "fullBarHeight", "halfBarHeight",  "longBarHeight", "timingBarHeight"};
-  return std::find(std::begin(kSizes), std::end(kSizes), id) != std::end(kSizes);
+// A size control of the kind at 0 makes a file with no symbol.
+bool isSymbolSize(int kind, const std::string& id) {
+  const SymbologyKind* row = symbologyByPanelKind(kind);
+  return row && isSizeControl(*row, id);
 }
 
 bool BarcodeRun::setNumber(ui::View* field, const std::string& id, const std::string& value) {
@@ -381,7 +380,7 @@ bool BarcodeRun::setNumber(ui::View* field, const std::string& id, const std::st
   if (!wanted || !isPlainDecimal(value)) return fail(id + " takes a number (" + unitOf(id) + "), not '" + value + "'", kExitUsage);
   if (!act(id, [&](ui::View* v) { return ui::drive::type(v, value); })) return false;
   const std::optional<double> shown = numberIn(dynamic_cast<ui::Control*>(field)->stringValue());
-  if (shown && *shown <= 0 && isSymbolSize(id))
+  if (shown && *shown <= 0 && isSymbolSize(kind_, id))
     return fail(id + "=" + value + " draws no symbol: a module or bar size must be above 0 (" + unitOf(id) + ")",
                 kExitUsage);
   if (!shown || std::fabs(*shown - *wanted) <= 1e-6 * std::max(1.0, std::fabs(*wanted))) return true;
@@ -838,7 +837,7 @@ bool BarcodeRun::write() {
 }
 
 int BarcodeRun::run() {
-  const int kind = kindOf(a_.kind);
+  const int kind = kind_ = kindOf(a_.kind);
   if (kind < 0) return fail("unknown kind '" + a_.kind + "' (see quox kinds)", kExitUsage), exit_;
   if (!a_.listSettings && a_.output.empty()) return fail("an output file is needed (-o FILE, or -o - with --format)", kExitUsage), exit_;
   if (!a_.listSettings) {
@@ -1019,7 +1018,7 @@ void setupKinds(CLI::App& app, int& exitCode) {
       std::cerr << "quox kinds: the plug-in failed to start (status " << host::statusText(err) << ")\n";
       exitCode = 1;
     } else {
-      for (int k = 0; k < kSymbologyKindCount; ++k) {
+      for (int k = 0; k < kBarcodeKindCount; ++k) {
         const SymbologyKind* row = symbologyByPanelKind(k);
         std::cout << k << "\t" << row->cliName << (row->cliAlias ? std::string(" (") + row->cliAlias + ")" : "")
                   << "\t" << row->menuTitle << "\t" << (pageBuilt(k) ? "available" : "not built yet") << "\n";

@@ -92,7 +92,7 @@ bool isKindTagName(const char* name) {
 
 // Symbology code of a kind tag name, current or older; -1 when not in the table.
 int16_t codeOfKindTag(AIArtHandle art, const char* name) {
-  for (int k = 0; k < kSymbologyKindCount; ++k) {
+  for (int k = 0; k < kBarcodeKindCount; ++k) {
     const SymbologyKind* row = symbologyByPanelKind(k);
     const bool match = std::strcmp(row->kindTag, name) == 0 ||
                        (row->legacyKindTag && std::strcmp(row->legacyKindTag, name) == 0);

@@ -1,4 +1,4 @@
-// The preset store's record-level operations and the table of preset file names.
+// The preset store's record-level operations (the file names' table is the kind table's).
 #include "foundation/preset_store.h"
 
 #include <cstring>
@@ -10,19 +10,6 @@
 #include "foundation/symbology_table.h"
 
 namespace quox {
-
-const char* const gPresetFileName[kPresetFileCount + 1] = {
-    "QUOX5_PST_JAN13_EAN13.txt", "QUOX5_PST_JAN8_EAN8.txt",  "QUOX5_PST_UPCA.txt",
-    "QUOX5_PST_UPCE.txt",        "QUOX5_PST_Book_ISBN.txt",  "QUOX5_PST_Magazine_J.txt",
-    "QUOX5_PST_NW7.txt",         "QUOX5_PST_CODE39.txt",     "QUOX5_PST_CODE128.txt",
-    "QUOX5_PST_EAN128.txt",      "QUOX5_PST_ITF_J.txt",      "QUOX5_PST_Interleaved2of5.txt",
-    "QUOX5_PST_Code2of5.txt",    "QUOX5_PST_Matrix2of5.txt", "QUOX5_PST_NEC2of5.txt",
-    "QUOX5_PST_MSIPlessey.txt",  "QUOX5_PST_CODE11.txt",     "QUOX5_PST_CODE93.txt",
-    "QUOX5_PST_Post_J.txt",      "QUOX5_PST_PostNet.txt",    "QUOX5_PST_GS1DBType1.txt",
-    "QUOX5_PST_GS1DBType2.txt",  "QUOX5_PST_GS1DBType3.txt", "QUOX5_PST_QR.txt",
-    "QUOX5_PST_MicroQR.txt",     "QUOX5_PST_DataMatrix.txt", "QUOX5_PST_PDF417.txt",
-    "QUOX5_PST_SerialMtrx.txt",  "QUOX5_PST_RecordMtrx.txt", "QUOX5_PST_TextAdjust.txt",
-    "QUOX6_PST_Prefs.txt",       ""};
 
 namespace {
 
@@ -60,7 +47,7 @@ LastSettingsUse gLastSettingsUse;
 
 // Whether the record is a barcode kind's: the table's first names are the kinds' files.
 bool isKindRecord(const void* record) {
-  for (int i = 0; i < kSymbologyKindCount; ++i)
+  for (int i = 0; i < kBarcodeKindCount; ++i)
     if (std::strcmp(gPresetFileName[i], headOf(record)->presetFileName) == 0) return true;
   return false;
 }

@@ -19,9 +19,10 @@ struct PresetRecordHead {
 };
 
 constexpr int kPresetFileCount = 31;
-// The preset file names, in the order of the per-kind record slots, then the
-// data-merge, text-adjust and preferences files; an empty name ends the table.
-extern const char* const gPresetFileName[kPresetFileCount + 1];
+// The preset file names, in the order of the per-kind record slots (the kind table's
+// names), then the data-merge, text-adjust and preferences files; an empty name
+// ends the table.
+extern const char* const (&gPresetFileName)[kPresetFileCount + 1];
 
 constexpr const char kPresetDefaultFolderName[] = "QUOX6_Default_Settings";
 constexpr const char kPresetUserFolderName[] = "QUOX6 User Settings";

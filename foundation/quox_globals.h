@@ -11,11 +11,12 @@
 #include <cstdint>
 
 #include "foundation/global_fields.h"
+#include "foundation/symbology_table.h"
 #include "host/sdk/AIAppTypes.h"
 #include "host/sdk/AIFilePath.h"
 #include "host/sdk/AIHandles.h"
 
-constexpr int kBarcodeKindCount = 27;  // panel kinds 0..26
+using quox::kBarcodeKindCount;
 constexpr int kKumihanModeCount = 4;   // data-merge modes 0..3
 constexpr int kQRDataSlotCount = 16;
 constexpr int kCCPowerRows = 69;       // 2^0 .. 2^68

@@ -4,7 +4,9 @@
 // presets, tags, menus, merge and the command line all read it.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "foundation/made_code.h"
@@ -21,8 +23,28 @@ namespace quox {
 
 struct ArtBuildState;
 
-constexpr int kSymbologyKindCount = 27;   // panel kinds 0..26
-constexpr int kSymbologyCodeCount = 30;   // symbology codes 0..29 (4, 7 and 8 unused)
+// The barcode kinds by their panel-kind number, the menu's numbering and the index of
+// every per-kind slot; the values are what the stored menu order and records hold.
+enum class BarcodeKind : int16_t {
+  JAN13, JAN8, UPCA, UPCE, Book, Magazine,
+  NW7, Code39, Code128, GS1_128, Code11, Code93, ITF,
+  Interleaved2of5, Industrial2of5, Matrix2of5, NEC2of5, MSIPlessey,
+  JapanPost, PostNet,
+  DataBar, DataBarLimited, DataBarExpanded,
+  QR, MicroQR, DataMatrix, PDF417,
+};
+
+constexpr int kBarcodeKindCount = static_cast<int>(BarcodeKind::PDF417) + 1;  // panel kinds 0..26
+constexpr int kSymbologyCodeCount = 30;  // symbology codes 0..29 (4, 7 and 8 unused)
+
+constexpr int16_t panelKindOf(BarcodeKind kind) { return static_cast<int16_t>(kind); }
+
+// Every kind, in panel-kind order.
+inline constexpr std::array<BarcodeKind, kBarcodeKindCount> kAllBarcodeKinds = [] {
+  std::array<BarcodeKind, kBarcodeKindCount> kinds{};
+  for (int k = 0; k < kBarcodeKindCount; ++k) kinds[k] = static_cast<BarcodeKind>(k);
+  return kinds;
+}();
 
 // The operations every kind offers on its parameter record. A kind's module fills
 // its row with setSymbologyOps; a slot left null means the kind has not got it.
@@ -75,6 +97,9 @@ struct SymbologyKind {
   const char* legacyKindTag;      // older kind tag also read; null when none
   const char* tagFormat;          // value of the kind tag in the current format
   int helpIndex;                  // the help contents position of the kind's page
+  const char* helpPage;           // the help page's file name, without extension
+  // The page's controls that size a module or bar (at 0 no symbol is drawn); null-ended.
+  const char* const* sizeControls;
   SymbologyOps ops;
   BarcodeCtrlrMaker pageMaker = nullptr;  // null while the kind has no panel page
   MergeEntry merge{};                     // empty while the merge cannot fill the kind
@@ -96,14 +121,19 @@ const char* menuTitleOfPanelKind(int panelKind);
 // The help contents position of a panel kind's page; -1 outside 0..26.
 int helpIndexOfPanelKind(int panelKind);
 
+// The row of a kind.
+const SymbologyKind& symbologyOf(BarcodeKind kind);
+// Whether id is one of the kind's size controls.
+bool isSizeControl(const SymbologyKind& kind, const std::string& id);
+
 // Fills a kind's operations and registers its preset block pair with the preset
 // store under the kind's file name. PARM outside 0..26.
-ASErr setSymbologyOps(int panelKind, const SymbologyOps& ops);
+ASErr setSymbologyOps(BarcodeKind kind, const SymbologyOps& ops);
 // A kind's panel page (null takes it away). PARM outside 0..26.
-ASErr setBarcodePageMaker(int panelKind, BarcodeCtrlrMaker maker);
+ASErr setBarcodePageMaker(BarcodeKind kind, BarcodeCtrlrMaker maker);
 // Every kind without a page again (tests start from an empty panel).
 void clearBarcodePageMakers();
-// How the data merge fills the record of a symbology code. PARM for codes without a kind.
-ASErr setMergeEntry(int symbologyCode, const MergeEntry& entry);
+// How the data merge fills the record of a kind. PARM outside 0..26.
+ASErr setMergeEntry(BarcodeKind kind, const MergeEntry& entry);
 
 }  // namespace quox

@@ -1,20 +1,64 @@
 // The help pages' tables and their bounds-checked lookups.
 #include "shell/help_tables.h"
 
-const char* const BCHelpTextFileName[kBCHelpPageCount] = {
-    "barcode_index",           "barcode_JAN13_EAN13",       "barcode_JAN8_EAN8",     "barcode_UPCA",
-    "barcode_UPCE",            "barcode_BOOK",              "barcode_MAGAZINE",      "barcode_NW7",
-    "barcode_CODE39",          "barcode_CODE128",           "barcode_EAN128",        "barcode_CODE11",
-    "barcode_CODE93",          "barcode_ITF",               "barcode_Interleaved2of5", "barcode_Code2of5",
-    "barcode_Matrix2of5",      "barcode_NEC2of5",           "barcode_MSIPlessey",    "barcode_POST",
-    "barcode_PostNet",         "barcode_GS1DataBar1",       "barcode_GS1DataBar2",   "barcode_GS1DataBar3",
-    "barcode_QR",              "barcode_MicroQR",           "barcode_DataMatrix",    "barcode_PDF417",
-    "barcode_features",        "barcode_compatibility",     "barcode_common",        "barcode_use",
-    "barcode_notation",        "barcode_checkdigit",        "barcode_digitalQR",     "barcode_caution",
-    "barcode_references",      "barcode_presetmenu",        "barcode_presetfiles",   "barcode_faq",
-    "barcode_support",         "quox6_license_agreement",   "quox6_system_requirements", "barcode_preferences",
-    "quox6_update_history",    "barcode_batchview",
+#include <array>
+
+#include "foundation/symbology_table.h"
+
+namespace {
+
+// The barcode help: the index page, each kind's page in panel-kind order, then these.
+constexpr const char* kBCGeneralPages[] = {
+    "barcode_features",   "barcode_compatibility",   "barcode_common",            "barcode_use",
+    "barcode_notation",   "barcode_checkdigit",      "barcode_digitalQR",         "barcode_caution",
+    "barcode_references", "barcode_presetmenu",      "barcode_presetfiles",       "barcode_faq",
+    "barcode_support",    "quox6_license_agreement", "quox6_system_requirements", "barcode_preferences",
+    "quox6_update_history", "barcode_batchview",
 };
+static_assert(1 + kBarcodeKindCount + std::size(kBCGeneralPages) == kBCHelpPageCount);
+
+enum BCGeneralPage : int16_t {
+  kFeatures, kCompatibility, kCommon, kUse, kNotation, kCheckDigit, kDigitalQR, kCaution, kReferences,
+  kPresetMenu, kPresetFiles, kFAQ, kSupport, kLicence, kRequirements, kPreferences, kUpdateHistory, kBatchView,
+};
+constexpr int16_t pageOf(BCGeneralPage p) { return static_cast<int16_t>(1 + kBarcodeKindCount + p); }
+
+// The barcode tables, filled from the kind table: a kind's page sits at its contents position.
+struct BCTables {
+  const char* names[kBCHelpPageCount] = {};
+  int16_t contents[1 + kBarcodeKindCount + 4] = {};
+  int16_t batchView[kBCHelpPageCount + 1] = {};
+
+  BCTables() {
+    names[0] = "barcode_index";
+    for (int k = 0; k < kBarcodeKindCount; ++k) {
+      const quox::SymbologyKind* row = quox::symbologyByPanelKind(k);
+      names[1 + k] = row->helpPage;
+      contents[row->helpIndex] = static_cast<int16_t>(1 + k);
+    }
+    for (int p = 0; p < static_cast<int>(std::size(kBCGeneralPages)); ++p)
+      names[1 + kBarcodeKindCount + p] = kBCGeneralPages[p];
+    int n = 1 + kBarcodeKindCount;
+    for (BCGeneralPage p : {kBatchView, kLicence, kRequirements}) contents[n++] = pageOf(p);
+    contents[n] = -1;
+    n = 0;
+    batchView[n++] = 0;
+    for (BCGeneralPage p : {kLicence, kRequirements, kUpdateHistory, kFeatures, kCompatibility, kCommon, kUse})
+      batchView[n++] = pageOf(p);
+    for (int k = 0; k < kBarcodeKindCount; ++k) batchView[n++] = contents[1 + k];
+    for (BCGeneralPage p : {kNotation, kCheckDigit, kDigitalQR, kCaution, kReferences, kPresetMenu, kPresetFiles,
+                            kPreferences, kFAQ, kSupport})
+      batchView[n++] = pageOf(p);
+    batchView[n] = -1;
+  }
+};
+
+const BCTables& bcTables() {
+  static const BCTables tables;
+  return tables;
+}
+
+}  // namespace
 
 const char* const KHHelpTextFileName[kKHHelpPageCount] = {
     "kumihan_index",          "kumihan_Serial",          "kumihan_Serial_basic1",    "kumihan_Serial_pageNum",
@@ -32,16 +76,9 @@ const char* const KHHelpTextFileName[kKHHelpPageCount] = {
     "kumihan_Random_adjust",  "kumihan_Optional_barcode", "kumihan_Optional_adjust", "kumihan_batchview",
 };
 
-// Position 0 is the index page, k + 1 the page of panel kind k; then the batch
-// view, the licence terms and the system requirements.
-const int16_t BCContentsIndex[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-                                   17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 45, 41, 42, -1};
 // The index, the four modes, the text-width adjustment, the batch view, the licence terms, the requirements.
 const int16_t KHContentsIndex[] = {0, 1, 7, 13, 17, 21, 51, 35, 36, -1};
 
-const int16_t BCBatchViewIndex[] = {0,  41, 42, 44, 28, 29, 30, 31, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                    12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 32, 33, 34,
-                                    35, 36, 37, 38, 43, 39, 40, -1};
 const int16_t KHBatchViewIndex[] = {0,  35, 36, 44, 23, 24, 25, 1,  2,  3,  4,  45, 5,  6,  7,  8,  9,  10,
                                     46, 11, 12, 13, 14, 15, 16, 47, 48, 17, 18, 19, 20, 49, 50, 21, 22, 26,
                                     27, 29, 38, 30, 39, 28, 37, 41, 42, 43, 31, 32, 40, 33, 34, -1};
@@ -54,7 +91,8 @@ const char* const panelTitlePrefix[kHelpIndexCount] = {"バーコードQUOX6: ",
 
 HelpTables helpTablesOf(ai_int16 helpIndex) {
   if (helpIndex == 1) return {KHContentsIndex, KHBatchViewIndex, KHHelpTextFileName, kKHHelpPageCount};
-  return {BCContentsIndex, BCBatchViewIndex, BCHelpTextFileName, kBCHelpPageCount};
+  const BCTables& bc = bcTables();
+  return {bc.contents, bc.batchView, bc.names, kBCHelpPageCount};
 }
 
 int16_t helpPageOfPosition(const HelpTables& tables, int position) {

@@ -12,14 +12,12 @@ inline constexpr const char* kHelpPageExtension = "html";
 
 inline constexpr int kBCHelpPageCount = 46;
 inline constexpr int kKHHelpPageCount = 52;
-extern const char* const BCHelpTextFileName[kBCHelpPageCount];
 extern const char* const KHHelpTextFileName[kKHHelpPageCount];
 
-// Contents position -> page index; each table ends with -1.
-extern const int16_t BCContentsIndex[];
+// Contents position -> page index; the table ends with -1. The barcode help's tables
+// are made from the kind table (each kind's page in panel-kind order): helpTablesOf(0).
 extern const int16_t KHContentsIndex[];
-// Page indexes in the order in which the batch view joins them; each ends with -1.
-extern const int16_t BCBatchViewIndex[];
+// Page indexes in the order in which the batch view joins them; the table ends with -1.
 extern const int16_t KHBatchViewIndex[];
 // Help index -> contents position of the batch-view page / file name of a generated batch view.
 extern const int BatchViewIndex[kHelpIndexCount];

@@ -127,8 +127,12 @@ bool parseMenuOrder(const std::string& text, int16_t order[kBarcodeKindCount]) {
     seen[v] = true;
     parsed[n++] = v;
   }
-  if (n != kBarcodeKindCount) return false;
-  for (int k = 0; k < kBarcodeKindCount; ++k) order[k] = parsed[k];
+  // An order stored while there were fewer kinds holds the positions 0..n-1 of the first
+  // n kinds: they keep them, and the kinds added since follow in panel-kind order.
+  if (n == 0) return false;
+  for (int p = 0; p < n; ++p)
+    if (!seen[p]) return false;
+  for (int k = 0; k < kBarcodeKindCount; ++k) order[k] = k < n ? parsed[k] : static_cast<int16_t>(k);
   return true;
 }
 

@@ -39,7 +39,8 @@ inline constexpr const char* kNoDocumentMessage =
 // Builds the menu group and both submenus; reads the stored order.
 ASErr addMenu(SPPluginRef plugin);
 // Reads "MenuOrder2" text into order; false (order untouched) unless it is a
-// permutation of the 27 positions.
+// permutation of the 27 positions, or of the first n positions for the first n
+// kinds (an order stored before the later kinds were added: they follow in order).
 bool parseMenuOrder(const std::string& text, int16_t order[kBarcodeKindCount]);
 // "00,01,...,26" of an order.
 std::string formatMenuOrder(const int16_t order[kBarcodeKindCount]);

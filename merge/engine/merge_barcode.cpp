@@ -142,16 +142,16 @@ std::string joinAtAmpersand(const std::string& first, const std::string& second)
 }
 
 // Whether the kind's own test finds the check digit in the data (EAN/UPC, ITF).
-template <int Code>
+template <BarcodeKind K>
 bool dataHasCheckDigit(const unsigned char* data) {
-  const SymbologyKind* kind = symbologyByCode(Code);
-  return kind && kind->ops.includeCheckDigit && kind->ops.includeCheckDigit(data);
+  const SymbologyKind& kind = symbologyOf(K);
+  return kind.ops.includeCheckDigit && kind.ops.includeCheckDigit(data);
 }
 
-template <int Code>
+template <BarcodeKind K>
 std::string readEanUpc(const void* r, bool* cd) {
   auto* rec = static_cast<const _Params_EANUPC_*>(r);
-  *cd = dataHasCheckDigit<Code>(rec->data);
+  *cd = dataHasCheckDigit<K>(rec->data);
   return joinAtAmpersand(pascalText(rec->data), pascalText(rec->addonData));
 }
 
@@ -183,7 +183,7 @@ std::string readWithCDOption(const void* r, bool* cd) {
 
 std::string readITF(const void* r, bool* cd) {
   auto* rec = static_cast<const _Params_ITF_*>(r);
-  *cd = dataHasCheckDigit<13>(rec->data);
+  *cd = dataHasCheckDigit<BarcodeKind::ITF>(rec->data);
   return pascalText(rec->data);
 }
 
@@ -270,40 +270,40 @@ void splitAtAmpersand(const std::string& text, std::string& data, std::string& r
 
 ASErr registerMergeEntries() {
   const struct {
-    int16_t code;
+    BarcodeKind kind;
     MergeEntry entry;
   } entries[] = {
-      {0, entryOf<_Params_EANUPC_>(enterEanUpc, readEanUpc<0>)},
-      {1, entryOf<_Params_EANUPC_>(enterEanUpc, readEanUpc<1>)},
-      {2, entryOf<_Params_EANUPC_>(enterEanUpc, readEanUpc<2>)},
-      {3, entryOf<_Params_EANUPC_>(enterEanUpc, readEanUpc<3>)},
-      {5, entryOf<_Params_BOOK_>(enterBook, readBook)},
-      {6, entryOf<_Params_MAGZ_>(enterMagazine, readMagazine)},
-      {9, entryOf<_Params_NW7_>(enterPlain<_Params_NW7_>, readWithCDOption<_Params_NW7_>)},
-      {10, entryOf<_Params_CODE39_>(enterPlain<_Params_CODE39_>, readWithCDOption<_Params_CODE39_>)},
-      {11, entryOf<_Params_CODE128_>(enterPlain<_Params_CODE128_>, readPlain<_Params_CODE128_>)},
-      {12, entryOf<_Params_CODE128_>(enterPlain<_Params_CODE128_>, readPlain<_Params_CODE128_, true>)},
-      {13, entryOf<_Params_ITF_>(enterPlain<_Params_ITF_>, readITF)},
-      {14, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
-      {15, entryOf<_Params_POST_>(enterPlain<_Params_POST_>, readPlain<_Params_POST_>)},
-      {16, entryOf<_Params_QR_>(enterQR, readQR, true)},
-      {17, entryOf<_Params_MicroQR_>(enterMicroQR, readMicroQR, true)},
-      {18, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
-      {19, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
-      {20, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
-      {21, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
-      {22, entryOf<_Params_CODE11_>(enterPlain<_Params_CODE11_>, readWithCDOption<_Params_CODE11_>)},
-      {23, entryOf<_Params_CODE93_>(enterPlain<_Params_CODE93_>, readPlain<_Params_CODE93_>)},
-      {24, entryOf<_Params_PostNet_>(enterPlain<_Params_PostNet_>, readPlain<_Params_PostNet_>)},
-      {25, entryOf<_Params_RSS_>(enterDataBar, readDataBar<5, false>)},
-      {26, entryOf<_Params_RSS_>(enterDataBar, readDataBar<2, false>)},
-      {27, entryOf<_Params_RSS_>(enterDataBar, readDataBar<3, true>)},
-      {28, entryOf<_Params_DataMatrix_>(enterDataMatrix, readDataMatrix, true)},
-      {29, entryOf<_Params_PDF417_>(enterPDF417, readPDF417, true)},
+      {BarcodeKind::JAN13, entryOf<_Params_EANUPC_>(enterEanUpc, readEanUpc<BarcodeKind::JAN13>)},
+      {BarcodeKind::JAN8, entryOf<_Params_EANUPC_>(enterEanUpc, readEanUpc<BarcodeKind::JAN8>)},
+      {BarcodeKind::UPCA, entryOf<_Params_EANUPC_>(enterEanUpc, readEanUpc<BarcodeKind::UPCA>)},
+      {BarcodeKind::UPCE, entryOf<_Params_EANUPC_>(enterEanUpc, readEanUpc<BarcodeKind::UPCE>)},
+      {BarcodeKind::Book, entryOf<_Params_BOOK_>(enterBook, readBook)},
+      {BarcodeKind::Magazine, entryOf<_Params_MAGZ_>(enterMagazine, readMagazine)},
+      {BarcodeKind::NW7, entryOf<_Params_NW7_>(enterPlain<_Params_NW7_>, readWithCDOption<_Params_NW7_>)},
+      {BarcodeKind::Code39, entryOf<_Params_CODE39_>(enterPlain<_Params_CODE39_>, readWithCDOption<_Params_CODE39_>)},
+      {BarcodeKind::Code128, entryOf<_Params_CODE128_>(enterPlain<_Params_CODE128_>, readPlain<_Params_CODE128_>)},
+      {BarcodeKind::GS1_128, entryOf<_Params_CODE128_>(enterPlain<_Params_CODE128_>, readPlain<_Params_CODE128_, true>)},
+      {BarcodeKind::Code11, entryOf<_Params_CODE11_>(enterPlain<_Params_CODE11_>, readWithCDOption<_Params_CODE11_>)},
+      {BarcodeKind::Code93, entryOf<_Params_CODE93_>(enterPlain<_Params_CODE93_>, readPlain<_Params_CODE93_>)},
+      {BarcodeKind::ITF, entryOf<_Params_ITF_>(enterPlain<_Params_ITF_>, readITF)},
+      {BarcodeKind::Interleaved2of5, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
+      {BarcodeKind::Industrial2of5, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
+      {BarcodeKind::Matrix2of5, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
+      {BarcodeKind::NEC2of5, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
+      {BarcodeKind::MSIPlessey, entryOf<_Params_TOF_>(enterPlain<_Params_TOF_>, readWithCDOption<_Params_TOF_>)},
+      {BarcodeKind::JapanPost, entryOf<_Params_POST_>(enterPlain<_Params_POST_>, readPlain<_Params_POST_>)},
+      {BarcodeKind::PostNet, entryOf<_Params_PostNet_>(enterPlain<_Params_PostNet_>, readPlain<_Params_PostNet_>)},
+      {BarcodeKind::DataBar, entryOf<_Params_RSS_>(enterDataBar, readDataBar<5, false>)},
+      {BarcodeKind::DataBarLimited, entryOf<_Params_RSS_>(enterDataBar, readDataBar<2, false>)},
+      {BarcodeKind::DataBarExpanded, entryOf<_Params_RSS_>(enterDataBar, readDataBar<3, true>)},
+      {BarcodeKind::QR, entryOf<_Params_QR_>(enterQR, readQR, true)},
+      {BarcodeKind::MicroQR, entryOf<_Params_MicroQR_>(enterMicroQR, readMicroQR, true)},
+      {BarcodeKind::DataMatrix, entryOf<_Params_DataMatrix_>(enterDataMatrix, readDataMatrix, true)},
+      {BarcodeKind::PDF417, entryOf<_Params_PDF417_>(enterPDF417, readPDF417, true)},
   };
   ASErr first = kNoErr;
   for (const auto& e : entries)
-    if (ASErr err = setMergeEntry(e.code, e.entry); err && !first) first = err;
+    if (ASErr err = setMergeEntry(e.kind, e.entry); err && !first) first = err;
   return first;
 }
 

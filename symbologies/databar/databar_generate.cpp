@@ -143,9 +143,9 @@ ASErr registerDataBarSymbologies() {
       opsOf<setupDefaultParms_RSSExp, makeupCode_RSSExp, calcFullWidth_RSSExp, formRSSExp,
             generateBarcode_RSSExp, setTagParams_RSSExp, getTagParams_RSSExp, setPresetBlockData_RSSExp,
             getPresetBlockData_RSSExp>();
-  if (ASErr err = setSymbologyOps(20, type1)) return err;
-  if (ASErr err = setSymbologyOps(21, limited)) return err;
-  return setSymbologyOps(22, expanded);
+  if (ASErr err = setSymbologyOps(BarcodeKind::DataBar, type1)) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::DataBarLimited, limited)) return err;
+  return setSymbologyOps(BarcodeKind::DataBarExpanded, expanded);
 }
 
 }  // namespace quox

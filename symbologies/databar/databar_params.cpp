@@ -24,10 +24,6 @@ namespace quox {
 
 namespace {
 
-constexpr int kPanelKind[3] = {20, 21, 22};
-
-int kindIndex(RSSKind kind) { return static_cast<int>(kind); }
-
 void setCdText(char* cdText, const std::string& s) {
   if (!cdText) return;
   cdText[0] = s.empty() ? '\0' : s[0];
@@ -141,7 +137,7 @@ int withComponent(RSSKind kind, int16_t version, int linearModules) {
 
 ASErr setupDefaults(RSSKind kind, _Params_RSS_* r) {
   if (!r) return kBadParameterErr;
-  const SymbologyKind* k = symbologyByPanelKind(kPanelKind[kindIndex(kind)]);
+  const SymbologyKind* k = &symbologyOf(barcodeKindOf(kind));
   r->lastVersion = 0;
   if (kind != RSSKind::Expanded) {
     r->symbPerRow = 0;
@@ -201,7 +197,7 @@ void setFactoryDefaults_RSS(RSSKind kind, _Params_RSS_* r) {
   r->head = head;
   r->head.sameColor_f = 1;
   initBCColor(r->head.colors);
-  const SymbologyKind* k = symbologyByPanelKind(kPanelKind[kindIndex(kind)]);
+  const SymbologyKind* k = &symbologyOf(barcodeKindOf(kind));
   std::snprintf(r->head.presetFileName, sizeof r->head.presetFileName, "%s", k->presetFileName);
   setFactorySampleData_RSS(kind, r);
   const bool t1 = kind == RSSKind::Type1, lim = kind == RSSKind::Limited, exp = kind == RSSKind::Expanded;

@@ -7,6 +7,7 @@
 
 #include "foundation/barcode_records.h"
 #include "foundation/composed_code.h"
+#include "foundation/symbology_table.h"
 #include "symbologies/databar/composite_data.h"
 
 namespace quox {
@@ -57,6 +58,11 @@ struct _Params_RSS_ {
 
 // The three kinds sharing the record.
 enum class RSSKind { Type1, Limited, Expanded };
+// The kind table's kind of each DataBar variant.
+constexpr BarcodeKind barcodeKindOf(RSSKind k) {
+  return k == RSSKind::Type1 ? BarcodeKind::DataBar
+         : k == RSSKind::Limited ? BarcodeKind::DataBarLimited : BarcodeKind::DataBarExpanded;
+}
 
 // What a DataBar make-up hands to its layout: the composed code (the component's typed
 // data as its add-on), the composite component of a composite variant (CC-A or CC-B,

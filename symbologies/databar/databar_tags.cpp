@@ -165,7 +165,7 @@ Ref ref(_Params_RSS_* r, F f) {
 }
 
 int kindIndex(RSSKind k) { return static_cast<int>(k); }
-const SymbologyKind& tableRow(RSSKind k) { return *symbologyByPanelKind(20 + kindIndex(k)); }
+const SymbologyKind& tableRow(RSSKind k) { return symbologyOf(barcodeKindOf(k)); }
 
 // A segments-per-row that no layout can divide by is refused when read.
 bool validPerRow(int16_t v) { return v >= 2 && v % 2 == 0; }

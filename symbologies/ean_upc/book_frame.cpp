@@ -18,9 +18,8 @@ namespace quox::ean_upc {
 namespace {
 
 using B = _Params_BOOK_;
-constexpr int kBookPanelKind = 4;
 
-const SymbologyKind& bookRow() { return *symbologyByPanelKind(kBookPanelKind); }
+const SymbologyKind& bookRow() { return symbologyOf(BarcodeKind::Book); }
 
 BookCodeFields fieldsOf(const B& r) {
   BookCodeFields f;

@@ -66,7 +66,7 @@ constexpr const char* kTagOrder[] = {"A", "B", "C", "F", "G", "H", "I", "J", "K"
                                      "r", "s", "t", "u", "v", "w", "x", "y", "z", "a0", "a1", "a2", "a3", "a4",
                                      "a5", "a6", "a7", "a8", "a9", "#", "b0", "A2", "A3", "A4"};
 
-const SymbologyKind& bookRow() { return *symbologyByPanelKind(4); }
+const SymbologyKind& bookRow() { return symbologyOf(BarcodeKind::Book); }
 
 int16_t isbnAlignToOld(int16_t align) { return isbnAlign_QUOX5ToQ4[align >= 0 && align <= 2 ? align : 0]; }
 int16_t textAlignToOld(int16_t align) { return janbAlign_QUOX5ToQ4[align >= 0 && align <= 4 ? align : 1]; }

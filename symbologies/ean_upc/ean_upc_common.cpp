@@ -109,8 +109,7 @@ const EanUpcKindInfo& kindInfo(EanUpcKind kind) {
 }
 
 const char* kindName(const EanUpcKindInfo& info) {
-  const SymbologyKind* k = symbologyByPanelKind(info.panelKind);
-  return k ? k->shortName : "";
+  return symbologyOf(info.panelKind).shortName;
 }
 
 std::string sameDigits(std::string_view dataDigits) { return std::string(dataDigits); }

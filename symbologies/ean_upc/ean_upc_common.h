@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/data_report.h"
+#include "foundation/symbology_table.h"
 
 #include <array>
 #include <cstdint>
@@ -110,7 +111,7 @@ struct EanUpcFactoryValues {
 // files are there, found by `panelKind`): digit counts, sizes, factory values and encoding steps.
 struct EanUpcKindInfo {
   EanUpcKind kind;
-  short panelKind;            // the kind's row in the symbology table
+  BarcodeKind panelKind;      // the kind's row in the symbology table
   size_t dataDigits;          // digits typed without the check digit
   size_t mainLength;          // composed length without add-on
   int symbolModules;          // 95, 67, 95, 51

@@ -91,7 +91,7 @@ void applyDefaultReset(const EanUpcKindInfo& info, R* r) {
   r->font.fontSize = sizeFor275mm(r->font);
 }
 
-const SymbologyKind& rowOf(const EanUpcKindInfo& info) { return *symbologyByPanelKind(info.panelKind); }
+const SymbologyKind& rowOf(const EanUpcKindInfo& info) { return symbologyOf(info.panelKind); }
 
 // Reads one field under its name in the tag format found.
 ASErr readKey(AIArtHandle art, const TagKeyFormat& fmt, const char* key, R* r) {

@@ -15,7 +15,7 @@ static void appendJAN8Bars(std::vector<BarSpan>& bars, std::string_view d) {
 }
 
 const EanUpcKindInfo kJAN8Info = {
-    EanUpcKind::JAN8, 1, 7, 8, 67, 22.11, {23, 30, 39},
+    EanUpcKind::JAN8, BarcodeKind::JAN8, 7, 8, 67, 22.11, {23, 30, 39},
     {"4912349", 18.23, 19.88, 17.28, 2.31, 2.31, 0.33, 3.41, 2.31, -17.61},
     &sameDigits, &digitsThenCheck, &appendJAN8Bars,
 };

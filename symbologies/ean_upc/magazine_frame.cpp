@@ -24,7 +24,7 @@ namespace {
 
 using Z = _Params_MAGZ_;
 
-const SymbologyKind& magzRow() { return *symbologyByPanelKind(5); }
+const SymbologyKind& magzRow() { return symbologyOf(BarcodeKind::Magazine); }
 
 const FieldSpec kFields[] = {
     QUOX_FIELD("B", Short, Z, heightKind),       QUOX_FIELD("C", Double, Z, height),

@@ -106,8 +106,8 @@ ASErr registerEanUpcSymbologies() {
   const EanUpcKindInfo* infos[] = {&kJAN13Info, &kJAN8Info, &kUPCAInfo, &kUPCEInfo};
   for (int i = 0; i < 4; ++i)
     if (ASErr err = setSymbologyOps(infos[i]->panelKind, rows[i])) return err;
-  if (ASErr err = setSymbologyOps(4, bookOps())) return err;
-  return setSymbologyOps(5, magazineOps());
+  if (ASErr err = setSymbologyOps(BarcodeKind::Book, bookOps())) return err;
+  return setSymbologyOps(BarcodeKind::Magazine, magazineOps());
 }
 
 }  // namespace quox::ean_upc

@@ -22,7 +22,7 @@ static void appendUPCABars(std::vector<BarSpan>& bars, std::string_view d) {
 }
 
 const EanUpcKindInfo kUPCAInfo = {
-    EanUpcKind::UPCA, 2, 11, 12, 95, kEan13Width, {31, 38, 47},
+    EanUpcKind::UPCA, BarcodeKind::UPCA, 11, 12, 95, kEan13Width, {31, 38, 47},
     {"01234567890", 22.85, 24.5, 21.9, 2.97, 2.97, 0.0, 3.08, 2.97, -22.23},
     &sameDigits, &digitsThenCheck, &appendUPCABars,
 };

@@ -55,7 +55,7 @@ static void appendUPCEBars(std::vector<BarSpan>& bars, std::string_view d) {
 }
 
 const EanUpcKindInfo kUPCEInfo = {
-    EanUpcKind::UPCE, 3, 6, 8, 51, 16.83, {18, 25, 34},
+    EanUpcKind::UPCE, BarcodeKind::UPCE, 6, 8, 51, 16.83, {18, 25, 34},
     {"078349", 22.85, 24.5, 21.9, 2.97, 2.31, 0.0, 3.08, 2.31, -22.23},
     &upceCheckSource, &upceMain, &appendUPCEBars,
 };

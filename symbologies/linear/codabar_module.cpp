@@ -65,7 +65,7 @@ const LinearTagPlan kPlan{"b d e", "b", "A B C D F G H I K L M N O P Q R S S0 T 
                           "E", offsetof(R, CDOption), offsetof(R, CDMethod), 6,
                           "f", "J", offsetof(R, thickThinRatio), offsetof(R, thinBarWidth)};
 
-const SymbologyKind& kind() { return *symbologyByPanelKind(6); }
+const SymbologyKind& kind() { return symbologyOf(BarcodeKind::NW7); }
 
 LinearSymbol symbolOf(const R& r, const ComposedCode& code) {
   const std::string_view composed = code.composed;
@@ -96,7 +96,7 @@ ComposedCode makeupCode_NW7(R* r, char* cdText) {
 
 namespace {
 
-const LinearKindSpec<R> kSpec{.panelKind = 6, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+const LinearKindSpec<R> kSpec{.kind = BarcodeKind::NW7, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
                               .tagPlan = &kPlan, .factory = setFactoryParms_NW7,
                               .makeup = makeupCode_NW7, .symbol = symbolOf, .text = startStopTextOf<R>};
 using Ops = LinearKindOps<R, kSpec>;

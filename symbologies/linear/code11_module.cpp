@@ -62,7 +62,7 @@ constexpr const char* kBlockOrder = "A B C D E F G I J K L M N O P0 P Q R R0 S T
 const LinearTagPlan kPlan{"X Y Z", "X", "A B C D F G I J K L M N O P P0 Q R R0 S T U V W a b c d A2 A3 A4",
                           "E", offsetof(R, CDOption), offsetof(R, CDMethod), 1};
 
-const SymbologyKind& kind() { return *symbologyByPanelKind(10); }
+const SymbologyKind& kind() { return symbologyOf(BarcodeKind::Code11); }
 
 LinearSymbol symbolOf(const R& r, const ComposedCode& code) {
   const double n = r.thinBarWidth;
@@ -89,7 +89,7 @@ namespace {
 
 ASErr readGap(AIArtHandle art, R* r) { return readGapTag(art, kind(), &r->charGap, kFactoryGap); }
 
-const LinearKindSpec<R> kSpec{.panelKind = 10, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+const LinearKindSpec<R> kSpec{.kind = BarcodeKind::Code11, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
                               .tagPlan = &kPlan, .factory = setFactoryParms_CODE11,
                               .makeup = makeupCode_CODE11, .symbol = symbolOf, .text = oneLineText<R>,
                               .readMoreTags = readGap};

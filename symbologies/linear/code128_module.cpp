@@ -67,7 +67,7 @@ constexpr const char* kTagsBeforeB = "A B C D F G H I J K L M N O O0 P Q Q0 R S 
 constexpr const char* kBlockBeforeB = "A B C D F G H I J K L M N O0 O P Q Q0 R S T U V W X a";
 constexpr const char* kAfterB = "d e f g h A2 A3 A4";
 
-const SymbologyKind& code128Kind() { return *symbologyByPanelKind(8); }
+const SymbologyKind& code128Kind() { return symbologyOf(BarcodeKind::Code128); }
 
 Code128Options optionsOf(const R& r) {
   Code128Options o;

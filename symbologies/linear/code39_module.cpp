@@ -65,7 +65,7 @@ const LinearTagPlan kPlan{"a c d", "a", "A B C D F G H J K L M N O P Q R R0 S T 
                           "E", offsetof(R, CDOption), offsetof(R, CDMethod), 0,
                           "e", "I", offsetof(R, thickThinRatio), offsetof(R, thinBarWidth)};
 
-const SymbologyKind& kind() { return *symbologyByPanelKind(7); }
+const SymbologyKind& kind() { return symbologyOf(BarcodeKind::Code39); }
 
 LinearSymbol symbolOf(const R& r, const ComposedCode& code) {
   const std::string_view composed = code.composed;
@@ -96,7 +96,7 @@ ComposedCode makeupCode_CODE39(R* r, char* cdText) {
 
 namespace {
 
-const LinearKindSpec<R> kSpec{.panelKind = 7, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+const LinearKindSpec<R> kSpec{.kind = BarcodeKind::Code39, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
                               .tagPlan = &kPlan, .factory = setFactoryParms_CODE39,
                               .makeup = makeupCode_CODE39, .symbol = symbolOf, .text = startStopTextOf<R>};
 using Ops = LinearKindOps<R, kSpec>;

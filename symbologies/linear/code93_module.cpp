@@ -56,7 +56,7 @@ constexpr const char* kBlockOrder = "A B C D G H J L M N O P Q R0 R S T T0 U V W
 
 const LinearTagPlan kPlan{"a", "a", "A B C D G H J L M N O P Q R R0 S T T0 U V W Y Z b c d A2 A3 A4"};
 
-const SymbologyKind& kind() { return *symbologyByPanelKind(11); }
+const SymbologyKind& kind() { return symbologyOf(BarcodeKind::Code93); }
 
 LinearSymbol symbolOf(const R& r, const ComposedCode& code) {
   LinearSymbol s;
@@ -80,7 +80,7 @@ ComposedCode makeupCode_CODE93(R* r, char* cdText) {
 
 namespace {
 
-const LinearKindSpec<R> kSpec{.panelKind = 11, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+const LinearKindSpec<R> kSpec{.kind = BarcodeKind::Code93, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
                               .tagPlan = &kPlan, .factory = setFactoryParms_CODE93,
                               .makeup = makeupCode_CODE93, .symbol = symbolOf, .text = oneLineText<R>};
 using Ops = LinearKindOps<R, kSpec>;

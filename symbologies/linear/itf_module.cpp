@@ -66,7 +66,7 @@ const LinearTagPlan kPlan{"b", "b", "A B C D E F G I J K L M N O P P0 Q R R0 S T
                           nullptr, 0, 0, 0,
                           "c", "H", offsetof(R, thickThinRatio), offsetof(R, thinBarWidth)};
 
-const SymbologyKind& kind() { return *symbologyByPanelKind(12); }
+const SymbologyKind& kind() { return symbologyOf(BarcodeKind::ITF); }
 
 // With the GS1 option the scale applies to the narrow width, the quiet zones and
 // the ITF-14 text start only; the symbol is then drawn at scale 1.
@@ -184,7 +184,7 @@ void readBlock(const char* block, R* r, ai_int16 index) {
   getPresetBlockDataBCColor(block, &r->head, false);
 }
 
-const LinearKindSpec<R> kSpec{.panelKind = 12, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+const LinearKindSpec<R> kSpec{.kind = BarcodeKind::ITF, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
                               .tagPlan = &kPlan, .factory = setFactoryParms_ITF, .makeup = makeupCode_ITF,
                               .symbol = symbolOf, .frame = frameOf,
                               .fullWidth = fullWidth, .form = form, .drawable = drawable, .readBlock = readBlock};

@@ -12,7 +12,7 @@ namespace quox {
 
 template <class R>
 struct LinearKindSpec {
-  int panelKind = -1;
+  BarcodeKind kind{};
   const FieldTable* fields = nullptr;
   const char* tagOrder = nullptr;    // tag keys in writing order
   const char* blockOrder = nullptr;  // preset keys in writing order
@@ -52,7 +52,7 @@ LinearTextRequest startStopTextOf(const R& r, const ComposedCode& code) {
 // The module operations of a kind, from its table row.
 template <class R, const LinearKindSpec<R>& S>
 struct LinearKindOps {
-  static const SymbologyKind& row() { return *symbologyByPanelKind(S.panelKind); }
+  static const SymbologyKind& row() { return symbologyOf(S.kind); }
   static LinearFrameParams frame(const R& r) { return S.frame ? S.frame(r) : linearFrameParams(r); }
 
   static void factory(void* r) { S.factory(static_cast<R*>(r)); }

@@ -66,27 +66,27 @@ ASErr setupDefaultParms_GS1128(void* record) {
 ASErr registerLinearSymbologies() {
   SymbologyOps code128 = QUOX_LINEAR_OPS(_Params_CODE128_, CODE128);
   code128.isEAN128Complete = isEAN128Complete;
-  if (ASErr err = setSymbologyOps(8, code128)) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::Code128, code128)) return err;
   SymbologyOps gs1128 = code128;
   gs1128.setupDefaultParms = setupDefaultParms_GS1128;
-  if (ASErr err = setSymbologyOps(9, gs1128)) return err;
-  if (ASErr err = setSymbologyOps(6, QUOX_LINEAR_OPS(_Params_NW7_, NW7))) return err;
-  if (ASErr err = setSymbologyOps(7, QUOX_LINEAR_OPS(_Params_CODE39_, CODE39))) return err;
-  if (ASErr err = setSymbologyOps(11, QUOX_LINEAR_OPS(_Params_CODE93_, CODE93))) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::GS1_128, gs1128)) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::NW7, QUOX_LINEAR_OPS(_Params_NW7_, NW7))) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::Code39, QUOX_LINEAR_OPS(_Params_CODE39_, CODE39))) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::Code93, QUOX_LINEAR_OPS(_Params_CODE93_, CODE93))) return err;
   SymbologyOps itf = QUOX_LINEAR_OPS(_Params_ITF_, ITF);
   itf.includeCheckDigit = [](const unsigned char* data) { return includeCheckDigit_ITF(data); };
-  if (ASErr err = setSymbologyOps(12, itf)) return err;
-  if (ASErr err = setSymbologyOps(13, QUOX_LINEAR_OPS(_Params_TOF_, 2of5))) return err;
-  if (ASErr err = setSymbologyOps(14, QUOX_LINEAR_OPS(_Params_TOF_, CodeTOF))) return err;
-  if (ASErr err = setSymbologyOps(15, QUOX_LINEAR_OPS(_Params_TOF_, MtrxTOF))) return err;
-  if (ASErr err = setSymbologyOps(16, QUOX_LINEAR_OPS(_Params_TOF_, NecTOF))) return err;
-  if (ASErr err = setSymbologyOps(17, QUOX_LINEAR_OPS(_Params_TOF_, MSIPlssy))) return err;
-  if (ASErr err = setSymbologyOps(10, QUOX_LINEAR_OPS(_Params_CODE11_, CODE11))) return err;
-  if (ASErr err = setSymbologyOps(18, opsOf<_Params_POST_, setupDefaultParms_POST, makeupCode_POST, postWidth,
+  if (ASErr err = setSymbologyOps(BarcodeKind::ITF, itf)) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::Interleaved2of5, QUOX_LINEAR_OPS(_Params_TOF_, 2of5))) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::Industrial2of5, QUOX_LINEAR_OPS(_Params_TOF_, CodeTOF))) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::Matrix2of5, QUOX_LINEAR_OPS(_Params_TOF_, MtrxTOF))) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::NEC2of5, QUOX_LINEAR_OPS(_Params_TOF_, NecTOF))) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::MSIPlessey, QUOX_LINEAR_OPS(_Params_TOF_, MSIPlssy))) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::Code11, QUOX_LINEAR_OPS(_Params_CODE11_, CODE11))) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::JapanPost, opsOf<_Params_POST_, setupDefaultParms_POST, makeupCode_POST, postWidth,
                                            genBarcodeWith_POST, generateBarcode_POST, setTagParams_POST,
                                            getTagParams_POST>(setPresetBlockData_POST, getPresetBlockData_POST)))
     return err;
-  if (ASErr err = setSymbologyOps(19, opsOf<_Params_PostNet_, setupDefaultParms_PostNet, makeupCode_PostNet,
+  if (ASErr err = setSymbologyOps(BarcodeKind::PostNet, opsOf<_Params_PostNet_, setupDefaultParms_PostNet, makeupCode_PostNet,
                                            postNetWidth, genBarcodeWith_PostNet, generateBarcode_PostNet,
                                            setTagParams_PostNet, getTagParams_PostNet>(setPresetBlockData_PostNet,
                                                                                       getPresetBlockData_PostNet)))

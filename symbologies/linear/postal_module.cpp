@@ -58,8 +58,8 @@ const FieldTable kPostNetTable{kPostNetFields, std::size(kPostNetFields)};
 constexpr const char* kTagOrder = "A B C D E F G H I J K K0 L M N O P P0 Q R S T U V A2 A3 A4";
 constexpr const char* kBlockOrder = "A B C D E F G H I J K0 K L M N O P P0 Q R S T U V A2 A3 A4";
 
-const SymbologyKind& postKind() { return *symbologyByPanelKind(18); }
-const SymbologyKind& postNetKind() { return *symbologyByPanelKind(19); }
+const SymbologyKind& postKind() { return symbologyOf(BarcodeKind::JapanPost); }
+const SymbologyKind& postNetKind() { return symbologyOf(BarcodeKind::PostNet); }
 
 // Face emptied and the default font at the kind's height, the text at the
 // frame's corner, left-justified, unscaled.

@@ -19,7 +19,7 @@ namespace {
 using R = _Params_TOF_;
 
 struct KindInfo {
-  int panelKind;
+  BarcodeKind kind;
   int16_t code;
   bool (*check)(std::string&, short, short, CheckResult&);
   bool hasGap;
@@ -27,14 +27,14 @@ struct KindInfo {
 };
 
 const KindInfo& info(TOFKind k) {
-  static const KindInfo kInfo[] = {{13, 14, check2of5Data, false, 2},
-                                   {14, 18, checkCodeTOFData, true, 2},
-                                   {15, 19, checkMtrxTOFData, true, 2},
-                                   {16, 20, checkNecTOFData, true, 2},
-                                   {17, 21, checkMSIPlssyData, false, 0}};
+  static const KindInfo kInfo[] = {{BarcodeKind::Interleaved2of5, 14, check2of5Data, false, 2},
+                                   {BarcodeKind::Industrial2of5, 18, checkCodeTOFData, true, 2},
+                                   {BarcodeKind::Matrix2of5, 19, checkMtrxTOFData, true, 2},
+                                   {BarcodeKind::NEC2of5, 20, checkNecTOFData, true, 2},
+                                   {BarcodeKind::MSIPlessey, 21, checkMSIPlssyData, false, 0}};
   return kInfo[static_cast<int>(k)];
 }
-const SymbologyKind& kindRow(TOFKind k) { return *symbologyByPanelKind(info(k).panelKind); }
+const SymbologyKind& kindRow(TOFKind k) { return symbologyOf(info(k).kind); }
 
 // Interleaved reads its bearer style as a short in both formats; the others read
 // an older flag.

@@ -27,7 +27,7 @@ void copyName(const char* name, char* field, size_t size) {
 
 void factoryDefaults_DataMatrix(_Params_DataMatrix_* record) {
   *record = _Params_DataMatrix_{};
-  const SymbologyKind* kind = symbologyByPanelKind(kPanelKind_DataMatrix);
+  const SymbologyKind* kind = &symbologyOf(BarcodeKind::DataMatrix);
   copyName(kind->presetFileName, record->head.presetFileName, sizeof record->head.presetFileName);
   copyName(kind->oldPresetFileName, record->head.oldPresetFileName, sizeof record->head.oldPresetFileName);
   initBCColor(record->head.colors);

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "foundation/art_builder.h"
+#include "foundation/symbology_table.h"
 #include "symbologies/matrix2d/dm_params.h"
 
 namespace quox {
 
-constexpr int16_t kPanelKind_DataMatrix = 25;
+constexpr int16_t kPanelKind_DataMatrix = panelKindOf(BarcodeKind::DataMatrix);
 constexpr int16_t kSymbologyCode_DataMatrix = 28;
 
 // Samples the "Default Setting" block loads, by GS1 mode.

@@ -18,7 +18,7 @@ struct Ops2D;
 template <>
 struct Ops2D<_Params_DataMatrix_> {
   using R = _Params_DataMatrix_;
-  static constexpr int kPanelKind = kPanelKind_DataMatrix;
+  static constexpr BarcodeKind kKind = BarcodeKind::DataMatrix;
   static ASErr setup(R* r) { return setupDefaultParms_DataMatrix(r); }
   using Code = DataMatrixCode;
   static Code makeup(R* r) { return makeupCode_DataMatrix(r); }
@@ -36,7 +36,7 @@ struct Ops2D<_Params_DataMatrix_> {
 template <>
 struct Ops2D<_Params_PDF417_> {
   using R = _Params_PDF417_;
-  static constexpr int kPanelKind = kPanelKind_PDF417;
+  static constexpr BarcodeKind kKind = BarcodeKind::PDF417;
   static ASErr setup(R* r) { return setupDefaultParms_PDF417(r); }
   using Code = PDF417Code;
   static Code makeup(R* r) { return makeupCode_PDF417(r); }
@@ -73,7 +73,7 @@ ASErr registerKind() {
   ops.getTagParams = [](AIArtHandle a, void* r, bool d) { return K::getTags(a, static_cast<R*>(r), d); };
   ops.setPresetBlockData = [](char* b, const void* r) { K::setBlock(b, static_cast<const R*>(r)); };
   ops.getPresetBlockData = [](const char* b, void* r, ai_int16 i) { K::getBlock(b, static_cast<R*>(r), i); };
-  return setSymbologyOps(K::kPanelKind, ops);
+  return setSymbologyOps(K::kKind, ops);
 }
 
 }  // namespace

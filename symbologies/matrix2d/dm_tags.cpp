@@ -36,7 +36,7 @@ constexpr char kTagOrder[] = "A B C D E F G H I J J0 K L M N P Q Q0 R S T U V W 
 constexpr char kBlockOrder[] = "A B C D E F G H I J0 J K L M N P Q Q0 R S T U V W a b c d A3 A4";
 constexpr double kDefaultLeading = 1.2;
 
-const SymbologyKind& kind() { return *symbologyByPanelKind(kPanelKind_DataMatrix); }
+const SymbologyKind& kind() { return symbologyOf(BarcodeKind::DataMatrix); }
 
 void setData(R* record, const char* text) {
   std::strncpy(record->data, text, sizeof record->data - 1);

@@ -163,12 +163,12 @@ ASErr registerQRSymbologies() {
   const SymbologyOps qrOps =
       opsOf<_Params_QR_, setupDefaultParms_QR, makeupCode_QR, genBarcodeWith_QR, generateBarcode_QR, setTagParams_QR,
             getTagParams_QR, setPresetBlockData_QR, getPresetBlockData_QR>();
-  if (ASErr err = setSymbologyOps(kQRPanelKind, qrOps)) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::QR, qrOps)) return err;
   const SymbologyOps microOps =
       opsOf<_Params_MicroQR_, setupDefaultParms_MicroQR, makeupCode_MicroQR, genBarcodeWith_MicroQR,
             generateBarcode_MicroQR, setTagParams_MicroQR, getTagParams_MicroQR, setPresetBlockData_MicroQR,
             getPresetBlockData_MicroQR>();
-  return setSymbologyOps(kMicroQRPanelKind, microOps);
+  return setSymbologyOps(BarcodeKind::MicroQR, microOps);
 }
 
 }  // namespace quox

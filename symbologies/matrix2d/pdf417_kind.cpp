@@ -15,7 +15,7 @@ namespace quox {
 
 void factoryDefaults_PDF417(_Params_PDF417_* record) {
   *record = _Params_PDF417_{};
-  const SymbologyKind* kind = symbologyByPanelKind(kPanelKind_PDF417);
+  const SymbologyKind* kind = &symbologyOf(BarcodeKind::PDF417);
   std::strncpy(record->head.presetFileName, kind->presetFileName, sizeof record->head.presetFileName - 1);
   initBCColor(record->head.colors);
   defaultFont_2D(&record->font);

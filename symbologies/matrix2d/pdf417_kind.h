@@ -4,11 +4,12 @@
 #pragma once
 
 #include "foundation/art_builder.h"
+#include "foundation/symbology_table.h"
 #include "symbologies/matrix2d/pdf417_params.h"
 
 namespace quox {
 
-constexpr int16_t kPanelKind_PDF417 = 26;
+constexpr int16_t kPanelKind_PDF417 = panelKindOf(BarcodeKind::PDF417);
 constexpr int16_t kSymbologyCode_PDF417 = 29;
 
 // Factory values: the record's defaults, the kind's preset file name, the document's

@@ -31,7 +31,7 @@ const FieldTable2D kTable{kFields, sizeof kFields / sizeof kFields[0]};
 constexpr char kTagOrder[] = "A B C D E F G H I I0 J K L M N O P Q R S T U V W X Y A3 A4";
 constexpr char kBlockOrder[] = "A B C D E F G H I0 I J K L M N O P Q R S T U V W X Y A3 A4";
 
-const SymbologyKind& kind() { return *symbologyByPanelKind(kPanelKind_PDF417); }
+const SymbologyKind& kind() { return symbologyOf(BarcodeKind::PDF417); }
 
 ASErr readTagsAfterData(AIArtHandle art, R* record, const TagKeyFormat& fmt) {
   if (ASErr err = readTagKeys_2D(art, record, kTable, "A B C D F G H I", fmt)) return err;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/art_builder.h"
+#include "foundation/symbology_table.h"
 #include "foundation/barcode_records.h"
 #include "symbologies/matrix2d/qr_tables.h"
 
@@ -18,9 +19,9 @@ constexpr size_t kQRFormatDataFieldSize = 132101;
 constexpr size_t kQRExceptCharsSize = 32;
 
 constexpr int16_t kQRSymbologyCode = 16;
-constexpr int16_t kQRPanelKind = 23;
+constexpr int16_t kQRPanelKind = panelKindOf(BarcodeKind::QR);
 constexpr int16_t kMicroQRSymbologyCode = 17;
-constexpr int16_t kMicroQRPanelKind = 24;
+constexpr int16_t kMicroQRPanelKind = panelKindOf(BarcodeKind::MicroQR);
 
 // formatType: free editing, and data read from a file; the others are the
 // mobile-phone formats, kept but not encoded.

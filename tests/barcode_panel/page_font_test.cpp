@@ -45,7 +45,7 @@ class PageFont : public PanelTest {
  protected:
   void SetUp() override {
     PanelTest::SetUp();
-    registerBarcodePage(kTestKind, FontKindCtrlr::make);
+    registerBarcodePage(kTestBarcodeKind, FontKindCtrlr::make);
   }
   FontKindCtrlr* fontPage() const { return dynamic_cast<FontKindCtrlr*>(page()); }
   ui::ComboBox* fontBox() const { return dynamic_cast<ui::ComboBox*>(find("font")); }

@@ -35,7 +35,7 @@ class PanelTest : public ::testing::Test {
     clearBarcodePageMakers();
     registerBarcodeKinds();  // the real kinds and pages, then the test kind in its borrowed row
     registerTestKind();
-    registerBarcodePage(kTestKind, TestKindCtrlr::make);
+    registerBarcodePage(kTestBarcodeKind, TestKindCtrlr::make);
     registerBarcodePanel();
     ui::setModifierFlags(0);
     host::closeAllDocuments();
@@ -50,7 +50,7 @@ class PanelTest : public ::testing::Test {
     host_.reset();
     host::closeAllDocuments();
     ui::setResponder(nullptr);
-    setSymbologyOps(kTestKind, SymbologyOps{});
+    setSymbologyOps(kTestBarcodeKind, SymbologyOps{});
     ctrlrFactory() = CtrlrFactory{};
     clearBarcodePageMakers();
     std::filesystem::remove_all(root_);

@@ -24,7 +24,8 @@
 
 namespace quox::panel_testing {
 
-constexpr ai_int16 kTestKind = 18;  // the row it borrows (Japan Post, symbology code 15)
+constexpr BarcodeKind kTestBarcodeKind = BarcodeKind::JapanPost;  // the row it borrows (symbology code 15)
+constexpr ai_int16 kTestKind = panelKindOf(kTestBarcodeKind);
 
 struct TestKindRecord {
   BarcodeRecordPrefix p;
@@ -148,7 +149,7 @@ inline void registerTestKind() {
   ops.getTagParams = testGetTags;
   ops.setPresetBlockData = writeBlock;
   ops.getPresetBlockData = readBlock;
-  setSymbologyOps(kTestKind, ops);
+  setSymbologyOps(kTestBarcodeKind, ops);
 }
 
 // The page: the data field, its check text, and the base controls.

@@ -315,6 +315,34 @@ TEST_F(QuoxBarcodeInput, NumbersSizesAndDataFilesAreCheckedBeforeThePage) {
   }
 }
 
+// Each kind's own module and bar sizes are refused at 0, whichever family's page holds them.
+TEST_F(QuoxBarcodeInput, EachKindsSizesAreRefusedAtZero) {
+  const struct {
+    const char* kind;
+    const char* data;
+    std::vector<std::string> sizes;
+  } kinds[] = {
+      {"jan13", "490123456789", {"height", "dataBarHeight"}},
+      {"book", "4-77777-123", {"dataBarHeight"}},
+      {"i2of5", "12345670", {"height", "dataBarHeight"}},
+      {"gs1-128", "(01)04912345123459", {"minModWidth"}},
+      {"japanpost", "1234567", {"barWidth", "barPitch", "longBarHeight", "timingBarHeight"}},
+      {"postnet", "12345", {"barWidth", "fullBarHeight", "halfBarHeight"}},
+      {"databar-limited", "(01)04912345123459", {"dataBarHeight"}},
+      {"microqr", "12345", {"moduleSize"}},
+      {"datamatrix", "QUOX6", {"moduleSize"}},
+  };
+  for (const auto& k : kinds)
+    for (const std::string& size : k.sizes) {
+      SCOPED_TRACE(std::string(k.kind) + " " + size);
+      fs::remove(path("zero.png"));
+      std::string err;
+      EXPECT_EQ(make({k.kind, k.data, "--set", size + "=0"}, "zero.png", &err), 2);
+      EXPECT_NE(err.find(size + "=0 draws no symbol"), std::string::npos) << err;
+      EXPECT_FALSE(fs::exists(path("zero.png")));
+    }
+}
+
 TEST_F(QuoxBarcodeInput, AResolutionForAVectorFileIsNoticed) {
   struct {
     const char* name;

@@ -117,7 +117,7 @@ class FactoryPresets : public test::DocTest {
   }
   std::vector<FactoryPresetRecipe> recipes() const {
     std::vector<FactoryPresetRecipe> all;
-    for (int k = 0; k < kSymbologyKindCount; ++k) {
+    for (int k = 0; k < kBarcodeKindCount; ++k) {
       FactoryPresetRecipe r;
       if (!factoryRecipeOfKind(k, &r)) continue;
       all.push_back(r);

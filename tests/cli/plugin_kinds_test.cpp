@@ -50,7 +50,7 @@ struct KindCase {
 // zxing-cpp 1.4 stops on an assertion with bearer-barred ITF, so only zbar reads it;
 // no reader here knows Code 11, the other 2 of 5 kinds, MSI, the postal kinds or
 // DataBar Limited.
-const KindCase kKindCases[quox::kSymbologyKindCount] = {
+const KindCase kKindCases[quox::kBarcodeKindCount] = {
     {0, "491234567890", "490123456789", "4901234567894", KindReaders::Any},
     {1, "4901234", "4912349", "49123494", KindReaders::Any},
     {2, "01234567890", "03600029145", "36000291452", KindReaders::Any},
@@ -134,9 +134,9 @@ class PluginKinds : public ::testing::Test {
     setenv("QUOX_PLUGIN_DIR", (std::filesystem::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
     // Nothing left from other tests: the plug-in's start-up alone fills the table.
     quox::clearBarcodePageMakers();
-    for (int k = 0; k < quox::kSymbologyKindCount; ++k) {
+    for (quox::BarcodeKind k : quox::kAllBarcodeKinds) {
       quox::setSymbologyOps(k, quox::SymbologyOps{});
-      quox::setMergeEntry(quox::symbologyCodeOfPanelKind(k), quox::MergeEntry{});
+      quox::setMergeEntry(k, quox::MergeEntry{});
     }
     quox::setOldOriginPrefReader(nullptr);
     quox::ean_upc::setBearerOriginPreference(nullptr);
@@ -235,7 +235,7 @@ class PluginKinds : public ::testing::Test {
 
 TEST_F(PluginKinds, TheStartUpGivesEveryKindTheOperationsItsFeaturesNeed) {
   withPlugin([] {}, [] {
-    for (int k = 0; k < quox::kSymbologyKindCount; ++k) {
+    for (int k = 0; k < quox::kBarcodeKindCount; ++k) {
       const SymbologyKind& row = *quox::symbologyByPanelKind(k);
       SCOPED_TRACE(row.cliName);
       const quox::SymbologyOps& ops = row.ops;
@@ -285,7 +285,7 @@ TEST_F(PluginKinds, TheStartUpConnectsTheLayoutsToTheOriginPreference) {
 TEST_F(PluginKinds, KindsListsThePagesTheStartUpRegistered) {
   std::string err, out;
   ASSERT_EQ(quox::cli_testing::runQuox({"kinds"}, &err, &out), 0) << err;
-  for (int k = 0; k < quox::kSymbologyKindCount; ++k) {
+  for (int k = 0; k < quox::kBarcodeKindCount; ++k) {
     const SymbologyKind& row = *quox::symbologyByPanelKind(k);
     SCOPED_TRACE(row.cliName);
     const std::string state = row.pageMaker ? "available" : "not built yet";

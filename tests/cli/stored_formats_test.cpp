@@ -283,7 +283,7 @@ class StoredFormats : public test::DocTest {
 TEST_F(StoredFormats, TagsAndPresetBlocksOfEveryKindStayAsTheyWere) {
   const bool write = std::getenv("QUOX_WRITE_STORED_FORMATS") != nullptr;
   int kinds = 0;
-  for (int k = 0; k < kSymbologyKindCount; ++k) {
+  for (int k = 0; k < kBarcodeKindCount; ++k) {
     const SymbologyKind* kind = symbologyByPanelKind(k);
     ASSERT_NE(kind, nullptr);
     if (!kind->ops.setupDefaultParms || !kind->ops.setPresetBlockData || !kind->ops.setTagParams) continue;
@@ -301,7 +301,7 @@ TEST_F(StoredFormats, TagsAndPresetBlocksOfEveryKindStayAsTheyWere) {
     const std::string kept(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(kept, made);
   }
-  EXPECT_EQ(kinds, kSymbologyKindCount) << "every kind stores tags and preset blocks";
+  EXPECT_EQ(kinds, kBarcodeKindCount) << "every kind stores tags and preset blocks";
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class ArtBuilder : public test::DocTest {
     DocTest::SetUp();
     SymbologyOps ops;
     ops.setTagParams = writeTestTags;
-    setSymbologyOps(symbologyByCode(kLinearCode)->panelKind, ops);
+    setSymbologyOps(static_cast<BarcodeKind>(symbologyByCode(kLinearCode)->panelKind), ops);
     initBCColor(record.head.colors);
     request.text_f = 0;
     request.sameColor_f = 1;
@@ -54,7 +54,7 @@ class ArtBuilder : public test::DocTest {
   }
   void TearDown() override {
     releaseBarcodePathInfo(&pi);
-    setSymbologyOps(symbologyByCode(kLinearCode)->panelKind, SymbologyOps{});
+    setSymbologyOps(static_cast<BarcodeKind>(symbologyByCode(kLinearCode)->panelKind), SymbologyOps{});
     setAssignedTagsCopier(nullptr);
     DocTest::TearDown();
   }
@@ -420,7 +420,7 @@ TEST_F(ArtBuilder, AFailureLeavesNoPartialGroupAndKeepsTheReferences) {
   linear();
   SymbologyOps ops;
   ops.setTagParams = failingTags;
-  setSymbologyOps(symbologyByCode(kLinearCode)->panelKind, ops);
+  setSymbologyOps(static_cast<BarcodeKind>(symbologyByCode(kLinearCode)->panelKind), ops);
   EXPECT_EQ(build(), MakeFourCC("FAIL"));
   EXPECT_EQ(children(layerGroup()), std::vector<AIArtHandle>{old});
   EXPECT_EQ(state.replaceBCArt, old);
@@ -521,8 +521,8 @@ TEST_F(ArtBuilder, TheSpecTagTakesTheSlotOfTheCodesPanelKind) {
   SymbologyOps ops;
   ops.setTagParams = writeTestTags;
   const int code128 = symbologyByCode(11)->panelKind, gs1128 = symbologyByCode(12)->panelKind;
-  setSymbologyOps(code128, ops);
-  setSymbologyOps(gs1128, ops);
+  setSymbologyOps(BarcodeKind::Code128, ops);
+  setSymbologyOps(BarcodeKind::GS1_128, ops);
   g->paramsSlots[code128] = &record;
   g->paramsSlots[gs1128] = &gs1;
   const struct {
@@ -544,8 +544,8 @@ TEST_F(ArtBuilder, TheSpecTagTakesTheSlotOfTheCodesPanelKind) {
   int32_t count = 0;
   sAITag->CountTags(art, &count);
   EXPECT_EQ(count, 1);
-  setSymbologyOps(code128, SymbologyOps{});
-  setSymbologyOps(gs1128, SymbologyOps{});
+  setSymbologyOps(BarcodeKind::Code128, SymbologyOps{});
+  setSymbologyOps(BarcodeKind::GS1_128, SymbologyOps{});
 }
 
 }  // namespace

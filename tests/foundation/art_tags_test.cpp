@@ -329,7 +329,7 @@ bool gs1ByTag(AIArtHandle art) {
 TEST_F(ArtTags, TheKindComesFromTheLastKindShapedTagName) {
   SymbologyOps c128 = symbologyByCode(11)->ops;
   c128.isEAN128Complete = gs1ByTag;
-  setSymbologyOps(8, c128);
+  setSymbologyOps(BarcodeKind::Code128, c128);
   const struct {
     std::vector<const char*> names;
     int16_t code;
@@ -355,7 +355,7 @@ TEST_F(ArtTags, TheKindComesFromTheLastKindShapedTagName) {
   EXPECT_EQ(getBarcodeKind(group(), &code), kTagNotFoundErr);
   EXPECT_EQ(code, -1);
   c128.isEAN128Complete = nullptr;
-  setSymbologyOps(8, c128);
+  setSymbologyOps(BarcodeKind::Code128, c128);
 }
 
 TEST_F(ArtTags, MarkerTestsAndTheLocationSearchGoDepthFirst) {

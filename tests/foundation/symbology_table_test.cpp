@@ -13,9 +13,9 @@ namespace {
 
 TEST(SymbologyTable, PanelKindsMapToSymbologyCodesAndBack) {
   // Symbology code of each panel kind, as the tags store it.
-  const int16_t codes[kSymbologyKindCount] = {0,  1,  2,  3,  5,  6,  9,  10, 11, 12, 22, 23, 13, 14,
+  const int16_t codes[kBarcodeKindCount] = {0,  1,  2,  3,  5,  6,  9,  10, 11, 12, 22, 23, 13, 14,
                                               18, 19, 20, 21, 15, 24, 25, 26, 27, 16, 17, 28, 29};
-  for (int k = 0; k < kSymbologyKindCount; ++k) {
+  for (int k = 0; k < kBarcodeKindCount; ++k) {
     SCOPED_TRACE(k);
     const SymbologyKind* row = symbologyByPanelKind(k);
     ASSERT_NE(row, nullptr);
@@ -31,7 +31,7 @@ TEST(SymbologyTable, PanelKindsMapToSymbologyCodesAndBack) {
 
 TEST(SymbologyTable, EveryPresetFileIsInTheStoresTableAndNamesAreUnique) {
   std::set<std::string> cli, files;
-  for (int k = 0; k < kSymbologyKindCount; ++k) {
+  for (int k = 0; k < kBarcodeKindCount; ++k) {
     const SymbologyKind* row = symbologyByPanelKind(k);
     SCOPED_TRACE(row->cliName);
     bool known = false;
@@ -83,41 +83,42 @@ TEST(SymbologyTable, SettingOperationsRegistersThePresetPairUnderTheKindsFile) {
   ops.recordSize = 8;
   ops.setPresetBlockData = writeNothing;
   ops.getPresetBlockData = readNothing;
-  ASSERT_EQ(setSymbologyOps(19, ops), kNoErr);
+  ASSERT_EQ(setSymbologyOps(BarcodeKind::PostNet, ops), kNoErr);
   EXPECT_EQ(symbologyByPanelKind(19)->ops.setPresetBlockData, &writeNothing);
-  EXPECT_EQ(setSymbologyOps(27, ops), kBadParameterErr);
-  setSymbologyOps(19, SymbologyOps{});
+  EXPECT_EQ(setSymbologyOps(static_cast<BarcodeKind>(27), ops), kBadParameterErr);
+  setSymbologyOps(BarcodeKind::PostNet, SymbologyOps{});
 }
 
 QUOX4PanelCtrlr* makeNothing(ai_int16, void**) { return nullptr; }
 void enterNothing(void*, const std::string&) {}
 
 TEST(SymbologyTable, PagesAndMergeEntriesGoIntoTheirKindsRowOnly) {
-  ASSERT_EQ(setBarcodePageMaker(23, makeNothing), kNoErr);
+  ASSERT_EQ(setBarcodePageMaker(BarcodeKind::QR, makeNothing), kNoErr);
   EXPECT_EQ(symbologyByPanelKind(23)->pageMaker, &makeNothing);
   EXPECT_EQ(symbologyByPanelKind(24)->pageMaker, nullptr);
-  for (int k : {-1, 27}) EXPECT_EQ(setBarcodePageMaker(k, makeNothing), kBadParameterErr) << k;
+  for (int k : {-1, 27})
+    EXPECT_EQ(setBarcodePageMaker(static_cast<BarcodeKind>(k), makeNothing), kBadParameterErr) << k;
   clearBarcodePageMakers();
   EXPECT_EQ(symbologyByPanelKind(23)->pageMaker, nullptr);
 
   MergeEntry entry;
   entry.enterData = enterNothing;
   entry.wholeText = true;
-  ASSERT_EQ(setMergeEntry(29, entry), kNoErr);  // PDF417, panel kind 26
+  ASSERT_EQ(setMergeEntry(BarcodeKind::PDF417, entry), kNoErr);  // panel kind 26
   EXPECT_EQ(symbologyByPanelKind(26)->merge.enterData, &enterNothing);
   EXPECT_TRUE(symbologyByPanelKind(26)->merge.wholeText);
-  for (int code : {4, 7, 8, 30}) EXPECT_EQ(setMergeEntry(code, entry), kBadParameterErr) << code;
+  for (int k : {-1, 27}) EXPECT_EQ(setMergeEntry(static_cast<BarcodeKind>(k), entry), kBadParameterErr) << k;
   // Operations set afterwards leave the page and the entry alone.
-  setSymbologyOps(26, SymbologyOps{});
+  setSymbologyOps(BarcodeKind::PDF417, SymbologyOps{});
   EXPECT_EQ(symbologyByPanelKind(26)->merge.enterData, &enterNothing);
-  setMergeEntry(29, MergeEntry{});
+  setMergeEntry(BarcodeKind::PDF417, MergeEntry{});
 }
 
 TEST(SymbologyTable, MenuTitlesAndHelpPositionsByPanelKind) {
   EXPECT_STREQ(menuTitleOfPanelKind(0), "JAN13 (EAN13), アドオン");
   EXPECT_STREQ(menuTitleOfPanelKind(26), "PDF417, コンパクトPDF417");
   EXPECT_STREQ(menuTitleOfPanelKind(27), "");
-  for (int k = 0; k < kSymbologyKindCount; ++k) EXPECT_EQ(helpIndexOfPanelKind(k), k + 1) << k;
+  for (int k = 0; k < kBarcodeKindCount; ++k) EXPECT_EQ(helpIndexOfPanelKind(k), k + 1) << k;
   EXPECT_EQ(helpIndexOfPanelKind(-1), -1);
 }
 

@@ -1,5 +1,8 @@
 // The help panels: the page chosen per kind, mode and menu item, navigation,
 // printing, opening pages in the browser, the batch view and the page tables.
+#include <algorithm>
+#include <set>
+
 #include "foundation/global_fields.h"
 #include "host/app/host_state.h"
 #include "shell/about_dialog.h"
@@ -291,6 +294,30 @@ TEST(HelpTables, PanelKindsAndModesReachTheirOwnPages) {
   const char* modes[] = {"kumihan_Serial", "kumihan_Matrix", "kumihan_Random", "kumihan_Optional", "kumihan_Adjust"};
   for (int m = 0; m <= kKumihanModeCount; ++m)
     EXPECT_STREQ(helpPageName(kh, helpPageOfPosition(kh, KumihanHelpIndex[m])), modes[m]);
+}
+
+// The barcode batch view: the licence terms, requirements, history and the four opening
+// pages, then every kind's page in panel-kind order, then the rest; each page once, and
+// the batch view itself not at all.
+TEST(HelpTables, TheBarcodeBatchViewJoinsEachPageOnceWithTheKindsInPanelKindOrder) {
+  const HelpTables bc = helpTablesOf(0);
+  std::vector<std::string> joined;
+  for (int i = 0; bc.batchViewIndex[i] >= 0; ++i) joined.push_back(helpPageName(bc, bc.batchViewIndex[i]));
+  const std::vector<std::string> head = {"barcode_index",        "quox6_license_agreement", "quox6_system_requirements",
+                                         "quox6_update_history", "barcode_features",        "barcode_compatibility",
+                                         "barcode_common",       "barcode_use"};
+  const std::vector<std::string> tail = {"barcode_notation",   "barcode_checkdigit",  "barcode_digitalQR",
+                                         "barcode_caution",    "barcode_references",  "barcode_presetmenu",
+                                         "barcode_presetfiles", "barcode_preferences", "barcode_faq",
+                                         "barcode_support"};
+  ASSERT_EQ(joined.size(), head.size() + kBarcodeKindCount + tail.size());
+  EXPECT_EQ(std::vector<std::string>(joined.begin(), joined.begin() + head.size()), head);
+  EXPECT_EQ(std::vector<std::string>(joined.end() - tail.size(), joined.end()), tail);
+  const char* kindPages[] = {"barcode_JAN13_EAN13", "barcode_CODE11", "barcode_POST", "barcode_PDF417"};
+  const int kinds[] = {0, 10, 18, 26};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(joined[head.size() + kinds[i]], kindPages[i]) << kinds[i];
+  EXPECT_EQ(std::set<std::string>(joined.begin(), joined.end()).size(), joined.size());
+  EXPECT_EQ(std::count(joined.begin(), joined.end(), "barcode_batchview"), 0);
 }
 
 // Every page a table names ships in the help folder as a Japanese HTML page.

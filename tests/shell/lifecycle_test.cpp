@@ -36,7 +36,7 @@ TEST_F(QUOX4Lifecycle, ShutdownFreesEveryNamedBlock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     startHost();
-    setBarcodePageMaker(0, TestPageCtrlr::make);
+    setBarcodePageMaker(BarcodeKind::JAN13, TestPageCtrlr::make);
     const size_t before = host::liveBlockCount();
     ASSERT_EQ(load(), kNoErr);
     if (c.openDocument) openDocument();
@@ -143,7 +143,7 @@ TEST_F(QUOX4Lifecycle, RulerUnitsFollowTheDocument) {
 }
 
 TEST_F(QUOX4Lifecycle, NotificationsWithoutADocumentOrFirstUseDoNothing) {
-  setBarcodePageMaker(0, TestPageCtrlr::make);
+  setBarcodePageMaker(BarcodeKind::JAN13, TestPageCtrlr::make);
   ASSERT_EQ(load(), kNoErr);
   for (const char* type : {kAIArtSelectionChangedNotifier, kAIFontListChangedNotifier, kAIDocumentChangedNotifier,
                            kAIDocumentColorModelChangedNotifier, kAIDocumentRulerUnitChangedNotifier}) {
@@ -166,7 +166,7 @@ TEST_F(QUOX4Lifecycle, AFailedStartupLeavesNoBlockBehind) {
 }
 
 TEST_F(QUOX4Lifecycle, NotificationsDuringShutdownAreIgnored) {
-  setBarcodePageMaker(0, [](ai_int16 kind, void** slot) -> QUOX4PanelCtrlr* {
+  setBarcodePageMaker(BarcodeKind::JAN13, [](ai_int16 kind, void** slot) -> QUOX4PanelCtrlr* {
     struct Noisy : TestPageCtrlr {
       using TestPageCtrlr::TestPageCtrlr;
       ~Noisy() override {

@@ -98,8 +98,47 @@ TEST_F(Menus, StoredOrderIsUsedOnlyWhenItIsAPermutation) {
   }
 }
 
+// An order stored while there were fewer kinds keeps their places; the kinds added since
+// follow at the bottom in panel-kind order, and the order then holds all of them.
+TEST_F(Menus, AnOrderOfFewerKindsGetsTheAddedKindsAppended) {
+  std::string reversed26;  // kind 25 at the top down to kind 0: the order before PDF417 was added
+  std::vector<int> reversedKinds;
+  for (int k = 0; k < kBarcodeKindCount - 1; ++k) {
+    char piece[4];
+    std::snprintf(piece, sizeof piece, "%02d", kBarcodeKindCount - 2 - k);
+    reversed26 += (k ? "," : "") + std::string(piece);
+    reversedKinds.push_back(kBarcodeKindCount - 2 - k);
+  }
+  struct Case {
+    const char* name;
+    std::string stored;
+    std::vector<int> top;  // kinds at the first positions, then the rest
+    const char* storedAfter;
+  } cases[] = {
+      {"26 kinds, reversed", reversed26, reversedKinds,
+       "25,24,23,22,21,20,19,18,17,16,15,14,13,12,11,10,09,08,07,06,05,04,03,02,01,00,26"},
+      {"two kinds swapped", "01,00", {1, 0, 2, 3},
+       "01,00,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26"},
+      {"one kind", "00", {0, 1, 2}, nullptr},
+      {"fewer kinds, a position missing", "02,00", {0, 1, 2}, nullptr},
+      {"fewer kinds, a position twice", "01,01,00", {0, 1, 2}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startHost();
+    host_->preferences().put(kMenuPrefsPrefix, kMenuOrderKey, 's', c.stored);
+    host_->preferences().put(kMenuPrefsPrefix, kMenuOrderFixedKey, 'b', "1");
+    ASSERT_EQ(load(), kNoErr);
+    const auto bc = itemsOf(*host_, "QUOX6_Barcode_Gr");
+    for (size_t p = 0; p < c.top.size(); ++p) EXPECT_EQ(bc[2 + p].second, BarcodeMenuItemStr[c.top[p]]) << p;
+    EXPECT_EQ(bc[28].second, BarcodeMenuItemStr[26]);  // the last kind added stays last
+    if (c.storedAfter) EXPECT_EQ(formatMenuOrder(g->menuOrder), c.storedAfter);  // what shut-down stores
+    host_->shutdown();
+  }
+}
+
 TEST_F(Menus, ChoosingAKindMovesItToTheTopAndTheOrderIsStored) {
-  setBarcodePageMaker(5, TestPageCtrlr::make);
+  setBarcodePageMaker(BarcodeKind::Magazine, TestPageCtrlr::make);
   ASSERT_EQ(load(), kNoErr);
   openDocument();
   ASSERT_EQ(menu(kindKey(5)), kNoErr);
@@ -119,7 +158,7 @@ TEST_F(Menus, ChoosingAKindMovesItToTheTopAndTheOrderIsStored) {
 }
 
 TEST_F(Menus, FixingTheOrderAndAnsweringNoResetsIt) {
-  setBarcodePageMaker(3, TestPageCtrlr::make);
+  setBarcodePageMaker(BarcodeKind::UPCE, TestPageCtrlr::make);
   ASSERT_EQ(load(), kNoErr);
   openDocument();
   ASSERT_EQ(menu(kindKey(3)), kNoErr);
@@ -138,7 +177,7 @@ TEST_F(Menus, FixingTheOrderAndAnsweringNoResetsIt) {
 }
 
 TEST_F(Menus, UseOrderAgainMovesTheShownKindToTheTop) {
-  setBarcodePageMaker(9, TestPageCtrlr::make);
+  setBarcodePageMaker(BarcodeKind::GS1_128, TestPageCtrlr::make);
   host_->preferences().put(kMenuPrefsPrefix, kMenuOrderKey, 's', formatMenuOrder(nullptr));
   host_->preferences().put(kMenuPrefsPrefix, kMenuOrderFixedKey, 'b', "1");
   ASSERT_EQ(load(), kNoErr);
@@ -152,7 +191,7 @@ TEST_F(Menus, UseOrderAgainMovesTheShownKindToTheTop) {
 }
 
 TEST_F(Menus, CheckMarkFollowsTheShownKind) {
-  setBarcodePageMaker(2, TestPageCtrlr::make);
+  setBarcodePageMaker(BarcodeKind::UPCA, TestPageCtrlr::make);
   host_->preferences().put(kMenuPrefsPrefix, kMenuOrderFixedKey, 'b', "1");
   ASSERT_EQ(load(), kNoErr);
   openDocument();

@@ -56,7 +56,7 @@ TEST_F(BarcodePanel, SwitchingKindsStoresTheOldPagesSettings) {
 }
 
 TEST_F(BarcodePanel, AKindWithoutAPageIsReportedNotAvailable) {
-  setBarcodePageMaker(23, nullptr);
+  setBarcodePageMaker(BarcodeKind::QR, nullptr);
   ASSERT_EQ(menu(kindKey(23)), kNoErr);
   EXPECT_EQ(gPlugin->bcCtrlr, nullptr);
   EXPECT_EQ(barcodePanel(), nullptr);

@@ -36,7 +36,7 @@ class PresetTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    for (int k = 0; k < kBarcodeKindCount; ++k) setBarcodePageMaker(k, PresetPage::make);
+    for (BarcodeKind k : kAllBarcodeKinds) setBarcodePageMaker(k, PresetPage::make);
     host_->preferences().put(kMenuPrefsPrefix, kMenuOrderFixedKey, 'b', "1");
     ASSERT_EQ(load(), kNoErr);
     openDocument();

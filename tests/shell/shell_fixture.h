@@ -182,7 +182,7 @@ class ShellWithDocument : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    for (int k = 0; k < kBarcodeKindCount; ++k) setBarcodePageMaker(k, TestPageCtrlr::make);
+    for (BarcodeKind k : kAllBarcodeKinds) setBarcodePageMaker(k, TestPageCtrlr::make);
     host_->preferences().put(kMenuPrefsPrefix, kMenuOrderFixedKey, 'b', "1");
     ASSERT_EQ(load(), kNoErr);
     openDocument();

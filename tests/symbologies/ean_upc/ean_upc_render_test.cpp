@@ -42,7 +42,7 @@ TEST_F(EanUpcRender, EveryKindAndTextStyleScansWithItsTexts) {
       SCOPED_TRACE(std::string(kindName(*k.info)) + " style " + std::to_string(st.style) + " add-on " + st.addon);
       _Params_EANUPC_ r;
       setFactoryValuesEanUpc(*k.info, &r);
-      publish(k.info->panelKind, &r);
+      publish(panelKindOf(k.info->panelKind), &r);
       setPStr(std::span(r.data, 256), k.data);
       setPStr(std::span(r.addonData, 256), st.addon);
       r.textAlign = st.style;
@@ -59,7 +59,7 @@ TEST_F(EanUpcRender, EveryKindAndTextStyleScansWithItsTexts) {
       EXPECT_GT(quox::test::countTextArt(art), 0);
       int16_t code = -1;
       ASSERT_EQ(getBarcodeKind(art, &code), kNoErr);
-      EXPECT_EQ(code, symbologyByPanelKind(k.info->panelKind)->symbologyCode);
+      EXPECT_EQ(code, symbologyOf(k.info->panelKind).symbologyCode);
       expectBothReadersRead(art, k.main, digitsOf(st.addon));
       sAIArt->DisposeArt(art);
     }
@@ -68,7 +68,7 @@ TEST_F(EanUpcRender, EveryKindAndTextStyleScansWithItsTexts) {
 TEST_F(EanUpcRender, RegeneratingInPlaceReplacesTheBarcodeAndReadsItsTagsBack) {
   _Params_EANUPC_ r;
   setFactoryValuesEanUpc(kJAN13Info, &r);
-  publish(kJAN13Info.panelKind, &r);
+  publish(panelKindOf(kJAN13Info.panelKind), &r);
   char cd[2];
   ASSERT_TRUE(makeupCode_JAN13(&r, cd));
   ASSERT_EQ(generateBarcode_JAN13(&r, nullptr), kNoErr);

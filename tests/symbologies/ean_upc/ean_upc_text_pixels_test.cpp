@@ -31,7 +31,7 @@ class Jan13TextPixels : public FamilyTest {
   // The factory barcode at the document's origin, rendered over its background.
   void renderFactoryBarcode() {
     setFactoryValuesEanUpc(kJAN13Info, &r);
-    publish(kJAN13Info.panelKind, &r);
+    publish(panelKindOf(kJAN13Info.panelKind), &r);
     char cd[2];
     ASSERT_TRUE(makeupCode_JAN13(&r, cd));
     const AIRealMatrix origin;
