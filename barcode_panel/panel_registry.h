@@ -14,6 +14,6 @@ void registerBarcodePage(quox::BarcodeKind kind, BarcodeCtrlrMaker maker);
 bool barcodePageAvailable(ai_int16 kind);
 // Every built kind's operations and every built page into the kind table, and the
 // preference readers of the kinds' layouts. The plug-in's start-up runs it (with
-// the data merge's entries) through cli/quox_plugin.h; tests of the panel call it
+// the data merge's entries) through shell/product_plugin.h; tests of the panel call it
 // themselves. The first failing registration's status (the others are still made).
 ASErr registerBarcodeKinds();

@@ -798,6 +798,9 @@ bool BarcodeRun::create() {
   auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"));
   for (const std::string& n : dataNotices(data_, composedCode(), cd ? cd->stringValue() : ""))
     if (std::find(changes_.begin(), changes_.end(), n) == changes_.end()) changes_.push_back(n);
+  // What drawing the barcode changed: a text cut to the barcode's size.
+  for (const std::string& n : lastDrawingChanges())
+    if (std::find(changes_.begin(), changes_.end(), n) == changes_.end()) changes_.push_back(n);
   for (const std::string& n : changes_) notice(n);
   return true;
 }

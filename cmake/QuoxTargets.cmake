@@ -1,9 +1,9 @@
 # Helpers that keep each folder's CMakeLists to a line or two: sources are found
 # by glob, so adding a file never needs an edit here.
 
-# quox_library(NAME [FILE_BY_FILE] [DEPS dep...] [PRIVATE_DEPS dep...])
-# Builds the .cpp files of the current folder (and its sub-folders) into a static
-# library; a folder without sources yet becomes an interface target so that
+# quox_library(NAME [FILE_BY_FILE] [DEPS dep...] [PRIVATE_DEPS dep...] [SOURCES f...] [EXCLUDE f...])
+# Builds the .cpp files of the current folder (and its sub-folders), or only the
+# SOURCES named, less those EXCLUDE names, into a static library; a folder without sources yet becomes an interface target so that
 # others can already link against it.
 # The files are compiled in batches of eight, as the test programs are: the
 # command-line parser's header-only code and the standard headers are then
@@ -12,9 +12,16 @@
 # FILE_BY_FILE keeps one compilation per file, for folders whose files repeat one
 # pattern with the same local names on purpose (one file per barcode kind).
 function(quox_library name)
-  cmake_parse_arguments(Q "FILE_BY_FILE" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(Q "FILE_BY_FILE" "" "DEPS;PRIVATE_DEPS;SOURCES;EXCLUDE" ${ARGN})
+  if(Q_SOURCES)
+    list(TRANSFORM Q_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE srcs)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  endif()
+  foreach(excluded IN LISTS Q_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     if(NOT Q_FILE_BY_FILE)

@@ -11,6 +11,7 @@
 
 #include "foundation/art_tags.h"
 #include "foundation/bc_colors.h"
+#include "foundation/data_report.h"
 #include "foundation/text_art.h"
 #include "host/sdk/AIDocument.h"
 #include "foundation/quox_globals.h"
@@ -366,6 +367,7 @@ bool overprintFor(bool option, int16_t colorModel, const AIColor& painted) {
 ASErr transAIObjectsWith(const Params_MakeupBC* request, PI* pi, int mergeFlag, ArtBuildState* state) {
   // A stale handle makes a new barcode rather than failing or reaching into another document.
   if (!replaceableNow(state->replaceBCArt)) state->replaceBCArt = nullptr;
+  clearDrawingChanges();
   const Paint paint = paintOf(request);
   AIArtHandle group = nullptr;
   if (ASErr err = newBarcodeGroup(request, mergeFlag, *state, &group)) return err;

@@ -11,6 +11,11 @@ DataReport& report() {
   return r;
 }
 
+DataReport& drawing() {
+  static DataReport r;
+  return r;
+}
+
 constexpr const char* kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",
                                            "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
                                            "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
@@ -28,6 +33,10 @@ void DataReport::change(std::string what) {
 const DataReport& lastDataReport() { return report(); }
 void publishDataReport(const DataReport& r) { report() = r; }
 void clearDataReport() { report().clear(); }
+
+const std::vector<std::string>& lastDrawingChanges() { return drawing().changes; }
+void reportDrawingChange(std::string what) { drawing().change(std::move(what)); }
+void clearDrawingChanges() { drawing().clear(); }
 
 void noteLeftOut(DataReport& report, std::string_view text, bool (*keep)(unsigned char), std::string_view encodes) {
   std::string left;

@@ -28,6 +28,13 @@ struct DataReport {
 const DataReport& lastDataReport();
 void publishDataReport(const DataReport& report);
 void clearDataReport();
+// What drawing the last barcode changed in it after its check (a human-readable line cut
+// to the barcode's size), said once each. The page checks its data again when the new
+// barcode is selected, so these are kept apart from the check's report; each drawing
+// starts them anew.
+const std::vector<std::string>& lastDrawingChanges();
+void reportDrawingChange(std::string what);
+void clearDrawingChanges();
 
 // The characters of `text` that `keep` rejects are left out of the bars (they stay in the
 // human-readable text); the report says which, and what the bars take (`encodes`).

@@ -11,6 +11,7 @@
 
 #include "foundation/art_builder.h"
 #include "foundation/art_tags.h"
+#include "foundation/data_report.h"
 #include "foundation/ocr_font.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/AIUnicodeString.h"
@@ -20,6 +21,118 @@ namespace quox {
 namespace {
 
 bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// A text more than this many times the barcode's size (quiet zones included) no longer
+// labels it: 5,000 digits on one line beside a QR Code make a drawing metres wide, more
+// than a PDF page or an image can hold. Beside a small symbol a line three or four
+// times its width (an address, a URL) is ordinary and stays as typed.
+constexpr double kOversizeFactor = 8;
+constexpr char16_t kEllipsis[] = u"…";
+
+// The barcode's extent in a text's own units (before the text's matrix): across its
+// lines and down them. Zero without paths or with a flat matrix.
+struct SymbolExtent {
+  double across = 0;
+  double down = 0;
+};
+
+SymbolExtent symbolExtent(const PI* pi, const AIRealMatrix& m) {
+  SymbolExtent e;
+  const double det = m.a * m.d - m.b * m.c;
+  if (!pi->paths || !(std::fabs(det) > 1e-12)) return e;
+  double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
+  for (int64_t i = 0; i < pi->pathCount; ++i) {
+    const PathInfo& path = pi->paths[i];
+    for (int64_t k = 0; path.segments && k < path.segCount; ++k) {
+      const AIRealPoint p = path.segments[k].p;
+      const double x = (m.d * p.h - m.c * p.v) / det, y = (m.a * p.v - m.b * p.h) / det;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      bottom = std::min(bottom, y);
+      top = std::max(top, y);
+    }
+  }
+  if (right > left) e.across = right - left;
+  if (top > bottom) e.down = top - bottom;
+  return e;
+}
+
+std::vector<ATE::ITextLine> linesOf(AIArtHandle text) {
+  ATE::ITextFrame frame;
+  if (sAITextFrame->GetATETextFrame(text, &frame)) return {};
+  return frame.GetTextLines();
+}
+
+// A line's characters without the paragraph end that closes it.
+std::u16string lineCharacters(const ATE::ITextLine& line) {
+  std::u16string chars = line.GetTextRange().GetContents();
+  while (!chars.empty() && chars.back() == u'\r') chars.pop_back();
+  return chars;
+}
+
+size_t codePointCount(std::u16string_view s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char16_t u) { return !isLowSurrogate(u); }));
+}
+
+// Stops the text at the last line whose baseline lies within `height` of the first,
+// that line ending in the ellipsis, when all its lines stand far higher.
+ASErr cutToHeight(AIArtHandle text, double height) {
+  const std::vector<ATE::ITextLine> lines = linesOf(text);
+  if (lines.size() < 2) return kNoErr;
+  const double first = lines.front().GetBaseline();
+  if (!(first - lines.back().GetBaseline() > kOversizeFactor * height)) return kNoErr;
+  size_t kept = 1;
+  while (kept < lines.size() && first - lines[kept].GetBaseline() <= height) ++kept;
+  const ATE::ITextRange last = lines[kept - 1].GetTextRange();
+  const int32_t from = last.GetStart() + static_cast<int32_t>(lineCharacters(lines[kept - 1]).size());
+  ATE::ITextRange rest(text, from, last.GetStory().GetSize());
+  if (ASErr err = rest.Replace(kEllipsis)) return err;
+  reportDrawingChange("the human-readable text is cut to the barcode's height: of its " +
+                      std::to_string(lines.size()) + " lines the first " + std::to_string(kept) +
+                      " are drawn, the last ending in '…' (the symbol holds all the data)");
+  return kNoErr;
+}
+
+// Cuts line `index` (characters `chars` from `start`) to its longest beginning that,
+// ended by the ellipsis, is at most `width` wide, as the text engine sets it.
+ASErr cutLine(AIArtHandle text, size_t index, int32_t start, const std::u16string& chars, double width) {
+  std::vector<size_t> ends = {0};  // UTF-16 ends of the first n characters, never half a pair
+  for (size_t i = 0; i < chars.size(); ++i)
+    if (i + 1 == chars.size() || !isLowSurrogate(chars[i + 1])) ends.push_back(i + 1);
+  ATE::ITextRange range(text, start, start + static_cast<int32_t>(chars.size()));
+  auto keep = [&](size_t n) { return range.Replace(chars.substr(0, ends[n]) + kEllipsis); };
+  size_t lo = 0, hi = ends.size() - 2;  // the whole line is far too wide
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    if (ASErr err = keep(mid)) return err;
+    const std::vector<ATE::ITextLine> lines = linesOf(text);
+    if (index < lines.size() && lines[index].GetWidth() <= width)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return keep(lo);
+}
+
+// Keeps a text within the barcode's size where it would stand many times beyond it:
+// first its lines, then each line's width; each cut is reported with the data's changes.
+ASErr fitToSymbol(AIArtHandle text, const SymbolExtent& symbol) {
+  if (symbol.down > 0)
+    if (ASErr err = cutToHeight(text, symbol.down)) return err;
+  if (!(symbol.across > 0)) return kNoErr;
+  const std::vector<ATE::ITextLine> lines = linesOf(text);
+  for (size_t i = lines.size(); i-- > 0;) {
+    if (!(lines[i].GetWidth() > kOversizeFactor * symbol.across)) continue;
+    const std::u16string chars = lineCharacters(lines[i]);
+    if (chars.empty()) continue;
+    if (ASErr err = cutLine(text, i, lines[i].GetTextRange().GetStart(), chars, symbol.across)) return err;
+    reportDrawingChange("the human-readable text is cut to the barcode's width: a line of " +
+                        std::to_string(codePointCount(chars)) +
+                        " characters is drawn up to '…' (the symbol holds all the data)");
+  }
+  return kNoErr;
+}
 
 // Tracking is whole thousandths of an em; a value beyond what the engine counts is held at its end.
 int32_t trackingOf(double tracking) {
@@ -116,12 +229,23 @@ ASErr buildTexts(const PI* pi, const TextPaint& paint, const TextSources& source
   } catch (const std::bad_alloc&) {
     return kOutOfMemoryErr;
   }
+  SymbolExtent symbol;
+  const AIRealMatrix* measuredFor = nullptr;
   for (int64_t i = 0; i < pi->textCount; ++i) {
     const TextInfo& record = pi->texts[i];
     if (record.text[0] == 0) continue;
     if (record.grouping < 2) current = group;
     AIArtHandle subGroup = nullptr, text = nullptr;
     if (ASErr err = toTextArt(record, &current, paint, src, &subGroup, &text)) return err;
+    if (!measuredFor || !(*measuredFor == record.matrix)) {
+      symbol = symbolExtent(pi, record.matrix);
+      measuredFor = &record.matrix;
+    }
+    try {
+      if (ASErr err = fitToSymbol(text, symbol)) return err;
+    } catch (const std::bad_alloc&) {
+      return kOutOfMemoryErr;
+    }
     if (subGroup)
       if (ASErr err = setMarkerTag(subGroup, kMarkerEmpty)) return err;
     if (ASErr err = setMarkerTag(text, i == 0 && pi->pathCount == 0 ? kMarkerLoc : kMarkerEmpty)) return err;

@@ -7,5 +7,5 @@
 
 // Puts one mode's maker into the factory table (mode 0..3; others are ignored).
 void registerKumihanMode(ai_int16 mode, KumihanCtrlrMaker maker);
-// Every built mode's maker; the plug-in's start-up runs it (cli/quox_plugin.cpp).
+// Every built mode's maker; the plug-in's start-up runs it (shell/product_plugin.cpp).
 void registerMergePanel();

@@ -3,12 +3,14 @@
 // UTF-16 work buffer.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "foundation/art_builder.h"
 #include "foundation/art_tags.h"
 #include "foundation/bc_colors.h"
+#include "foundation/data_report.h"
 #include "foundation/ocr_font.h"
 #include "foundation/text_art.h"
 #include "host/sdk/AIText.h"
@@ -156,6 +158,7 @@ TEST_F(TextArt, WithoutPathsTheFirstTextIsTheLocationAndNothingIsSelected) {
 
 TEST_F(TextArt, EmptyRecordsAreSkippedAndTheMarkedOneTakesTheLongText) {
   layout(1, 3);
+  test::setRect(pi.paths[0], 0, 0, 600, -60);  // wide enough for the long line to stay whole
   pi.texts[0].text[0] = 0;
   pi.texts[1].text[0] = kLongTextMark;
   pi.texts[1].text[1] = kLongTextMark;
@@ -169,6 +172,81 @@ TEST_F(TextArt, EmptyRecordsAreSkippedAndTheMarkedOneTakesTheLongText) {
   EXPECT_EQ(rangeOf(texts[1]).GetContentsUTF8(), longText);
   EXPECT_EQ(rangeOf(texts[0]).GetContentsUTF8(), "A123B");
 }
+
+// A text many times the barcode's size is cut to it, ending in "…", and the cut is told;
+// a text a few times its width, or a few lines high, stays as typed. Sizes are the
+// engine's own; the frame is 100 wide and 60 high, the text 10.8 points.
+struct FitCase {
+  const char* name;
+  std::string text;
+  AIRealMatrix matrix;
+  std::string kept;  // what the text begins with when cut
+  std::string ends;  // and what it ends with: the ellipsis, and the lines after a cut one
+  bool cut;
+  const char* told;  // the start of the notice, when cut
+};
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+class TextFit : public TextArt, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(TextFit, TextsFarBeyondTheBarcodeAreCutToItAndTold) {
+  const FitCase& c = GetParam();
+  layout(1, 1);
+  pi.texts[0].text[0] = pi.texts[0].text[1] = kLongTextMark;
+  pi.texts[0].matrix = c.matrix;
+  state.longOCRText = c.text.c_str();
+  ASSERT_EQ(build(), kNoErr);
+  AIArtHandle text = textsIn(state.replaceBCArt).at(0);
+  const std::string shown = rangeOf(text).GetContentsUTF8();
+  ATE::ITextFrame frame;
+  ASSERT_EQ(sAITextFrame->GetATETextFrame(text, &frame), kNoErr);
+  const std::vector<ATE::ITextLine> lines = frame.GetTextLines();
+  ASSERT_FALSE(lines.empty());
+  const std::vector<std::string>& told = lastDrawingChanges();
+  if (!c.cut) {
+    EXPECT_EQ(shown, c.text);
+    EXPECT_TRUE(told.empty()) << told.front();
+    return;
+  }
+  EXPECT_EQ(shown.find("\xEF\xBF\xBD"), std::string::npos) << "half a character";
+  ASSERT_GE(shown.size(), c.kept.size());
+  EXPECT_EQ(shown.compare(0, c.kept.size(), c.kept), 0) << shown;
+  ASSERT_GE(shown.size(), c.ends.size());
+  EXPECT_EQ(shown.substr(shown.size() - c.ends.size()), c.ends);
+  // Along the text's own lines the barcode is 100 wide and 60 high, or the other way
+  // round when the text is turned.
+  const bool turned = c.matrix.a == 0;
+  const double across = turned ? 60 : 100, down = turned ? 100 : 60;
+  for (const ATE::ITextLine& line : lines) EXPECT_LE(line.GetWidth(), across + 1e-9);
+  EXPECT_LE(lines.front().GetBaseline() - lines.back().GetBaseline(), down + 1e-9);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
+}
+
+constexpr AIRealMatrix kQuarterTurn{0, 1, -1, 0, 0, 0};
+const FitCase kFitCases[] = {
+    {"OneLongLine", repeated("7", 300), {}, "777", "7…", true,
+     "the human-readable text is cut to the barcode's width: a line of 300 characters"},
+    {"TurnedTextIsMeasuredAlongItsLine", repeated("7", 300), kQuarterTurn, "777", "7…", true,
+     "the human-readable text is cut to the barcode's width"},
+    {"OnlyTheWideLineIsCut", "AB\r" + repeated("7", 300) + "\rCD", {}, "AB\r777", "7…\rCD", true,
+     "the human-readable text is cut to the barcode's width: a line of 300 characters"},
+    {"PairsOfUnitsStayWhole", repeated("7\xF0\x9F\x98\x80", 200), {}, "7", "…", true,
+     "the human-readable text is cut to the barcode's width: a line of 400 characters"},
+    {"ManyLinesStopAtTheBarcodesHeight", repeated("7\r", 199) + "7", {}, "7\r7\r", "\r7…", true,
+     "the human-readable text is cut to the barcode's height: of its 200 lines"},
+    {"ALineAFewTimesTheWidthStays", repeated("7", 60), {}, "", "", false, nullptr},
+    {"AFewLinesMoreThanTheHeightStay", repeated("7\r", 29) + "7", {}, "", "", false, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextFit, ::testing::ValuesIn(kFitCases),
+                         [](const ::testing::TestParamInfo<FitCase>& i) { return std::string(i.param.name); });
 
 TEST_F(TextArt, TheMatrixTurnsTheTextAboutItsAnchorBeforeItIsPlaced) {
   layout(1, 1);

@@ -66,6 +66,9 @@ std::vector<Layer> layers(const std::vector<std::string>& families) {
        "the engine fills the kinds' records and knows no page"},
       {"merge/panel/", {"host/sdk/", "foundation/", "shell/", "merge/engine/"},
        "the data-merge pages run the engine"},
+      // The plug-in's main entry: its start-up registers every page and the data merge.
+      {"shell/product_plugin.", {"host/sdk/", "foundation/", "shell/", "barcode_panel/", "merge/"},
+       "the plug-in's start-up fills the kind table from the pages and the data merge above the shell"},
       {"cli/", {"host/", "foundation/", "shell/", "symbologies/", "barcode_panel/", "merge/"},
        "the command drives the host and the whole plug-in; nothing of the plug-in includes it"},
   };
