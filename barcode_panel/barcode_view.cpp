@@ -430,10 +430,7 @@ void BarcodeQUOX5_BarcodeViewController::awakeFromNib() {
     if (s) Utils::validateStepper(s, -kUnbounded, kUnbounded, 1);
   if (widthAdjustStepper) Utils::validateStepper(widthAdjustStepper, -kUnbounded, kUnbounded, 10);
   if (frameOpacityStepper) Utils::validateStepper(frameOpacityStepper, 0, 100, 1);
-  if (font) {
-    loadFontList();
-    fillFontBox(font);
-  }
+  if (font) fillFontBox(font);
   live_f->setState(1);  // every page opens live
   if (fBarcode) fBarcode->live_f = 1;
   optionDisclosure->setState(0);
@@ -579,8 +576,12 @@ void BarcodeQUOX5_BarcodeViewController::scaleByWidthAction() {
 
 // ---- fonts --------------------------------------------------------------------
 
-void BarcodeQUOX5_BarcodeViewController::loadFontList() {
-  fontArray = Utils::createFontListArray();
+const std::vector<std::string>& BarcodeQUOX5_BarcodeViewController::fonts() {
+  if (!fontsLoaded_) {
+    fontArray = Utils::createFontListArray();
+    fontsLoaded_ = true;
+  }
+  return fontArray;
 }
 
 bool BarcodeQUOX5_BarcodeViewController::fontChosen(ui::ComboBox* box, const std::function<short(short)>& setFont,
@@ -593,9 +594,9 @@ bool BarcodeQUOX5_BarcodeViewController::fontChosen(ui::ComboBox* box, const std
     index = previous;
     box->selectItemAtIndex(previous);
   }
-  if (index < 0 || static_cast<size_t>(index) >= fontArray.size()) return false;
+  if (index < 0 || static_cast<size_t>(index) >= fonts().size()) return false;
   char name[256] = {};
-  quox::copyCStrCut(fontArray[static_cast<size_t>(index)].c_str(), name, 255);  // at most 254 bytes
+  quox::copyCStrCut(fonts()[static_cast<size_t>(index)].c_str(), name, 255);  // at most 254 bytes
   int64_t format = -1;
   quox::convertFontUIName2TheFullName(name, &format, sizeof name);
   unsigned char face[256] = {};
@@ -606,10 +607,11 @@ bool BarcodeQUOX5_BarcodeViewController::fontChosen(ui::ComboBox* box, const std
   return true;
 }
 
+// The installed fonts are listed when the box's menu is first opened or looked in; the
+// box lives in the page's view, so it never outlives the page.
 void BarcodeQUOX5_BarcodeViewController::fillFontBox(ui::ComboBox* box) {
   if (!box) return;
-  box->removeAllItems();
-  for (const std::string& n : fontArray) box->addItem(n);
+  box->setItemsSource([this] { return fonts(); });
   box->setCompletes(true);
 }
 

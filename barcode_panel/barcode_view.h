@@ -53,7 +53,8 @@ class BarcodeQUOX5_BarcodeViewController {
 
   BarcodeCtrlr* fBarcode = nullptr;
   AIPanelRef thePanel = nullptr;
-  std::vector<std::string> fontArray;     // the font combo boxes' list (createFontListArray)
+  std::vector<std::string> fontArray;     // the font combo boxes' list (createFontListArray), once fonts() made it
+  bool fontsLoaded_ = false;
   long paintSelectIndex = 0;
 
   ui::TextField *scale = nullptr, *width = nullptr, *height = nullptr;
@@ -161,5 +162,6 @@ class BarcodeQUOX5_BarcodeViewController {
   void symbolReverseAction();
   void scaleByWidthAction();
   void colourButtonAction();
-  void loadFontList();
+  // The font list, made the first time a box or a choice needs it.
+  const std::vector<std::string>& fonts();
 };

@@ -23,6 +23,7 @@
 #include "barcode_panel/panel_registry.h"
 #include "barcode_panel/qr_page.h"
 #include "cli/command_registry.h"
+#include "cli/quox_cli.h"
 #include "cli/quox_plugin.h"
 #include "foundation/data_report.h"
 #include "foundation/preset_file.h"
@@ -914,6 +915,8 @@ int BarcodeRun::run() {
                 << "\n";
   }
   host_->shutdown();
+  // Everything is written: the document is left to the exit, which frees it at once.
+  if (documentsLeftToExit()) host::leaveAllDocumentsToExit();
   host_.reset();
   host::closeAllDocuments();
   ui::setResponder(nullptr);

@@ -1,6 +1,7 @@
 // GS1 application-identifier helpers and the YYMMDD date check.
 #include "foundation/gs1_ai.h"
 
+#include <array>
 #include <cstring>
 
 namespace quox {
@@ -38,9 +39,14 @@ bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 int isVariableAI(const char* text) {
   if (!text || !text[0] || !text[1]) return 1;
-  for (const char* ai : _fixedAI2dig)
-    if (text[0] == ai[0] && text[1] == ai[1]) return 0;
-  return 1;
+  // Every beginning of the list is two digits: a table of the hundred pairs.
+  static const auto kFixed = [] {
+    std::array<bool, 100> t{};
+    for (const char* ai : _fixedAI2dig) t[size_t(10 * (ai[0] - '0') + (ai[1] - '0'))] = true;
+    return t;
+  }();
+  const unsigned a = static_cast<unsigned char>(text[0]) - '0', b = static_cast<unsigned char>(text[1]) - '0';
+  return a <= 9 && b <= 9 && kFixed[10 * a + b] ? 0 : 1;
 }
 
 int isAISeparatorPre(int c, char* list, size_t listSize) {

@@ -3,6 +3,7 @@
 #include "foundation/gs1_ai.h"
 
 #include <cstring>
+#include <memory>
 
 #include "foundation/check_digits.h"
 #include "foundation/pstring.h"
@@ -65,6 +66,39 @@ void fixLeadingCheckDigit(std::string& text, unsigned char separator, std::strin
     text.insert(at, 1, static_cast<char>(cd));
 }
 
+// The bytes that bracket identifiers opened by `opener`: isGS1Separator with the
+// opener's partner found once.
+class Separators {
+ public:
+  explicit Separators(unsigned char opener)
+      : a_(opener), b_(gs1SeparatorPartner(opener)), any_(!isAlnumAscii(opener) && opener < 0x80) {}
+  bool operator()(unsigned char c) const { return any_ && (c == a_ || c == b_); }
+
+ private:
+  unsigned char a_, b_;
+  bool any_;
+};
+
+// Walks data written as bracketed elements, handing `take` each identifier and data
+// field; false at the first byte that does not fit that form.
+template <class Take>
+bool walkBracketed(std::string_view text, unsigned char separator, Take&& take) {
+  const Separators isSeparator(separator);
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    if (!isSeparator(static_cast<unsigned char>(text[i]))) return false;
+    size_t close = i + 1;
+    while (close < n && !isSeparator(static_cast<unsigned char>(text[close]))) ++close;
+    if (close >= n) return false;
+    size_t next = close + 1;
+    while (next < n && !isSeparator(static_cast<unsigned char>(text[next]))) ++next;
+    if (!take(text.substr(i + 1, close - i - 1), text.substr(close + 1, next - close - 1))) return false;
+    i = next;
+  }
+  return true;
+}
+
 bool fixInBuffer(char* text, size_t capacity, unsigned char separator, const char* exceptChars,
                  bool (*fix)(std::string&, unsigned char, std::string_view)) {
   if (!text || capacity == 0) return true;
@@ -97,42 +131,49 @@ bool isGS1Separator(unsigned char c, unsigned char opener) {
 
 bool insertFNC1_forEAN128(std::string_view src, std::string& dst, unsigned char fnc1,
                           unsigned char separator, size_t maxLength) {
-  dst.clear();
+  const Separators isSeparator(separator);
+  const size_t n = src.size();
+  // Every FNC1 comes after a data field and before an identifier, a byte each at least.
+  const size_t room = n + n / 2 + 1;
+  char small[512];
+  std::unique_ptr<char[]> large;
+  char* const out = room <= sizeof small ? small : (large = std::make_unique_for_overwrite<char[]>(room)).get();
+  char* o = out;
   bool endedAtSeparator = false;
   bool identifierNext = true;  // segments alternate: identifier, data field, identifier, ...
-  bool afterData = false;
-  std::string ai, previousAI;
+  bool afterData = false, previousVariable = true;
   size_t i = 0;
-  while (i < src.size()) {
-    unsigned char c = src[i];
-    if (isGS1Separator(c, separator)) {
-      dst += static_cast<char>(c);
+  while (i < n) {
+    const unsigned char c = src[i];
+    if (isSeparator(c)) {
+      *o++ = static_cast<char>(c);
       ++i;
       continue;
     }
     // A segment: the bytes up to the next separator.
+    if (identifierNext && afterData && previousVariable) *o++ = static_cast<char>(fnc1);
+    const size_t start = i;
+    while (i < n && !isSeparator(src[i])) ++i;
+    std::memcpy(o, src.data() + start, i - start);
+    o += i - start;
     if (identifierNext) {
-      if (afterData && isVariableAI(previousAI.c_str())) dst += static_cast<char>(fnc1);
-      ai.clear();
-    }
-    while (i < src.size() && !isGS1Separator(src[i], separator)) {
-      unsigned char b = src[i];
-      dst += static_cast<char>(b);
-      if (identifierNext && b < 0x80) {
-        ai += static_cast<char>(b);
-        if (ai.size() >= 7) return false;
-      }
-      ++i;
-    }
-    if (i < src.size()) endedAtSeparator = true;
-    if (identifierNext) {
-      previousAI = ai;
+      // The identifier is its ASCII bytes; its first two tell whether its field has a set length.
+      char head[3] = {};
+      size_t ascii = 0;
+      for (size_t k = start; k < i; ++k)
+        if (static_cast<unsigned char>(src[k]) < 0x80) {
+          if (ascii < 2) head[ascii] = src[k];
+          if (++ascii >= 7) return false;
+        }
+      previousVariable = isVariableAI(head) != 0;
       afterData = false;
     } else {
       afterData = true;
     }
+    if (i < n) endedAtSeparator = true;
     identifierNext = !identifierNext;
   }
+  dst.assign(out, size_t(o - out));
   if (dst.size() > maxLength) return false;
   return endedAtSeparator;
 }
@@ -175,27 +216,41 @@ bool checkDigitSSCC18(char* text, size_t capacity, unsigned char separator, cons
 std::vector<GS1Element> bracketedGS1Elements(std::string_view text, unsigned char separator) {
   std::vector<GS1Element> out;
   if (separator == 0) return out;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (!isGS1Separator(static_cast<unsigned char>(text[i]), separator)) return {};
-    size_t close = i + 1;
-    while (close < text.size() && !isGS1Separator(static_cast<unsigned char>(text[close]), separator)) ++close;
-    if (close >= text.size()) return {};
-    size_t next = close + 1;
-    while (next < text.size() && !isGS1Separator(static_cast<unsigned char>(text[next]), separator)) ++next;
-    out.push_back({std::string(text.substr(i + 1, close - i - 1)), std::string(text.substr(close + 1, next - close - 1))});
-    i = next;
-  }
+  const bool whole = walkBracketed(text, separator, [&out](std::string_view ai, std::string_view value) {
+    out.push_back({std::string(ai), std::string(value)});
+    return true;
+  });
+  if (!whole) out.clear();
   return out;
 }
 
 namespace {
 
-std::string digitsIn(std::string_view s) {
-  std::string d;
-  for (char c : s)
-    if (isDigitByte(static_cast<unsigned char>(c))) d += c;
-  return d;
+// The digits of a text, kept on the stack when the text is short.
+class DigitsOf {
+ public:
+  explicit DigitsOf(std::string_view s) {
+    char* p = s.size() <= sizeof small_ ? small_ : (large_ = std::make_unique_for_overwrite<char[]>(s.size())).get();
+    data_ = p;
+    for (char c : s) {
+      *p = c;
+      p += isDigitByte(static_cast<unsigned char>(c));
+    }
+    size_ = size_t(p - data_);
+  }
+  std::string_view view() const { return {data_, size_}; }
+
+ private:
+  char small_[256];
+  std::unique_ptr<char[]> large_;
+  const char* data_;
+  size_t size_;
+};
+
+size_t digitCount(std::string_view s) {
+  size_t n = 0;
+  for (char c : s) n += isDigitByte(static_cast<unsigned char>(c));
+  return n;
 }
 
 // The number a check digit ends: an SSCC in (00), a GTIN in (01) and (02); 0 for others.
@@ -210,7 +265,7 @@ std::string ordinal(size_t n) {
 // GS1 dates YYMMDD: a month 01..12 and a day up to the month's last (00 stands for the
 // month's end). Empty when the field is a date, else what is wrong with it.
 std::string dateFault(std::string_view v) {
-  if (v.size() != 6 || digitsIn(v).size() != 6) return "not six digits";
+  if (v.size() != 6 || digitCount(v) != 6) return "not six digits";
   const int yy = (v[0] - '0') * 10 + (v[1] - '0'), mm = (v[2] - '0') * 10 + (v[3] - '0'), dd = (v[4] - '0') * 10 + (v[5] - '0');
   if (mm < 1 || mm > 12) return "month " + std::string(v.substr(2, 2));
   static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -227,33 +282,46 @@ bool isDateAI(std::string_view ai) {
 
 bool reportGS1Elements(std::string_view typed, std::string_view corrected, unsigned char separator,
                        DataReport& report, bool firstCorrected) {
-  // The first element's check digit, bracketed or not: the digits differ in one place.
-  const std::string before = digitsIn(typed), after = digitsIn(corrected);
-  if (before.size() == after.size() && before != after && before.size() >= 2) {
-    const std::string ai = before.substr(0, 2);
-    const size_t end = 2 + checkedLength(ai);
-    if (end <= before.size())
-      report.change("check digit corrected: the " + std::string(numberName(ai)) + " of (" + ai + ") ends in " +
-                    before[end - 1] + ", its check digit is " + after[end - 1]);
+  if (typed != corrected) {
+    // The first element's check digit, bracketed or not: the digits differ in one place.
+    const DigitsOf typedDigits(typed), correctedDigits(corrected);
+    const std::string_view before = typedDigits.view(), after = correctedDigits.view();
+    if (before.size() == after.size() && before != after && before.size() >= 2) {
+      const std::string ai(before.substr(0, 2));
+      const size_t end = 2 + checkedLength(ai);
+      if (end <= before.size())
+        report.change("check digit corrected: the " + std::string(numberName(ai)) + " of (" + ai + ") ends in " +
+                      before[end - 1] + ", its check digit is " + after[end - 1]);
+    }
   }
-  const std::vector<GS1Element> elements = bracketedGS1Elements(corrected, separator);
-  for (size_t k = 0; k < elements.size(); ++k) {
-    const GS1Element& e = elements[k];
-    if (isDateAI(e.ai))
-      if (const std::string fault = dateFault(e.value); !fault.empty())
-        report.change("(" + e.ai + ")" + e.value + " is no date (" + fault + "): kept as typed");
-    const size_t n = checkedLength(e.ai);
-    const std::string d = digitsIn(e.value);
-    if ((k == 0 && firstCorrected) || n == 0 || d.size() != n) continue;
-    const unsigned char cd = mod10Weight3(std::string_view(d).substr(0, n - 1));
-    if (static_cast<unsigned char>(d.back()) != cd) {
-      report.refuse("check digit wrong in the " + ordinal(k + 1) + " element (" + e.ai + "): the " + numberName(e.ai) +
-                    " ends in " + d.back() + ", its check digit is " + static_cast<char>(cd) +
+  // Data that are not wholly bracketed elements have none to check.
+  if (separator == 0 || !walkBracketed(corrected, separator, [](std::string_view, std::string_view) { return true; }))
+    return true;
+  size_t k = 0;
+  return walkBracketed(corrected, separator, [&](std::string_view ai, std::string_view value) {
+    const size_t index = k++;
+    if (isDateAI(ai))
+      if (const std::string fault = dateFault(value); !fault.empty())
+        report.change("(" + std::string(ai) + ")" + std::string(value) + " is no date (" + fault + "): kept as typed");
+    const size_t n = checkedLength(ai);
+    if ((index == 0 && firstCorrected) || n == 0) return true;
+    char d[20];  // the longest checked number has 18 digits
+    size_t count = 0;
+    for (char c : value)
+      if (isDigitByte(static_cast<unsigned char>(c))) {
+        if (count < sizeof d) d[count] = c;
+        ++count;
+      }
+    if (count != n) return true;
+    const unsigned char cd = mod10Weight3(std::string_view(d, n - 1));
+    if (static_cast<unsigned char>(d[n - 1]) != cd) {
+      report.refuse("check digit wrong in the " + ordinal(index + 1) + " element (" + std::string(ai) + "): the " +
+                    numberName(ai) + " ends in " + d[n - 1] + ", its check digit is " + static_cast<char>(cd) +
                     (firstCorrected ? " (only the first element's check digit is put right)" : ""));
       return false;
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 bool checkFeeProxyCheckDigit(std::string& data) {

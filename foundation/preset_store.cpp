@@ -115,8 +115,13 @@ ASErr newPresetFile(void* record) {
   if (factoryStart) {
     // The factory values as the kind reads them from a stored block (as a first run
     // reads them from the shipped file): the reader settles what the record leaves open.
-    std::vector<char> block;
-    if (blockOf(record, &block) == kNoErr) pairOf(head->presetFileName)->read(block.data(), record, -1);
+    // Not cleared: the writer ends what it writes with a zero byte, and the reader reads
+    // no further; the reader's eighty keys are looked up in a list of the lines.
+    const std::unique_ptr<char[]> block(new char[kPresetBlockDataSize]);
+    if (setPresetBlockData(block.get(), record) == kNoErr) {
+      const IndexedPresetBlock indexed(block.get());
+      pairOf(head->presetFileName)->read(block.get(), record, -1);
+    }
   }
   if (presetFileExists(path.c_str())) {
     // A file whose last settings were not read is not known to be unusable.

@@ -91,16 +91,19 @@ void layerBacked(ui::View* view) {
 }
 
 // One font's entry of the panel's list; false when the host cannot describe it.
-bool fontListEntry(ai_int32 index, std::string& entry) {
-  AIFontKey key = nullptr;
+bool fontEntry(AIFontKey key, std::string& entry) {
   ai::UnicodeString full;
   AIFontInfo info;
-  if (sAIFont->IndexFontList(index, &key) || sAIFont->GetFullFontName(key, full) || sAIFont->GetFontInfo(key, &info))
-    return false;
+  if (sAIFont->GetFullFontName(key, full) || sAIFont->GetFontInfo(key, &info)) return false;
   entry = full.as_UTF8();
   if (!info.installed) entry += quox::kFontListMark;
   entry += quox::fontUINameSuffix(quox::fontFormatOf(info));
   return entry.find('\0') == std::string::npos && quox::isUTF8String(entry.c_str(), true);
+}
+
+bool fontListEntry(ai_int32 index, std::string& entry) {
+  AIFontKey key = nullptr;
+  return sAIFont->IndexFontList(index, &key) == kNoErr && fontEntry(key, entry);
 }
 
 // The record's display name marked as the list marks it: "◆" before the first TAB
@@ -232,6 +235,16 @@ std::vector<std::string> QUOX5_ZLMUIUtils::createFontListArray() {
 void QUOX5_ZLMUIUtils::comboBoxSelectFont(ui::ComboBox* box, const quox::_OCRFontInfo_* font) {
   if (!box || !font) return;
   const std::string text = markedFontUIName(*font);
+  // The font's own place in the host's list tells whether the list holds it, without
+  // the list being made; a place that no longer matches is looked up in the list.
+  if (box->itemsPending()) {
+    AIFontKey key = nullptr;
+    std::string entry;
+    if (quox::fontAtListPosition(font->fontIndex, &key) == kNoErr && fontEntry(key, entry) && entry == text) {
+      box->selectKnownItem(text);
+      return;
+    }
+  }
   const auto& items = box->items();
   const auto it = std::find(items.begin(), items.end(), text);
   if (it != items.end()) box->selectItemAtIndex(static_cast<long>(it - items.begin()));

@@ -4,6 +4,7 @@
 #include "host/sdk/AIDrawArt.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -41,11 +42,6 @@ AIErr createBuffer(ai_int32 width, ai_int32 height, AIDrawingBuffer* buffer) {
   return kNoErr;
 }
 
-void putPixel(_t_AIDrawingBufferOpaque& b, long x, long y, const uint8_t argb[4]) {
-  if (x < 0 || y < 0 || x >= b.width || y >= b.height) return;
-  std::copy(argb, argb + 4, b.pixels.begin() + (y * b.width + x) * 4);
-}
-
 AIErr drawColor(const AIColor& color, ai_int32 style, ai_int32, const AIRealRect& rect, AIDrawingBuffer buffer) {
   if (!known(buffer)) return kBadParameterErr;
   if (style < kAIDrawColorStyleFill || style > kAIDrawColorStyleSwatch) return kBadParameterErr;
@@ -59,11 +55,23 @@ AIErr drawColor(const AIColor& color, ai_int32 style, ai_int32, const AIRealRect
   top = std::max(top, 0L);
   right = std::min(right, static_cast<long>(buffer->width));
   bottom = std::min(bottom, static_cast<long>(buffer->height));
-  for (long y = top; y < bottom; ++y)
-    for (long x = left; x < right; ++x) {
-      bool edge = x == left || x == right - 1 || y == top || y == bottom - 1;
-      if (style != kAIDrawColorStyleFrame || edge) putPixel(*buffer, x, y, argb);
+  // A row of the colour is written once and copied to the rows it fills; a frame takes
+  // its top and bottom rows whole and the two edge pixels of the rows between.
+  if (left >= right || top >= bottom) return kNoErr;
+  const size_t rowBytes = static_cast<size_t>(buffer->width) * 4;
+  uint8_t* const base = buffer->pixels.data();
+  uint8_t* const first = base + static_cast<size_t>(top) * rowBytes + static_cast<size_t>(left) * 4;
+  for (long x = left; x < right; ++x) std::memcpy(first + (x - left) * 4, argb, 4);
+  const size_t runBytes = static_cast<size_t>(right - left) * 4;
+  for (long y = top + 1; y < bottom; ++y) {
+    uint8_t* row = base + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(left) * 4;
+    if (style != kAIDrawColorStyleFrame || y == bottom - 1) {
+      std::memcpy(row, first, runBytes);
+    } else {
+      std::memcpy(row, argb, 4);
+      std::memcpy(row + runBytes - 4, argb, 4);
     }
+  }
   return kNoErr;
 }
 

@@ -14,8 +14,20 @@ _t_MenuGroupOpaque* findGroup(HostState& s, const std::string& name) {
   return nullptr;
 }
 
+// Whether the item is one of the host's. The search starts where the last one ended:
+// a plug-in updating its menus asks after its items in the order it made them, some
+// thirty items for each of some thirty update messages.
 bool known(HostState& s, AIMenuItemHandle item) {
-  return item && std::any_of(s.menuItems.begin(), s.menuItems.end(), [item](auto& i) { return i.get() == item; });
+  static size_t next = 0;
+  const size_t n = s.menuItems.size();
+  if (!item || n == 0) return false;
+  if (next >= n) next = 0;
+  for (size_t k = 0, i = next; k < n; ++k, i = i + 1 == n ? 0 : i + 1)
+    if (s.menuItems[i].get() == item) {
+      next = i + 1;
+      return true;
+    }
+  return false;
 }
 
 AIErr addMenuGroup(const char* name, ai_int32 options, const char* nearGroup, AIMenuGroup* group) {

@@ -180,9 +180,46 @@ ai_int32 unitOfRulerUnits(int rulerUnits) {
   return rulerUnits >= 0 && rulerUnits < 12 ? map[rulerUnits] : kAINoUnits;
 }
 
+namespace {
+
+// The text of a value whose digits at the precision, as a whole number, lie below 10^9
+// and clearly away from a halfway point (a millionth or more): the product of the value
+// and the power of ten is then within a ten-millionth of the exact one, so both round to
+// the same whole number. Most numbers a page shows are such; false for the others.
+bool formatScaled(double value, int precision, std::string& out) {
+  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  static constexpr int64_t kWhole[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  const double scaled = value * kPowers[precision];
+  if (!(std::fabs(scaled) < 1e9)) return false;
+  const double magnitude = std::fabs(scaled), below = std::floor(magnitude), fraction = magnitude - below;
+  if (std::fabs(fraction - 0.5) < 1e-6) return false;
+  const int64_t n = static_cast<int64_t>(below) + (fraction > 0.5 ? 1 : 0);
+  char buf[32];
+  char* p = buf;
+  if (n != 0 && scaled < 0) *p++ = '-';
+  const int64_t whole = n / kWhole[precision];
+  int64_t decimals = n % kWhole[precision];
+  p = std::to_chars(p, buf + sizeof buf, whole).ptr;
+  if (decimals != 0) {
+    int digits = precision;
+    while (decimals % 10 == 0) {
+      decimals /= 10;
+      --digits;
+    }
+    *p++ = '.';
+    for (int k = digits - 1; k >= 0; --k, decimals /= 10) p[k] = char('0' + decimals % 10);
+    p += digits;
+  }
+  out.assign(buf, p);
+  return true;
+}
+
+}  // namespace
+
 std::string formatNumber(double value, int precision) {
   if (precision < 0) precision = 0;
   if (precision > 10) precision = 10;
+  if (std::string s; precision <= 9 && formatScaled(value, precision, s)) return s;
   // What printf's "%.*f" writes, at a fraction of its cost (every number a document file holds).
   char buf[400];  // the longest: a sign, 309 digits, the point and 10 decimals
   const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);

@@ -1,6 +1,9 @@
 // Named, counted memory blocks and handles.
 #include "host/model/memory.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +45,7 @@ struct BlockEntry {
   void* p = nullptr;
   size_t size = 0;
   uint32_t name = 0;
+  bool mapped = false;  // fresh pages of the system's, given back to it when freed
 };
 
 // The live blocks by address: open addressing with linear probing, never more than half
@@ -121,9 +125,9 @@ bool shouldFail() {
 }
 
 // Counts the block under its name; false, nothing kept, when the table cannot grow.
-bool listBlock(void* p, size_t size, const char* name) {
+bool listBlock(void* p, size_t size, const char* name, bool mapped = false) {
   try {
-    blocks().insert({p, size, nameIndex(name)});
+    blocks().insert({p, size, nameIndex(name), mapped});
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -152,6 +156,21 @@ void poisonKept(bool on) {
 #endif
 }
 
+// Cleared blocks from this size on are fresh pages of the system's, which come cleared:
+// the plug-in's work buffers (a quarter of a megabyte, most of them for kinds a run does
+// not make) cost neither the clearing nor a touch of each page until they are used.
+// Under AddressSanitizer they come from the allocator, which watches their edges.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kMappedAtLeast = SIZE_MAX;
+#else
+constexpr size_t kMappedAtLeast = 16384;
+#endif
+
+void* mapPages(size_t size) {
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
 void* takeMemory(size_t size, bool cleared) {
   if (cleared) return std::calloc(1, size ? size : 1);
   if (gKept.p && gKept.bytes >= size && gKept.bytes / 2 <= size) {
@@ -178,14 +197,26 @@ void giveMemory(void* p, size_t bytes) {
   poisonKept(true);
 }
 
+// Gives a block's memory back as it was taken.
+void releaseMemory(const BlockEntry& e) {
+  if (e.mapped)
+    munmap(e.p, e.size);
+  else
+    giveMemory(e.p, e.size);
+}
+
 ASErr newBlock(size_t size, const char* name, bool cleared, void** block) {
   if (!block) return kBadParameterErr;
   *block = nullptr;
   if (shouldFail()) return kOutOfMemoryErr;
-  void* p = takeMemory(size, cleared);
+  const bool mapped = cleared && size >= kMappedAtLeast;
+  void* p = mapped ? mapPages(size) : takeMemory(size, cleared);
   if (!p) return kOutOfMemoryErr;
-  if (!listBlock(p, size, name)) {
-    std::free(p);
+  if (!listBlock(p, size, name, mapped)) {
+    if (mapped)
+      munmap(p, size);
+    else
+      std::free(p);
     return kOutOfMemoryErr;
   }
   *block = p;
@@ -206,9 +237,9 @@ ASErr freeBlock(void* block) {
   if (!block) return kNoErr;
   BlockEntry* e = blocks().find(block);
   if (!e) return kBadParameterErr;
-  const size_t bytes = e->size;
+  const BlockEntry was = *e;
   blocks().erase(e);
-  giveMemory(block, bytes);
+  releaseMemory(was);
   return kNoErr;
 }
 
@@ -219,8 +250,17 @@ ASErr reallocateBlock(void* block, size_t newSize, const char* name, void** newB
   if (!e) return kBadParameterErr;
   if (shouldFail()) return kOutOfMemoryErr;
   const BlockEntry was = *e;
-  void* p = std::realloc(block, newSize ? newSize : 1);
-  if (!p) return kOutOfMemoryErr;
+  void* p = nullptr;
+  if (was.mapped) {
+    // Pages of the system's move into the allocator's memory, the rest cleared below.
+    p = std::malloc(newSize ? newSize : 1);
+    if (!p) return kOutOfMemoryErr;
+    std::memcpy(p, block, std::min(was.size, newSize));
+    munmap(block, was.size);
+  } else {
+    p = std::realloc(block, newSize ? newSize : 1);
+    if (!p) return kOutOfMemoryErr;
+  }
   blocks().erase(e);
   if (newSize > was.size) std::memset(static_cast<char*>(p) + was.size, 0, newSize - was.size);
   // Half full at most: the entry just removed leaves room, so listing cannot fail here.

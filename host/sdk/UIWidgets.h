@@ -314,21 +314,43 @@ class SegmentedControl : public ItemControl {
 // matches no item.
 class ComboBox : public TextField {
  public:
-  std::vector<std::string>& items() { return items_; }
-  const std::vector<std::string>& items() const { return items_; }
-  void addItem(std::string t) { items_.push_back(std::move(t)); }
+  std::vector<std::string>& items() { return filled(); }
+  const std::vector<std::string>& items() const { return filled(); }
+  void addItem(std::string t) { filled().push_back(std::move(t)); }
   void insertItem(std::string t, size_t index);
   void removeItemAtIndex(size_t index);
-  void removeAllItems() { items_.clear(); }
-  size_t numberOfItems() const { return items_.size(); }
+  void removeAllItems() {
+    source_ = nullptr;
+    items_.clear();
+  }
+  size_t numberOfItems() const { return filled().size(); }
   long indexOfSelectedItem() const;
   void selectItemAtIndex(long index);
+  // The list comes from `source` the first time anything asks for it (a long list, such
+  // as the installed fonts, costs nothing until its menu is opened or looked in); it
+  // replaces the items.
+  void setItemsSource(std::function<std::vector<std::string>()> source) {
+    items_.clear();
+    source_ = std::move(source);
+  }
+  bool itemsPending() const { return source_ != nullptr; }
+  // Selects an item the caller knows the list holds, without the list being made.
+  void selectKnownItem(const std::string& title) { string_ = title; }
   bool completes() const { return completes_; }
   void setCompletes(bool c) { completes_ = c; }
   const char* className() const override { return "ComboBox"; }
 
  private:
-  std::vector<std::string> items_;
+  std::vector<std::string>& filled() const {
+    if (source_) {
+      auto source = std::move(source_);
+      source_ = nullptr;
+      items_ = source();
+    }
+    return items_;
+  }
+  mutable std::vector<std::string> items_;
+  mutable std::function<std::vector<std::string>()> source_;
   bool completes_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "host/ui/responder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -157,7 +158,15 @@ std::string Stepper::stringValue() const {
 }
 
 void Stepper::setStringValue(std::string value) {
-  const double v = std::strtod(value.c_str(), nullptr);
+  // A plain decimal, as the pages write their numbers, is read as the C library reads it
+  // (the nearest double either way) without its general parser; anything else goes to it.
+  double v = 0;
+  const char* first = value.data();
+  const char* last = first + value.size();
+  const bool plain = !value.empty() && value.size() < 40 &&
+                     std::all_of(first + (*first == '-'), last, [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) &&
+                     std::count(first, last, '.') <= 1 && std::any_of(first, last, [](char c) { return c >= '0' && c <= '9'; });
+  if (!plain || std::from_chars(first, last, v).ptr != last) v = std::strtod(value.c_str(), nullptr);
   if (std::isfinite(v)) value_ = v;  // a stepper never holds NaN or infinity
 }
 
@@ -249,21 +258,25 @@ bool ItemControl::selectItemWithTitle(const std::string& title) {
 // ---- ComboBox ----
 
 void ComboBox::insertItem(std::string t, size_t index) {
-  index = std::min(index, items_.size());
-  items_.insert(items_.begin() + static_cast<long>(index), std::move(t));
+  std::vector<std::string>& items = filled();
+  index = std::min(index, items.size());
+  items.insert(items.begin() + static_cast<long>(index), std::move(t));
 }
 
 void ComboBox::removeItemAtIndex(size_t index) {
-  if (index < items_.size()) items_.erase(items_.begin() + static_cast<long>(index));
+  std::vector<std::string>& items = filled();
+  if (index < items.size()) items.erase(items.begin() + static_cast<long>(index));
 }
 
 long ComboBox::indexOfSelectedItem() const {
-  auto it = std::find(items_.begin(), items_.end(), string_);
-  return it == items_.end() ? -1 : static_cast<long>(it - items_.begin());
+  const std::vector<std::string>& items = filled();
+  auto it = std::find(items.begin(), items.end(), string_);
+  return it == items.end() ? -1 : static_cast<long>(it - items.begin());
 }
 
 void ComboBox::selectItemAtIndex(long index) {
-  if (index >= 0 && index < static_cast<long>(items_.size())) string_ = items_[static_cast<size_t>(index)];
+  const std::vector<std::string>& items = filled();
+  if (index >= 0 && index < static_cast<long>(items.size())) string_ = items[static_cast<size_t>(index)];
 }
 
 // ---- TabView ----

@@ -22,9 +22,13 @@
 #include "merge/panel/layout_assign.h"
 #include "merge/panel/layout_view.h"
 #include "merge/panel/mode_import.h"
+#include "merge/panel/panel_messages.h"
 #include "shell/error_report.h"
 #include "shell/plugin.h"
 #include "shell/ui_utils.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace {
 
@@ -253,7 +257,7 @@ ASErr LayoutCtrlr::goUnit(ai_int16 kind) {
     }
     if (!status) {
       status = quox::generateObject_addingArtboard(lay, &data, true);
-      if (status == kNoErr || status == quox::kDataEndErr) message(quox::kDoneAddingMessage);
+      if (status == kNoErr || status == quox::kDataEndErr) message(panelMessage(PanelMessage::DoneAdding));
     }
   } else {
     status = quox::generateObject_addingArtboard(lay, &data, false);
@@ -261,7 +265,7 @@ ASErr LayoutCtrlr::goUnit(ai_int16 kind) {
 
   if (status == kNoErr) return kNoErr;
   if (status == quox::kDataEndErr) {
-    message(quox::kLastRecordMessage);
+    message(panelMessage(PanelMessage::LastRecord));
     g->dataEnd_f = 0;
     g->dataFilePos = 0;
   } else if (status == quox::kMaxArtboardsErr) {

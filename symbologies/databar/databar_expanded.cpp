@@ -2,6 +2,8 @@
 #include "symbologies/databar/databar_expanded.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace quox {
 
@@ -104,20 +106,23 @@ using CharWidths = int[8];
 bool charValues(const std::string& bitStr, int n, int* values, CharWidths* chars = nullptr) {
   if (n < 4 || n > 22 || bitStr.size() < size_t(12 * (n - 1))) return false;
   values[0] = 0;
-  const auto* bits = reinterpret_cast<const unsigned char*>(bitStr.data());
-  // Every byte is '0' or '1' when all of them, their last bit aside, are '0'.
-  unsigned anyBits = 0, allBits = 0xff;
-  for (int k = 1; k < n; ++k) {
-    unsigned v = 0;
-    for (int b = 0; b < 12; ++b) {
-      const unsigned c = *bits++;
-      anyBits |= c;
-      allBits &= c;
-      v = v * 2 + (c & 1);
-    }
-    values[k] = int(v);
+  static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
+  const char* bits = bitStr.data();
+  // A character's twelve bytes as a word of eight and one of four. Every byte is '0' or
+  // '1' when, their last bit aside, all of them are '0'; the last bits are gathered into
+  // the top byte of the product, the first byte's as the most significant bit.
+  uint64_t faults = 0;
+  for (int k = 1; k < n; ++k, bits += 12) {
+    uint64_t high;
+    uint32_t low;
+    std::memcpy(&high, bits, 8);
+    std::memcpy(&low, bits + 8, 4);
+    faults |= ((high & ~0x0101010101010101ull) ^ 0x3030303030303030ull) | ((low & ~0x01010101u) ^ 0x30303030u);
+    const uint64_t top8 = ((high & 0x0101010101010101ull) * 0x8040201008040201ull) >> 56;
+    const uint32_t low4 = ((low & 0x01010101u) * 0x08040201u) >> 24;
+    values[k] = int((top8 << 4) | low4);
   }
-  if ((anyBits & ~1u) != '0' || (allBits & ~1u) != '0' || values[n - 1] > 4191) return false;
+  if (faults != 0 || values[n - 1] > 4191) return false;
   // The weights' row is fixed by the character's finder and side.
   const int* seq = FinderPatternSeq[(n + 1) / 2];
   int checksum = 0;

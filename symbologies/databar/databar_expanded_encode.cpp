@@ -3,6 +3,8 @@
 #include "symbologies/databar/databar_expanded_encode.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,49 +24,42 @@ struct GPCode {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// General-purpose alphanumeric set (ISO/IEC 24724 table 11).
-GPCode alnumCode(unsigned char c) {
-  if (isDigit(static_cast<char>(c))) return {static_cast<int16_t>(c - '0' + 5), 5};
-  if (c == static_cast<unsigned char>(kFNC1)) return {15, 5};
-  if (c >= 'A' && c <= 'Z') return {static_cast<int16_t>(c - 'A' + 32), 6};
-  static const char punct[] = "*,-./";
-  for (int i = 0; punct[i]; ++i)
-    if (c == static_cast<unsigned char>(punct[i])) return {static_cast<int16_t>(58 + i), 6};
-  return {-1, 0};
-}
-
-// General-purpose ISO/IEC 646 set (ISO/IEC 24724 table 12).
-GPCode isoCode(unsigned char c) {
-  if (isDigit(static_cast<char>(c)) || c == static_cast<unsigned char>(kFNC1)) return alnumCode(c);
-  if (c >= 'A' && c <= 'Z') return {static_cast<int16_t>(c - 'A' + 64), 7};
-  if (c >= 'a' && c <= 'z') return {static_cast<int16_t>(c - 'a' + 90), 7};
-  static const char punct[] = "!\"%&'()*+,-./:;<=>?_ ";
-  for (int i = 0; punct[i]; ++i)
-    if (c == static_cast<unsigned char>(punct[i])) return {static_cast<int16_t>(232 + i), 8};
-  return {-1, 0};
-}
-
-bool inAlnumSet(char c) { return alnumCode(static_cast<unsigned char>(c)).value >= 0; }
-
-// Which bytes the ISO/IEC 646 set encodes, looked up once per byte of the data.
-struct EncodableBytes {
-  bool in[256] = {};
+// The general-purpose alphanumeric and ISO/IEC 646 sets (ISO/IEC 24724 tables 11 and 12)
+// by byte, made when the program is compiled: value -1 for bytes a set lacks.
+struct GPCodeTables {
+  GPCode alnum[256], iso[256];
 };
 
-EncodableBytes makeEncodableBytes() {
-  EncodableBytes t;
-  for (int c = 0; c < 128; ++c) t.in[c] = isoCode(static_cast<unsigned char>(c)).value >= 0;
+constexpr GPCodeTables makeGPCodeTables() {
+  GPCodeTables t{};
+  for (int c = 0; c < 256; ++c) t.alnum[c] = t.iso[c] = {-1, 0};
+  for (int c = '0'; c <= '9'; ++c) t.alnum[c] = t.iso[c] = {static_cast<int16_t>(c - '0' + 5), 5};
+  t.alnum[static_cast<unsigned char>(kFNC1)] = t.iso[static_cast<unsigned char>(kFNC1)] = {15, 5};
+  for (int c = 'A'; c <= 'Z'; ++c) {
+    t.alnum[c] = {static_cast<int16_t>(c - 'A' + 32), 6};
+    t.iso[c] = {static_cast<int16_t>(c - 'A' + 64), 7};
+  }
+  for (int c = 'a'; c <= 'z'; ++c) t.iso[c] = {static_cast<int16_t>(c - 'a' + 90), 7};
+  const std::string_view alnumPunct = "*,-./", isoPunct = "!\"%&'()*+,-./:;<=>?_ ";
+  for (size_t i = 0; i < alnumPunct.size(); ++i)
+    t.alnum[static_cast<unsigned char>(alnumPunct[i])] = {static_cast<int16_t>(58 + i), 6};
+  for (size_t i = 0; i < isoPunct.size(); ++i)
+    t.iso[static_cast<unsigned char>(isoPunct[i])] = {static_cast<int16_t>(232 + i), 8};
   return t;
 }
 
-bool encodable(char c) {
-  static const EncodableBytes kBytes = makeEncodableBytes();
-  return kBytes.in[static_cast<unsigned char>(c)];
-}
+constexpr GPCodeTables kGPCodes = makeGPCodeTables();
+
+GPCode alnumCode(unsigned char c) { return kGPCodes.alnum[c]; }
+GPCode isoCode(unsigned char c) { return kGPCodes.iso[c]; }
+
+bool inAlnumSet(char c) { return alnumCode(static_cast<unsigned char>(c)).value >= 0; }
+// Whether the ISO/IEC 646 set, the widest, encodes the byte.
+bool encodable(char c) { return isoCode(static_cast<unsigned char>(c)).value >= 0; }
 int numericValue(char c) { return c == kFNC1 ? 10 : c - '0'; }
 
 // Characters from `from` (up to `count`, or to the end) all in the alphanumeric set.
-bool nextAllAlnum(const std::string& t, size_t from, size_t count) {
+bool nextAllAlnum(std::string_view t, size_t from, size_t count) {
   for (size_t k = from; k < t.size() && k < from + count; ++k)
     if (!inAlnumSet(t[k])) return false;
   return true;
@@ -72,7 +67,7 @@ bool nextAllAlnum(const std::string& t, size_t from, size_t count) {
 
 // How many of `run` trailing digits before an FNC1 at `j` go to numeric mode:
 // all, or one fewer when they are even and the FNC1 cannot start a pair.
-size_t digitsLeavingBeforeFNC1(const std::string& t, size_t j, size_t run) {
+size_t digitsLeavingBeforeFNC1(std::string_view t, size_t j, size_t run) {
   const bool pairable = j + 1 < t.size() && isDigit(t[j + 1]);
   return (run % 2 == 0 && !pairable) ? run - 1 : run;
 }
@@ -83,7 +78,7 @@ struct RunEnd {
   const char* latch; // latch bits written after the run ("" for none)
 };
 
-RunEnd numericRun(const std::string& t, size_t i) {
+RunEnd numericRun(std::string_view t, size_t i) {
   if (!isDigit(t[i]) && t[i] != kFNC1) return {i, kGPAlnum, "0000"};
   size_t j = i;
   while (j < t.size()) {
@@ -96,7 +91,7 @@ RunEnd numericRun(const std::string& t, size_t i) {
   return {j, kGPAlnum, "0000"};
 }
 
-RunEnd alnumRun(const std::string& t, size_t i, bool startedAlnum) {
+RunEnd alnumRun(std::string_view t, size_t i, bool startedAlnum) {
   if (startedAlnum && i == 0 && t.size() >= 4 && std::all_of(t.begin(), t.begin() + 4, isDigit))
     return {0, kGPNumeric, "000"};
   size_t digits = 0;
@@ -114,7 +109,7 @@ RunEnd alnumRun(const std::string& t, size_t i, bool startedAlnum) {
   return {t.size(), kGPAlnum, ""};
 }
 
-RunEnd isoRun(const std::string& t, size_t i) {
+RunEnd isoRun(std::string_view t, size_t i) {
   size_t digits = 0, alnums = 0;
   for (size_t j = i; j < t.size(); ++j) {
     const char c = t[j];
@@ -139,7 +134,7 @@ RunEnd isoRun(const std::string& t, size_t i) {
   return {t.size(), kGPIso646, ""};
 }
 
-void encodeTableRun(const std::string& t, size_t from, size_t to, bool alnum, std::string& bits) {
+void encodeTableRun(std::string_view t, size_t from, size_t to, bool alnum, std::string& bits) {
   for (size_t k = from; k < to; ++k) {
     const GPCode code = alnum ? alnumCode(static_cast<unsigned char>(t[k])) : isoCode(static_cast<unsigned char>(t[k]));
     valueToBitStr(code.value, bits, code.bits);
@@ -149,9 +144,18 @@ void encodeTableRun(const std::string& t, size_t from, size_t to, bool alnum, st
 }  // namespace
 
 void valueToBitStr(int64_t value, std::string& out, int width) {
+  static_assert(std::endian::native == std::endian::little, "bytes of a word are written lowest first");
   width = std::clamp(width, 0, 32);
+  if (width == 0) return;
+  // Eight bits at a time: each spread over the eight bytes of a word, one a byte, most
+  // significant first, and made '0' or '1'.
   char bits[32];
-  for (int b = width - 1, i = 0; b >= 0; --b, ++i) bits[i] = char('0' + ((value >> b) & 1));
+  uint64_t v = static_cast<uint64_t>(value) << (64 - width);
+  for (int i = 0; i < width; i += 8, v <<= 8) {
+    const uint64_t lanes = ((v >> 56) * 0x0101010101010101ull) & 0x0102040810204080ull;
+    const uint64_t ones = (((lanes + 0x7f7f7f7f7f7f7f7full) >> 7) & 0x0101010101010101ull) | 0x3030303030303030ull;
+    std::memcpy(bits + i, &ones, 8);
+  }
   out.append(bits, size_t(width));
 }
 
@@ -177,7 +181,7 @@ bool checkGS1_9_12n(const std::string& d, std::string& out) {
   return true;
 }
 
-bool numericEncode(const std::string& digits, int bitOffset, std::string& out, int maxBits, bool stacked) {
+bool numericEncode(std::string_view digits, int bitOffset, std::string& out, int maxBits, bool stacked) {
   const size_t n = digits.size();
   if (n % 2 == 1 && digits.back() == kFNC1) return false;
   int written = 0;
@@ -210,15 +214,21 @@ bool numericEncode(const std::string& digits, int bitOffset, std::string& out, i
   return true;
 }
 
-bool checkGeneralPurpuseEncode(const std::string& text, int bitOffset, std::string* out, int maxBits,
+bool checkGeneralPurpuseEncode(std::string_view text, int bitOffset, std::string* out, int maxBits,
                                int16_t& startMode, int16_t& finalMode, bool stacked) {
   if (text.empty()) return false;
   int16_t mode = (startMode < 0 || startMode >= 3) ? kGPNumeric : startMode;
   const bool startedAlnum = mode == kGPAlnum;
   const bool dry = out == nullptr;
   if (dry) startMode = -1;
-  std::string bits;
-  bits.reserve(dry ? 0 : 8 * text.size() + 16);  // at most 8 bits a character, and latches
+  // Bits go straight onto `out`, taken back when the text does not fit.
+  std::string scratch;
+  std::string& bits = dry ? scratch : *out;
+  const size_t start = bits.size();
+  auto fail = [&bits, start] {
+    bits.resize(start);
+    return false;
+  };
   size_t i = 0;
   for (size_t guard = 0; i < text.size() && guard < 8 * text.size() + 8; ++guard) {
     const RunEnd r = mode == kGPNumeric ? numericRun(text, i)
@@ -229,8 +239,8 @@ bool checkGeneralPurpuseEncode(const std::string& text, int bitOffset, std::stri
       return true;
     }
     if (mode == kGPNumeric) {
-      const std::string run = text.substr(i, r.end - i);
-      if (!numericEncode(run, bitOffset + int(bits.size()), bits, maxBits, stacked)) return false;
+      if (!numericEncode(text.substr(i, r.end - i), bitOffset + int(bits.size() - start), bits, maxBits, stacked))
+        return fail();
     } else {
       encodeTableRun(text, i, r.end, mode == kGPAlnum, bits);
     }
@@ -238,11 +248,10 @@ bool checkGeneralPurpuseEncode(const std::string& text, int bitOffset, std::stri
     i = r.end;
     mode = r.next;
   }
-  if (i < text.size()) return false;
+  if (i < text.size()) return fail();
   finalMode = mode;
   if (dry) return true;
-  if (out->size() + bits.size() > kRSSBitStrCapacity) return false;
-  *out += bits;
+  if (bits.size() > kRSSBitStrCapacity) return fail();
   return true;
 }
 
@@ -329,13 +338,13 @@ constexpr std::string_view kFNC1Descriptor = "<FNC 1>";
 
 // Whether walkData would accept the data, and whether they hold "<FNC 1>"
 // descriptors: the same walk, writing nothing.
-bool scanData(const std::string& src, const std::string& excluded, bool& descriptors) {
+bool scanData(std::string_view src, std::string_view excluded, bool& descriptors) {
   bool shownOnly[256] = {};
   for (char c : excluded) shownOnly[static_cast<unsigned char>(c)] = true;
   descriptors = false;
   for (size_t i = 0; i < src.size(); ++i) {
     const char c = src[i];
-    if (c == '<' && std::string_view(src).substr(i, kFNC1Descriptor.size()) == kFNC1Descriptor) {
+    if (c == '<' && src.substr(i, kFNC1Descriptor.size()) == kFNC1Descriptor) {
       descriptors = true;
       i += kFNC1Descriptor.size() - 1;
       continue;
@@ -348,7 +357,7 @@ bool scanData(const std::string& src, const std::string& excluded, bool& descrip
 
 // Walks the data: "<FNC 1>" descriptors (and, from the AI parser, byte 127) give
 // FNC1; excluded characters are shown only; anything else must be encodable.
-bool walkData(const std::string& src, const std::string& excluded, WalkedText& w) {
+bool walkData(std::string_view src, std::string_view excluded, WalkedText& w) {
   constexpr std::string_view kDescriptor = kFNC1Descriptor;
   // Written through pointers into room for every byte, then cut to what was written.
   const size_t n = src.size();
@@ -365,7 +374,7 @@ bool walkData(const std::string& src, const std::string& excluded, WalkedText& w
   bool ok = true;
   for (size_t i = 0; i < n; ++i) {
     const char c = src[i];
-    if (c == '<' && std::string_view(src).substr(i, kDescriptor.size()) == kDescriptor) {
+    if (c == '<' && src.substr(i, kDescriptor.size()) == kDescriptor) {
       text[textCount] = kFNC1;
       pos[textCount++] = std::string::npos;
       w.descriptors = true;
@@ -398,7 +407,18 @@ bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixC
                     uint8_t& flag, DataReport* report) {
   DataReport unused;
   DataReport& said = report ? *report : unused;
-  const std::string typed = report ? data : std::string();
+  // The data as typed, for the report, on the stack when they fit the data field.
+  char typedRoom[kRSSMaxDataLen];
+  std::string typedLong;
+  std::string_view typed;
+  if (report) {
+    if (data.size() <= sizeof typedRoom) {
+      data.copy(typedRoom, data.size());
+      typed = std::string_view(typedRoom, data.size());
+    } else {
+      typed = typedLong = data;
+    }
+  }
   // The record's list is a 32-byte zero-terminated field; the separator pair is
   // added after it, so the local copy has room for both.
   char listBuf[32 + 3] = {};
@@ -409,7 +429,7 @@ bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixC
       separator = c;
       break;
     }
-  const std::string list = listBuf;
+  const std::string_view list = listBuf;
   const auto sep = static_cast<unsigned char>(separator);
   if (separator && fixCheckDigits) {
     checkDigitSSCC18(data, sep, list);
@@ -457,13 +477,13 @@ bool takeGTIN(WalkedText& w, bool flag, RSSExpCheckOutput& out, std::string& enc
     // The 14th GTIN digit must be there: anything else in its place would be lost.
     if (t.size() < 16 || !isDigit(t[15]) || w.typedPos[15] == std::string::npos) return false;
     w.typed[w.typedPos[15]] = static_cast<char>(cd);
-    encoded = t.substr(2, 13) + t.substr(16);
+    encoded.assign(t, 2, 13).append(t, 16);
   } else {
     if (w.typed.size() + 1 > kRSSMaxDataLen || w.typedPos[14] == std::string::npos) return false;
     w.typed.insert(w.typedPos[14] + 1, 1, static_cast<char>(cd));
-    encoded = t.substr(2);
+    encoded.assign(t, 2);
   }
-  out.cdText = std::string(1, static_cast<char>(cd));
+  out.cdText.assign(1, static_cast<char>(cd));
   out.appID01 = true;
   return true;
 }
@@ -520,9 +540,12 @@ bool checkRSSExpData(std::string& data, uint8_t& checkDigitFlag, bool stacked, b
   std::string work = data;
   WalkedText w;
   if (!prepareGS1Text(work, exceptChars, true, w, flag, &out.report)) return false;
-  const std::string shown = w.typed;  // `data` before the check digit touches the shown text
+  // `data` before the check digit touches the shown text; the walked text is no longer
+  // than the data it was walked from, so `work` holds it in the room it has.
+  std::string& shown = work;
+  shown.assign(w.typed);
 
-  std::string encoded = w.text;
+  std::string& encoded = out.composedCodeStr;
   const bool ai01 = w.text.size() >= 15 && w.text.compare(0, 2, "01") == 0 &&
                     std::all_of(w.text.begin() + 2, w.text.begin() + 15, isDigit);
   // Every later failure is one of room: the bits pass what 22 symbol characters hold.
@@ -534,7 +557,7 @@ bool checkRSSExpData(std::string& data, uint8_t& checkDigitFlag, bool stacked, b
     out.report.refuse("the GTIN of (01) is cut short: it has 14 digits");
     return false;
   }
-  out.composedCodeStr = encoded;
+  if (!ai01) encoded = std::move(w.text);
 
   std::string bits;
   bits.reserve(12 * 22);  // a whole symbol's bits: never grown on the way
@@ -548,7 +571,8 @@ bool checkRSSExpData(std::string& data, uint8_t& checkDigitFlag, bool stacked, b
       checkGS1_13n(encoded, bits);
       minChars = 4;
       if (encoded.size() > 13 &&
-          !checkGeneralPurpuseEncode(encoded.substr(13), int(bits.size()), &bits, 0, startMode, finalMode, stacked))
+          !checkGeneralPurpuseEncode(std::string_view(encoded).substr(13), int(bits.size()), &bits, 0, startMode,
+                                     finalMode, stacked))
         return tooLong();
     } else {
       bits += "0022";

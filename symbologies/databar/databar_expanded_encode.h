@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "symbologies/databar/databar_widths.h"
@@ -27,11 +28,11 @@ bool checkGS1_9_12n(const std::string& digits, std::string& out);
 // ISO/IEC 24724 7.2.5.5.1 allows. `maxBits` 0: the symbol grows as needed. `stacked`:
 // an Expanded Stacked symbol, whose data character count padding makes odd, which
 // a 4-bit final digit must allow for.
-bool numericEncode(const std::string& digits, int bitOffset, std::string& out, int maxBits, bool stacked = false);
+bool numericEncode(std::string_view digits, int bitOffset, std::string& out, int maxBits, bool stacked = false);
 
 // General-purpose encodation of `text` (FNC1 as 127). `out` null: a dry run that
 // only reports in `startMode` the mode of the first non-empty run. Bits are appended.
-bool checkGeneralPurpuseEncode(const std::string& text, int bitOffset, std::string* out, int maxBits,
+bool checkGeneralPurpuseEncode(std::string_view text, int bitOffset, std::string* out, int maxBits,
                                int16_t& startMode, int16_t& finalMode, bool stacked = false);
 
 // Compressed fields of the encodation methods (appended to `out`).

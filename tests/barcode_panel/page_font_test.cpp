@@ -68,6 +68,17 @@ TEST_F(PageFont, TheBoxListsTheHostFontsSortedAndShowsTheRecordsFont) {
   EXPECT_EQ(value("font"), fontPage()->textFont.fontUIName);
 }
 
+// Opening the page shows the record's font without listing every installed font; the
+// list is made when the box is looked in, and is the same list.
+TEST_F(PageFont, TheBoxShowsTheRecordsFontBeforeItsListIsMade) {
+  openPage();
+  ASSERT_NE(fontBox(), nullptr);
+  EXPECT_TRUE(fontBox()->itemsPending());
+  EXPECT_EQ(value("font"), fontPage()->textFont.fontUIName);
+  EXPECT_EQ(fontBox()->items(), QUOX5_ZLMUIUtils::createFontListArray());
+  EXPECT_GE(fontBox()->indexOfSelectedItem(), 0);
+}
+
 TEST_F(PageFont, AChosenEntryGivesTheControllerItsFaceAndFormat) {
   openPage();
   ASSERT_NE(fontBox(), nullptr);

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/fingerprint.h"
 
 namespace quox {
 namespace {
@@ -88,6 +92,78 @@ TEST(GS1PaymentCheckDigit, AppendsOrReplacesAndRefusesOtherCounts) {
   EXPECT_FALSE(checkFeeProxyCheckDigit(d42));
   std::string d45 = "(91)912345-0123456789012345678901250821-0-999999-31";
   EXPECT_FALSE(checkFeeProxyCheckDigit(d45));
+}
+
+// GS1 data as people type it, right and wrong: later (00), (01) and (02) elements whose
+// check digits may be wrong, dates that may be none, three kinds of bracket, excluded
+// characters among the digits, and now and then a fault of form (a bracket left open, an
+// identifier of seven characters, a byte outside ASCII, text before the first bracket).
+std::string typedGS1(test::SeededInputs& in) {
+  static const char* const kAIs[] = {"00", "01", "02", "10", "11", "12", "13", "15", "16", "17",
+                                     "21", "240", "3103", "8005", "90", "91", "1234567", ""};
+  static const char kOpen[] = "([{", kClose[] = ")]}";
+  const int bracket = in.below(3);
+  const char open = kOpen[bracket], close = kClose[bracket];
+  std::string s;
+  if (in.below(20) == 0) s += in.text("0123456789A", 1, 3);
+  for (int k = 1 + in.below(4); k > 0; --k) {
+    const char* ai = kAIs[in.below(in.below(10) == 0 ? 18 : 16)];
+    s += open;
+    s += ai;
+    if (in.below(25) != 0) s += close;
+    const std::string a = ai;
+    if (a == "00" || a == "01" || a == "02") {
+      const int n = a == "00" ? 17 : 13;
+      const int len = n - 1 + in.below(3);
+      s += in.text("0123456789", len, len);
+      if (in.below(4) == 0) s.insert(s.size() - 3, 1, '-');
+    } else if (a.size() == 2 && a[0] == '1') {
+      s += in.text("0123", 2, 2) + in.text("01", 1, 1) + in.text("0123456789", 1, 1) + in.text("0123", 1, 1) +
+           in.text("0123456789", in.below(8) == 0 ? 0 : 1, 2);
+    } else {
+      s += in.text("0123456789ABCxyz-. ", 0, 12);
+    }
+    if (in.below(30) == 0) s += "\xC3\xA9";
+  }
+  return s;
+}
+
+// The report said of GS1 data, the FNC1s written into them and their elements, for a
+// seeded set as they stood when these helpers were made faster.
+TEST(GS1ElementReports, SeededDataKeepTheirReportsElementsAndFNC1s) {
+  test::SeededInputs in(9177);
+  test::Fingerprint f;
+  int refused = 0, changed = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string typed = typedGS1(in);
+    const unsigned char separator = static_cast<unsigned char>(typed[typed.find_first_of("([{")]);
+    std::string corrected = typed;
+    checkDigitSSCC18(corrected, separator, "-");
+    checkDigitGTIN14(corrected, separator, "-");
+    f.add(corrected);
+    for (bool firstCorrected : {true, false}) {
+      DataReport report;
+      const bool ok = reportGS1Elements(typed, corrected, separator, report, firstCorrected);
+      refused += !ok;
+      changed += !report.changes.empty();
+      f.add(int64_t(ok));
+      for (const std::string& c : report.changes) f.add(c);
+      f.add(report.refusal);
+    }
+    for (const GS1Element& e : bracketedGS1Elements(corrected, separator)) {
+      f.add(e.ai);
+      f.add(e.value);
+    }
+    std::string withFNC1 = "left over";
+    const bool inserted = insertFNC1_forEAN128(corrected, withFNC1, kCode128FNC1, separator, 40 + size_t(i % 40));
+    f.add(int64_t(inserted));
+    if (inserted) f.add(withFNC1);
+  }
+  // The set reaches every outcome: refusals, changes and clean data.
+  EXPECT_GT(refused, 300);
+  EXPECT_GT(changed, 300);
+  EXPECT_LT(refused + changed, 5000);
+  EXPECT_EQ(f.value(), 2082474300417699154ull);
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 #include "host/sdk/AIURL.h"
 #include "host_fixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace quox::host::testing {
 namespace {
 
@@ -133,6 +138,44 @@ TEST_F(Panels, ColourSwatchesAreDrawnIntoBoundedBuffers) {
     SCOPED_TRACE(bw);
     EXPECT_EQ(sAIDrawArt->CreateBuffer(bw, bh, &buffer), kBadParameterErr);
   }
+}
+
+// Every style on rectangles inside, across and outside a buffer: the pixels of the
+// rectangle cut to the buffer take the colour (a frame only its edge pixels), the rest
+// keep what they held.
+TEST_F(Panels, ColourSwatchesFillOrFrameTheirRectangleCutToTheBuffer) {
+  AIColor blue;
+  blue.kind = kThreeColor;
+  blue.c.rgb = {0, 0, 1};
+  const std::vector<uint8_t> painted = {255, 0, 0, 255}, held = {0, 0, 0, 0};
+  const struct {
+    AIRealRect rect;
+  } rects[] = {{{1, 1, 5, 4}}, {{-3, -2, 12, 9}}, {{2, 0, 3, 7}}, {{0, 3, 9, 4}}, {{6, 2, 3, 5}},
+               {{4, 4, 4, 6}}, {{20, 20, 30, 30}}, {{0.4, 0.6, 2.5, 3.49}}};
+  for (ai_int32 style : {kAIDrawColorStyleFill, kAIDrawColorStyleFrame, kAIDrawColorStyleSwatch})
+    for (const auto& r : rects) {
+      SCOPED_TRACE(std::to_string(style) + ": " + std::to_string(r.rect.left) + "," + std::to_string(r.rect.top) +
+                   "," + std::to_string(r.rect.right) + "," + std::to_string(r.rect.bottom));
+      AIDrawingBuffer buffer = nullptr;
+      ASSERT_EQ(sAIDrawArt->CreateBuffer(9, 7, &buffer), kNoErr);
+      ASSERT_EQ(sAIDrawArt->DrawColor(blue, style, 0, r.rect, buffer), kNoErr);
+      const uint8_t* px = nullptr;
+      ai_int32 w = 0, h = 0, row = 0;
+      ASSERT_EQ(sAIDrawArt->GetBufferPixels(buffer, &px, &w, &h, &row), kNoErr);
+      const long left = std::max(std::lround(std::min(r.rect.left, r.rect.right)), 0L);
+      const long right = std::min(std::lround(std::max(r.rect.left, r.rect.right)), long(w));
+      const long top = std::max(std::lround(std::min(r.rect.top, r.rect.bottom)), 0L);
+      const long bottom = std::min(std::lround(std::max(r.rect.top, r.rect.bottom)), long(h));
+      for (long y = 0; y < h; ++y)
+        for (long x = 0; x < w; ++x) {
+          const bool inside = x >= left && x < right && y >= top && y < bottom;
+          const bool edge = x == left || x == right - 1 || y == top || y == bottom - 1;
+          const bool paint = inside && (style != kAIDrawColorStyleFrame || edge);
+          EXPECT_EQ(std::vector<uint8_t>(px + y * row + x * 4, px + y * row + x * 4 + 4), paint ? painted : held)
+              << "at " << x << "," << y;
+        }
+      EXPECT_EQ(sAIDrawArt->DisposeBuffer(buffer), kNoErr);
+    }
 }
 
 TEST_F(Panels, AnAppearanceChangeIsPostedToObservers) {

@@ -3,6 +3,12 @@
 #include "host/sdk/AIUser.h"
 #include "host_fixture.h"
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace quox::host::testing {
 namespace {
 
@@ -47,6 +53,39 @@ TEST(ExpressionReading, DeepNestingIsRefusedNotRecursedInto) {
   EXPECT_TRUE(evaluate(std::string(20, '(') + "1" + std::string(20, ')'), kAIPointUnits, v));
   EXPECT_FALSE(evaluate(std::string(100000, '(') + "1" + std::string(100000, ')'), kAIPointUnits, v));
   EXPECT_FALSE(evaluate(std::string(100000, '-') + "1", kAIPointUnits, v));
+}
+
+// What printf's "%.*f" writes with its trailing zeros dropped, for a seeded set of values
+// of every size at every precision: whole and decimal fractions, halfway points and the
+// numbers beside them, tiny, huge and negative values.
+TEST(NumberFormatting, WritesWhatPrintfWritesAtEveryPrecision) {
+  std::mt19937_64 random(4242);
+  std::vector<double> values = {0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.00005, 0.00015, 1e-12, 999999999.5,
+                                123456.78905, 1e9, 1e15, -1e18, 72.0 / 25.4, 25.4, 0.1, 0.7, 100.0 / 3};
+  for (int i = 0; i < 4000; ++i) {
+    const double unit = std::ldexp(1.0, int(random() % 60) - 30);
+    values.push_back((double(random() % 2000001) - 1000000.0) * unit);
+    values.push_back(double(int64_t(random() % 2000001) - 1000000) / std::pow(10.0, double(random() % 8)));
+    const double half = (double(random() % 20001) + 0.5) / std::pow(10.0, double(random() % 6));
+    values.push_back(std::nextafter(half, 0.0));
+    values.push_back(half);
+    values.push_back(std::nextafter(half, 1e9));
+  }
+  int mismatches = 0;
+  for (const double v : values)
+    for (int precision = 0; precision <= 10; ++precision) {
+      char buf[512];
+      std::snprintf(buf, sizeof buf, "%.*f", precision, v);
+      std::string expected = buf;
+      if (expected.find('.') != std::string::npos) {
+        while (expected.back() == '0') expected.pop_back();
+        if (expected.back() == '.') expected.pop_back();
+      }
+      if (expected == "-0") expected = "0";
+      if (formatNumber(v, precision) != expected && ++mismatches <= 10)
+        ADD_FAILURE() << v << " at " << precision << ": " << formatNumber(v, precision) << ", not " << expected;
+    }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(NumberFormatting, HugeValuesAreWrittenInFull) {

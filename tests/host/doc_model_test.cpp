@@ -690,4 +690,37 @@ TEST(MemoryBlocks, UnclearedBlocksAreCountedSizedAndFreedAsOthers) {
   EXPECT_EQ(host::liveBlockCount(), before);
 }
 
+// Cleared blocks of every size, the plug-in's work buffers of 16 to 64 KB among them:
+// cleared however the memory was come by, grown and shrunk with their bytes kept and
+// the new bytes cleared, counted and freed as any other.
+TEST(MemoryBlocks, ClearedBlocksOfEverySizeComeClearedAndKeepTheirBytesWhenResized) {
+  registerDocumentSuites();
+  const size_t before = host::liveBlockCount();
+  for (size_t size : {size_t(1), size_t(4096), size_t(16383), size_t(16384), size_t(65537), size_t(300000)}) {
+    SCOPED_TRACE(size);
+    void* b = nullptr;
+    ASSERT_EQ(sSPBlocks->AllocateBlock(size, "g->rawData_QR", &b), kNoErr);
+    const auto* bytes = static_cast<const unsigned char*>(b);
+    EXPECT_TRUE(std::all_of(bytes, bytes + size, [](unsigned char c) { return c == 0; }));
+    EXPECT_EQ(host::liveBlocks()["g->rawData_QR"], 1);
+    std::memset(b, 0x5A, size);
+    void* grown = nullptr;
+    ASSERT_EQ(sSPBlocks->ReallocateBlock(b, size + 70000, nullptr, &grown), kNoErr);
+    const auto* g = static_cast<const unsigned char*>(grown);
+    EXPECT_TRUE(std::all_of(g, g + size, [](unsigned char c) { return c == 0x5A; }));
+    EXPECT_TRUE(std::all_of(g + size, g + size + 70000, [](unsigned char c) { return c == 0; }));
+    void* shrunk = nullptr;
+    ASSERT_EQ(sSPBlocks->ReallocateBlock(grown, (size + 1) / 2, nullptr, &shrunk), kNoErr);
+    EXPECT_EQ(static_cast<unsigned char*>(shrunk)[(size + 1) / 2 - 1], 0x5A);
+    size_t got = 0;
+    EXPECT_EQ(sSPBlocks->GetBlockSize(shrunk, &got), kNoErr);
+    EXPECT_EQ(got, (size + 1) / 2);
+    EXPECT_EQ(sSPBlocks->FreeBlock(shrunk), kNoErr);
+    // Freed directly after being made, as a failed first use frees its buffers.
+    ASSERT_EQ(sSPBlocks->AllocateBlock(size, "g->rawData_QR", &b), kNoErr);
+    EXPECT_EQ(sSPBlocks->FreeBlock(b), kNoErr);
+    EXPECT_EQ(host::liveBlockCount(), before);
+  }
+}
+
 }  // namespace quox::test

@@ -2,6 +2,12 @@
 #include "host/sdk/AIPanel.h"
 #include "host_fixture.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace quox::host::testing {
 namespace {
 
@@ -245,6 +251,38 @@ TEST(Widgets, ModalRunWithoutAnyoneToAnswerIsAborted) {
   r.modalHandler = [](ui::Window& win) { win.stopModal(ui::kModalResponseOK); };
   EXPECT_EQ(w.runModal(), ui::kModalResponseOK);
   ui::setResponder(nullptr);
+}
+
+// A stepper takes the number its field's text starts with, as the C library reads it:
+// plain decimals (the pages' own numbers) and every other form alike; no NaN or infinity.
+TEST(Widgets, AStepperReadsItsTextAsTheCLibraryDoes) {
+  std::vector<std::string> texts = {"12.5", "-0.25", "5.", ".5", "-.5", "0", "-0", "007", "1e3", " 7", "+3",
+                                    "0x10", "12.5mm", "1.2.3", "-", ".", "", "abc", "99999999999999999999.5",
+                                    "0.1000000000000000055511151231257827", "1.7976931348623157e309"};
+  std::mt19937_64 random(31);
+  for (int i = 0; i < 2000; ++i) {
+    std::string t = random() % 3 == 0 ? "-" : "";
+    for (int d = int(random() % 12); d >= 0; --d) t += char('0' + random() % 10);
+    if (random() % 2) {
+      t += '.';
+      for (int d = int(random() % 18); d > 0; --d) t += char('0' + random() % 10);
+    }
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    ui::Stepper s;
+    s.setStringValue("42");
+    s.setStringValue(t);
+    const double expected = std::strtod(t.c_str(), nullptr);
+    EXPECT_EQ(s.doubleValue(), std::isfinite(expected) ? expected : 42.0);
+  }
+  ui::Stepper s;
+  s.setStringValue("3");
+  for (const char* notFinite : {"nan", "inf", "-infinity", "1e999"}) {
+    s.setStringValue(notFinite);
+    EXPECT_EQ(s.doubleValue(), 3.0) << notFinite;
+  }
 }
 
 }  // namespace

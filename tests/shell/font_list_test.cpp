@@ -2,6 +2,7 @@
 // on a font list of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -159,6 +160,67 @@ TEST_F(FontList, EveryEntryConvertsBackToItsFaceAndFormat) {
     EXPECT_STREQ(name, c.face);
     EXPECT_EQ(format, c.format);
   }
+}
+
+// A box whose list is made when first asked for: a record's font is shown by its place
+// in the host's list without the list being made; a place that no longer matches, or a
+// font the list lacks, is looked up in the list as before.
+TEST_F(FontList, ABoxWithItsListToComeShowsTheRecordsFontByItsPlace) {
+  const struct {
+    const char* uiName;
+    uint8_t flag;
+    int16_t index;
+    const char* shown;
+    bool listMade;
+  } cases[] = {
+      {"Arial\t [TrueType]", 1, 1, "Arial\t [TrueType]", false},
+      {"Missing Font Bold\t [OpenType]", 0, 3, "Missing Font Bold◆\t [OpenType]", false},
+      {"Arial\t [TrueType]", 1, 2, "Arial\t [TrueType]", true},    // the place holds another font
+      {"Arial\t [TrueType]", 1, 40, "Arial\t [TrueType]", true},   // past the list's end
+      {"Arial\t [TrueType]", 1, -1, "Arial\t [TrueType]", true},   // no place found
+      {"Helvetica\t [OpenType]", 1, 4, "before", true},            // not in the list, nor at its place
+      {"Courier", 0, 2, "before", true},                            // its place holds it unmarked
+  };
+  const std::vector<std::string> list = QUOX5_ZLMUIUtils::createFontListArray();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uiName + std::string(" at ") + std::to_string(c.index));
+    ui::ComboBox box;
+    int made = 0;
+    box.setItemsSource([&] {
+      ++made;
+      return list;
+    });
+    box.setStringValue("before");
+    _OCRFontInfo_ f = record(c.uiName, c.flag);
+    f.fontIndex = c.index;
+    QUOX5_ZLMUIUtils::comboBoxSelectFont(&box, &f);
+    EXPECT_EQ(box.stringValue(), c.shown);
+    EXPECT_EQ(made, c.listMade ? 1 : 0);
+    EXPECT_EQ(box.items(), list);  // made once, whoever asks first
+    EXPECT_EQ(box.indexOfSelectedItem(), c.shown == std::string("before") ? -1 : long(std::find(list.begin(), list.end(), c.shown) - list.begin()));
+    EXPECT_EQ(made, 1);
+  }
+}
+
+TEST_F(FontList, ABoxWithItsListToComeActsAsOneWithItsList) {
+  const std::vector<std::string> list = QUOX5_ZLMUIUtils::createFontListArray();
+  ui::ComboBox box;
+  box.setItemsSource([&] { return list; });
+  EXPECT_TRUE(box.itemsPending());
+  EXPECT_EQ(box.numberOfItems(), list.size());
+  EXPECT_FALSE(box.itemsPending());
+  box.selectItemAtIndex(2);
+  EXPECT_EQ(box.stringValue(), list[2]);
+  // Items added to a list to come go after it; removing all drops the list to come.
+  ui::ComboBox added;
+  added.setItemsSource([&] { return list; });
+  added.addItem("Extra");
+  ASSERT_EQ(added.numberOfItems(), list.size() + 1);
+  EXPECT_EQ(added.items().back(), "Extra");
+  ui::ComboBox emptied;
+  emptied.setItemsSource([&] { return list; });
+  emptied.removeAllItems();
+  EXPECT_EQ(emptied.numberOfItems(), 0u);
 }
 
 }  // namespace

@@ -155,5 +155,28 @@ TEST(RSSExpIdentity, SeededRandomBitStringsKeepTheirRows) {
   EXPECT_EQ(f.value(), 3353199617878110871ull);
 }
 
+// What the data check says beyond its verdict: the changes it made and the rule refused
+// data break, for the listed data and the seeded random set.
+TEST(RSSExpIdentity, ListedAndSeededRandomDataKeepTheirReports) {
+  SeededInputs in(2026);
+  Fingerprint f;
+  int said = 0;
+  auto addReports = [&](const std::string& typed) {
+    for (int variant = 0; variant < 4; ++variant) {
+      std::string data = typed;
+      uint8_t flag = uint8_t(variant >> 1);
+      RSSExpCheckOutput out;
+      f.add(int64_t(checkRSSExpData(data, flag, variant & 1, false, variant == 3 ? "-" : "", out)));
+      for (const std::string& c : out.report.changes) f.add(c);
+      f.add(out.report.refusal);
+      said += !out.report.changes.empty() || !out.report.refusal.empty();
+    }
+  };
+  for (const char* d : kListed) addReports(d);
+  for (int i = 0; i < 400; ++i) addReports(randomGS1(in));
+  EXPECT_GT(said, 400);
+  EXPECT_EQ(f.value(), 1203014109187856477ull);
+}
+
 }  // namespace
 }  // namespace quox
