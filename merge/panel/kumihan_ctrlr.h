@@ -39,12 +39,6 @@ constexpr ASErr kCancelErr = MakeFourCC("Cncl");
 constexpr char kHistorySectionLay[] = "BCZDialog_Lay";
 constexpr char kHistorySectionPage[] = "BCZDialog_Page";
 constexpr char kHistorySectionOneByOne[] = "BCZDialog_OneByOne";
-// Message shown when the template to arrange is not selected.
-constexpr char kSelectTemplateMessage[] = "ページに配列するひな型のオブジェクトを選択してください。\n［組版QUOX6］";
-// Message at the end of a run that added pages or artboards: how to take them back.
-constexpr char kDoneAddingMessage[] =
-    "処理を完了しました。\n処理結果を取り消す場合はIllustratorの「ファイル＞復帰」メニューコマンドを使用することをお勧めします。"
-    "\n［組版QUOX6］";
 }  // namespace quox
 
 class KumihanCtrlr : public QUOX4PanelCtrlr {

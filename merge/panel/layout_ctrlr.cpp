@@ -23,9 +23,13 @@
 #include "merge/panel/layout_assign.h"
 #include "merge/panel/layout_view.h"
 #include "merge/panel/mode_import.h"
+#include "merge/panel/panel_messages.h"
 #include "shell/error_report.h"
 #include "shell/plugin.h"
 #include "shell/ui_utils.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace {
 
@@ -254,7 +258,7 @@ ASErr LayoutCtrlr::goUnit(ai_int16 kind) {
     }
     if (!status) {
       status = quox::runMergeForm(quox::MergeForm::TemplateArtboard, *lay, data, nullptr);
-      if (status == kNoErr || status == quox::kDataEndErr) message(quox::kDoneAddingMessage);
+      if (status == kNoErr || status == quox::kDataEndErr) message(panelMessage(PanelMessage::DoneAdding));
     }
   } else {
     status = quox::runMergeForm(quox::MergeForm::Artboards, *lay, data, nullptr);
@@ -262,7 +266,7 @@ ASErr LayoutCtrlr::goUnit(ai_int16 kind) {
 
   if (status == kNoErr) return kNoErr;
   if (status == quox::kDataEndErr) {
-    message(quox::kLastRecordMessage);
+    message(panelMessage(PanelMessage::LastRecord));
     g->dataEnd_f = 0;
     g->dataFilePos = 0;
   } else if (status == quox::kMaxArtboardsErr) {

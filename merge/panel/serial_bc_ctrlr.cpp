@@ -15,6 +15,7 @@
 #include "merge/engine/batch_run.h"
 #include "merge/engine/data_file.h"
 #include "merge/engine/layout_run.h"
+#include "merge/engine/page_run.h"
 #include "merge/engine/serial_mode.h"
 #include "merge/panel/serial_bc_view.h"
 #include "shell/plugin.h"
@@ -23,8 +24,6 @@ using namespace quox;
 
 namespace {
 
-constexpr ASErr kMaxArtboardsErr = MakeFourCC("oVMa");
-constexpr char kMaxArtboardsMessage[] = "この Illustrator の最大アートボード数に達しました。\n［組版QUOX6］";
 constexpr long kMaxTotalCount = 2147483647;
 
 ASErr fillSerialDefaults(_Params_Lay_* record, QuoxGlobals& gb) { return setupDefaultParms_SBC(record, gb); }
