@@ -10,28 +10,11 @@
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AITypes.h"
 #include "merge/engine/batch_info.h"
+#include "merge/engine/batch_run.h"
 #include "merge/engine/engine_records.h"
-
-namespace quox {
-struct BatchReport;
-}
+#include "merge/engine/merge_request.h"
 
 namespace quox::cli {
-
-// Cells one page may hold: far more than any sheet of labels, and a bound on the
-// memory a run takes (every cell is a copy of the template).
-constexpr int kMaxColumnsOrRows = 1000;
-constexpr int64_t kMaxCellsPerPage = 10000;
-// Serial copies a run takes at most: every cell of the most artboards a document holds.
-constexpr int64_t kMaxSerialCount = kMaxCellsPerPage * kMaxArtboardCount;
-// An arrangement over kMaxCellsPerPage: refused before anything is made.
-constexpr ASErr kTooManyCellsErr = MakeFourCC("!cEl");
-// Cells that would receive records lie wholly outside the artboard: refused before
-// anything is made, since no page would show their labels.
-constexpr ASErr kCellsOffArtboardErr = MakeFourCC("!cOa");
-// An --object no object is named, or one that cannot take what --assign gives it:
-// the reason alone is shown.
-constexpr ASErr kObjectChoiceErr = MakeFourCC("!oBj");
 
 struct MergeArgs {
   std::string templatePath, dataPath, output;
@@ -104,12 +87,14 @@ std::string checkRunForm(const MergeArgs& a);
 // the run is refused (false) and the outcome says how many and what to do.
 bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, MergeOutcome& out);
 
+// The run the options ask for, as the engine's request.
+MergeRequest requestFor(const MergeArgs& a);
 // The run asked for, on the current document (assignments made on the mode pages,
-// `--assign-serial` and the like, are cli/merge_panel_modes.h's).
+// `--assign-serial` and the like, are cli/merge_panel_modes.h's): the request run by
+// the engine, its result told in the outcome.
 void runMergeForm(const MergeArgs& a, MergeOutcome& out);
 
-// The arrangement the options ask for: the document's outline guide, else cells of
-// the template objects' size, then the options over it.
+// The arrangement the options ask for (the engine's arrangementFor).
 _Params_Lay_ arrangementFor(const MergeArgs& a, bool serial);
 // What a record-layout run checks before it changes anything, whichever way it runs:
 // the arrangement stays within the cell bound and the data file holds records, in one
@@ -117,10 +102,10 @@ _Params_Lay_ arrangementFor(const MergeArgs& a, bool serial);
 bool checkLayoutRunInput(const MergeArgs& a, MergeOutcome& out);
 // The barcodes and images the fill skipped, counted and named record by record.
 void collectFillSkips(MergeOutcome& out);
-// Every object on the document's layers is selected as the template (the guide removed).
-void selectTemplate();
-// The naming options into the batch record; false with the reason in `out`.
-bool namingOptions(const MergeArgs& a, _BatchData_& data, MergeOutcome& out);
+// The naming options into the batch's naming; false with the reason in `out`.
+bool namingOptions(const MergeArgs& a, BatchNaming& n, MergeOutcome& out);
+// --batch's folder (it must be one) and the naming options; false with the reason.
+bool batchFolderOption(const MergeArgs& a, BatchNaming& n, MergeOutcome& out);
 
 // The batch's written files, and the files it could not write, a line each naming the
 // file and why (a name that exists says that --overwrite replaces it).

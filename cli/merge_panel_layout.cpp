@@ -168,10 +168,9 @@ bool fillBatchRecord(PageDriver& d, const MergeArgs& a, MergeOutcome& out) {
     data.doubleSidedPrint_f = a.doubleSided;
     return true;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_directory(a.batchDir, ec)) return d.fail(kBadParameterErr, a.batchDir + " is not a folder");
-  if (!namingOptions(a, data, out)) return d.fail(out.status, out.why);
-  data.outputFolder = std::filesystem::canonical(a.batchDir, ec).string();
+  BatchNaming naming = batchNamingOf(data);
+  if (!batchFolderOption(a, naming, out)) return d.fail(out.status, out.why);
+  applyBatchNaming(naming, data);
   return true;
 }
 
@@ -489,7 +488,7 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
     }
     // The adding-artboards dialog's box, which the page remembers: as many pages as the
     // data needs unless limited.
-    ::gExtendMaxArtbordCount_f = a.maxPages == 0;
+    quox::gExtendMaxArtbordCount_f = a.maxPages == 0 ? 1 : 0;
     const int64_t start = g->startRecNum;
     const int32_t before = artboardCount();
     bool onBoard = true;

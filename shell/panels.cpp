@@ -5,13 +5,16 @@
 #include "host/sdk/AIUser.h"
 #include "shell/menus.h"
 #include "shell/plugin.h"
+#include "shell/shell_messages.h"
 #include "shell/ui_utils.h"
 
 #include <cstring>
 
+using quox::shellMessage;
+using quox::ShellMessage;
+
 namespace {
 
-constexpr const char* kSelectOneBarcode = "バーコードQUOXで作成したバーコードをひとつ選択してください。";
 
 }  // namespace
 
@@ -64,7 +67,7 @@ ai_int16 QUOX4Plugin::checkSelectedBarcode() {
   const SelectedBarcodeKindProc proc = ctrlrFactory().getSelectedBarcodeKind;
   if (!proc || proc(code)) return -1;
   if (code < 0) {
-    sAIUser->MessageAlert(kSelectOneBarcode);
+    sAIUser->MessageAlert(shellMessage(ShellMessage::SelectOneBarcode));
     return -1;
   }
   return panelKindOfSymbologyCode(code);

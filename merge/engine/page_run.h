@@ -38,7 +38,9 @@ constexpr char kMaxArtboardsMessage[] = "この Illustrator の最大アート�
 
 // The number of the batch file being made (-1 outside a batch).
 extern int64_t gDocFileNumCounter;
-// The adding-artboards dialog's choice to raise the artboard maximum for a run.
+// The adding-artboards dialog's remembered choice to raise the artboard maximum for a
+// run, kept while the plug-in is loaded: the page copies it into the run record before
+// the dialog opens and stores the user's choice back.
 extern uint8_t gExtendMaxArtbordCount_f;
 
 // Moves the file to the start of the next skewer unit (by its saved position, or

@@ -3,7 +3,11 @@
 
 #include "foundation/quox_globals.h"
 #include "host/sdk/AIUser.h"
+#include "merge/panel/panel_messages.h"
 #include "shell/ui_utils.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 using namespace quox::dialog;
 
@@ -43,7 +47,7 @@ void BarcodeQUOX5_BatchPrintDialogController::windowDidLoad() {
 
 void BarcodeQUOX5_BatchPrintDialogController::doubleSidedPrint_fAction() {
   data_->doubleSidedPrint_f = doubleSidedPrint_f->state() ? 1 : 0;
-  if (data_->doubleSidedPrint_f) sAIUser->MessageAlert(kDoubleSidedNotice);
+  if (data_->doubleSidedPrint_f) sAIUser->MessageAlert(panelMessage(PanelMessage::DoubleSidedPrint));
 }
 
 void BarcodeQUOX5_BatchPrintDialogController::okBtnAction() {

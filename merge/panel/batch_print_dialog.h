@@ -11,10 +11,6 @@
 
 class KumihanCtrlr;
 
-inline constexpr const char* kDoubleSidedNotice =
-    "両面印刷の実行はプリンターの両面印刷設定に依存します。\n両面印刷をしない場合にはこのオプションはオフにしてください。\n"
-    "［組版QUOX6］";
-
 class BarcodeQUOX5_BatchPrintDialogController {
  public:
   explicit BarcodeQUOX5_BatchPrintDialogController(quox::_BatchData_* data);

@@ -13,13 +13,16 @@
 #include "merge/engine/engine_presets.h"
 #include "merge/engine/outline_guide.h"
 #include "merge/panel/kumihan_view.h"
+#include "merge/panel/panel_messages.h"
 #include "shell/error_report.h"
 #include "shell/plugin.h"
 #include "shell/preset_ctrlr.h"
 #include "shell/ui_utils.h"
 
+using quox::panelMessage;
+using quox::PanelMessage;
+
 KumihanCtrlr* gKhCtrlr = nullptr;
-bool gExtendMaxArtbordCount_f = true;
 
 namespace {
 
@@ -319,7 +322,7 @@ ASErr KumihanCtrlr::drawOutlineGuide(uint8_t alert_f) {
   const ai_int16 mode = g->currentKHMode;
   if (!err && mode >= 0 && mode < kKumihanModeCount) quox::setUndoText_zlm(KumihanMenuItemStr[mode], true, false);
   else if (err == quox::kNothingSelectedErr && alert_f && lay->drawOutline_f)
-    sAIUser->MessageAlert(quox::kSelectTemplateMessage);
+    sAIUser->MessageAlert(panelMessage(PanelMessage::SelectTemplate));
   return err;
 }
 
@@ -513,7 +516,7 @@ ASErr KumihanCtrlr::set_objectSize() {
     err = quox::getSelectedArtBounds2(&bounds, false);
   }
   if (err) {
-    sAIUser->MessageAlert(quox::kSelectTemplateMessage);
+    sAIUser->MessageAlert(panelMessage(PanelMessage::SelectTemplate));
     return err;
   }
   auto apply = [](ArrangeAxis& a, double u) {

@@ -39,12 +39,6 @@ constexpr ASErr kCancelErr = MakeFourCC("Cncl");
 constexpr char kHistorySectionLay[] = "BCZDialog_Lay";
 constexpr char kHistorySectionPage[] = "BCZDialog_Page";
 constexpr char kHistorySectionOneByOne[] = "BCZDialog_OneByOne";
-// Message shown when the template to arrange is not selected.
-constexpr char kSelectTemplateMessage[] = "ページに配列するひな型のオブジェクトを選択してください。\n［組版QUOX6］";
-// Message at the end of a run that added pages or artboards: how to take them back.
-constexpr char kDoneAddingMessage[] =
-    "処理を完了しました。\n処理結果を取り消す場合はIllustratorの「ファイル＞復帰」メニューコマンドを使用することをお勧めします。"
-    "\n［組版QUOX6］";
 }  // namespace quox
 
 class KumihanCtrlr : public QUOX4PanelCtrlr {
@@ -225,8 +219,6 @@ class KumihanCtrlr : public QUOX4PanelCtrlr {
 
 // The controller the panel callbacks reach (set by startupPanel).
 extern KumihanCtrlr* gKhCtrlr;
-// The remembered choice of the adding-pages dialog: a run may exceed the page maximum.
-extern bool gExtendMaxArtbordCount_f;
 
 // Pure arithmetic of one direction of the arrangement: the rules applied after a
 // change of unit, span or count at level 1, and the level-2 rule.

@@ -9,14 +9,15 @@
 #include "merge/engine/data_file.h"
 #include "merge/engine/file_choosers.h"
 #include "merge/panel/kumihan_ctrlr.h"
+#include "merge/panel/panel_messages.h"
 #include "shell/error_report.h"
 #include "shell/ui_utils.h"
 
+using quox::panelMessage;
+using quox::PanelMessage;
+
 namespace {
 
-constexpr char kRemoveOneQuestion[] = "次のエントリをリストから削除してもよろしいですか？\n［組版QUOX6］\n";
-constexpr char kRemoveAllQuestion[] =
-    "全ての履歴項目（最新を除く）をリストから削除してもよろしいですか？\n［組版QUOX6］";
 constexpr char kWhereIsFileTitle[] = "指定のファイルはどこにありますか。［組版QUOX6］";
 // A remembered path is read into a buffer of this size.
 constexpr size_t kHistoryPathBytes = 2048;
@@ -70,11 +71,11 @@ void KumihanCtrlr::removePathNameAtIndex(int index) {
 
 void KumihanCtrlr::removePathNameAtSelectedIndex(int index) {
   if (cZLMUIUtils::isShiftKeyPressed()) {
-    if (sAIUser->OKAlert(kRemoveAllQuestion, true, nullptr)) removePathNameAtIndex(-1);
+    if (sAIUser->OKAlert(panelMessage(PanelMessage::ClearHistoryQuestion), true, nullptr)) removePathNameAtIndex(-1);
     return;
   }
   if (index < 0 || static_cast<size_t>(index) >= history.size()) return;
-  const std::string question = kRemoveOneQuestion + history[index];
+  const std::string question = panelMessage(PanelMessage::RemoveHistoryEntryQuestion) + history[index];
   if (sAIUser->OKAlert(question.c_str(), true, nullptr)) removePathNameAtIndex(index);
 }
 

@@ -14,22 +14,19 @@
 #include "merge/engine/layout_run.h"
 #include "merge/engine/page_run.h"
 #include "merge/panel/kumihan_ctrlr.h"
+#include "merge/panel/panel_messages.h"
 #include "merge/panel/run_dialogs.h"
 #include "shell/error_report.h"
 #include "shell/plugin.h"
 #include "shell/ui_utils.h"
 
+using quox::panelMessage;
+using quox::PanelMessage;
+
 namespace {
 
 using quox::kNoRecordLeftErr;
 
-constexpr char kNoDataFileMessage[] = "取り込むテキストファイルを指定してください。\n［組版QUOX6］";
-constexpr char kDoneMessage[] = "処理を完了しました。\n［組版QUOX6］";
-constexpr char kSeveralArtboardsQuestion[] =
-    "ドキュメント上のアートボードが複数ですのでアートボードの追加はおこなわれません。\n［組版QUOX6］";
-constexpr char kSeveralDocumentsMessage[] =
-    "全ページ処理時には、ひな型とするファイル以外は閉じてください。\n［組版QUOX6］";
-constexpr char kNoDataForNameMessage[] = "データファイルが読み込まれていません。\n［組版QUOX6］";
 constexpr char kArtboardNamePrefix[] = "出力開始アートボード名：［組版QUOX6］\n\n";
 constexpr char kTitlePrefix[] = "組版QUOX6: ";
 
@@ -66,7 +63,7 @@ ASErr askAboutArtboards(quox::_BatchData_& data) {
   if (ASErr err = countArtboards(count)) return err;
   data.artboardCount = 1;
   if (count < 2) return kNoErr;
-  if (!sAIUser->OKAlert(kSeveralArtboardsQuestion, true, nullptr)) return quox::kCancelErr;
+  if (!sAIUser->OKAlert(panelMessage(PanelMessage::SeveralArtboards), true, nullptr)) return quox::kCancelErr;
   data.artboardCount = count;
   return kNoErr;
 }
@@ -110,7 +107,7 @@ ASErr KumihanCtrlr::GoKumihan(ai_int16 kind, uint8_t print_f, int16_t* maxPageCo
   if (ASErr err = gPlugin ? gPlugin->checkAIDocument(true) : ASErr(kNoErr)) return err;
   // A cloud document would be asked about here; this host keeps every document on disk.
   if (!checkReadyDBFile()) {
-    message(kNoDataFileMessage);
+    message(panelMessage(PanelMessage::NoDataFile));
     return kNoErr;
   }
   AIBoolean pixelGrid = false;
@@ -138,7 +135,7 @@ ASErr KumihanCtrlr::GoKumihan(ai_int16 kind, uint8_t print_f, int16_t* maxPageCo
     status = generateObject(kind);
     lastRunNextRecord = g->startRecNum;
     if ((status == kNoErr || status == quox::kDataEndErr) && (kind == 2 || kind == 3))
-      message(kind == 3 ? kDoneMessage : quox::kDoneAddingMessage);
+      message(panelMessage(kind == 3 ? PanelMessage::Done : PanelMessage::DoneAdding));
   }
   g->mergeBusy_f = 0;
   quox::setWaitCursor_zlm(false);
@@ -180,7 +177,7 @@ ASErr KumihanCtrlr::confirmBatch(uint8_t print_f) {
   if (ASErr err = askAboutArtboards(data)) return err;
   int32_t documents = 1;
   if (sAIDocumentList && sAIDocumentList->Count(&documents) == kNoErr && documents >= 2) {
-    message(kSeveralDocumentsMessage);
+    message(panelMessage(PanelMessage::SeveralDocuments));
     return quox::kCancelErr;
   }
   const std::string title = runTitleAndKey();
@@ -197,13 +194,13 @@ ASErr KumihanCtrlr::confirmAddingArtboard() {
   data.artboardCount = 1;
   const std::string title = runTitleAndKey();
   if (ASErr err = batchInfo(lay, data, false)) return err;
-  data.extendMaxArtbordCount_f = gExtendMaxArtbordCount_f;
+  data.extendMaxArtbordCount_f = quox::gExtendMaxArtbordCount_f;
   if (!quox::panel::runAddArtboardDialog(this, title)) return quox::kCancelErr;
   if (data.extendMaxArtbordCount_f && lay) {
     // Raised for this run only (GoKumihan puts it back), never past what the host holds.
     lay->maxPageCount = int16_t(std::clamp<int64_t>(data.pageTotalNum, 1, hostArtboardMaximum()));
   }
-  gExtendMaxArtbordCount_f = data.extendMaxArtbordCount_f != 0;
+  quox::gExtendMaxArtbordCount_f = data.extendMaxArtbordCount_f != 0 ? 1 : 0;
   return kNoErr;
 }
 
@@ -211,7 +208,7 @@ ASErr KumihanCtrlr::checkSelectedObject() {
   AIBoolean selected = false;
   ASErr err = sAIMatchingArt->IsSomeArtSelected(&selected);
   if (!err && !selected) err = quox::kNothingSelectedErr;
-  if (err == quox::kNothingSelectedErr) message(quox::kSelectTemplateMessage);
+  if (err == quox::kNothingSelectedErr) message(panelMessage(PanelMessage::SelectTemplate));
   else if (err) zlm::report_error(err);
   return err;
 }
@@ -223,7 +220,7 @@ ASErr KumihanCtrlr::showArtboardName() {
   }
   char name[1024] = {};
   if (ASErr err = getArtboardName(name, sizeof name)) {
-    message(kNoDataForNameMessage);
+    message(panelMessage(PanelMessage::NoDataForName));
     return err;
   }
   message((std::string(kArtboardNamePrefix) + name).c_str());

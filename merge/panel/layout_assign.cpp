@@ -11,7 +11,11 @@
 #include "merge/engine/assign_objects.h"
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/template_art.h"
+#include "merge/panel/panel_messages.h"
 #include "shell/error_report.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace quox {
 namespace {
@@ -38,7 +42,7 @@ void removeAssignments(const ArtList& arts) {
     if (sAITag->HasTag(art, kAssignTagKey_L, &has) != kNoErr) return;
     if (!has) continue;
     if (arts.count > 1 && !asked) {
-      if (!sAIUser->YesNoAlert(kRemoveAssignQuestion)) return;
+      if (!sAIUser->YesNoAlert(panelMessage(PanelMessage::RemoveAssignQuestion))) return;
       asked = true;
     }
     if (sAITag->DeleteTag(art, kAssignTagKey_L) != kNoErr) return;

@@ -15,9 +15,6 @@ namespace quox {
 int16_t getAssignRole(int16_t uiIndex);
 int16_t getAssignRoleUIIndex(int16_t role);
 
-// The question before assignments are removed from several objects.
-constexpr char kRemoveAssignQuestion[] = "選択されているオブジェクトへの割り当てをすべて解除しますが、よろしいですか？";
-
 // Writes the assignment of `role` with field fieldIndex + 1 (data and headings) on the
 // selected assignable objects, or removes the key (role below 0). adjust_f and dup_f
 // go to the global block first (not for a removal). A host error while tagging is

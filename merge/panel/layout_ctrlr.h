@@ -19,7 +19,6 @@ class BarcodeQUOX5_LayoutViewController;
 namespace quox {
 constexpr char kOldRecordMatrixPresetFile[] = "QUOX4_PST_Layout.txt";
 constexpr char kChooseDataFileTitle[] = "UTF-8 または Shift_JIS コードのテキストファイルを開いてください。［組版QUOX6］";
-constexpr char kLastRecordMessage[] = "最終レコードに達しています。\n［組版QUOX6］";
 }  // namespace quox
 
 class LayoutCtrlr : public KumihanCtrlr {

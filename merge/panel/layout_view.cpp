@@ -8,22 +8,17 @@
 #include "host/sdk/AIUser.h"
 #include "merge/engine/assign_objects.h"
 #include "merge/panel/layout_ctrlr.h"
+#include "merge/panel/panel_messages.h"
 #include "shell/ui_utils.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
 
 constexpr double kUnbounded = 1.7976931348623158e307;
-constexpr char kArtboardNameTip[] =
-    "出力アートボード名に取り込みデータを含める方法：\n取り込みレコードの N 番目のフィールドデータを含めるには、"
-    "ひな型のアートボード名に '[=N]' を挿入しておきます。\n例：'001_[=2]_[=5]'（ '001' は通し番号を付ける場合の例。"
-    "いずれも位置は任意）\n挿入されるデータは各アートボードに最初に取り込まれるレコードのものです。\n［組版QUOX6］";
-constexpr char kFileNameTip[] =
-    "出力ファイル名に取り込みデータを含める方法（※）：\n取り込みレコードの N 番目のフィールドデータを含めるには、"
-    "ひな型のファイル名に '[=N]' を挿入しておきます。\n例：'会員_[=2]_[=5].ai'（位置は任意）\n"
-    "挿入されるデータは各ファイルに最初に取り込まれるレコードのものです。\n（※）実行時に「ひな型のファイル名を元に」を選択する場合\n"
-    "［組版QUOX6］";
 
 bool isPageNumberRole(short role) { return role == quox::kRolePageNum || role == quox::kRolePageNumMirror; }
 bool on(const ui::Button* b) { return b && b->state() != 0; }
@@ -155,7 +150,7 @@ void BarcodeQUOX5_LayoutViewController::setAssignBtnAction(ui::Control*) {
   const short uiIndex = assignRolePop ? short(assignRolePop->indexOfSelectedItem()) : 0;
   const short role = fKumihan->getAssignRole(uiIndex);
   if (!isPageNumberRole(role) && fieldIndex < 0) {
-    sAIUser->MessageAlert(quox::kChooseFieldMessage);
+    sAIUser->MessageAlert(panelMessage(PanelMessage::ChooseField));
     return;
   }
   quox::assignedRoleAlert(role);
@@ -171,7 +166,7 @@ void BarcodeQUOX5_LayoutViewController::resetAssignBtnAction(ui::Control*) {
 
 void BarcodeQUOX5_LayoutViewController::layoutSkewers_fAction(ui::Control* sender) {
   auto* box = static_cast<ui::Button*>(sender);
-  if (on(box) && !sAIUser->YesNoAlert(quox::kSkewerQuestion)) {
+  if (on(box) && !sAIUser->YesNoAlert(panelMessage(PanelMessage::LayoutSkewerQuestion))) {
     box->setState(0);
     return;
   }
@@ -189,7 +184,7 @@ void BarcodeQUOX5_LayoutViewController::runButtonAction(RunButton button) {
   lastRunStatus = kNoErr;
   if (fKumihan->checkSelectedObject()) return;
   if (g->stopRecNum_f && g->stopRecNum < g->startRecNum) {
-    sAIUser->MessageAlert(quox::kCheckRecordNumbersMessage);
+    sAIUser->MessageAlert(panelMessage(PanelMessage::CheckRecordNumbers));
     return;
   }
   quox::_Params_Lay_* lay = fKumihan->arrangement();
@@ -216,7 +211,9 @@ void BarcodeQUOX5_LayoutViewController::artboardNameTipsAction(ui::Control*) {
     fKumihan->showArtboardName();
     return;
   }
-  sAIUser->MessageAlert(kArtboardNameTip);
+  sAIUser->MessageAlert(panelMessage(PanelMessage::LayoutArtboardNameTips));
 }
 
-void BarcodeQUOX5_LayoutViewController::fileNameTipsAction(ui::Control*) { sAIUser->MessageAlert(kFileNameTip); }
+void BarcodeQUOX5_LayoutViewController::fileNameTipsAction(ui::Control*) {
+  sAIUser->MessageAlert(panelMessage(PanelMessage::LayoutFileNameTips));
+}

@@ -11,13 +11,6 @@
 
 class LayoutCtrlr;
 
-namespace quox {
-constexpr char kSkewerQuestion[] =
-    "「串刺し面付け」では配列要素へのレコードの取り込み順序が通常の面付けの場合とは異なります。\nよろしいですか？\n［組版QUOX6］";
-constexpr char kChooseFieldMessage[] = "割り当てるフィールドを選択してください。\n［組版QUOX6］";
-constexpr char kCheckRecordNumbersMessage[] = "開始または停止レコード番号を確認してください。\n［組版QUOX6］";
-}  // namespace quox
-
 class BarcodeQUOX5_LayoutViewController : public BarcodeQUOX5_KumihanViewController {
  public:
   // The run buttons' kinds.

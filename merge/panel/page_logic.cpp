@@ -14,8 +14,12 @@
 #include "merge/engine/assign_objects.h"
 #include "merge/engine/scattered_run.h"
 #include "merge/engine/template_art.h"
+#include "merge/panel/panel_messages.h"
 #include "merge/panel/serial_bc_logic.h"
 #include "shell/error_report.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace quox {
 namespace {
@@ -85,7 +89,7 @@ void removePageAssignment() {
     if (sAITag->HasTag(art, kAssignTagKey_P, &has) || !has) continue;
     if (arts.size() > 1 && !asked) {
       asked = true;
-      if (!sAIUser->YesNoAlert(kRemoveAllQuestion)) return;
+      if (!sAIUser->YesNoAlert(panelMessage(PanelMessage::RemoveAssignQuestion))) return;
     }
     if (sAITag->DeleteTag(art, kAssignTagKey_P)) return;
   }

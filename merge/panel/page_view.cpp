@@ -4,6 +4,10 @@
 #include "foundation/quox_globals.h"
 #include "host/sdk/AIUser.h"
 #include "merge/panel/kumihan_ctrlr.h"
+#include "merge/panel/panel_messages.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 
 void BarcodeQUOX5_PageViewController::buildControls() {
@@ -56,7 +60,7 @@ void BarcodeQUOX5_PageViewController::setAssignBtnAction(ui::Control*) {
   if (!fKumihan || !table) return;
   const auto& rows = table->selectedRows();
   if (rows.empty()) {
-    sAIUser->MessageAlert(kChooseFieldMessage);
+    sAIUser->MessageAlert(panelMessage(PanelMessage::ChooseField));
     return;
   }
   fKumihan->setAssignA(rows.back(), 1, isOn(adjustText_f), isOn(dupTemplateForNullField_f));

@@ -10,8 +10,6 @@
 
 class BarcodeQUOX5_PageViewController : public BarcodeQUOX5_KumihanViewController {
  public:
-  static constexpr const char* kChooseFieldMessage = "割り当てるフィールドを選択してください。\n［組版QUOX6］";
-
   void sendSelectedStatusToUI(long fieldIndex, const std::string& text, bool validSel_f,
                               const quox::LayoutSpec& parsedTag);
 

@@ -9,11 +9,13 @@
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIUser.h"
 #include "merge/engine/artboard_run.h"
+#include "merge/engine/merge_request.h"
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/batch_info.h"
 #include "merge/engine/batch_run.h"
 #include "merge/engine/data_file.h"
 #include "merge/engine/layout_run.h"
+#include "merge/engine/page_run.h"
 #include "merge/engine/serial_mode.h"
 #include "merge/panel/serial_bc_view.h"
 #include "shell/plugin.h"
@@ -22,8 +24,6 @@ using namespace quox;
 
 namespace {
 
-constexpr ASErr kMaxArtboardsErr = MakeFourCC("oVMa");
-constexpr char kMaxArtboardsMessage[] = "この Illustrator の最大アートボード数に達しました。\n［組版QUOX6］";
 constexpr long kMaxTotalCount = 2147483647;
 
 ASErr fillSerialDefaults(_Params_Lay_* record, QuoxGlobals& gb) { return setupDefaultParms_SBC(record, gb); }
@@ -90,11 +90,11 @@ ASErr SerialBCCtrlr::go(ai_int16 kind) {
   g->adjustText_f = g->adjustTextS_f;
   ASErr status = kNoErr;
   switch (kind) {
-    case 1: status = generateObject_Lay(*lay, false); break;
-    case 2: status = generateObject_addingArtboard(lay, &data, false); break;
+    case 1: status = runMergeForm(MergeForm::OnePage, *lay, data, nullptr); break;
+    case 2: status = runMergeForm(MergeForm::Artboards, *lay, data, nullptr); break;
     case 3:
       lastBatchReport = BatchReport{};
-      status = generateObject_addingFiles(lay, &data, &lastBatchReport);
+      status = runMergeForm(data.print_f ? MergeForm::Print : MergeForm::Batch, *lay, data, &lastBatchReport);
       break;
     default: return kNoErr;
   }

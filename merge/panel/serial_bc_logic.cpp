@@ -20,7 +20,11 @@
 #include "merge/engine/replace_art.h"
 #include "merge/engine/serial_mode.h"
 #include "merge/engine/template_art.h"
+#include "merge/panel/panel_messages.h"
 #include "shell/error_report.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace quox {
 
@@ -75,7 +79,7 @@ void removeSerialAssignment() {
     if (sAITag->HasTag(art, kAssignTagKey_S, &has) || !has) continue;
     if (arts.size() > 1 && !asked) {
       asked = true;
-      if (!sAIUser->YesNoAlert(kRemoveAllQuestion)) return;
+      if (!sAIUser->YesNoAlert(panelMessage(PanelMessage::RemoveAssignQuestion))) return;
     }
     if (sAITag->DeleteTag(art, kAssignTagKey_S)) return;
     AIBoolean hasDelta = false;
@@ -255,9 +259,9 @@ void writeSerialAssignment(const char* step, int16_t role, bool adjust) {
       if (err)
         zlm::report_error(err);
       else if (gIncludeCD_f)
-        sAIUser->MessageAlert(kUserCheckDigitNotice);
+        sAIUser->MessageAlert(panelMessage(PanelMessage::UserCheckDigit));
     } else if (!writes && gIncludeCD_f) {
-      sAIUser->MessageAlert(kUserCheckDigitNotice);
+      sAIUser->MessageAlert(panelMessage(PanelMessage::UserCheckDigit));
     }
   } else {
     removeSerialAssignment();

@@ -42,10 +42,6 @@ ASErr readSerialSelection(SerialSelection& out);
 // the selected objects, or removes it (role < 0, or no step). The undo entry is named
 // after the mode.
 void writeSerialAssignment(const char* step, int16_t role, bool adjust);
-constexpr char kUserCheckDigitNotice[] =
-    "選択バーコードの作成時データにはユーザ指定のチェックデジットを含んでいます。"
-    "チェックデジット部の加算は無効ですのでご注意ください。";
-constexpr char kRemoveAllQuestion[] = "選択されているオブジェクトへの割り当てをすべて解除しますが、よろしいですか？";
 constexpr char kSerialModeName[] = "連番／複製オブジェクト配列";
 
 // The data-file state of the global block a serial run replaces.

@@ -5,27 +5,18 @@
 #include "host/sdk/AIUser.h"
 #include "merge/engine/assign_objects.h"
 #include "merge/engine/serial_mode.h"
+#include "merge/panel/panel_messages.h"
 #include "merge/panel/serial_bc_ctrlr.h"
 #include "shell/ui_utils.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
 constexpr double kUnboundedStep = 1.7976931348623158e307;
 constexpr size_t kMaxStepBytes = 65535;
-constexpr char kSkewerQuestion[] =
-    "「串刺し面付け」では配列要素へのステップデータをもとにしたレコードの取り込み順序が通常の面付けの場合とは異なります。\n"
-    "よろしいですか？\n［組版QUOX6］";
-constexpr char kArtboardNameTips[] =
-    "出力アートボード名にオブジェクトデータを含める方法：\n実行時の選択オブジェクト群の重ね順が N 番目（最前面が1）に"
-    "当たるデータを含めるには、ひな型のアートボード名に '[=N]' を挿入しておきます。重ね順はデータを含むもののうちです。\n"
-    "例：'001_[=2]_[=5]'（ '001' は通し番号を付ける場合の例。いずれも位置は任意）\n"
-    "挿入されるデータは各アートボードの最初に配列されるオブジェクト群のものです。\n［組版QUOX6］";
-constexpr char kFileNameTips[] =
-    "出力ファイル名にオブジェクトデータを含める方法（※）：\n実行時の選択オブジェクト群の重ね順が N 番目（最前面が1）に"
-    "当たるデータを含めるには、ひな型のファイル名に '[=N]' を挿入しておきます。重ね順はデータを含むもののうちです。\n"
-    "例：'会員_[=2]_[=5].ai'（位置は任意）\n挿入されるデータは各ファイルの最初に配列されるオブジェクト群のものです。\n"
-    "（※）実行時に「ひな型のファイル名を元に」を選択する場合\n［組版QUOX6］";
 
 // The previous value of the step stepper: whether a click went up or down.
 double gPrevStepCounterValue = 0;
@@ -244,7 +235,7 @@ void BarcodeQUOX5_SerialBCViewController::remainAssign_fAction(ui::Control* send
 
 void BarcodeQUOX5_SerialBCViewController::serialSkewersAction(ui::Control* sender) {
   auto* box = dynamic_cast<ui::Button*>(sender);
-  if (isOn(box) && !sAIUser->YesNoAlert(kSkewerQuestion)) {
+  if (isOn(box) && !sAIUser->YesNoAlert(panelMessage(PanelMessage::SerialSkewerQuestion))) {
     setOn(box, false);
     return;
   }
@@ -303,7 +294,9 @@ void BarcodeQUOX5_SerialBCViewController::artboardNameTipsAction(ui::Control*) {
     if (fKumihan) fKumihan->showArtboardName();
     return;
   }
-  sAIUser->MessageAlert(kArtboardNameTips);
+  sAIUser->MessageAlert(panelMessage(PanelMessage::SerialArtboardNameTips));
 }
 
-void BarcodeQUOX5_SerialBCViewController::fileNameTipsAction(ui::Control*) { sAIUser->MessageAlert(kFileNameTips); }
+void BarcodeQUOX5_SerialBCViewController::fileNameTipsAction(ui::Control*) {
+  sAIUser->MessageAlert(panelMessage(PanelMessage::SerialFileNameTips));
+}

@@ -18,11 +18,15 @@
 #include "host/sdk/DocumentSuites.h"
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/text_fit.h"
+#include "merge/panel/panel_messages.h"
 #include "merge/panel/text_adjust_view.h"
 #include "shell/error_report.h"
 #include "shell/plugin.h"
 #include "shell/preset_ctrlr.h"
 #include "shell/ui_utils.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace {
 
@@ -172,7 +176,8 @@ void TextAdjustCtrlr::callbackLoadPresetData(ai_int16 index) {
 
 ASErr TextAdjustCtrlr::syncroUIReady(bool warn) {
   const auto warning = [warn] {
-    if (warn) sAIUser->OKAlert(kTextAdjustNotAssignedWarning, true, kTextAdjustNotAssignedWarningKey);
+    if (warn)
+      sAIUser->OKAlert(panelMessage(PanelMessage::TextAdjustNotAssigned), true, kTextAdjustNotAssignedWarningKey);
   };
   AIMatchingArtSpec selectedTexts{kTextFrameArt, kArtSelected, kArtSelected};
   AIArtHandle** list = nullptr;

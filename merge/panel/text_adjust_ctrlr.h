@@ -14,9 +14,6 @@ class BarcodeQUOX5_TextAdjustViewController;
 
 inline constexpr const char* kTextAdjustPanelTitle = "組版QUOX6: 文字幅自動調整";
 inline constexpr const char* kTextAdjustUndoText = "文字幅自動調整";
-inline constexpr const char* kTextAdjustNotAssignedWarning =
-    "読み込み対象は「レコード順次取り込み配列」などで「文字幅自動調整」オプション付きで割り当てられた単一のテキストです。\n"
-    "［組版QUOX6］";
 inline constexpr const char* kTextAdjustNotAssignedWarningKey = "_ZoLM_BCQUOX6_TextAdjustNotAssignedWarning_";
 // Reals of the scale searches' work array.
 inline constexpr size_t kStoreArrayCount = 8193;

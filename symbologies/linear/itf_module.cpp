@@ -11,6 +11,7 @@
 #include "symbologies/linear/linear_fields.h"
 #include "symbologies/linear/linear_host.h"
 #include "symbologies/linear/linear_kind.h"
+#include "symbologies/linear/linear_kinds.h"
 #include "symbologies/linear/linear_module.h"
 #include "symbologies/linear/two_of_five.h"
 
@@ -113,6 +114,10 @@ void placeDigitTexts(PI* pi, const LinearFrame& f, const R& r, std::string_view 
 
 void setFactoryParms_ITF(R* r) {
   resetLinearRecord(r, "1490123456789", 7, kind().presetFileName, kind().oldPresetFileName);
+  // The digits stand at a 4.57 mm pitch in the 6.98 mm between the bearer bar and the
+  // baseline: digits 7 mm high would touch the bar and each other. They take the size
+  // of the "Default Setting" and of the page's standard size, 5.72 mm capitals.
+  r->font.fontSize = calcOCRTextSize(&r->font, 0, kDefaultCapHeight);
   r->height = r->topMargin + 2 * r->bearerBarWidth + r->dataBarHeight + r->bottomMargin;
 }
 
@@ -184,11 +189,16 @@ void readBlock(const char* block, R* r, ai_int16 index) {
   getPresetBlockDataBCColor(block, &r->head, false);
 }
 
-const LinearKindSpec<R> kSpec{.kind = BarcodeKind::ITF, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
-                              .tagPlan = &kPlan, .factory = setFactoryParms_ITF, .makeup = makeupCode_ITF,
-                              .symbol = symbolOf, .frame = frameOf,
-                              .fullWidth = fullWidth, .form = form, .drawable = drawable, .readBlock = readBlock};
-using Ops = LinearKindOps<R, kSpec>;
+}  // namespace
+
+const LinearKindSpec<R> kITFSpec{.kind = BarcodeKind::ITF, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+                                 .tagPlan = &kPlan, .factory = setFactoryParms_ITF, .makeup = makeupCode_ITF,
+                                 .symbol = symbolOf, .frame = frameOf,
+                                 .fullWidth = fullWidth, .form = form, .drawable = drawable, .readBlock = readBlock};
+
+namespace {
+
+using Ops = LinearKindOps<R, kITFSpec>;
 
 }  // namespace
 

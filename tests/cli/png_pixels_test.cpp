@@ -35,7 +35,7 @@ const PngPixelCase kPngPixelCases[] = {
      0x0cb4bbc39623289a},
     {"BookWithFallbackYen", {"book", "4-77777-123", "--dpi", "300", "--set", "scale=100"}, 1496, 539,
      0x8a5b5dddb588e029},
-    {"Itf14BearerBars", {"itf", "1491234567890", "--dpi", "300", "--set", "scale=100"}, 1800, 594, 0x3ef1e7d508744524},
+    {"Itf14BearerBars", {"itf", "1491234567890", "--dpi", "300", "--set", "scale=100"}, 1800, 591, 0x08effea2ff88ab66},
 };
 
 class QuoxPngPixels : public ::testing::TestWithParam<PngPixelCase> {

@@ -1,8 +1,12 @@
 // The arrangement of the data-merge panel: the rules of cell size, gap, span and
 // count, their clamping, and the page's fields that show and take them.
+#include "merge/panel/panel_messages.h"
 #include "tests/merge/panel/kumihan_fixture.h"
 
 #include <cmath>
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace quox::kumihan_testing {
 namespace {
@@ -208,12 +212,12 @@ TEST_F(KumihanArrangement, OutlineBoxStaysOffWithNothingSelected) {
   click("drawOutline_f");
   EXPECT_EQ(state("drawOutline_f"), 0);
   EXPECT_EQ(lay()->drawOutline_f, 0);
-  EXPECT_EQ(alertTexts().back(), kSelectTemplateMessage);
+  EXPECT_EQ(alertTexts().back(), panelMessage(PanelMessage::SelectTemplate));
 }
 
 TEST_F(KumihanArrangement, CellSizeFromTheSelectionNeedsASelection) {
   EXPECT_EQ(ctrlr()->set_objectSize(), kNothingSelectedErr);
-  EXPECT_EQ(alertTexts().back(), kSelectTemplateMessage);
+  EXPECT_EQ(alertTexts().back(), panelMessage(PanelMessage::SelectTemplate));
 }
 
 TEST_F(KumihanArrangement, FlyoutDefaultsShowTheFactoryArrangementWithoutAMessage) {

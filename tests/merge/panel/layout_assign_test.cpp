@@ -1,7 +1,11 @@
 // Record-layout assignments written on the selection and read back for the page.
 #include "merge/panel/layout_assign.h"
 
+#include "merge/panel/panel_messages.h"
 #include "tests/merge/engine/merge_doc_fixture.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace quox::test {
 namespace {
@@ -82,7 +86,7 @@ TEST_F(LayoutAssignTest, RemovingFromSeveralAsksOnce) {
   ScriptedUser::alerts.clear();
   ScriptedUser::yes = true;
   writeAssignments_Lay(-1, kRoleNone, false, false);
-  EXPECT_EQ(ScriptedUser::alerts, std::vector<std::string>{kRemoveAssignQuestion});
+  EXPECT_EQ(ScriptedUser::alerts, std::vector<std::string>{panelMessage(PanelMessage::RemoveAssignQuestion)});
   EXPECT_EQ(assignment(a), "");
   EXPECT_EQ(assignment(b), "");
 }

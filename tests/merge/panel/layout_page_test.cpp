@@ -1,12 +1,16 @@
 // The record-layout page driven as a person would: choosing the data file,
 // assigning record-list rows to the selection, the assignment display, and the
 // run buttons with their checks, confirmations, completion and cancel.
+#include "merge/panel/panel_messages.h"
 #include "tests/merge/panel/layout_fixture.h"
 
 #include "merge/engine/batch_run.h"
 #include "merge/engine/engine_records.h"
 #include "merge/engine/layout_run.h"
 #include "merge/engine/page_run.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace quox::layout_testing {
 namespace {
@@ -70,7 +74,7 @@ TEST_F(LayoutAssignPage, DataRoleWithoutRowAsksForAField) {
   select({t});
   table()->deselectAll();
   click("setAssignBtn");
-  EXPECT_EQ(alertCount(kChooseFieldMessage), 1);
+  EXPECT_EQ(alertCount(panelMessage(PanelMessage::ChooseField)), 1);
   EXPECT_EQ(assignment(t), "");
 }
 
@@ -172,7 +176,7 @@ TEST_F(LayoutRunPage, AddedArtboardsTakeEveryPage) {
   std::sort(t.begin(), t.end());
   EXPECT_EQ(t, (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5"}));
   // The end of the data, then the completion.
-  EXPECT_EQ(alertTexts(), (std::vector<std::string>{kLastRecordMessage, kDoneAdding}));
+  EXPECT_EQ(alertTexts(), (std::vector<std::string>{panelMessage(PanelMessage::LastRecord), kDoneAdding}));
   // The page maximum the dialog raised holds for that run only.
   EXPECT_EQ(lay()->maxPageCount, 1);
 }
@@ -257,7 +261,7 @@ TEST_F(LayoutRunPage, StopRecordBelowTheStartRunsNothing) {
     SCOPED_TRACE(button);
     click(button);
   }
-  EXPECT_EQ(alertCount(kCheckRecordNumbersMessage), 5);
+  EXPECT_EQ(alertCount(panelMessage(PanelMessage::CheckRecordNumbers)), 5);
   EXPECT_EQ(texts(), std::vector<std::string>{"template"});
 }
 
@@ -265,7 +269,7 @@ TEST_F(LayoutRunPage, NothingSelectedAsksForTheTemplate) {
   prepare(3, 1);
   select({});
   click("oneRecordBtn");
-  EXPECT_EQ(alertTexts(), std::vector<std::string>{kSelectTemplateMessage});
+  EXPECT_EQ(alertTexts(), std::vector<std::string>{panelMessage(PanelMessage::SelectTemplate)});
 }
 
 TEST_F(LayoutRunPage, SkewersAskFirstAndDisableTheOnePageRun) {
@@ -279,7 +283,7 @@ TEST_F(LayoutRunPage, SkewersAskFirstAndDisableTheOnePageRun) {
   EXPECT_EQ(state("skewers_f"), 1);
   EXPECT_EQ(lay()->skewers_f, 1);
   EXPECT_FALSE(enabled("onePageBtn"));
-  EXPECT_EQ(alertCount(kSkewerQuestion), 2);
+  EXPECT_EQ(alertCount(panelMessage(PanelMessage::LayoutSkewerQuestion)), 2);
 }
 
 TEST_F(LayoutRunPage, RunWithoutDataFileAsksForOne) {

@@ -12,10 +12,14 @@
 #include "merge/engine/serial_mode.h"
 #include "merge/panel/line_records.h"
 #include "merge/panel/page_logic.h"
+#include "merge/panel/panel_messages.h"
 #include "merge/panel/serial_bc_logic.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 #include "tests/merge/panel/jan13_template.h"
 #include "tests/merge/engine/merge_doc_fixture.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace quox::test {
 namespace {
@@ -84,7 +88,7 @@ TEST_F(ModeAssign, JanStartDataJoinsTheAddOnAndAThirteenDigitDataRaisesTheCheckD
     writeSerialAssignment("1", kRoleData, false);
     EXPECT_EQ(tag(bc, kAssignTagKey_S), "<SN>");
     EXPECT_EQ(gIncludeCD_f, c.notice);
-    EXPECT_EQ(lastAlert(), c.notice ? kUserCheckDigitNotice : "");
+    EXPECT_EQ(lastAlert(), c.notice ? panelMessage(PanelMessage::UserCheckDigit) : "");
   }
 }
 
@@ -128,7 +132,7 @@ TEST_F(ModeAssign, RemovingFromSeveralAsksOnceAndNoKeepsThemAll) {
   ScriptedUser::alerts.clear();
   ScriptedUser::yes = false;
   writeSerialAssignment(nullptr, kRoleNone, false);
-  EXPECT_EQ(ScriptedUser::alerts, std::vector<std::string>{kRemoveAllQuestion});
+  EXPECT_EQ(ScriptedUser::alerts, std::vector<std::string>{panelMessage(PanelMessage::RemoveAssignQuestion)});
   EXPECT_EQ(tag(a, kAssignTagKey_S), "<SN>");
   EXPECT_EQ(tag(b, kAssignTagKey_S), "<SN>");
   ScriptedUser::yes = true;

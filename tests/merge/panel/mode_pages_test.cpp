@@ -7,6 +7,7 @@
 #include "merge/engine/engine_presets.h"
 #include "host/io/render.h"
 #include "host/sdk/AIPreference.h"
+#include "merge/panel/panel_messages.h"
 #include "tests/support/symbol_reader.h"
 #include "merge/panel/one_by_one_ctrlr.h"
 #include "merge/panel/one_by_one_view.h"
@@ -16,6 +17,9 @@
 #include "merge/panel/serial_bc_logic.h"
 #include "tests/merge/panel/jan13_template.h"
 #include "tests/merge/panel/mode_panel_fixture.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace quox::panel_testing {
 namespace {
@@ -63,7 +67,7 @@ TEST_F(SerialPage, JanStartDataShowsTheAddOnAndAThirteenDigitCodeRaisesTheCheckD
   EXPECT_EQ(tag(full, kAssignTagKey_S), "<SN>");
   EXPECT_EQ(tag(full, kAssignTagKey_Delta), "1");
   ASSERT_FALSE(alertTexts().empty());
-  EXPECT_EQ(alertTexts().back(), kUserCheckDigitNotice);
+  EXPECT_EQ(alertTexts().back(), panelMessage(PanelMessage::UserCheckDigit));
 }
 
 TEST_F(SerialPage, AssignedTextsRunAsASerialArrayOnOnePage) {
@@ -207,7 +211,7 @@ TEST_F(ScatteredPage, AssigningWithoutARowAsksForOne) {
   });
   click("setAssignBtn");
   ASSERT_FALSE(alertTexts().empty());
-  EXPECT_EQ(alertTexts().back(), BarcodeQUOX5_PageViewController::kChooseFieldMessage);
+  EXPECT_EQ(alertTexts().back(), panelMessage(PanelMessage::ChooseField));
   EXPECT_EQ(tag(t, kAssignTagKey_P), "");
 }
 

@@ -12,7 +12,11 @@
 #include "merge/panel/add_artboard_dialog.h"
 #include "merge/panel/batch_dialog.h"
 #include "merge/panel/batch_print_dialog.h"
+#include "merge/panel/panel_messages.h"
 #include "tests/merge/panel/dialog_fixture.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace quox::panel_testing {
 namespace {
@@ -271,7 +275,7 @@ TEST_F(RunDialogs, PrintDialogChoosesDoubleSidedAnew) {
   EXPECT_EQ(batch.doubleSidedPrint_f, 1);
   EXPECT_EQ(batch.printDialog_f, 1);
   // The notice once for every turning on, nothing for turning off.
-  EXPECT_EQ(alertTexts(), std::vector<std::string>(2, kDoubleSidedNotice));
+  EXPECT_EQ(alertTexts(), std::vector<std::string>(2, panelMessage(PanelMessage::DoubleSidedPrint)));
 
   host_->clearAlerts();
   batch.skewers_f = 1;

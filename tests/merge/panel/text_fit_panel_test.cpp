@@ -11,9 +11,13 @@
 #include "host/sdk/AIText.h"
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/text_fit.h"
+#include "merge/panel/panel_messages.h"
 #include "merge/panel/text_adjust_ctrlr.h"
 #include "merge/panel/text_adjust_view.h"
 #include "tests/merge/panel/dialog_fixture.h"
+
+using quox::panelMessage;
+using quox::PanelMessage;
 
 namespace quox::panel_testing {
 namespace {
@@ -183,7 +187,7 @@ TEST_F(TextFitPanel, NothingToLoadWarnsOnlyFromTheLoadButton) {
     select(selection);
     EXPECT_TRUE(alertTexts().empty());
     click("loadFromTextBtn");
-    EXPECT_EQ(alertTexts(), std::vector<std::string>{kTextAdjustNotAssignedWarning});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{panelMessage(PanelMessage::TextAdjustNotAssigned)});
     EXPECT_EQ(panelValues(), (std::vector<std::string>{"-50", "0", "100", "0"}));
   }
   // "Don't show again": the next load is silent.

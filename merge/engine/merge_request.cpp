@@ -1,0 +1,464 @@
+// A merge run from its request: the mode's set-up on the open template, then the form.
+#include "merge/engine/merge_request.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "foundation/art_tags.h"
+#include "foundation/quox_globals.h"
+#include "host/sdk/AIArt.h"
+#include "host/sdk/AIDocument.h"
+#include "host/sdk/AITag.h"
+#include "host/sdk/DocumentSuites.h"
+#include "merge/engine/arrangement.h"
+#include "merge/engine/artboard_run.h"
+#include "merge/engine/assign_tags.h"
+#include "merge/engine/data_file.h"
+#include "merge/engine/data_paths.h"
+#include "merge/engine/layout_run.h"
+#include "merge/engine/outline_guide.h"
+#include "merge/engine/page_run.h"
+#include "merge/engine/record_fill.h"
+#include "merge/engine/scattered_run.h"
+#include "merge/engine/serial_mode.h"
+#include "merge/engine/template_art.h"
+
+namespace quox {
+namespace {
+
+// The arrangement of the document's outline guide, when it has one.
+bool guideArrangement(_Params_Lay_& lay) {
+  std::vector<AIArtHandle> guides;
+  if (outlineGuides(guides) != kNoErr) return false;
+  for (AIArtHandle guide : guides)
+    if (getTagParams_Guide(guide, &lay) == kNoErr) return true;
+  return false;
+}
+
+// Calls fn on every top-level object of every layer.
+template <class Fn>
+void forEachTopLevel(Fn fn) {
+  int32_t layers = 0;
+  sAILayer->CountLayers(&layers);
+  for (int32_t i = 0; i < layers; ++i) {
+    AILayerHandle layer = nullptr;
+    AIArtHandle group = nullptr, art = nullptr;
+    if (sAILayer->GetNthLayer(i, &layer) || sAILayer->GetFirstArtOfLayer(layer, &group)) continue;
+    for (sAIArt->GetArtFirstChild(group, &art); art; sAIArt->GetArtSibling(art, &art)) fn(art);
+  }
+}
+
+// The union of the template objects' bounds; false when there is none.
+bool templateBounds(AIRealRect& bounds) {
+  bool any = false;
+  forEachTopLevel([&](AIArtHandle art) {
+    AIRealRect b;
+    if (sAIArt->GetArtBounds(art, &b) != kNoErr || b.right <= b.left) return;
+    if (!any) bounds = b;
+    bounds.left = std::min(bounds.left, b.left), bounds.right = std::max(bounds.right, b.right);
+    bounds.top = std::max(bounds.top, b.top), bounds.bottom = std::min(bounds.bottom, b.bottom);
+    any = true;
+  });
+  return any;
+}
+
+// Objects of the document carrying the assignment key.
+int64_t countAssigned(const char* key) {
+  AIMatchingArtSpec wanted{kAnyArt, 0, 0};
+  AIArtHandle** list = nullptr;
+  int32_t n = 0;
+  if (sAIMatchingArt->GetMatchingArt(&wanted, 1, &list, &n) != kNoErr) return 0;
+  int64_t count = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    AIBoolean has = false;
+    sAITag->HasTag((*list)[i], key, &has);
+    count += has ? 1 : 0;
+  }
+  sAIMdMemory->MdMemoryDisposeHandle(list);
+  return count;
+}
+
+int16_t separatorSetting(DataSeparator s) {
+  return s == DataSeparator::Tab ? kSeparatorTab : s == DataSeparator::Comma ? kSeparatorComma : kSeparatorAuto;
+}
+
+int32_t artboardCount() {
+  int32_t n = 1;
+  sAIArtboard->GetCount(&n);
+  return n;
+}
+
+void setAssignKey(const char* key) { std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", key); }
+
+void countPlaced(MergeResult& out, int64_t startRec) {
+  out.records = std::max<int64_t>(0, g->startRecNum - startRec);
+  out.nextRecord = g->startRecNum;
+}
+
+// One page (or one record) on the template artboard.
+void runOnePage(const MergeRequest& r, const _Params_Lay_& lay, MergeResult& out) {
+  const int64_t start = g->startRecNum;
+  _BatchData_ none;
+  out.status = runMergeForm(r.form, lay, none, nullptr);
+  countPlaced(out, start);
+  out.pages = out.records > 0 ? 1 : 0;
+}
+
+void runArtboards(const MergeRequest& r, _Params_Lay_ lay, MergeResult& out) {
+  _BatchData_ data;
+  const int32_t before = artboardCount();
+  data.artboardCount = std::max(1, before);
+  lay.maxPageCount = int16_t(r.maxPages > 0 ? std::min(r.maxPages, 32767) : 1);
+  data.extendMaxArtbordCount_f = r.maxPages == 0;
+  const int64_t start = g->startRecNum;
+  if ((out.status = getBatchInfo_Lay(&lay, &data, false))) return;
+  out.status = runMergeForm(r.form, lay, data, nullptr);
+  countPlaced(out, start);
+  out.artboards = artboardCount() - before;
+  out.pages = out.records > 0 ? out.artboards + 1 : 0;
+}
+
+void runBatch(const MergeRequest& r, _Params_Lay_ lay, MergeResult& out) {
+  _BatchData_ data;
+  data.artboardCount = std::max(1, artboardCount());
+  lay.maxPageCount = int16_t(std::clamp(r.pagesPerFile, 1, 32767));
+  data.runPageLimit = r.maxPages;
+  if (r.form == MergeForm::Print) {
+    data.print_f = 1;
+    data.doubleSidedPrint_f = r.doubleSided;
+  } else {
+    applyBatchNaming(r.naming, data);
+  }
+  const int64_t start = g->startRecNum;
+  if ((out.status = getBatchInfo_Lay(&lay, &data, true))) return;
+  // As the batch dialog's OK with Command held: a request asks nothing while it runs,
+  // so a file that cannot be written is listed at the end instead of asked about.
+  data.writeCopy_f = 1;
+  out.status = runMergeForm(r.form, lay, data, &out.batch);
+  countPlaced(out, start);
+  out.pages = out.batch.pages;
+  out.batchRan = true;
+}
+
+// The form of a run on the template's arrangement.
+void runForm(const MergeRequest& r, const _Params_Lay_& lay, MergeResult& out) {
+  if (r.form == MergeForm::Artboards || r.form == MergeForm::TemplateArtboard) runArtboards(r, lay, out);
+  else if (r.form == MergeForm::Batch || r.form == MergeForm::Print) runBatch(r, lay, out);
+  else runOnePage(r, lay, out);
+}
+
+// The serial objects' starts and steps: the request's, else each object's own.
+void serialCodes(const MergeRequest& r, const std::vector<SerialObject>& objects, std::vector<std::string>& codes,
+                 std::vector<std::string>& steps) {
+  for (size_t i = 0; i < objects.size(); ++i) {
+    std::string code = i < r.serialStarts.size() ? r.serialStarts[i] : objects[i].start;
+    const bool numeric = !code.empty() && code.find_first_not_of("0123456789") == std::string::npos;
+    if (numeric && r.digits > 0 && int(code.size()) < r.digits) code.insert(0, size_t(r.digits) - code.size(), '0');
+    codes.push_back(code);
+    std::string step = i < r.serialSteps.size() ? r.serialSteps[i] : objects[i].step;
+    steps.push_back(step.empty() ? "1" : step);
+  }
+}
+
+// The serial numbers' data file as the data of the run.
+void useSerialData(const MergeRequest& r) {
+  setDataFilePath(*g, r.serialFile);
+  g->dataFileEncoding = 1;
+  g->dataFileHasBOM_f = 1;
+  g->separator = kSeparatorTab;
+  g->separatorKind = kSeparatorTab;
+  g->startRecNum = 1;
+  g->stopRecNum_f = 0;
+  g->dataEnd_f = 0;
+  g->ignoreTextAdjust_f = r.noFit;
+}
+
+void runSerial(const MergeRequest& r, MergeResult& out) {
+  setAssignKey(kAssignTagKey_S);
+  const _Params_Lay_ lay = arrangementFor(r.arrangement, true);
+  if (!cellsWithinBound(lay, out)) return;
+  selectTemplate();
+  const bool duplicate = r.mode == MergeMode::Duplicate;
+  if (!cellsOnArtboard(lay, duplicate ? cellsPerPage_Lay(lay) : r.count, out)) return;
+  if (duplicate) {
+    out.status = duplicateObject_Lay(lay);
+    return;
+  }
+  std::vector<SerialObject> objects;
+  if ((out.status = collectSerialObjects(objects))) return;
+  if (objects.empty()) {
+    out.status = kNoAssignedObjectErr;
+    out.refused = true;
+    return;
+  }
+  std::vector<std::string> codes, steps;
+  serialCodes(r, objects, codes, steps);
+  if (r.serialFile.empty()) {
+    out.status = kDataOpenErr;
+    return;
+  }
+  // A file the user keeps is written whole; the run's own is made as the run reads it.
+  std::unique_ptr<SerialDataFile> growing;
+  struct GrowingEnd {
+    ~GrowingEnd() { setGrowingDataFile(std::string(), nullptr); }
+  } growingEnd;
+  if (r.serialFileGrowing) {
+    growing = std::make_unique<SerialDataFile>(SerialRecords(codes, steps, r.count));
+    out.status = growing->create(r.serialFile);
+    if (!out.status) setGrowingDataFile(r.serialFile, growing.get());
+  } else {
+    out.status = updateSerialDataFile(codes, steps, r.count, r.serialFile);
+  }
+  out.refused = out.status == kDataOpenErr || out.status == kReadErr;
+  if (!out.status) out.status = numberSerialAssignments(objects);
+  if (!out.status) useSerialData(r);
+  if (out.status || r.form == MergeForm::DataOnly) return;
+  runForm(r, lay, out);
+}
+
+void addSkips(MergeResult& out, const FillReport& report) {
+  out.barcodesRefused += report.barcodesRefused;
+  out.imagesMissing += int64_t(report.imagesMissing.size());
+  for (const std::string& name : report.imagesMissing)
+    out.skipNotes.push_back("image " + name + " " + imageFileProblem(name, g->dataFilePath));
+  out.records += report.filled;
+}
+
+void runScattered(MergeResult& out) {
+  setAssignKey(kAssignTagKey_P);
+  if (countAssigned(kAssignTagKey_P) == 0) {
+    out.status = kNoAssignedObjectErr;
+    out.refused = true;
+    return;
+  }
+  selectTemplate();
+  FillReport report;
+  out.status = generateObject_Page(&report);
+  addSkips(out, report);
+}
+
+void runFree(const MergeRequest& r, MergeResult& out) {
+  if (r.freeRecord < 1 || r.freeField < 1) {
+    out.status = kBadParameterErr;
+    out.refused = true;
+    return;
+  }
+  g->oneByOneRecNum = r.freeRecord;
+  g->separatorKindO = r.separator == DataSeparator::Lines ? int16_t(kSeparatorLine) : g->separatorKind;
+  g->rowCount = r.linesPerRecord;
+  disposeOutlineWithTag();
+  sAIMatchingArt->DeselectAll();
+  size_t found = 0;
+  forEachTopLevel([&](AIArtHandle art) {
+    ai::UnicodeString name;
+    AIBoolean isDefault = true;
+    if (sAIArt->GetArtName(art, name, &isDefault) != kNoErr || isDefault) return;
+    if (std::find(r.objects.begin(), r.objects.end(), name.as_UTF8()) == r.objects.end()) return;
+    sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected);
+    ++found;
+  });
+  if (!r.objects.empty() && found == 0) {
+    out.status = kObjectChoiceErr;
+    out.refused = true;
+    return;
+  }
+  FillReport report;
+  out.status = generateObject_One(r.freeField, &report);
+  addSkips(out, report);
+  if (!out.status && report.filled == 0) out.records = 1;
+}
+
+void runLayout(const MergeRequest& r, MergeResult& out) {
+  if (countAssigned(kAssignTagKey_L) == 0) {
+    out.status = kNoAssignedObjectErr;
+    out.refused = true;
+    return;
+  }
+  const _Params_Lay_ lay = arrangementFor(r.arrangement, false);
+  if (!cellsWithinBound(lay, out)) return;
+  selectTemplate();
+  runForm(r, lay, out);
+}
+
+}  // namespace
+
+_Params_Lay_ arrangementFor(const ArrangementRequest& a, bool serial) {
+  _Params_Lay_ lay;
+  if (serial)
+    setFactoryDefaults_SBC(lay);
+  else
+    setFactoryDefaults_Lay(lay);
+  const bool guide = guideArrangement(lay);
+  AIRealRect b{0, 0, 0, 0};
+  // Without a guide or sizes, a cell is as large as the template, as the panel's
+  // object-size button sets it.
+  const bool fromBounds = !guide && templateBounds(b);
+  if (a.columns > 0) lay.hrzCount = int16_t(a.columns);
+  if (a.rows > 0) lay.vrtCount = int16_t(a.rows);
+  if (a.cellWidth > 0) lay.hrzUSize = a.cellWidth;
+  else if (fromBounds) lay.hrzUSize = b.right - b.left;
+  if (a.cellHeight > 0) lay.vrtUSize = a.cellHeight;
+  else if (fromBounds) lay.vrtUSize = b.top - b.bottom;
+  if (a.gapX != 0 || a.cellWidth > 0 || fromBounds) lay.hrzGap = a.gapX;
+  if (a.gapY != 0 || a.cellHeight > 0 || fromBounds) lay.vrtGap = a.gapY;
+  if (a.order >= 0) lay.packStyle = int16_t(a.order);
+  lay.hrzSpan = (lay.hrzUSize + lay.hrzGap) * lay.hrzCount - lay.hrzGap;
+  lay.vrtSpan = (lay.vrtUSize + lay.vrtGap) * lay.vrtCount - lay.vrtGap;
+  if (a.blocksX > 0 || a.blocksY > 0) {
+    lay.multiLayout_f = 1;
+    lay.hrzCount2 = int16_t(std::max(1, a.blocksX));
+    lay.vrtCount2 = int16_t(std::max(1, a.blocksY));
+    lay.hrzGap2 = a.blockGapX;
+    lay.vrtGap2 = a.blockGapY;
+    lay.packStyle2 = int16_t(a.blockOrder);
+    lay.hrzSpan2 = (lay.hrzSpan + lay.hrzGap2) * lay.hrzCount2 - lay.hrzGap2;
+    lay.vrtSpan2 = (lay.vrtSpan + lay.vrtGap2) * lay.vrtCount2 - lay.vrtGap2;
+  }
+  lay.skewers_f = a.skewers;
+  lay.remainAssign_f = a.keepTags;
+  return lay;
+}
+
+void selectTemplate() {
+  disposeOutlineWithTag();
+  forEachTopLevel([](AIArtHandle art) { sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected); });
+}
+
+bool cellsWithinBound(const _Params_Lay_& lay, MergeResult& out) {
+  int64_t cells = int64_t(lay.hrzCount) * lay.vrtCount;
+  if (lay.multiLayout_f) cells *= int64_t(lay.hrzCount2) * lay.vrtCount2;
+  if (cells <= kMaxCellsPerPage) return true;
+  out.status = kTooManyCellsErr;
+  out.cellsOnPage = cells;
+  return false;
+}
+
+bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, MergeResult& out) {
+  AIRealRect templ{0, 0, 0, 0};
+  AIArtboardProperties board;
+  ArrangementGeometry geo;
+  if (!templateBounds(templ) || sAIArtboard->GetArtboardProperties(0, &board) != kNoErr ||
+      setupArrangement_Lay(lay, false, geo) != kNoErr)
+    return true;
+  // The cells the run fills on a page; every page lies on its artboard as the first does.
+  const int64_t cells = std::min(cellCount_Lay(geo), std::max<int64_t>(1, records));
+  int64_t outside = 0;
+  for (int64_t k = 0; k < cells; ++k) {
+    const CellOffset o = cellOffset_Lay(geo, k);
+    // Rows go down the page: a cell's y offset counts downwards.
+    const AIRealRect c{templ.left + o.x, templ.top - o.y, templ.right + o.x, templ.bottom - o.y};
+    if (c.right <= board.rect.left || c.left >= board.rect.right || c.bottom >= board.rect.top ||
+        c.top <= board.rect.bottom)
+      ++outside;
+  }
+  if (outside == 0) return true;
+  out.status = kCellsOffArtboardErr;
+  out.cellsOutside = outside;
+  out.cellsOnPage = cells;
+  out.boardWidth = board.rect.right - board.rect.left;
+  out.boardHeight = board.rect.top - board.rect.bottom;
+  return false;
+}
+
+ASErr prepareMergeData(const MergeRequest& r, MergeResult& out) {
+  setDataFilePath(*g, r.dataPath);
+  ai_int32 encoding = 1;
+  bool bom = false;
+  const ASErr enc = getFileEncoding(r.dataPath, false, g->foundationFields.textEncoding, nullptr, encoding, bom);
+  if (enc == kDataOpenErr) return enc;
+  if (r.encoding == DataEncoding::Utf8) encoding = 1;
+  if (r.encoding == DataEncoding::ShiftJis) encoding = g->foundationFields.textEncoding;
+  g->dataFileEncoding = encoding;
+  g->dataFileHasBOM_f = bom;
+  if (ASErr st = checkDataFileHasRecord(r.dataPath, bom)) return st;
+  int64_t record = 0;
+  if (checkDataFileEncodingMix(r.dataPath, bom, record) == kDataMixedEncodingErr) {
+    out.mixedEncodingRecord = record;
+    return kDataMixedEncodingErr;
+  }
+  g->separatorKind = separatorSetting(r.separator);
+  int16_t kind = kSeparatorTab;
+  checkDBFileSeparator(r.dataPath, g->separatorKind, bom, kind);
+  g->separator = kind;
+  g->startRecNum = r.start;
+  g->stopRecNum_f = r.stop > 0;
+  g->stopRecNum = r.stop > 0 ? r.stop : 1;
+  g->dataEnd_f = 0;
+  g->ignoreTextAdjust_f = r.noFit;
+  // Line ends after the last record make no empty records: the run stops there.
+  int64_t last = 0;
+  return readRecordCount_1toEnd(*g, true, &last);
+}
+
+BatchNaming batchNamingOf(const _BatchData_& data) {
+  BatchNaming n;
+  n.whichSaveName = data.whichSaveName;
+  n.fieldNum = data.fieldNum;
+  n.wayToNum = data.wayToNum;
+  n.wayToNum2 = data.wayToNum2;
+  n.startNum = data.startNum;
+  n.digitNum = data.digitNum;
+  n.outputExtension = data.outputExtension;
+  n.outputFolder = data.outputFolder;
+  n.replaceExisting = data.replaceExisting_f != 0;
+  return n;
+}
+
+void applyBatchNaming(const BatchNaming& n, _BatchData_& data) {
+  data.whichSaveName = n.whichSaveName;
+  data.fieldNum = n.fieldNum;
+  data.wayToNum = n.wayToNum;
+  data.wayToNum2 = n.wayToNum2;
+  data.startNum = n.startNum;
+  data.digitNum = n.digitNum;
+  data.outputExtension = n.outputExtension;
+  data.replaceExisting_f = n.replaceExisting;
+  data.outputFolder = n.outputFolder;
+}
+
+void collectFillSkips(MergeResult& out) {
+  out.barcodesRefused += gFillSkips.barcodesRefused;
+  out.imagesMissing += gFillSkips.imagesMissing;
+  out.fieldsBad += gFillSkips.fieldsBad;
+  out.skipNotes.insert(out.skipNotes.end(), gFillSkips.fieldNotes.begin(), gFillSkips.fieldNotes.end());
+  for (const FillSkips::MissingImage& m : gFillSkips.images)
+    out.skipNotes.push_back((m.record > 0 ? "record " + std::to_string(m.record) + ": " : std::string()) + "image " +
+                            m.name + " " + m.reason);
+  if (gFillSkips.imagesMissing > int64_t(gFillSkips.images.size()))
+    out.skipNotes.push_back("and " + std::to_string(gFillSkips.imagesMissing - int64_t(gFillSkips.images.size())) +
+                            " more images skipped");
+}
+
+ASErr runMergeForm(MergeForm form, const _Params_Lay_& lay, _BatchData_& data, BatchReport* report) {
+  switch (form) {
+    case MergeForm::OnePage:
+    case MergeForm::OneRecord: return generateObject_Lay(lay, form == MergeForm::OneRecord);
+    case MergeForm::TemplateArtboard:
+    case MergeForm::Artboards:
+      return generateObject_addingArtboard(&lay, &data, form == MergeForm::TemplateArtboard);
+    case MergeForm::Batch:
+    case MergeForm::Print: return generateObject_addingFiles(&lay, &data, report);
+    case MergeForm::DataOnly: break;
+  }
+  return kNoErr;
+}
+
+void runMergeRequest(const MergeRequest& r, MergeResult& out) {
+  gFillSkips = FillSkips{};
+  setAssignKey(kAssignTagKey_L);
+  if (r.mode == MergeMode::Serial || r.mode == MergeMode::Duplicate) {
+    runSerial(r, out);
+  } else {
+    if ((out.status = prepareMergeData(r, out))) return;
+    if (r.mode == MergeMode::Scattered) runScattered(out);
+    else if (r.mode == MergeMode::Free) runFree(r, out);
+    else runLayout(r, out);
+  }
+  collectFillSkips(out);
+  out.dataLeft = !g->dataEnd_f && out.nextRecord > 0 && !(g->stopRecNum_f && out.nextRecord > g->stopRecNum);
+}
+
+}  // namespace quox
