@@ -1,13 +1,17 @@
 // A two-dimensional kind for the kind table (kindOps): its make-up's code (QRCode,
 // DataMatrixCode, PDF417Code) travels in the made code to its generation. Size is
-// null for the kinds the table keeps no width for (the QR kinds).
+// null for the kinds the table keeps no width for (the QR kinds); it is told apart by
+// its type, as sanitized builds do not take a function's address compared with null
+// as a constant.
 #pragma once
+
+#include <type_traits>
 
 #include "foundation/kind_ops.h"
 
 namespace quox {
 
-template <class R, class Code, ASErr (*Setup)(R*), Code (*Makeup)(R*), void (*Size)(const R*, double*, double*),
+template <class R, class Code, ASErr (*Setup)(R*), Code (*Makeup)(R*), auto Size,
           ASErr (*GenWith)(R*, const Code&, const AIRealMatrix*, int, ArtBuildState&),
           ASErr (*Generate)(R*, AIArtHandle), ASErr (*SetTags)(AIArtHandle, const R*),
           ASErr (*GetTags)(AIArtHandle, R*, bool), void (*SetBlock)(char*, const R*),
@@ -16,7 +20,7 @@ struct EncodedKindOps : NamedKindStorage<R, Generate, SetTags, GetTags, SetBlock
   static ASErr setup(R* r) { return Setup(r); }
   static MadeCode makeup(R* r) { return madeFromEncoded(Makeup(r)); }
   static double width(const R* r)
-    requires(Size != nullptr)
+    requires(!std::is_null_pointer_v<decltype(Size)>)
   {
     double w = 0, h = 0;
     Size(r, &w, &h);
