@@ -1,18 +1,12 @@
 // The barcode pages' messages by id.
 #include "barcode_panel/page_messages.h"
 
-#include <cstddef>
-#include <iterator>
+#include "foundation/message_table.h"
 
 namespace quox::page {
 namespace {
 
-struct MessageRow {
-  PageMessage id;
-  const char* text;
-};
-
-constexpr MessageRow kMessages[] = {
+constexpr MessageRow<PageMessage> kMessages[] = {
     {PageMessage::SameColorQuestion,
      "暗バー／モジュールと文字の塗り色を現在の指定色に揃えてもよろしいですか？\n［バーコードQUOX6］"},
     {PageMessage::ColorTips,
@@ -61,19 +55,10 @@ constexpr MessageRow kMessages[] = {
      "H (30%)」の場合のみ）\n［バーコードQUOX6］"},
 };
 
-constexpr bool oneRowPerIdInOrder() {
-  if (std::size(kMessages) != static_cast<size_t>(PageMessage::Count)) return false;
-  for (size_t i = 0; i < std::size(kMessages); ++i)
-    if (kMessages[i].id != static_cast<PageMessage>(i)) return false;
-  return true;
-}
-static_assert(oneRowPerIdInOrder(), "every message id has its row, in the order of the ids");
+static_assert(rowsInIdOrder(kMessages), "every message id has its row, in the order of the ids");
 
 }  // namespace
 
-const char* message(PageMessage id) {
-  const auto i = static_cast<size_t>(id);
-  return i < std::size(kMessages) ? kMessages[i].text : "";
-}
+const char* message(PageMessage id) { return messageText(kMessages, id); }
 
 }  // namespace quox::page

@@ -12,17 +12,13 @@
 #include "shell/error_report.h"
 #include "shell/plugin.h"
 #include "foundation/quox_globals.h"
+#include "shell/shell_messages.h"
+
+using quox::shellMessage;
+using quox::ShellMessage;
 
 namespace {
 
-constexpr const char* kUpdateNotice =
-    "Illustrator 2021 で「バーコードQUOX6」または「組版QUOX6」を使うには Illustrator 2021 を version 25.0.1 "
-    "以降にアップデートしてください。";
-constexpr const char* kLegacyOffer = "前バージョン QUOX5 のプリセット（ユーザ設定）を継続使用しますか？。\n［QUOX6］";
-constexpr const char* kLegacyCopied =
-    "前バージョンのプリセットフォルダ「QUOX5 User Settings」のファイルを、ホームディレクトリの QUOX6 "
-    "のプリセットフォルダ「QUOX6 User Settings」へ複製しました。\n前バージョンのものは残っていますがこのバージョンでは使用さ"
-    "れません。\n［QUOX6］";
 
 struct WorkBuffer {
   const char* name;
@@ -82,8 +78,9 @@ ASErr offerLegacyPresets(const char* userFolder) {
     if (!quox::checkLegacyPresetFolder(homeFolder().c_str(), hostFolder.GetFullPath().c_str(), legacy, sizeof legacy))
       return kNoErr;
   }
-  if (!sAIUser->YesNoAlert(kLegacyOffer)) return kNoErr;
-  if (quox::setupPresetFolder(legacy, userFolder, false) == kNoErr) sAIUser->MessageAlert(kLegacyCopied);
+  if (!sAIUser->YesNoAlert(shellMessage(ShellMessage::LegacyPresetsQuestion))) return kNoErr;
+  if (quox::setupPresetFolder(legacy, userFolder, false) == kNoErr)
+    sAIUser->MessageAlert(shellMessage(ShellMessage::LegacyPresetsCopied));
   return kNoErr;
 }
 
@@ -97,7 +94,7 @@ ASErr checkInstall_and_allocBuffers(SPPluginRef pluginRef) {
   if (!g->installOverride_f && !factorySettingsInstalled(pluginRef)) return kInstallInvalidErr;
   if (g->firstUseDone_f) return kNoErr;
   if (g->hostMajorVersion == 25 && g->hostMinorVersion == 0 && g->hostRevision == 0)
-    sAIUser->MessageAlert(kUpdateNotice);
+    sAIUser->MessageAlert(shellMessage(ShellMessage::HostUpdateNotice));
   g->firstUseDone_f = 1;
   initCCA();
   initQRData();

@@ -17,7 +17,11 @@
 #include "host/sdk/AIUser.h"
 #include "shell/error_report.h"
 #include "shell/plugin.h"
+#include "shell/shell_messages.h"
 #include "shell/ui_utils.h"
+
+using quox::shellMessage;
+using quox::ShellMessage;
 
 namespace {
 
@@ -117,7 +121,7 @@ bool BarcodeQUOX5_HelpViewController::locatePage(int page, ai::FilePath& path, b
   path.AddComponent(kHelpFolderName).AddComponent(name).AddExtension(kHelpPageExtension);
   pathFailed = false;
   if (path.Exists()) return true;
-  sAIUser->ErrorAlert(kHelpFileMissing);
+  sAIUser->ErrorAlert(shellMessage(ShellMessage::HelpFileMissing));
   return false;
 }
 
@@ -141,7 +145,7 @@ void BarcodeQUOX5_HelpViewController::createBatchViewHtmlFile() {
     bool pathFailed = false;
     if (!locatePage(*page, last, pathFailed)) return;
     if (!readFileBytes(last.GetFullPath(), buffer)) {
-      sAIUser->ErrorAlert(kHelpFileMissing);
+      sAIUser->ErrorAlert(shellMessage(ShellMessage::HelpFileMissing));
       return;
     }
   }
@@ -227,7 +231,7 @@ bool BarcodeQUOX5_HelpViewController::displayOnBrowserWarning() {
   AIBoolean muted = 0;
   if (!sAIPreference->GetBooleanPreference(kDontShowWarningAgainPrefix, kHelpBrowserWarningKey, muted) && muted)
     return true;
-  return sAIUser->OKAlert(kHelpBrowserWarning, true, kHelpBrowserWarningKey) != 0;
+  return sAIUser->OKAlert(shellMessage(ShellMessage::HelpBrowserWarning), true, kHelpBrowserWarningKey) != 0;
 }
 
 bool BarcodeQUOX5_HelpViewController::launchBrowserAndOpenURL(const std::string& url) {

@@ -20,13 +20,6 @@ ASErr setupDefaultParms_Help(SPPluginRef plugin, HelpParams* record);
 
 // The don't-show-again key of the warning before a help page opens in the browser.
 inline constexpr const char* kHelpBrowserWarningKey = "_ZoLM_BCHKQUOX5_DisplayHelpOnBrowserWarning_";
-inline constexpr const char* kHelpBrowserWarning =
-    "ブラウザ・アプリケーションで QUOX6 のヘルプ（ローカルファイル）を開きます。\n"
-    "語句の検索や関連ページの並列表示などにご利用ください。";
-inline constexpr const char* kHelpFileMissing =
-    "バーコードQUOX6に必要なファイルが見つかりません。\n"
-    "インストールが正しくおこなわれていないかファイル名が変更されている可能性があります。\n"
-    "バーコードQUOX6のインストールをし直してください。";
 // From this system version on the newer page view is shown.
 inline constexpr ai_int32 kNewerWebViewSystemVersion = 1100;
 

@@ -7,14 +7,14 @@
 #include "shell/menus.h"
 #include "shell/plugin.h"
 #include "shell/prefs_dialogs.h"
+#include "shell/shell_messages.h"
+
+using quox::shellMessage;
+using quox::ShellMessage;
 
 namespace {
 
 constexpr ASErr kNoDocument = MakeFourCC("DOC?");
-constexpr const char* kUseOrderQuestion =
-    "バーコード種のメニュー項目を使用順にします。項目は選択されるたびに最上位置へ送られます。";
-constexpr const char* kFixOrderQuestion =
-    "バーコード種のメニュー項目の順序を固定します。現在の順序を維持しますか？〈いいえ〉を選ぶと初期化されます。";
 
 bool isShown(const QUOX4PanelCtrlr* ctrlr) {
   bool shown = false;
@@ -46,7 +46,7 @@ ASErr QUOX4Plugin::dispatchBarcodeCommand(AIMenuItemHandle item, bool& handled) 
   handled = true;
   auto needsDocument = [this]() {
     ASErr err = checkAIDocument(false);
-    if (err == kNoDocument) sAIUser->MessageAlert(kNoDocumentMessage);
+    if (err == kNoDocument) sAIUser->MessageAlert(shellMessage(ShellMessage::NoDocument));
     return err == kNoErr;
   };
   if (item == g->editSelectedItem) {
@@ -95,7 +95,7 @@ ASErr QUOX4Plugin::dispatchKumihanCommand(AIMenuItemHandle item, bool& handled) 
     return kNoErr;
   }
   ASErr err = checkAIDocument(false);
-  if (err == kNoDocument) sAIUser->MessageAlert(kNoDocumentMessage);
+  if (err == kNoDocument) sAIUser->MessageAlert(shellMessage(ShellMessage::NoDocument));
   if (err) return kNoErr;
   if (item == g->textAdjustItem) {
     if (!textAdjustCtrlr) {
@@ -133,11 +133,11 @@ ASErr QUOX4Plugin::showPrefsDialog(bool barcode) {
 
 ASErr QUOX4Plugin::toggleMenuOrder() {
   if (g->menuOrderFixed_f) {
-    if (!sAIUser->OKAlert(kUseOrderQuestion, true, nullptr)) return kNoErr;
+    if (!sAIUser->OKAlert(shellMessage(ShellMessage::UseOrderQuestion), true, nullptr)) return kNoErr;
     if (g->currentBCKind != -1)
       if (ASErr err = reorderBarcodeMenuItems(g->currentBCKind)) return err;
   } else {
-    const ai_int32 answer = sAIUser->YesNoCancelAlert(kFixOrderQuestion);
+    const ai_int32 answer = sAIUser->YesNoCancelAlert(shellMessage(ShellMessage::FixOrderQuestion));
     if (answer == 2) return kNoErr;
     if (answer == 0)
       if (ASErr err = resetBarcodeMenuOrder()) return err;
@@ -146,12 +146,20 @@ ASErr QUOX4Plugin::toggleMenuOrder() {
   return sAIMenu->SetItemText(g->menuOrderItem, BarcodeMenuOrderOptItemStr[g->menuOrderFixed_f ? 0 : 1]);
 }
 
-ASErr QUOX4Plugin::UpdateMenuItem(AIMenuMessage*) {
+ASErr QUOX4Plugin::UpdateMenuItem(AIMenuMessage* message) {
   if (!g) return kNoErr;
+  // The host asks after each item that wants updating in turn: the item asked after is
+  // checked or cleared; a message for none of these items updates them all.
+  const AIMenuItemHandle asked = message ? message->menuItem : nullptr;
+  bool ours = asked && asked == g->textAdjustItem;
+  for (ai_int16 k = 0; k < kBarcodeKindCount && !ours; ++k) ours = asked == g->kindItems[k];
+  for (ai_int16 m = 0; m < kKumihanModeCount && !ours; ++m) ours = asked == g->khModeItems[m];
+  auto check = [&](AIMenuItemHandle item, bool checked) {
+    if (!ours || item == asked) sAIMenu->CheckItem(item, checked);
+  };
   const bool bcShown = isShown(bcCtrlr), khShown = isShown(khCtrlr);
-  for (ai_int16 k = 0; k < kBarcodeKindCount; ++k)
-    sAIMenu->CheckItem(g->kindItems[g->menuOrder[k]], bcShown && k == g->currentBCKind);
-  for (ai_int16 m = 0; m < kKumihanModeCount; ++m) sAIMenu->CheckItem(g->khModeItems[m], khShown && m == g->currentKHMode);
-  sAIMenu->CheckItem(g->textAdjustItem, isShown(textAdjustCtrlr));
+  for (ai_int16 k = 0; k < kBarcodeKindCount; ++k) check(g->kindItems[g->menuOrder[k]], bcShown && k == g->currentBCKind);
+  for (ai_int16 m = 0; m < kKumihanModeCount; ++m) check(g->khModeItems[m], khShown && m == g->currentKHMode);
+  check(g->textAdjustItem, isShown(textAdjustCtrlr));
   return kNoErr;
 }

@@ -33,8 +33,6 @@ inline constexpr const char* kMenuPrefsPrefix = "BarcodeQUOX6_GenPrefs_ZLM";
 inline constexpr const char* kMenuOrderKey = "MenuOrder2";
 inline constexpr const char* kMenuOrderFixedKey = "MenuOrderFixed2";
 inline constexpr const char* kPluginMenuGroup = "ZolmaSoftwareDev_Plugins_Gr_Name";
-inline constexpr const char* kNoDocumentMessage =
-    "「バーコードQUOX6」または「組版QUOX6」を使うには Illustraotor の新規または既存のドキュメントを開いてください。\n";
 
 // Builds the menu group and both submenus; reads the stored order.
 ASErr addMenu(SPPluginRef plugin);

@@ -5,13 +5,16 @@
 #include "host/sdk/AIUser.h"
 #include "shell/menus.h"
 #include "shell/plugin.h"
+#include "shell/shell_messages.h"
 #include "shell/ui_utils.h"
 
 #include <cstring>
 
+using quox::shellMessage;
+using quox::ShellMessage;
+
 namespace {
 
-constexpr const char* kSelectOneBarcode = "バーコードQUOXで作成したバーコードをひとつ選択してください。";
 
 }  // namespace
 
@@ -64,7 +67,7 @@ ai_int16 QUOX4Plugin::checkSelectedBarcode() {
   const SelectedBarcodeKindProc proc = ctrlrFactory().getSelectedBarcodeKind;
   if (!proc || proc(code)) return -1;
   if (code < 0) {
-    sAIUser->MessageAlert(kSelectOneBarcode);
+    sAIUser->MessageAlert(shellMessage(ShellMessage::SelectOneBarcode));
     return -1;
   }
   return panelKindOfSymbologyCode(code);
@@ -91,7 +94,7 @@ ASErr QUOX4Plugin::ShowKumihanPanel(ai_int16 mode, bool fromMenu) {
   g->currentKHMode = mode;
   khCtrlr = CreateKumihanCtrlr(mode);
   if (!khCtrlr) return kNoErr;
-  if (mode == 0 || mode == 1) khCtrlr->UpdateLiveKHGuide();
+  if (mode == quox::merge_mode::kSerial || mode == quox::merge_mode::kRecords) khCtrlr->UpdateLiveKHGuide();
   else khCtrlr->sendParamsToUI(true);
   khCtrlr->SendAssignInfo(false);
   return kNoErr;

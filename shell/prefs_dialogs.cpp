@@ -9,6 +9,10 @@
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIUser.h"
 #include "shell/plugin.h"
+#include "shell/shell_messages.h"
+
+using quox::shellMessage;
+using quox::ShellMessage;
 
 // ---- controllers ------------------------------------------------------------------
 
@@ -45,7 +49,7 @@ void BCPrefsCtrlr::set_oldOriginWithBearerbar_f(uint8_t on) { workingPrefsData->
 void BCPrefsCtrlr::set_textOverprint_f(uint8_t on) { workingPrefsData->textOverprint_f = on ? 1 : 0; }
 
 void BCPrefsCtrlr::set_enableRoundCap_f(uint8_t on) {
-  if (on) sAIUser->MessageAlert(kRoundCapNotice);
+  if (on) sAIUser->MessageAlert(shellMessage(ShellMessage::RoundCapNotice));
   workingPrefsData->enableRoundCap_f = on ? 1 : 0;
 }
 
@@ -119,7 +123,7 @@ void BarcodeQUOX5_PrefsDialogController::okBtnAction() { window_->stopModal(ui::
 void BarcodeQUOX5_PrefsDialogController::cancelBtnAction() { window_->stopModal(ui::kModalResponseCancel); }
 
 void BarcodeQUOX5_PrefsDialogController::initPrefsBtnAction() {
-  if (!sAIUser->OKAlert(kResetPrefsQuestion, true, nullptr)) return;
+  if (!sAIUser->OKAlert(shellMessage(ShellMessage::ResetPrefsQuestion), true, nullptr)) return;
   if (prefsCtrlr) prefsCtrlr->loadDefaults();
   sendParameters();
 }

@@ -14,10 +14,6 @@
 
 inline constexpr const char* kBCPrefsTitle = "バーコードQUOX6: 環境設定";
 inline constexpr const char* kKHPrefsTitle = "組版QUOX6: 環境設定";
-inline constexpr const char* kRoundCapNotice =
-    "本オプションによる形状はデザインの一種です。バー両端の形状は規定されていませんが、規格外の仕様ですので、"
-    "デザイン性を求めない場合はこのオプションをオフにしてください。\n［バーコードQUOX6］";
-inline constexpr const char* kResetPrefsQuestion = "環境設定を既定値に戻してもよろしいですか？";
 
 // ShowDialog's answers besides a write failure's status.
 inline constexpr ai_int32 kPrefsConfirmed = 0;

@@ -14,24 +14,15 @@
 #include "shell/error_report.h"
 #include "shell/plugin.h"
 #include "shell/preset_dialogs.h"
+#include "shell/shell_messages.h"
+
+using quox::shellMessage;
+using quox::ShellMessage;
 
 namespace {
 
 constexpr char kTitle[] = "QUOX6";
-constexpr char kAddMessage[] = "現在の設定を次の名前で保存します。［QUOX6］";
-constexpr char kUpdateMessage[] = "選択中のプリセットを、次の名前と現在の設定で更新します。［QUOX6］";
 constexpr char kNameLabel[] = "名前：";
-constexpr char kDeleteMessage[] = "選択されているプリセットを削除します。（復元できません！）［QUOX6］";
-constexpr char kFullMessage[] = "これ以上プリセットを追加できません。［QUOX6］";
-constexpr char kOverLimitMessage[] = "プリセット数が限界を超えますので一部またはすべてインポートできません。［QUOX6］";
-constexpr char kExportTargetFormat[] =
-    "エクスポート先としてプリセットファイル %s を含むフォルダ（ %s など）を選択してください。\n［QUOX6］";
-constexpr char kImportSourceFormat2[] =
-    "インポート元としてプリセットファイル %s か %s を含むフォルダ（ %s, %s, %s など）を選択してください。\n［QUOX6］";
-constexpr char kImportSourceFormat1[] =
-    "インポート元としてプリセットファイル %s を含むフォルダ（ %s, %s など）を選択してください。\n［QUOX6］";
-constexpr char kImportFolderMessage[] = "インポート元のプリセットファイルのあるフォルダを選択してください。［QUOX6］";
-constexpr char kExportFolderMessage[] = "エクスポート先のプリセットファイルのあるフォルダを選択してください。［QUOX6］";
 constexpr size_t kPresetNameMaxBytes = 255;
 constexpr size_t kImportedBlockUTF8Size = 32769;  // a converted block keeps at most 32768 bytes
 
@@ -128,7 +119,7 @@ ASErr PresetCtrlr::_addPresetData(char* name, size_t nameSize, ai_int16 count) {
   if (!head) return kNoErr;
   char proposed[32];
   std::snprintf(proposed, sizeof proposed, "Preset #%hd", static_cast<short>(count + 1));
-  if (ASErr st = askName(kAddMessage, proposed)) return st;
+  if (ASErr st = askName(shellMessage(ShellMessage::AddPresetPrompt), proposed)) return st;
   if (ASErr st = quox::writePresetData(head)) return storeFailed(st);
   quox::copyTextCut(name, nameSize, head->presetName, std::strlen(head->presetName));
   return kNoErr;
@@ -138,7 +129,7 @@ ASErr PresetCtrlr::_updatePresetData(char* name, size_t nameSize, ai_int16 index
   quox::PresetRecordHead* head = record();
   if (!head) return kNoErr;
   const std::string proposed = name ? name : "";
-  if (ASErr st = askName(kUpdateMessage, proposed.c_str())) return st;
+  if (ASErr st = askName(shellMessage(ShellMessage::UpdatePresetPrompt), proposed.c_str())) return st;
   if (ASErr st = quox::updatePresetData(head, index)) return storeFailed(st);
   quox::copyTextCut(name, nameSize, head->presetName, std::strlen(head->presetName));
   return kNoErr;
@@ -147,7 +138,7 @@ ASErr PresetCtrlr::_updatePresetData(char* name, size_t nameSize, ai_int16 index
 ASErr PresetCtrlr::_deletePresetData(const ai_int16* indices, ai_int16 count) {
   quox::PresetRecordHead* head = record();
   if (!head) return kNoErr;
-  if (!sAIUser->OKAlert(kDeleteMessage, true, nullptr)) return kCanceledErr;
+  if (!sAIUser->OKAlert(shellMessage(ShellMessage::DeletePresetQuestion), true, nullptr)) return kCanceledErr;
   if (ASErr st = quox::deletePresetData(head, indices, count)) return storeFailed(st);
   return kNoErr;
 }
@@ -169,7 +160,8 @@ ASErr PresetCtrlr::_exportPresetToFile(const ai_int16* indices, ai_int16 count) 
     const ASErr st = quox::exportPresetData(target.c_str(), head, indices[i]);
     if (st == kNoErr) continue;
     if (st == quox::kPresetExportErr)
-      messageAlert(formatted(kExportTargetFormat, {head->presetFileName, quox::kPresetUserFolderName}));
+      messageAlert(
+          formatted(shellMessage(ShellMessage::ExportTargetFormat), {head->presetFileName, quox::kPresetUserFolderName}));
     else if (st != quox::kPresetLegacyTextErr)  // the store told that one itself
       zlm::report_error(st);
     return st;
@@ -180,11 +172,11 @@ ASErr PresetCtrlr::_exportPresetToFile(const ai_int16* indices, ai_int16 count) 
 ASErr PresetCtrlr::reportImportSourceMissing() const {
   const quox::PresetRecordHead* head = record();
   if (head->oldPresetFileName[0])
-    messageAlert(formatted(kImportSourceFormat2, {head->presetFileName, head->oldPresetFileName,
-                                                  quox::kPresetUserFolderName, quox::kPresetLegacyFolderName,
-                                                  "QUOX4 User Settings 2012, QUOX4 User Settings"}));
+    messageAlert(formatted(shellMessage(ShellMessage::ImportSourceTwoFilesFormat),
+                           {head->presetFileName, head->oldPresetFileName, quox::kPresetUserFolderName,
+                            quox::kPresetLegacyFolderName, "QUOX4 User Settings 2012, QUOX4 User Settings"}));
   else
-    messageAlert(formatted(kImportSourceFormat1,
+    messageAlert(formatted(shellMessage(ShellMessage::ImportSourceFormat),
                            {head->presetFileName, quox::kPresetUserFolderName, quox::kPresetLegacyFolderName}));
   return quox::kPresetImportErr;
 }
@@ -198,7 +190,7 @@ ASErr PresetCtrlr::_importPresetFromFile() {
   if (ASErr st = quox::pickupPresetName(path, nullptr, &count)) return st;
   const ai_int16 freeCount = static_cast<ai_int16>(quox::kPresetMaxUserPresets - count);
   if (freeCount <= 0) {
-    messageAlert(kFullMessage);
+    messageAlert(shellMessage(ShellMessage::PresetsFull));
     return -1;
   }
   std::string folder;
@@ -225,7 +217,7 @@ ASErr PresetCtrlr::importPresetToFile(const ai_int16* indices, ai_int16 count) {
   if (ASErr st = sSPBlocks->AllocateBlock(kImportedBlockUTF8Size, "blockData", &buffer)) return st;
   char* block = static_cast<char*>(buffer);
   if (count > importSpecs.freeCount) {
-    messageAlert(kOverLimitMessage);
+    messageAlert(shellMessage(ShellMessage::PresetsOverLimit));
     count = importSpecs.freeCount;
   }
   ASErr st = kNoErr;
@@ -253,7 +245,8 @@ ASErr PresetCtrlr::getNameFromImportPresetFile(_PresetName_** list, ai_int16* co
 ASErr selectImportExportFolder(std::string& folder, bool addSlash, bool import_f) {
   quox::FoundationGlobals& fg = quox::foundationGlobals();
   ai::FilePath path(fg.importExportFolder);
-  const ASErr st = sAIUser->GetDirectoryDialog(import_f ? kImportFolderMessage : kExportFolderMessage, path);
+  const ASErr st = sAIUser->GetDirectoryDialog(
+      shellMessage(import_f ? ShellMessage::ImportFolderPrompt : ShellMessage::ExportFolderPrompt), path);
   if (st == kFileDialogCanceledErr) return st;
   if (st) {
     zlm::report_error(st);

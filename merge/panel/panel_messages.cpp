@@ -1,18 +1,12 @@
 // The data-merge pages' messages by id.
 #include "merge/panel/panel_messages.h"
 
-#include <cstddef>
-#include <iterator>
+#include "foundation/message_table.h"
 
 namespace quox {
 namespace {
 
-struct PanelMessageRow {
-  PanelMessage id;
-  const char* text;
-};
-
-constexpr PanelMessageRow kPanelMessages[] = {
+constexpr MessageRow<PanelMessage> kPanelMessages[] = {
     {PanelMessage::SelectTemplate,
      "ページに配列するひな型のオブジェクトを選択してください。\n［組版QUOX6］"},
     {PanelMessage::DoneAdding,
@@ -75,19 +69,10 @@ constexpr PanelMessageRow kPanelMessages[] = {
      "［組版QUOX6］"},
 };
 
-constexpr bool oneRowPerIdInOrder() {
-  if (std::size(kPanelMessages) != static_cast<size_t>(PanelMessage::Count)) return false;
-  for (size_t i = 0; i < std::size(kPanelMessages); ++i)
-    if (kPanelMessages[i].id != static_cast<PanelMessage>(i)) return false;
-  return true;
-}
-static_assert(oneRowPerIdInOrder(), "every message id has its row, in the order of the ids");
+static_assert(rowsInIdOrder(kPanelMessages), "every message id has its row, in the order of the ids");
 
 }  // namespace
 
-const char* panelMessage(PanelMessage id) {
-  const auto i = static_cast<size_t>(id);
-  return i < std::size(kPanelMessages) ? kPanelMessages[i].text : "";
-}
+const char* panelMessage(PanelMessage id) { return messageText(kPanelMessages, id); }
 
 }  // namespace quox

@@ -4,6 +4,7 @@
 #include "foundation/art_builder.h"
 #include "foundation/bc_colors.h"
 #include "foundation/placement.h"
+#include "foundation/kind_ops.h"
 #include "foundation/symbology_table.h"
 #include "foundation/quox_globals.h"
 #include "symbologies/databar/databar_params.h"
@@ -76,38 +77,28 @@ ASErr regenerate(_Params_RSS_* r, AIArtHandle location, int16_t symbologyCode, M
                           [&](ArtBuildState& state) { return generateWith(r, code, &m, 0, form, state); });
 }
 
-// The table's untyped operations over the record.
-_Params_RSS_* rec(void* p) { return static_cast<_Params_RSS_*>(p); }
-const _Params_RSS_* rec(const void* p) { return static_cast<const _Params_RSS_*>(p); }
-
+// One DataBar kind for the kind table (kindOps): its typed operations.
 template <ASErr (*Setup)(_Params_RSS_*), MakeupFn Makeup,
           double (*Width)(const _Params_RSS_*, double*), FormFn Form, ASErr (*Regen)(_Params_RSS_*, AIArtHandle),
           ASErr (*SetTags)(AIArtHandle, const _Params_RSS_*), ASErr (*GetTags)(AIArtHandle, _Params_RSS_*, bool),
           void (*SetBlock)(char*, const _Params_RSS_*), void (*GetBlock)(const char*, _Params_RSS_*, ai_int16)>
-SymbologyOps opsOf() {
-  SymbologyOps ops;
-  ops.recordSize = sizeof(_Params_RSS_);
-  ops.setupDefaultParms = [](void* r) { return Setup(rec(r)); };
-  ops.makeupCode = [](void* r) {
+struct DataBarKindOps : NamedKindStorage<_Params_RSS_, Regen, SetTags, GetTags, SetBlock, GetBlock> {
+  using Record = _Params_RSS_;
+  static ASErr setup(Record* r) { return Setup(r); }
+  static MadeCode makeup(Record* r) {
     char cdText[4] = {};
-    DataBarCode code = Makeup(rec(r), cdText);
+    DataBarCode code = Makeup(r, cdText);
     MadeCode made = madeFromComposed(static_cast<const ComposedCode&>(code), cdText);
     made.detail = std::move(code);
     return made;
-  };
-  ops.calcFullWidth = [](const void* r) { return Width(rec(r), nullptr); };
-  ops.genBarcode = [](void* r, const MadeCode& made, const AIRealMatrix& m, ArtBuildState& state) {
+  }
+  static double width(const Record* r) { return Width(r, nullptr); }
+  static MadeGroup gen(Record* r, const MadeCode& made, const AIRealMatrix& m, ArtBuildState& state) {
     const DataBarCode* code = made.detailAs<DataBarCode>();
     if (!code) return MadeGroup{kBadParameterErr, nullptr};
-    return madeGroupOf(generateWith(rec(r), *code, &m, state.mergeFlag, Form, state), state);
-  };
-  ops.generateBarcode = [](void* r, AIArtHandle art) { return Regen(rec(r), art); };
-  ops.setTagParams = [](AIArtHandle art, const void* r) { return SetTags(art, rec(r)); };
-  ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) { return GetTags(art, rec(r), dataOnly); };
-  ops.setPresetBlockData = [](char* block, const void* r) { SetBlock(block, rec(r)); };
-  ops.getPresetBlockData = [](const char* block, void* r, ai_int16 index) { GetBlock(block, rec(r), index); };
-  return ops;
-}
+    return madeGroupOf(generateWith(r, *code, &m, state.mergeFlag, Form, state), state);
+  }
+};
 
 }  // namespace
 
@@ -132,20 +123,18 @@ ASErr generateBarcode_RSSExp(_Params_RSS_* r, AIArtHandle location) {
 }
 
 ASErr registerDataBarSymbologies() {
-  const SymbologyOps type1 =
-      opsOf<setupDefaultParms_RSS14, makeupCode_RSS14, calcFullWidth_RSS14, formRSS14, generateBarcode_RSS14,
-            setTagParams_RSS14, getTagParams_RSS14, setPresetBlockData_RSS14, getPresetBlockData_RSS14>();
-  const SymbologyOps limited =
-      opsOf<setupDefaultParms_RSSLim, makeupCode_RSSLim, calcFullWidth_RSSLim, formRSSLim,
-            generateBarcode_RSSLim, setTagParams_RSSLim, getTagParams_RSSLim, setPresetBlockData_RSSLim,
-            getPresetBlockData_RSSLim>();
-  const SymbologyOps expanded =
-      opsOf<setupDefaultParms_RSSExp, makeupCode_RSSExp, calcFullWidth_RSSExp, formRSSExp,
-            generateBarcode_RSSExp, setTagParams_RSSExp, getTagParams_RSSExp, setPresetBlockData_RSSExp,
-            getPresetBlockData_RSSExp>();
-  if (ASErr err = setSymbologyOps(BarcodeKind::DataBar, type1)) return err;
-  if (ASErr err = setSymbologyOps(BarcodeKind::DataBarLimited, limited)) return err;
-  return setSymbologyOps(BarcodeKind::DataBarExpanded, expanded);
+  using Type1 = DataBarKindOps<setupDefaultParms_RSS14, makeupCode_RSS14, calcFullWidth_RSS14, formRSS14,
+                               generateBarcode_RSS14, setTagParams_RSS14, getTagParams_RSS14,
+                               setPresetBlockData_RSS14, getPresetBlockData_RSS14>;
+  using Limited = DataBarKindOps<setupDefaultParms_RSSLim, makeupCode_RSSLim, calcFullWidth_RSSLim, formRSSLim,
+                                 generateBarcode_RSSLim, setTagParams_RSSLim, getTagParams_RSSLim,
+                                 setPresetBlockData_RSSLim, getPresetBlockData_RSSLim>;
+  using Expanded = DataBarKindOps<setupDefaultParms_RSSExp, makeupCode_RSSExp, calcFullWidth_RSSExp, formRSSExp,
+                                  generateBarcode_RSSExp, setTagParams_RSSExp, getTagParams_RSSExp,
+                                  setPresetBlockData_RSSExp, getPresetBlockData_RSSExp>;
+  if (ASErr err = setSymbologyOps(BarcodeKind::DataBar, kindOps<Type1>())) return err;
+  if (ASErr err = setSymbologyOps(BarcodeKind::DataBarLimited, kindOps<Limited>())) return err;
+  return setSymbologyOps(BarcodeKind::DataBarExpanded, kindOps<Expanded>());
 }
 
 }  // namespace quox

@@ -19,38 +19,38 @@ namespace {
 using B = _Params_BOOK_;
 
 const FieldSpec kFields[] = {
-    QUOX_FIELD("A", Flag, B, isbnPut_f),        QUOX_FIELD("B", Flag, B, jan2Put_f),
-    QUOX_FIELD("C", Double, B, scale),          QUOX_FIELD("F", Double, B, widthAdjust),
-    QUOX_FIELD("G", Double, B, dataBarHeight),  QUOX_FIELD("H", Double, B, leftMargin),
-    QUOX_FIELD("I", Double, B, rightMargin),    QUOX_FIELD("J", Double, B, topMargin),
-    QUOX_FIELD("K", Double, B, bottomMargin),   QUOX_FIELD("L", Double, B, centerMargin),
-    QUOX_FIELD("M", Flag, B, frameOpaque_f),    QUOX_FIELD("M0", Double, B, frameOpacity),
-    QUOX_FIELD("N", Double, B, isbnFont.fontSize), QUOX_FIELD("P", Flag, B, isbnTwoLines_f),
-    QUOX_FIELD("Q", Double, B, isbnTextLeading), QUOX_FIELD("T", Double, B, isbnTracking),
-    QUOX_FIELD("U", Double, B, isbnTHScale),    QUOX_FIELD("V", Short, B, font.fontIndex),
-    QUOX_FIELD("W", PString, B, font.fontFace), QUOX_FIELD("W0", Long, B, font.fontFormat),
-    QUOX_FIELD("X", Double, B, font.fontSize),  QUOX_FIELD("Z", Double, B, baseLinePos),
-    QUOX_FIELD("a", Double, B, tracking),       QUOX_FIELD("b", Double, B, tHScale),
-    QUOX_FIELD("c", DataText, B, ISBNCode),     QUOX_FIELD("m", DataText, B, CPCode),
-    QUOX_FIELD("e", PString, B, JANPrfx1),      QUOX_FIELD("f", PString, B, JANPrfx2),
-    QUOX_FIELD("g", Short, B, isbnType),        QUOX_FIELD("h", Flag, B, cpPut_f),
-    QUOX_FIELD("i", Flag, B, jan1Put_f),        QUOX_FIELD("j", Flag, B, outlineText_f),
-    QUOX_FIELD("k", Short, B, isbnFont.fontIndex), QUOX_FIELD("l", PString, B, isbnFont.fontFace),
-    QUOX_FIELD("l0", Long, B, isbnFont.fontFormat), QUOX_FIELD("n", Flag, B, dPricePut_f),
-    QUOX_FIELD("o", Short, B, dPriceFont.fontIndex), QUOX_FIELD("p", PString, B, dPriceFont.fontFace),
-    QUOX_FIELD("p0", Long, B, dPriceFont.fontFormat), QUOX_FIELD("q", Double, B, dPriceFont.fontSize),
-    QUOX_FIELD("r", Double, B, dPriceHrzPos),   QUOX_FIELD("s", Double, B, dPriceVrtPos),
-    QUOX_FIELD("t", Double, B, dPriceTracking), QUOX_FIELD("u", Double, B, dPriceTHScale),
-    QUOX_FIELD("v", CString, B, dPricePart1),   QUOX_FIELD("w", CString, B, dPricePart3),
-    QUOX_FIELD("x", Flag, B, dPriceDigitComma_f), QUOX_FIELD("y", Short, B, dPriceTextAlign),
-    QUOX_FIELD("z", Short, B, isbnTextAlign),   QUOX_FIELD("a0", Short, B, textAlign),
-    QUOX_FIELD("a1", Short, B, dPriceDisplayStyle), QUOX_FIELD("a2", CString, B, dPricePartT1),
-    QUOX_FIELD("a3", CString, B, dPricePartT3), QUOX_FIELD("a4", CString, B, dPricePartT5),
-    QUOX_FIELD("a5", Double, B, dPriceTTax),    QUOX_FIELD("a6", Short, B, dPriceTRoundStyle),
-    QUOX_FIELD("a7", CString, B, dPricePartT6), QUOX_FIELD("a8", Double, B, dPriceTextLeading),
-    QUOX_FIELD("a9", Flag, B, roundCap_f),      QUOX_FIELD("b0", Short, B, symbolStyle),
-    QUOX_FIELD("A2", Flag, B, symbolReverse_f), QUOX_FIELD("A3", Flag, B, barOverprint_f),
-    QUOX_FIELD("A4", Flag, B, textOverprint_f),
+    QUOX_FIELD(B, "A", Flag, isbnPut_f),        QUOX_FIELD(B, "B", Flag, jan2Put_f),
+    QUOX_FIELD(B, "C", Double, scale),          QUOX_FIELD(B, "F", Double, widthAdjust),
+    QUOX_FIELD(B, "G", Double, dataBarHeight),  QUOX_FIELD(B, "H", Double, leftMargin),
+    QUOX_FIELD(B, "I", Double, rightMargin),    QUOX_FIELD(B, "J", Double, topMargin),
+    QUOX_FIELD(B, "K", Double, bottomMargin),   QUOX_FIELD(B, "L", Double, centerMargin),
+    QUOX_FIELD(B, "M", Flag, frameOpaque_f),    QUOX_FIELD(B, "M0", Double, frameOpacity),
+    QUOX_FIELD(B, "N", Double, isbnFont.fontSize), QUOX_FIELD(B, "P", Flag, isbnTwoLines_f),
+    QUOX_FIELD(B, "Q", Double, isbnTextLeading), QUOX_FIELD(B, "T", Double, isbnTracking),
+    QUOX_FIELD(B, "U", Double, isbnTHScale),    QUOX_FIELD(B, "V", Short, font.fontIndex),
+    QUOX_FIELD(B, "W", PString, font.fontFace), QUOX_FIELD(B, "W0", Long, font.fontFormat),
+    QUOX_FIELD(B, "X", Double, font.fontSize),  QUOX_FIELD(B, "Z", Double, baseLinePos),
+    QUOX_FIELD(B, "a", Double, tracking),       QUOX_FIELD(B, "b", Double, tHScale),
+    QUOX_FIELD(B, "c", DataText, ISBNCode),     QUOX_FIELD(B, "m", DataText, CPCode),
+    QUOX_FIELD(B, "e", PString, JANPrfx1),      QUOX_FIELD(B, "f", PString, JANPrfx2),
+    QUOX_FIELD(B, "g", Short, isbnType),        QUOX_FIELD(B, "h", Flag, cpPut_f),
+    QUOX_FIELD(B, "i", Flag, jan1Put_f),        QUOX_FIELD(B, "j", Flag, outlineText_f),
+    QUOX_FIELD(B, "k", Short, isbnFont.fontIndex), QUOX_FIELD(B, "l", PString, isbnFont.fontFace),
+    QUOX_FIELD(B, "l0", Long, isbnFont.fontFormat), QUOX_FIELD(B, "n", Flag, dPricePut_f),
+    QUOX_FIELD(B, "o", Short, dPriceFont.fontIndex), QUOX_FIELD(B, "p", PString, dPriceFont.fontFace),
+    QUOX_FIELD(B, "p0", Long, dPriceFont.fontFormat), QUOX_FIELD(B, "q", Double, dPriceFont.fontSize),
+    QUOX_FIELD(B, "r", Double, dPriceHrzPos),   QUOX_FIELD(B, "s", Double, dPriceVrtPos),
+    QUOX_FIELD(B, "t", Double, dPriceTracking), QUOX_FIELD(B, "u", Double, dPriceTHScale),
+    QUOX_FIELD(B, "v", CString, dPricePart1),   QUOX_FIELD(B, "w", CString, dPricePart3),
+    QUOX_FIELD(B, "x", Flag, dPriceDigitComma_f), QUOX_FIELD(B, "y", Short, dPriceTextAlign),
+    QUOX_FIELD(B, "z", Short, isbnTextAlign),   QUOX_FIELD(B, "a0", Short, textAlign),
+    QUOX_FIELD(B, "a1", Short, dPriceDisplayStyle), QUOX_FIELD(B, "a2", CString, dPricePartT1),
+    QUOX_FIELD(B, "a3", CString, dPricePartT3), QUOX_FIELD(B, "a4", CString, dPricePartT5),
+    QUOX_FIELD(B, "a5", Double, dPriceTTax),    QUOX_FIELD(B, "a6", Short, dPriceTRoundStyle),
+    QUOX_FIELD(B, "a7", CString, dPricePartT6), QUOX_FIELD(B, "a8", Double, dPriceTextLeading),
+    QUOX_FIELD(B, "a9", Flag, roundCap_f),      QUOX_FIELD(B, "b0", Short, symbolStyle),
+    QUOX_FIELD(B, "A2", Flag, symbolReverse_f), QUOX_FIELD(B, "A3", Flag, barOverprint_f),
+    QUOX_FIELD(B, "A4", Flag, textOverprint_f),
 };
 
 const FieldSpec* field(const char* key) {
@@ -115,9 +115,9 @@ void factoryDisplayPrice(B* r, bool everything) {
     r->dPriceTracking = f.dPriceTracking;
     r->dPriceTHScale = f.dPriceTHScale;
     r->dPriceDigitComma_f = 1;
-    r->dPriceDisplayStyle = 1;
+    r->dPriceDisplayStyle = quox::price_display::kWithTax;
   } else {
-    r->dPriceDisplayStyle = 0;
+    r->dPriceDisplayStyle = quox::price_display::kPlain;
   }
   r->dPriceTRoundStyle = 0;
   std::memcpy(r->dPricePartT1, f.dPricePartT1, sizeof f.dPricePartT1);
@@ -252,10 +252,10 @@ ASErr readDigitTexts(TagReader& t) {
 void readFlagsAndIsbnFont(TagReader& t) {
   B* r = t.r;
   const bool tosho = std::strcmp(t.fmt.kindTag, bookRow().legacyKindTag) == 0;
-  if (t.read("g") != kNoErr) r->isbnType = tosho ? 1 : 0;
-  if (r->isbnType == -1) r->isbnType = 1;
+  if (t.read("g") != kNoErr) r->isbnType = tosho ? quox::isbn_type::kThirteenDigits : quox::isbn_type::kTenDigits;
+  if (r->isbnType == quox::isbn_type::kUnchosen) r->isbnType = quox::isbn_type::kThirteenDigits;
   if (t.read("h") != kNoErr) r->cpPut_f = r->isbnPut_f;
-  if (t.read("i") != kNoErr) r->jan1Put_f = r->isbnType == 1 ? 1 : r->jan2Put_f;
+  if (t.read("i") != kNoErr) r->jan1Put_f = r->isbnType == quox::isbn_type::kThirteenDigits ? 1 : r->jan2Put_f;
   if (t.read("j") != kNoErr) r->outlineText_f = 0;
   if (t.fmt.current) {
     t.read("k");
@@ -334,7 +334,7 @@ ASErr getTagParams_BOOK(AIArtHandle art, quox::_Params_BOOK_* r, bool dataOnly) 
       if (t.shortValue("z", &v) == kNoErr) r->isbnTextAlign = v;
       if (t.shortValue("a0", &v) == kNoErr) r->textAlign = v;
       if (t.read("a9") != kNoErr) r->roundCap_f = 0;
-      if (t.read("b0") != kNoErr) r->symbolStyle = 0;
+      if (t.read("b0") != kNoErr) r->symbolStyle = quox::book_style::kByTextAlign;
       if (t.read("A2") != kNoErr) r->symbolReverse_f = 0;
       if (t.read("A3") != kNoErr) r->barOverprint_f = 0;
       if (t.read("A4") != kNoErr) r->textOverprint_f = 0;
@@ -387,7 +387,8 @@ void getPresetBlockData_BOOK(const char* block, void* record, ai_int16 index) {
   }
   readBlock(block, "e", r);
   readBlock(block, "f", r);
-  if (!readBlock(block, "g", r) || r->isbnType == -1) r->isbnType = 1;
+  if (!readBlock(block, "g", r) || r->isbnType == quox::isbn_type::kUnchosen)
+    r->isbnType = quox::isbn_type::kThirteenDigits;
   if (!readBlock(block, "h", r)) r->cpPut_f = 1;
   if (!readBlock(block, "i", r)) r->jan1Put_f = 1;
   if (!readBlock(block, "j", r)) r->outlineText_f = 0;
@@ -400,7 +401,7 @@ void getPresetBlockData_BOOK(const char* block, void* record, ai_int16 index) {
   if (index == -2) resetBlockDefaults(r);
   if (!readBlock(block, "a9", r)) r->roundCap_f = 0;
   quox::getPresetBlockDataBCColor(block, &r->head, false);
-  if (!readBlock(block, "b0", r)) r->symbolStyle = 0;
+  if (!readBlock(block, "b0", r)) r->symbolStyle = quox::book_style::kByTextAlign;
   if (!readBlock(block, "A2", r)) r->symbolReverse_f = 0;
   if (!readBlock(block, "A3", r)) r->barOverprint_f = 0;
   if (!readBlock(block, "A4", r)) r->textOverprint_f = 0;

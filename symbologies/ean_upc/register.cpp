@@ -1,8 +1,9 @@
-// The rows of the EAN/UPC family in the symbology table: each kind's operations adapted to the
-// table's untyped record pointers.
+// The rows of the EAN/UPC family in the symbology table, made by kindOps from each
+// kind's typed operations.
 #include "symbologies/ean_upc/register.h"
 
 #include "foundation/art_builder.h"
+#include "foundation/kind_ops.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/book_frame.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
@@ -16,98 +17,77 @@ namespace quox::ean_upc {
 
 namespace {
 
-using R = _Params_EANUPC_;
-
-template <const EanUpcKindInfo& Info>
-SymbologyOps eanUpcOps(bool (*includeCheckDigit)(const unsigned char*)) {
-  SymbologyOps ops;
-  ops.recordSize = sizeof(R);
-  ops.setupDefaultParms = [](void* r) { return setupDefaultParmsEanUpc(Info, static_cast<R*>(r)); };
-  ops.makeupCode = [](void* r) {
+// An EAN/UPC kind: the family's operations on its kind's description.
+template <const EanUpcKindInfo& Info, bool (*IncludeCheckDigit)(const unsigned char*)>
+struct EanUpcKindOps {
+  using Record = _Params_EANUPC_;
+  static ASErr setup(Record* r) { return setupDefaultParmsEanUpc(Info, r); }
+  static MadeCode makeup(Record* r) {
     char cdText[2] = {};
-    ComposedCode code = makeupCodeEanUpc(Info, static_cast<R*>(r), cdText);
+    ComposedCode code = makeupCodeEanUpc(Info, r, cdText);
     return madeFromComposed(std::move(code), cdText);
-  };
-  ops.includeCheckDigit = includeCheckDigit;
-  ops.calcFullWidth = [](const void* r) { return calcFullWidthEanUpc(Info, static_cast<const R*>(r)); };
-  ops.genBarcode = [](void* r, const MadeCode& code, const AIRealMatrix& m, ArtBuildState& state) {
-    return madeGroupOf(genEanUpcWith(Info, static_cast<R*>(r), code.code, &m, state.mergeFlag, state), state);
-  };
-  ops.generateBarcode = [](void* r, AIArtHandle frame) { return generateBarcodeEanUpc(Info, static_cast<R*>(r), frame); };
-  ops.setTagParams = [](AIArtHandle art, const void* r) { return setTagParamsEanUpc(Info, art, static_cast<const R*>(r)); };
-  ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) {
-    return getTagParamsEanUpc(Info, art, static_cast<R*>(r), dataOnly);
-  };
-  ops.setPresetBlockData = [](char* block, const void* r) { setPresetBlockDataEanUpc(block, static_cast<const R*>(r)); };
-  ops.getPresetBlockData = [](const char* block, void* r, ai_int16 index) {
-    getPresetBlockDataEanUpc(Info, block, static_cast<R*>(r), index);
-  };
-  return ops;
-}
+  }
+  static bool includeCheckDigit(const unsigned char* data) { return IncludeCheckDigit(data); }
+  static double width(const Record* r) { return calcFullWidthEanUpc(Info, r); }
+  static MadeGroup gen(Record* r, const MadeCode& code, const AIRealMatrix& m, ArtBuildState& state) {
+    return madeGroupOf(genEanUpcWith(Info, r, code.code, &m, state.mergeFlag, state), state);
+  }
+  static ASErr generate(Record* r, AIArtHandle frame) { return generateBarcodeEanUpc(Info, r, frame); }
+  static ASErr setTags(AIArtHandle art, const Record* r) { return setTagParamsEanUpc(Info, art, r); }
+  static ASErr getTags(AIArtHandle art, Record* r, bool dataOnly) { return getTagParamsEanUpc(Info, art, r, dataOnly); }
+  static void setBlock(char* block, const Record* r) { setPresetBlockDataEanUpc(block, r); }
+  static void getBlock(const char* block, Record* r, ai_int16 index) { getPresetBlockDataEanUpc(Info, block, r, index); }
+};
 
-SymbologyOps bookOps() {
-  using Bk = _Params_BOOK_;
-  SymbologyOps ops;
-  ops.recordSize = sizeof(Bk);
-  ops.setupDefaultParms = [](void* r) { return setupDefaultParms_BOOK(nullptr, static_cast<Bk*>(r)); };
-  ops.makeupCode = [](void* r) {
+struct BookOps : NamedKindStorage<_Params_BOOK_, generateBarcode_BOOK, setTagParams_BOOK, getTagParams_BOOK,
+                                 setPresetBlockData_BOOK, getPresetBlockData_BOOK> {
+  static ASErr setup(Record* r) { return setupDefaultParms_BOOK(nullptr, r); }
+  static MadeCode makeup(Record* r) {
     char cd[11] = {}, part1[11] = {}, part2[11] = {};
-    ComposedCode code = makeupCode_BOOK(static_cast<const Bk*>(r), cd, part1, part2);
+    ComposedCode code = makeupCode_BOOK(r, cd, part1, part2);
     return madeFromComposed(std::move(code), cd);
-  };
-  ops.calcFullWidth = [](const void* r) {
+  }
+  static double width(const Record* r) {
     double width = 0, height = 0;
-    calcFullSize_BOOK(static_cast<const Bk*>(r), &width, &height);
+    calcFullSize_BOOK(r, &width, &height);
     return width;
-  };
-  ops.genBarcode = [](void* r, const MadeCode& code, const AIRealMatrix& m, ArtBuildState& state) {
-    return madeGroupOf(genBookWith(static_cast<Bk*>(r), code.code, &m, state.mergeFlag, state), state);
-  };
-  ops.generateBarcode = [](void* r, AIArtHandle frame) { return generateBarcode_BOOK(static_cast<Bk*>(r), frame); };
-  ops.setTagParams = [](AIArtHandle art, const void* r) { return setTagParams_BOOK(art, static_cast<const Bk*>(r)); };
-  ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) {
-    return getTagParams_BOOK(art, static_cast<Bk*>(r), dataOnly);
-  };
-  ops.setPresetBlockData = setPresetBlockData_BOOK;
-  ops.getPresetBlockData = getPresetBlockData_BOOK;
-  return ops;
-}
+  }
+  static MadeGroup gen(Record* r, const MadeCode& code, const AIRealMatrix& m, ArtBuildState& state) {
+    return madeGroupOf(genBookWith(r, code.code, &m, state.mergeFlag, state), state);
+  }
+};
 
-SymbologyOps magazineOps() {
-  using Mz = _Params_MAGZ_;
-  SymbologyOps ops;
-  ops.recordSize = sizeof(Mz);
-  ops.setupDefaultParms = [](void* r) { return setupDefaultParms_MAGZ(nullptr, static_cast<Mz*>(r)); };
-  ops.makeupCode = [](void* r) {
+struct MagazineOps : NamedKindStorage<_Params_MAGZ_, generateBarcode_MAGZ, setTagParams_MAGZ, getTagParams_MAGZ,
+                                     setPresetBlockData_MAGZ, getPresetBlockData_MAGZ> {
+  static ASErr setup(Record* r) { return setupDefaultParms_MAGZ(nullptr, r); }
+  static MadeCode makeup(Record* r) {
     char cd[2] = {};
-    ComposedCode code = makeupCode_MAGZ(static_cast<Mz*>(r), cd);
+    ComposedCode code = makeupCode_MAGZ(r, cd);
     return madeFromComposed(std::move(code), cd);
-  };
-  ops.calcFullWidth = [](const void* r) { return calcFullWidth_MAGZ(static_cast<const Mz*>(r)); };
-  ops.genBarcode = [](void* r, const MadeCode& code, const AIRealMatrix& m, ArtBuildState& state) {
-    return madeGroupOf(genMagzWith(static_cast<Mz*>(r), code.code, &m, state.mergeFlag, state), state);
-  };
-  ops.generateBarcode = [](void* r, AIArtHandle frame) { return generateBarcode_MAGZ(static_cast<Mz*>(r), frame); };
-  ops.setTagParams = [](AIArtHandle art, const void* r) { return setTagParams_MAGZ(art, static_cast<const Mz*>(r)); };
-  ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) {
-    return getTagParams_MAGZ(art, static_cast<Mz*>(r), dataOnly);
-  };
-  ops.setPresetBlockData = setPresetBlockData_MAGZ;
-  ops.getPresetBlockData = getPresetBlockData_MAGZ;
-  return ops;
-}
+  }
+  static double width(const Record* r) { return calcFullWidth_MAGZ(r); }
+  static MadeGroup gen(Record* r, const MadeCode& code, const AIRealMatrix& m, ArtBuildState& state) {
+    return madeGroupOf(genMagzWith(r, code.code, &m, state.mergeFlag, state), state);
+  }
+};
 
 }  // namespace
 
 ASErr registerEanUpcSymbologies() {
-  const SymbologyOps rows[] = {
-      eanUpcOps<kJAN13Info>(includeCheckDigit_JAN13), eanUpcOps<kJAN8Info>(includeCheckDigit_JAN8),
-      eanUpcOps<kUPCAInfo>(includeCheckDigit_UPCA), eanUpcOps<kUPCEInfo>(includeCheckDigit_UPCE)};
-  const EanUpcKindInfo* infos[] = {&kJAN13Info, &kJAN8Info, &kUPCAInfo, &kUPCEInfo};
-  for (int i = 0; i < 4; ++i)
-    if (ASErr err = setSymbologyOps(infos[i]->panelKind, rows[i])) return err;
-  if (ASErr err = setSymbologyOps(BarcodeKind::Book, bookOps())) return err;
-  return setSymbologyOps(BarcodeKind::Magazine, magazineOps());
+  const struct {
+    BarcodeKind kind;
+    SymbologyOps ops;
+  } rows[] = {
+      {BarcodeKind::JAN13, kindOps<EanUpcKindOps<kJAN13Info, includeCheckDigit_JAN13>>()},
+      {BarcodeKind::JAN8, kindOps<EanUpcKindOps<kJAN8Info, includeCheckDigit_JAN8>>()},
+      {BarcodeKind::UPCA, kindOps<EanUpcKindOps<kUPCAInfo, includeCheckDigit_UPCA>>()},
+      {BarcodeKind::UPCE, kindOps<EanUpcKindOps<kUPCEInfo, includeCheckDigit_UPCE>>()},
+      {BarcodeKind::Book, kindOps<BookOps>()},
+      {BarcodeKind::Magazine, kindOps<MagazineOps>()},
+  };
+  for (const auto& row : rows)
+    if (ASErr err = setSymbologyOps(row.kind, row.ops)) return err;
+  return kNoErr;
 }
 
 }  // namespace quox::ean_upc

@@ -10,6 +10,7 @@
 #include "symbologies/linear/linear_fields.h"
 #include "symbologies/linear/linear_host.h"
 #include "symbologies/linear/linear_kind.h"
+#include "symbologies/linear/linear_kinds.h"
 #include "symbologies/linear/linear_module.h"
 
 namespace quox {
@@ -94,12 +95,13 @@ ComposedCode makeupCode_NW7(R* r, char* cdText) {
   return finishLinearCheck(ok, std::move(result), cdText);
 }
 
+const LinearKindSpec<R> kCodabarSpec{.kind = BarcodeKind::NW7, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+                                     .tagPlan = &kPlan, .factory = setFactoryParms_NW7,
+                                     .makeup = makeupCode_NW7, .symbol = symbolOf, .text = startStopTextOf<R>};
+
 namespace {
 
-const LinearKindSpec<R> kSpec{.kind = BarcodeKind::NW7, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
-                              .tagPlan = &kPlan, .factory = setFactoryParms_NW7,
-                              .makeup = makeupCode_NW7, .symbol = symbolOf, .text = startStopTextOf<R>};
-using Ops = LinearKindOps<R, kSpec>;
+using Ops = LinearKindOps<R, kCodabarSpec>;
 
 }  // namespace
 

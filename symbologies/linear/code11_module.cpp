@@ -9,6 +9,7 @@
 #include "symbologies/linear/linear_fields.h"
 #include "symbologies/linear/linear_host.h"
 #include "symbologies/linear/linear_kind.h"
+#include "symbologies/linear/linear_kinds.h"
 #include "symbologies/linear/linear_module.h"
 
 namespace quox {
@@ -89,11 +90,16 @@ namespace {
 
 ASErr readGap(AIArtHandle art, R* r) { return readGapTag(art, kind(), &r->charGap, kFactoryGap); }
 
-const LinearKindSpec<R> kSpec{.kind = BarcodeKind::Code11, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
-                              .tagPlan = &kPlan, .factory = setFactoryParms_CODE11,
-                              .makeup = makeupCode_CODE11, .symbol = symbolOf, .text = oneLineText<R>,
-                              .readMoreTags = readGap};
-using Ops = LinearKindOps<R, kSpec>;
+}  // namespace
+
+const LinearKindSpec<R> kCode11Spec{.kind = BarcodeKind::Code11, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+                                    .tagPlan = &kPlan, .factory = setFactoryParms_CODE11,
+                                    .makeup = makeupCode_CODE11, .symbol = symbolOf, .text = oneLineText<R>,
+                                    .readMoreTags = readGap};
+
+namespace {
+
+using Ops = LinearKindOps<R, kCode11Spec>;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "symbologies/linear/linear_fields.h"
 #include "symbologies/linear/linear_host.h"
 #include "symbologies/linear/linear_kind.h"
+#include "symbologies/linear/linear_kinds.h"
 #include "symbologies/linear/linear_module.h"
 
 namespace quox {
@@ -94,12 +95,13 @@ ComposedCode makeupCode_CODE39(R* r, char* cdText) {
   return finishLinearCheck(ok, std::move(result), cdText);
 }
 
+const LinearKindSpec<R> kCode39Spec{.kind = BarcodeKind::Code39, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+                                    .tagPlan = &kPlan, .factory = setFactoryParms_CODE39,
+                                    .makeup = makeupCode_CODE39, .symbol = symbolOf, .text = startStopTextOf<R>};
+
 namespace {
 
-const LinearKindSpec<R> kSpec{.kind = BarcodeKind::Code39, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
-                              .tagPlan = &kPlan, .factory = setFactoryParms_CODE39,
-                              .makeup = makeupCode_CODE39, .symbol = symbolOf, .text = startStopTextOf<R>};
-using Ops = LinearKindOps<R, kSpec>;
+using Ops = LinearKindOps<R, kCode39Spec>;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "symbologies/linear/linear_fields.h"
 #include "symbologies/linear/linear_host.h"
 #include "symbologies/linear/linear_kind.h"
+#include "symbologies/linear/linear_kinds.h"
 #include "symbologies/linear/linear_module.h"
 
 namespace quox {
@@ -78,12 +79,13 @@ ComposedCode makeupCode_CODE93(R* r, char* cdText) {
   return finishLinearCheck(ok, std::move(result), cdText);
 }
 
+const LinearKindSpec<R> kCode93Spec{.kind = BarcodeKind::Code93, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+                                    .tagPlan = &kPlan, .factory = setFactoryParms_CODE93,
+                                    .makeup = makeupCode_CODE93, .symbol = symbolOf, .text = oneLineText<R>};
+
 namespace {
 
-const LinearKindSpec<R> kSpec{.kind = BarcodeKind::Code93, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
-                              .tagPlan = &kPlan, .factory = setFactoryParms_CODE93,
-                              .makeup = makeupCode_CODE93, .symbol = symbolOf, .text = oneLineText<R>};
-using Ops = LinearKindOps<R, kSpec>;
+using Ops = LinearKindOps<R, kCode93Spec>;
 
 }  // namespace
 

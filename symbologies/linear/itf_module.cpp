@@ -11,6 +11,7 @@
 #include "symbologies/linear/linear_fields.h"
 #include "symbologies/linear/linear_host.h"
 #include "symbologies/linear/linear_kind.h"
+#include "symbologies/linear/linear_kinds.h"
 #include "symbologies/linear/linear_module.h"
 #include "symbologies/linear/two_of_five.h"
 
@@ -188,11 +189,16 @@ void readBlock(const char* block, R* r, ai_int16 index) {
   getPresetBlockDataBCColor(block, &r->head, false);
 }
 
-const LinearKindSpec<R> kSpec{.kind = BarcodeKind::ITF, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
-                              .tagPlan = &kPlan, .factory = setFactoryParms_ITF, .makeup = makeupCode_ITF,
-                              .symbol = symbolOf, .frame = frameOf,
-                              .fullWidth = fullWidth, .form = form, .drawable = drawable, .readBlock = readBlock};
-using Ops = LinearKindOps<R, kSpec>;
+}  // namespace
+
+const LinearKindSpec<R> kITFSpec{.kind = BarcodeKind::ITF, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+                                 .tagPlan = &kPlan, .factory = setFactoryParms_ITF, .makeup = makeupCode_ITF,
+                                 .symbol = symbolOf, .frame = frameOf,
+                                 .fullWidth = fullWidth, .form = form, .drawable = drawable, .readBlock = readBlock};
+
+namespace {
+
+using Ops = LinearKindOps<R, kITFSpec>;
 
 }  // namespace
 

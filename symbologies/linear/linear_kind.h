@@ -1,9 +1,12 @@
 // One-row linear kinds described once: a kind states what sets it apart (its
 // record, table row, stored fields, symbol, text and make-up) in a LinearKindSpec,
-// and LinearKindOps makes every module operation from it. The kind's module then
-// defines its named operations as one-line forwarders with QUOX_LINEAR_KIND_OPERATIONS.
+// and LinearKindOps makes every module operation from it (kindOps<LinearKindOps<R, S>>()
+// makes the kind's table row). The kind's module defines the named operations its page
+// and tests call as one-line forwarders with QUOX_LINEAR_KIND_OPERATIONS.
 #pragma once
 
+#include "foundation/art_builder.h"
+#include "foundation/made_code.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/linear/linear_fields.h"
 #include "symbologies/linear/linear_module.h"
@@ -49,9 +52,11 @@ LinearTextRequest startStopTextOf(const R& r, const ComposedCode& code) {
   return startStopText(code.typed, code.composed.size(), r.textAlign, r.showStartStop_f, &r.font);
 }
 
-// The module operations of a kind, from its table row.
+// The module operations of a kind, from its table row; kindOps<LinearKindOps<R, S>>()
+// makes the kind's row of the table from them.
 template <class R, const LinearKindSpec<R>& S>
 struct LinearKindOps {
+  using Record = R;
   static const SymbologyKind& row() { return symbologyOf(S.kind); }
   static LinearFrameParams frame(const R& r) { return S.frame ? S.frame(r) : linearFrameParams(r); }
 
@@ -86,6 +91,15 @@ struct LinearKindOps {
     return genLinearBarcode(r, row().symbologyCode, &genWith, *matrix, mergeFlag);
   }
   static ComposedCode recheck(void* r) { return S.makeup(static_cast<R*>(r), nullptr); }
+  static MadeCode makeup(R* r) {
+    char cdText[kCDTextSize] = {};
+    ComposedCode code = S.makeup(r, cdText);
+    return madeFromComposed(std::move(code), cdText);
+  }
+  static double width(const R* r) { return fullWidth(r); }
+  static MadeGroup gen(R* r, const MadeCode& code, const AIRealMatrix& matrix, ArtBuildState& state) {
+    return madeGroupOf(genWith(r, code.code, matrix, state.mergeFlag, state), state);
+  }
   static ASErr generate(R* r, AIArtHandle frameArt) {
     return generateLinearBarcode(r, frameArt, row().symbologyCode, &recheck, &genWith);
   }

@@ -221,31 +221,7 @@ void getPresetBlockData_TOF(TOFKind k, const char* block, R* r, ai_int16 index) 
   if (index == -2 && k == TOFKind::Interleaved) setPStr(r->data, "1490123456789");
 }
 
-#define QUOX_TOF_KIND_DEFS(K, KIND)                                                                              \
-  ASErr setupDefaultParms_##K(SPPluginRef, R* r) {                                                               \
-    return setupLinearDefaults(r, [](void* p) { setFactoryParms_TOF(KIND, static_cast<R*>(p)); });             \
-  }                                                                                                              \
-  ComposedCode makeupCode_##K(R* r, char* cdText) { return makeupCode_TOF(KIND, r, cdText); }                   \
-  double calcFullWidth_##K(const R* r) { return calcFullWidth_TOF(KIND, r); }                                    \
-  ASErr form##K(const R* r, const ComposedCode& c, PI* pi, const AIRealMatrix& m) {                             \
-    return formTOF(KIND, r, c, pi, m);                                                                           \
-  }                                                                                                              \
-  ASErr genBarcode_##K(R* r, const AIRealMatrix* m, int f) { return genBarcode_TOF(KIND, r, m, f); }           \
-  ASErr genBarcodeWith_##K(R* r, const ComposedCode& c, const AIRealMatrix& m, int f, ArtBuildState& s) {       \
-    return genBarcodeWith_TOF(KIND, r, c, m, f, s);                                                            \
-  }                                                                                                              \
-  ASErr generateBarcode_##K(R* r, AIArtHandle art) { return generateBarcode_TOF(KIND, r, art); }               \
-  ASErr setTagParams_##K(AIArtHandle art, const R* r) { return setTagParams_TOF(KIND, art, r); }               \
-  ASErr getTagParams_##K(AIArtHandle art, R* r, bool d) { return getTagParams_TOF(KIND, art, r, d); }          \
-  void setPresetBlockData_##K(char* b, const void* r) { setPresetBlockData_TOF(KIND, b, static_cast<const R*>(r)); } \
-  void getPresetBlockData_##K(const char* b, void* r, ai_int16 i) {                                             \
-    getPresetBlockData_TOF(KIND, b, static_cast<R*>(r), i);                                                     \
-  }
-QUOX_TOF_KIND_DEFS(2of5, TOFKind::Interleaved)
-QUOX_TOF_KIND_DEFS(CodeTOF, TOFKind::Industrial)
-QUOX_TOF_KIND_DEFS(MtrxTOF, TOFKind::Matrix)
-QUOX_TOF_KIND_DEFS(NecTOF, TOFKind::NEC)
-QUOX_TOF_KIND_DEFS(MSIPlssy, TOFKind::MSI)
-#undef QUOX_TOF_KIND_DEFS
+ComposedCode makeupCode_2of5(R* r, char* cdText) { return makeupCode_TOF(TOFKind::Interleaved, r, cdText); }
+ASErr generateBarcode_2of5(R* r, AIArtHandle frameArt) { return generateBarcode_TOF(TOFKind::Interleaved, r, frameArt); }
 
 }  // namespace quox

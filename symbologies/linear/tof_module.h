@@ -64,25 +64,8 @@ ASErr getTagParams_TOF(TOFKind kind, AIArtHandle art, _Params_TOF_* record, bool
 void setPresetBlockData_TOF(TOFKind kind, char* block, const _Params_TOF_* record);
 void getPresetBlockData_TOF(TOFKind kind, const char* block, _Params_TOF_* record, ai_int16 index);
 
-// The kinds' own operation names, each the family operation of its kind.
-#define QUOX_TOF_KIND_OPS(K)                                                                      \
-  ASErr setupDefaultParms_##K(SPPluginRef plugin, _Params_TOF_* record);                          \
-  ComposedCode makeupCode_##K(_Params_TOF_* record, char* cdText);                                \
-  double calcFullWidth_##K(const _Params_TOF_* record);                                           \
-  ASErr form##K(const _Params_TOF_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix); \
-  ASErr genBarcode_##K(_Params_TOF_* record, const AIRealMatrix* matrix, int mergeFlag);          \
-  ASErr genBarcodeWith_##K(_Params_TOF_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag, \
-                           ArtBuildState& state);                                                 \
-  ASErr generateBarcode_##K(_Params_TOF_* record, AIArtHandle frameArt);                          \
-  ASErr setTagParams_##K(AIArtHandle art, const _Params_TOF_* record);                            \
-  ASErr getTagParams_##K(AIArtHandle art, _Params_TOF_* record, bool dataOnly);                   \
-  void setPresetBlockData_##K(char* block, const void* record);                                   \
-  void getPresetBlockData_##K(const char* block, void* record, ai_int16 index);
-QUOX_TOF_KIND_OPS(2of5)
-QUOX_TOF_KIND_OPS(CodeTOF)
-QUOX_TOF_KIND_OPS(MtrxTOF)
-QUOX_TOF_KIND_OPS(NecTOF)
-QUOX_TOF_KIND_OPS(MSIPlssy)
-#undef QUOX_TOF_KIND_OPS
+// Interleaved 2 of 5's make-up and generation under their own names.
+ComposedCode makeupCode_2of5(_Params_TOF_* record, char* cdText);
+ASErr generateBarcode_2of5(_Params_TOF_* record, AIArtHandle frameArt);
 
 }  // namespace quox

@@ -8,6 +8,7 @@
 #include "foundation/preset_store.h"
 #include "foundation/symbology_table.h"
 #include "foundation/quox_globals.h"
+#include "symbologies/matrix2d/encoded_kind_ops.h"
 #include "symbologies/matrix2d/qr_common.h"
 #include "symbologies/matrix2d/qr_data.h"
 #include "symbologies/matrix2d/qr_layout.h"
@@ -132,43 +133,15 @@ ASErr generateBarcode_MicroQR(_Params_MicroQR_* r, AIArtHandle location) {
   });
 }
 
-namespace {
-
-// A kind's row of operations from its typed functions.
-template <typename R, ASErr (*Setup)(R*), QRCode (*Makeup)(R*),
-          ASErr (*GenWith)(R*, const QRCode&, const AIRealMatrix*, int, ArtBuildState&), ASErr (*Generate)(R*, AIArtHandle),
-          ASErr (*SetTags)(AIArtHandle, const R*), ASErr (*GetTags)(AIArtHandle, R*, bool),
-          void (*SetBlock)(char*, const R*), void (*GetBlock)(const char*, R*, ai_int16)>
-SymbologyOps opsOf() {
-  SymbologyOps ops;
-  ops.recordSize = sizeof(R);
-  ops.setupDefaultParms = [](void* r) { return Setup(static_cast<R*>(r)); };
-  ops.makeupCode = [](void* r) { return madeFromEncoded(Makeup(static_cast<R*>(r))); };
-  ops.genBarcode = [](void* r, const MadeCode& made, const AIRealMatrix& m, ArtBuildState& state) {
-    const QRCode* code = made.detailAs<QRCode>();
-    if (!code) return MadeGroup{kBadParameterErr, nullptr};
-    return madeGroupOf(GenWith(static_cast<R*>(r), *code, &m, state.mergeFlag, state), state);
-  };
-  ops.generateBarcode = [](void* r, AIArtHandle art) { return Generate(static_cast<R*>(r), art); };
-  ops.setTagParams = [](AIArtHandle art, const void* r) { return SetTags(art, static_cast<const R*>(r)); };
-  ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) { return GetTags(art, static_cast<R*>(r), dataOnly); };
-  ops.setPresetBlockData = [](char* b, const void* r) { SetBlock(b, static_cast<const R*>(r)); };
-  ops.getPresetBlockData = [](const char* b, void* r, ai_int16 i) { GetBlock(b, static_cast<R*>(r), i); };
-  return ops;
-}
-
-}  // namespace
-
 ASErr registerQRSymbologies() {
-  const SymbologyOps qrOps =
-      opsOf<_Params_QR_, setupDefaultParms_QR, makeupCode_QR, genBarcodeWith_QR, generateBarcode_QR, setTagParams_QR,
-            getTagParams_QR, setPresetBlockData_QR, getPresetBlockData_QR>();
-  if (ASErr err = setSymbologyOps(BarcodeKind::QR, qrOps)) return err;
-  const SymbologyOps microOps =
-      opsOf<_Params_MicroQR_, setupDefaultParms_MicroQR, makeupCode_MicroQR, genBarcodeWith_MicroQR,
-            generateBarcode_MicroQR, setTagParams_MicroQR, getTagParams_MicroQR, setPresetBlockData_MicroQR,
-            getPresetBlockData_MicroQR>();
-  return setSymbologyOps(BarcodeKind::MicroQR, microOps);
+  using QR = EncodedKindOps<_Params_QR_, QRCode, setupDefaultParms_QR, makeupCode_QR, nullptr, genBarcodeWith_QR,
+                            generateBarcode_QR, setTagParams_QR, getTagParams_QR, setPresetBlockData_QR,
+                            getPresetBlockData_QR>;
+  using MicroQR = EncodedKindOps<_Params_MicroQR_, QRCode, setupDefaultParms_MicroQR, makeupCode_MicroQR, nullptr,
+                                 genBarcodeWith_MicroQR, generateBarcode_MicroQR, setTagParams_MicroQR,
+                                 getTagParams_MicroQR, setPresetBlockData_MicroQR, getPresetBlockData_MicroQR>;
+  if (ASErr err = setSymbologyOps(BarcodeKind::QR, kindOps<QR>())) return err;
+  return setSymbologyOps(BarcodeKind::MicroQR, kindOps<MicroQR>());
 }
 
 }  // namespace quox

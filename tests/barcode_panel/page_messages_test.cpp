@@ -2,11 +2,10 @@
 // changes a page shows the text of its own id, and declining leaves the switch off.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
 
 #include "barcode_panel/page_messages.h"
 #include "tests/barcode_panel/panel_fixture.h"
+#include "tests/support/message_table_check.h"
 
 namespace quox::panel_testing {
 namespace {
@@ -47,15 +46,8 @@ TEST_P(PageQuestions, AskWithTheirOwnMessage) {
 INSTANTIATE_TEST_SUITE_P(Switches, PageQuestions, ::testing::ValuesIn(kQuestions),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every id has its own text: two ids sharing one would show a question for the wrong switch.
 TEST(PageMessageTable, EveryIdHasItsOwnText) {
-  std::set<std::string> seen;
-  for (int i = 0; i < static_cast<int>(PageMessage::Count); ++i) {
-    const std::string text = message(static_cast<PageMessage>(i));
-    EXPECT_FALSE(text.empty()) << i;
-    EXPECT_TRUE(seen.insert(text).second) << i << ": " << text;
-  }
-  EXPECT_STREQ(message(PageMessage::Count), "");
+  quox::test::expectOwnTextPerId<PageMessage>([](PageMessage id) { return message(id); });
 }
 
 }  // namespace

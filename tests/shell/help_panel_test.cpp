@@ -10,7 +10,11 @@
 #include "shell/error_report.h"
 #include "shell/help_panel.h"
 #include "shell/menus.h"
+#include "shell/shell_messages.h"
 #include "shell_fixture.h"
+
+using quox::shellMessage;
+using quox::ShellMessage;
 
 namespace quox::shell::testing {
 namespace {
@@ -215,7 +219,7 @@ TEST_F(HelpPanel, AMissingPageFileShowsTheInstallationAlert) {
   ASSERT_EQ(gPlugin->ShowBCHelpPanel(false, 2), kNoErr);
   ASSERT_EQ(host_->alerts().size(), 1u);
   EXPECT_EQ(host_->alerts()[0].kind, ui::AlertKind::Error);
-  EXPECT_EQ(host_->alerts()[0].text, kHelpFileMissing);
+  EXPECT_EQ(host_->alerts()[0].text, shellMessage(ShellMessage::HelpFileMissing));
   EXPECT_TRUE(web(0)->currentURL().empty());
 }
 

@@ -4,7 +4,11 @@
 #include "shell/menus.h"
 #include "shell/prefs_record.h"
 #include "foundation/quox_globals.h"
+#include "shell/shell_messages.h"
 #include "shell_fixture.h"
+
+using quox::shellMessage;
+using quox::ShellMessage;
 
 namespace quox::shell::testing {
 namespace {
@@ -73,7 +77,7 @@ TEST_F(QUOX4Lifecycle, MenuCommandFirstOnlyRunsTheFirstUse) {
   EXPECT_TRUE(host_->alerts().empty());  // the command itself was not carried out
   ASSERT_EQ(menu(kindKey(0)), kNoErr);   // now it is: no document is open
   ASSERT_EQ(host_->alerts().size(), 1u);
-  EXPECT_EQ(host_->alerts()[0].text, kNoDocumentMessage);
+  EXPECT_EQ(host_->alerts()[0].text, shellMessage(ShellMessage::NoDocument));
   openDocument();
   EXPECT_EQ(liveBlocksNamed("g->longOCRText"), 1);
 }

@@ -6,7 +6,11 @@
 #include "shell/error_report.h"
 #include "shell/menus.h"
 #include "shell/prefs_dialogs.h"
+#include "shell/shell_messages.h"
 #include "shell_fixture.h"
+
+using quox::shellMessage;
+using quox::ShellMessage;
 
 namespace quox::shell::testing {
 namespace {
@@ -146,7 +150,7 @@ TEST_F(PrefsDialogs, ResetClearsEveryOptionButTheEncodingOneAndOKStoresIt) {
     afterReset = {state("oldOriginWithBearerbar_f"), state("textOverprint_f"), state("enableRoundCap_f"), 0, 1, 0};
     ASSERT_TRUE(click(find("okBtn")));
   });
-  EXPECT_EQ(alertsContaining(kResetPrefsQuestion), 1u);
+  EXPECT_EQ(alertsContaining(shellMessage(ShellMessage::ResetPrefsQuestion)), 1u);
   EXPECT_EQ(afterReset, (Flags{0, 0, 0, 0, 1, 0}));
   EXPECT_EQ(record(), (Flags{0, 0, 0, 0, 1, 0})) << "the defaults block clears the data-merge options too";
   EXPECT_EQ(stored(), record());
@@ -193,7 +197,7 @@ TEST_F(PrefsDialogs, RoundCapNoticeComesWithEveryTurnOnAndNeverWithTurnOff) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(click(find("enableRoundCap_f")));  // on, off, on
     ASSERT_TRUE(click(find("cancelBtn")));
   });
-  EXPECT_EQ(alertsContaining(kRoundCapNotice), 2u);
+  EXPECT_EQ(alertsContaining(shellMessage(ShellMessage::RoundCapNotice)), 2u);
 }
 
 TEST_F(PrefsDialogs, AFailedWriteAfterOKIsReportedAndChangesNothing) {
