@@ -1,8 +1,6 @@
 // A two-dimensional kind for the kind table (kindOps): its make-up's code (QRCode,
 // DataMatrixCode, PDF417Code) travels in the made code to its generation. Size is
-// null for the kinds the table keeps no width for (the QR kinds); it is told apart by
-// its type, as sanitized builds do not take a function's address compared with null
-// as a constant.
+// null for the kinds the table keeps no width for (the QR kinds).
 #pragma once
 
 #include <type_traits>
@@ -11,7 +9,7 @@
 
 namespace quox {
 
-template <class R, class Code, ASErr (*Setup)(R*), Code (*Makeup)(R*), auto Size,
+template <class R, class Code, ASErr (*Setup)(R*), Code (*Makeup)(R*), void (*Size)(const R*, double*, double*),
           ASErr (*GenWith)(R*, const Code&, const AIRealMatrix*, int, ArtBuildState&),
           ASErr (*Generate)(R*, AIArtHandle), ASErr (*SetTags)(AIArtHandle, const R*),
           ASErr (*GetTags)(AIArtHandle, R*, bool), void (*SetBlock)(char*, const R*),
@@ -20,7 +18,10 @@ struct EncodedKindOps : NamedKindStorage<R, Generate, SetTags, GetTags, SetBlock
   static ASErr setup(R* r) { return Setup(r); }
   static MadeCode makeup(R* r) { return madeFromEncoded(Makeup(r)); }
   static double width(const R* r)
-    requires(!std::is_null_pointer_v<decltype(Size)>)
+    // Told apart as template arguments: a function's address compared with null is no
+    // constant expression where the sanitizers instrument the build.
+    requires(!std::is_same_v<std::integral_constant<decltype(Size), Size>,
+                             std::integral_constant<decltype(Size), nullptr>>)
   {
     double w = 0, h = 0;
     Size(r, &w, &h);
