@@ -176,17 +176,136 @@ std::string memoryStopLine(const MergeArgs& a, ASErr run) {
   return line + ": --max-pages limits the pages, --batch writes them into files one at a time";
 }
 
-int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
+// Checks the options and the files they name before anything starts: "" when they
+// are fine, else the message and its exit code.
+std::string checkMergeOptions(const MergeArgs& a, const LayoutPanelArgs& p, int& code) {
   const bool panelForm = isLayoutPanelForm(p);
-  if (std::string why = checkLayoutPanelForm(a, p); !why.empty()) return fail(why, 2);
+  code = 2;
+  if (std::string why = checkLayoutPanelForm(a, p); !why.empty()) return why;
   if (panelForm && isModeAssignment(a))
-    return fail("choose --assign (record layout) or --assign-serial, --assign-record, --unassign", 2);
+    return "choose --assign (record layout) or --assign-serial, --assign-record, --unassign";
   if (std::string why = panelForm             ? std::string()
                         : isModeAssignment(a) ? checkModeAssignment(a)
                                               : checkRunForm(a);
       !why.empty())
-    return fail(why, 2);
-  if (std::string why = checkPaths(a); !why.empty()) return fail(why);
+    return why;
+  code = 1;
+  return checkPaths(a);
+}
+
+// The run the options ask for, on the open template; a host status or the outcome's.
+ASErr runMergeEvent(host::Host& host, MergeResponder& responder, const MergeArgs& a, const LayoutPanelArgs& p,
+                    MergeOutcome& outcome) {
+  ASErr err = kNoErr;
+  try {
+    if (isLayoutPanelForm(p))
+      runLayoutPanelForm(host, responder, a, p, outcome, std::cout);
+    else if (runsThroughLayoutPanel(a) && !isModeAssignment(a))
+      runLayoutThroughPanel(host, responder, a, outcome);
+    else
+      err = host.runEvent([&] {
+        if (isModeAssignment(a))
+          runModeAssignment(a, outcome);
+        else
+          runMergeForm(a, outcome);
+        return kNoErr;
+      });
+  } catch (const std::bad_alloc&) {
+    err = kOutOfMemoryErr;
+  }
+  return err ? err : outcome.status;
+}
+
+// The failure a run's status tells, printed: the exit code (0 when the run succeeded).
+int reportRun(const MergeArgs& a, ASErr run, const MergeOutcome& outcome, bool& memoryOut) {
+  if (gInterrupted || run == kStopErr) {
+    const bool batch = !a.batchDir.empty();
+    const int code = fail(std::string(gInterrupted ? "interrupted" : "stopped") +
+                              (batch ? "; the files finished before are kept" : "; nothing of the run was written"),
+                          gInterrupted ? 130 : 1);
+    for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
+    return code;
+  }
+  if (run == kDataNoRecordErr)
+    return fail("the data file " + a.dataPath + " holds no record (it is empty or has only line ends)");
+  if (run == kDataNulErr)
+    return fail("the data file " + a.dataPath +
+                " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
+  if (run == kMemoryStopErr || run == kOutOfMemoryErr) {
+    memoryOut = true;
+    const int code = fail(zlm::error_text(run) + "\nquox merge: " + memoryStopLine(a, run));
+    for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
+    return code;
+  }
+  if (run == kTooManyCellsErr || run == kDataMixedEncodingErr || run == kObjectChoiceErr) return fail(outcome.why);
+  if (run == kCantWriteFileErr && !a.printFile.empty())
+    return fail("writing " + a.printFile + " failed: the print jobs could not be written (is the disk full?)");
+  if (run == kTextTooLongErr)
+    return fail("a text of the run would hold more than " + std::to_string(kMaxStoryCharacters) +
+                " characters, the most a text holds");
+  if (run && run != kDataEndErr) {
+    const int code =
+        fail(zlm::error_text(run) + (outcome.why.empty() ? "" : "\n" + outcome.why), run == kBadParameterErr ? 2 : 1);
+    for (const std::string& f : outcome.failedFiles) std::cerr << "quox merge: not written: " << f << "\n";
+    return code;
+  }
+  return 0;
+}
+
+// The print jobs' PDF kept when the run printed, else dropped; the exit code.
+int finishPrintFile(const MergeArgs& a, host::PdfJobFile& jobs, const MergeOutcome& outcome, int code) {
+  host::setPrintFile(nullptr);
+  std::string message;
+  if (code || outcome.printJobs == 0) {
+    jobs.discard();
+  } else if (jobs.close(&message)) {
+    // A job file that could not be finished is a failure too, not a run without output.
+    code = fail("writing " + a.printFile + " failed" + (message.empty() ? "" : ": " + message));
+  }
+  return code;
+}
+
+// The run's document written to -o (a PNG a page: their names in `pngPages`); the exit code.
+int writeDocumentOutput(const MergeArgs& a, std::vector<std::string>& pngPages, bool& memoryOut) {
+  host::Document* d = host::currentDocument();
+  std::string message;
+  ASErr w = kNoErr;
+  try {
+    w = writeMergeOutput(*d, a.output, a.dpi, message, writingProgress(a),
+                         host::fileFormatOf(a.output) == "png" ? &pngPages : nullptr);
+  } catch (const std::bad_alloc&) {
+    w = kOutOfMemoryErr;
+  }
+  memoryOut = w == kOutOfMemoryErr;
+  if (memoryOut)
+    return fail(zlm::error_text(kOutOfMemoryErr) + "\nquox merge: memory ran out while writing " + a.output +
+                "; nothing was written: --max-pages limits the pages, --batch writes them into files one at a time");
+  if (w)
+    return w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
+                         : fail(writeFailureLine(a.output, w, message));
+  return 0;
+}
+
+// The closing line and its notes; the exit code (records skipped fail the run
+// unless --skip-bad).
+int printSummary(const MergeArgs& a, const MergeOutcome& outcome, const std::vector<std::string>& pngPages) {
+  std::cerr << (isModeAssignment(a) ? modeAssignmentSummary(a, outcome) : summaryLine(a, outcome)) << "\n";
+  for (const std::string& note : outcome.imageNotes) std::cerr << "quox merge: " << note << "\n";
+  for (const std::string& note : outcome.notes) std::cerr << "quox merge: " << note << "\n";
+  // A PNG holds one page: each page went into its own file.
+  if (pngPages.size() > 1) {
+    std::cerr << "quox merge: " << pngPages.size() << " PNG files written, one a page:";
+    for (const std::string& f : pngPages) std::cerr << " " << f;
+    std::cerr << "\n";
+  }
+  const bool skipped = outcome.barcodesRefused > 0 || outcome.imagesMissing > 0 || outcome.fieldsBad > 0;
+  if (skipped && !a.skipBad) return fail("records were skipped (--skip-bad accepts that)");
+  return 0;
+}
+
+int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
+  int checkCode = 0;
+  if (std::string why = checkMergeOptions(a, p, checkCode); !why.empty()) return fail(why, checkCode);
   host::TemporaryPath stdinDir, stdinFile;
   if (a.dataPath == "-") {
     std::string why;
@@ -220,93 +339,11 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
       host::setPrintFile(&jobs);
   }
   bool memoryOut = false;
-  if (!code) {
-    ASErr err = kNoErr;
-    try {
-      if (panelForm)
-        runLayoutPanelForm(*host, responder, a, p, outcome, std::cout);
-      else if (runsThroughLayoutPanel(a) && !isModeAssignment(a))
-        runLayoutThroughPanel(*host, responder, a, outcome);
-      else
-        err = host->runEvent([&] {
-          if (isModeAssignment(a))
-            runModeAssignment(a, outcome);
-          else
-            runMergeForm(a, outcome);
-          return kNoErr;
-        });
-    } catch (const std::bad_alloc&) {
-      err = kOutOfMemoryErr;
-    }
-    const ASErr run = err ? err : outcome.status;
-    if (gInterrupted || run == kStopErr) {
-      const bool batch = !a.batchDir.empty();
-      code = fail(std::string(gInterrupted ? "interrupted" : "stopped") +
-                      (batch ? "; the files finished before are kept" : "; nothing of the run was written"),
-                  gInterrupted ? 130 : 1);
-      for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
-    } else if (run == kDataNoRecordErr) {
-      code = fail("the data file " + a.dataPath + " holds no record (it is empty or has only line ends)");
-    } else if (run == kDataNulErr) {
-      code = fail("the data file " + a.dataPath +
-                  " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
-    } else if (run == kMemoryStopErr || run == kOutOfMemoryErr) {
-      memoryOut = true;
-      code = fail(zlm::error_text(run) + "\nquox merge: " + memoryStopLine(a, run));
-      for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
-    } else if (run == kTooManyCellsErr || run == kDataMixedEncodingErr || run == kObjectChoiceErr) {
-      code = fail(outcome.why);
-    } else if (run == kCantWriteFileErr && !a.printFile.empty()) {
-      code = fail("writing " + a.printFile + " failed: the print jobs could not be written (is the disk full?)");
-    } else if (run == kTextTooLongErr) {
-      code = fail("a text of the run would hold more than " + std::to_string(kMaxStoryCharacters) +
-                  " characters, the most a text holds");
-    } else if (run && run != kDataEndErr) {
-      code = fail(zlm::error_text(run) + (outcome.why.empty() ? "" : "\n" + outcome.why),
-                  run == kBadParameterErr ? 2 : 1);
-      for (const std::string& f : outcome.failedFiles) std::cerr << "quox merge: not written: " << f << "\n";
-    }
-  }
-  if (!a.printFile.empty()) {
-    host::setPrintFile(nullptr);
-    if (code || outcome.printJobs == 0) {
-      jobs.discard();
-    } else if (jobs.close(&message)) {
-      // A job file that could not be finished is a failure too, not a run without output.
-      code = fail("writing " + a.printFile + " failed" + (message.empty() ? "" : ": " + message));
-    }
-  }
+  if (!code) code = reportRun(a, runMergeEvent(*host, responder, a, p, outcome), outcome, memoryOut);
+  if (!a.printFile.empty()) code = finishPrintFile(a, jobs, outcome, code);
   std::vector<std::string> pngPages;
-  if (!code && outcome.writeDocument && !a.output.empty()) {
-    host::Document* d = host::currentDocument();
-    ASErr w = kNoErr;
-    try {
-      w = writeMergeOutput(*d, a.output, a.dpi, message, writingProgress(a),
-                           host::fileFormatOf(a.output) == "png" ? &pngPages : nullptr);
-    } catch (const std::bad_alloc&) {
-      w = kOutOfMemoryErr;
-    }
-    memoryOut = w == kOutOfMemoryErr;
-    if (memoryOut)
-      code = fail(zlm::error_text(kOutOfMemoryErr) + "\nquox merge: memory ran out while writing " + a.output +
-                  "; nothing was written: --max-pages limits the pages, --batch writes them into files one at a time");
-    else if (w)
-      code = w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
-                           : fail(writeFailureLine(a.output, w, message));
-  }
-  if (!code && !(panelForm && outcome.summary.empty())) {
-    std::cerr << (isModeAssignment(a) ? modeAssignmentSummary(a, outcome) : summaryLine(a, outcome)) << "\n";
-    for (const std::string& note : outcome.imageNotes) std::cerr << "quox merge: " << note << "\n";
-    for (const std::string& note : outcome.notes) std::cerr << "quox merge: " << note << "\n";
-    // A PNG holds one page: each page went into its own file.
-    if (pngPages.size() > 1) {
-      std::cerr << "quox merge: " << pngPages.size() << " PNG files written, one a page:";
-      for (const std::string& f : pngPages) std::cerr << " " << f;
-      std::cerr << "\n";
-    }
-    const bool skipped = outcome.barcodesRefused > 0 || outcome.imagesMissing > 0 || outcome.fieldsBad > 0;
-    if (skipped && !a.skipBad) code = fail("records were skipped (--skip-bad accepts that)");
-  }
+  if (!code && outcome.writeDocument && !a.output.empty()) code = writeDocumentOutput(a, pngPages, memoryOut);
+  if (!code && !(isLayoutPanelForm(p) && outcome.summary.empty())) code = printSummary(a, outcome, pngPages);
   // The plug-in's shutdown needs some of the memory the run's document holds.
   if (memoryOut) host::closeAllDocuments();
   host->shutdown();

@@ -101,7 +101,8 @@ void countPlaced(MergeResult& out, int64_t startRec) {
 // One page (or one record) on the template artboard.
 void runOnePage(const MergeRequest& r, const _Params_Lay_& lay, MergeResult& out) {
   const int64_t start = g->startRecNum;
-  out.status = generateObject_Lay(lay, r.form == MergeForm::OneRecord);
+  _BatchData_ none;
+  out.status = runMergeForm(r.form, lay, none, nullptr);
   countPlaced(out, start);
   out.pages = out.records > 0 ? 1 : 0;
 }
@@ -114,7 +115,7 @@ void runArtboards(const MergeRequest& r, _Params_Lay_ lay, MergeResult& out) {
   data.extendMaxArtbordCount_f = r.maxPages == 0;
   const int64_t start = g->startRecNum;
   if ((out.status = getBatchInfo_Lay(&lay, &data, false))) return;
-  out.status = generateObject_addingArtboard(&lay, &data, false);
+  out.status = runMergeForm(r.form, lay, data, nullptr);
   countPlaced(out, start);
   out.artboards = artboardCount() - before;
   out.pages = out.records > 0 ? out.artboards + 1 : 0;
@@ -136,7 +137,7 @@ void runBatch(const MergeRequest& r, _Params_Lay_ lay, MergeResult& out) {
   // As the batch dialog's OK with Command held: a request asks nothing while it runs,
   // so a file that cannot be written is listed at the end instead of asked about.
   data.writeCopy_f = 1;
-  out.status = generateObject_addingFiles(&lay, &data, &out.batch);
+  out.status = runMergeForm(r.form, lay, data, &out.batch);
   countPlaced(out, start);
   out.pages = out.batch.pages;
   out.batchRan = true;
@@ -144,7 +145,7 @@ void runBatch(const MergeRequest& r, _Params_Lay_ lay, MergeResult& out) {
 
 // The form of a run on the template's arrangement.
 void runForm(const MergeRequest& r, const _Params_Lay_& lay, MergeResult& out) {
-  if (r.form == MergeForm::Artboards) runArtboards(r, lay, out);
+  if (r.form == MergeForm::Artboards || r.form == MergeForm::TemplateArtboard) runArtboards(r, lay, out);
   else if (r.form == MergeForm::Batch || r.form == MergeForm::Print) runBatch(r, lay, out);
   else runOnePage(r, lay, out);
 }
@@ -429,6 +430,20 @@ void collectFillSkips(MergeResult& out) {
   if (gFillSkips.imagesMissing > int64_t(gFillSkips.images.size()))
     out.skipNotes.push_back("and " + std::to_string(gFillSkips.imagesMissing - int64_t(gFillSkips.images.size())) +
                             " more images skipped");
+}
+
+ASErr runMergeForm(MergeForm form, const _Params_Lay_& lay, _BatchData_& data, BatchReport* report) {
+  switch (form) {
+    case MergeForm::OnePage:
+    case MergeForm::OneRecord: return generateObject_Lay(lay, form == MergeForm::OneRecord);
+    case MergeForm::TemplateArtboard:
+    case MergeForm::Artboards:
+      return generateObject_addingArtboard(&lay, &data, form == MergeForm::TemplateArtboard);
+    case MergeForm::Batch:
+    case MergeForm::Print: return generateObject_addingFiles(&lay, &data, report);
+    case MergeForm::DataOnly: break;
+  }
+  return kNoErr;
 }
 
 void runMergeRequest(const MergeRequest& r, MergeResult& out) {

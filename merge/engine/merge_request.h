@@ -35,8 +35,10 @@ constexpr ASErr kNoAssignedObjectErr = MakeFourCC("!nNo");
 
 enum class MergeMode { Layout, Serial, Duplicate, Scattered, Free };
 // Where the records go: the template's page (all its cells, or one record), added
-// artboards, a batch of files or print jobs. DataOnly makes the serial data file only.
-enum class MergeForm { OnePage, OneRecord, Artboards, Batch, Print, DataOnly };
+// artboards (TemplateArtboard: the first page only, on the template's artboard, as the
+// page's one-page button makes it), a batch of files or print jobs. DataOnly makes
+// the serial data file only.
+enum class MergeForm { OnePage, OneRecord, TemplateArtboard, Artboards, Batch, Print, DataOnly };
 enum class DataEncoding { Auto, Utf8, ShiftJis };
 enum class DataSeparator { Auto, Tab, Comma, Lines };
 
@@ -121,6 +123,11 @@ struct MergeResult {
 
 // Carries out `r` on the current document, the template; inside a host event.
 void runMergeRequest(const MergeRequest& r, MergeResult& out);
+
+// The form of a run whose data, arrangement and run record are set (by a request, or
+// by the data-merge pages and their dialogs): the engine's run of that form, its
+// status as that run gives it; a batch's files in `report`.
+ASErr runMergeForm(MergeForm form, const _Params_Lay_& lay, _BatchData_& data, BatchReport* report);
 
 // The arrangement `r` asks for: the document's outline guide, else cells of the
 // template objects' size, then the request's choices over it.

@@ -18,6 +18,7 @@
 #include "merge/engine/engine_presets.h"
 #include "merge/engine/file_choosers.h"
 #include "merge/engine/layout_run.h"
+#include "merge/engine/merge_request.h"
 #include "merge/engine/page_run.h"
 #include "merge/panel/layout_assign.h"
 #include "merge/panel/layout_view.h"
@@ -239,14 +240,14 @@ ASErr LayoutCtrlr::goUnit(ai_int16 kind) {
 
   ASErr status = kNoErr;
   if (kind == 0) {
-    status = quox::generateObject_Lay(*lay, true);
+    status = quox::runMergeForm(quox::MergeForm::OneRecord, *lay, data, nullptr);
   } else if (kind == 1 && cZLMUIUtils::isOptionKeyPressed()) {
     // The page filled in place; the stop record is the user's again afterwards.
     const uint8_t stopFlag = g->stopRecNum_f;
     const int64_t stopRec = g->stopRecNum;
     int64_t last = 0;
     if (quox::prefIgnoreLineBreakEnd()) quox::readRecordCount_1toEnd(*g, true, &last);
-    status = quox::generateObject_Lay(*lay, false);
+    status = quox::runMergeForm(quox::MergeForm::OnePage, *lay, data, nullptr);
     g->stopRecNum_f = stopFlag;
     g->stopRecNum = stopRec;
   } else if (kind == 1) {
@@ -256,11 +257,11 @@ ASErr LayoutCtrlr::goUnit(ai_int16 kind) {
       return status;
     }
     if (!status) {
-      status = quox::generateObject_addingArtboard(lay, &data, true);
+      status = quox::runMergeForm(quox::MergeForm::TemplateArtboard, *lay, data, nullptr);
       if (status == kNoErr || status == quox::kDataEndErr) message(panelMessage(PanelMessage::DoneAdding));
     }
   } else {
-    status = quox::generateObject_addingArtboard(lay, &data, false);
+    status = quox::runMergeForm(quox::MergeForm::Artboards, *lay, data, nullptr);
   }
 
   if (status == kNoErr) return kNoErr;
@@ -281,7 +282,9 @@ ASErr LayoutCtrlr::goAllPages() {
   g->adjustText_f = g->adjustTextL_f;
   std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", quox::kAssignTagKey_L);
   lastBatchReport = quox::BatchReport{};
-  const ASErr status = lay ? quox::generateObject_addingFiles(lay, &data, &lastBatchReport) : ASErr(kBadParameterErr);
+  const ASErr status = lay ? quox::runMergeForm(data.print_f ? quox::MergeForm::Print : quox::MergeForm::Batch, *lay,
+                                                data, &lastBatchReport)
+                           : ASErr(kBadParameterErr);
   if (status == quox::kDataEndErr) {
     g->dataEnd_f = 0;
     g->dataFilePos = 0;

@@ -9,6 +9,7 @@
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIUser.h"
 #include "merge/engine/artboard_run.h"
+#include "merge/engine/merge_request.h"
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/batch_info.h"
 #include "merge/engine/batch_run.h"
@@ -89,11 +90,11 @@ ASErr SerialBCCtrlr::go(ai_int16 kind) {
   g->adjustText_f = g->adjustTextS_f;
   ASErr status = kNoErr;
   switch (kind) {
-    case 1: status = generateObject_Lay(*lay, false); break;
-    case 2: status = generateObject_addingArtboard(lay, &data, false); break;
+    case 1: status = runMergeForm(MergeForm::OnePage, *lay, data, nullptr); break;
+    case 2: status = runMergeForm(MergeForm::Artboards, *lay, data, nullptr); break;
     case 3:
       lastBatchReport = BatchReport{};
-      status = generateObject_addingFiles(lay, &data, &lastBatchReport);
+      status = runMergeForm(data.print_f ? MergeForm::Print : MergeForm::Batch, *lay, data, &lastBatchReport);
       break;
     default: return kNoErr;
   }
