@@ -38,7 +38,8 @@ struct FieldSpec {
   size_t size;    // bytes of the field
 };
 
-#define QUOX_FIELD(key, form, Record, member) \
+// One table row: record type, key, FieldForm name, member (the order of the other families' rows).
+#define QUOX_FIELD(Record, key, form, member) \
   ::quox::ean_upc::FieldSpec { key, ::quox::ean_upc::FieldForm::form, offsetof(Record, member), sizeof(Record::member) }
 
 // The tag of one field under its bare key (the current format).

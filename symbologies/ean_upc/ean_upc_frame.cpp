@@ -27,25 +27,25 @@ using R = _Params_EANUPC_;
 
 // Every stored field, in the order the tag writer writes them.
 const FieldSpec kFields[] = {
-    QUOX_FIELD("A", Flag, R, text_f),           QUOX_FIELD("B", Short, R, heightKind),
-    QUOX_FIELD("C", Double, R, height),         QUOX_FIELD("D", Double, R, scale),
-    QUOX_FIELD("E", Double, R, widthAdjust),    QUOX_FIELD("F", Short, R, addonKind),
-    QUOX_FIELD("G", Double, R, dataBarHeight),  QUOX_FIELD("H", Double, R, guardBarHeight),
-    QUOX_FIELD("i", Double, R, addonBarHeight), QUOX_FIELD("J", Double, R, leftMargin),
-    QUOX_FIELD("K", Double, R, rightMargin),    QUOX_FIELD("L", Double, R, topMargin),
-    QUOX_FIELD("M", Double, R, bottomMargin),   QUOX_FIELD("N", Double, R, centerMargin),
-    QUOX_FIELD("O", Short, R, bearerBarStyle),  QUOX_FIELD("P", Double, R, bearerBarWidth),
-    QUOX_FIELD("Q", Flag, R, frameOpaque_f),    QUOX_FIELD("Q0", Double, R, frameOpacity),
-    QUOX_FIELD("R", Short, R, font.fontIndex),  QUOX_FIELD("S", PString, R, font.fontFace),
-    QUOX_FIELD("S0", Long, R, font.fontFormat), QUOX_FIELD("T", Double, R, font.fontSize),
-    QUOX_FIELD("U", Short, R, textAlign),       QUOX_FIELD("V", Double, R, baseLinePos),
-    QUOX_FIELD("W", Flag, R, adText_f),         QUOX_FIELD("X", Flag, R, quietZoneMark_f),
-    QUOX_FIELD("y", Double, R, adBaseLinePos),  QUOX_FIELD("Z", Double, R, tracking),
-    QUOX_FIELD("a", Double, R, tHScale),        QUOX_FIELD("b", DataText, R, data),
-    QUOX_FIELD("c", DataText, R, addonData),    QUOX_FIELD("d", Flag, R, outlineText_f),
-    QUOX_FIELD("e", Short, R, symbolStyle),     QUOX_FIELD("f", Flag, R, roundCap_f),
-    QUOX_FIELD("A2", Flag, R, symbolReverse_f), QUOX_FIELD("A3", Flag, R, barOverprint_f),
-    QUOX_FIELD("A4", Flag, R, textOverprint_f),
+    QUOX_FIELD(R, "A", Flag, text_f),           QUOX_FIELD(R, "B", Short, heightKind),
+    QUOX_FIELD(R, "C", Double, height),         QUOX_FIELD(R, "D", Double, scale),
+    QUOX_FIELD(R, "E", Double, widthAdjust),    QUOX_FIELD(R, "F", Short, addonKind),
+    QUOX_FIELD(R, "G", Double, dataBarHeight),  QUOX_FIELD(R, "H", Double, guardBarHeight),
+    QUOX_FIELD(R, "i", Double, addonBarHeight), QUOX_FIELD(R, "J", Double, leftMargin),
+    QUOX_FIELD(R, "K", Double, rightMargin),    QUOX_FIELD(R, "L", Double, topMargin),
+    QUOX_FIELD(R, "M", Double, bottomMargin),   QUOX_FIELD(R, "N", Double, centerMargin),
+    QUOX_FIELD(R, "O", Short, bearerBarStyle),  QUOX_FIELD(R, "P", Double, bearerBarWidth),
+    QUOX_FIELD(R, "Q", Flag, frameOpaque_f),    QUOX_FIELD(R, "Q0", Double, frameOpacity),
+    QUOX_FIELD(R, "R", Short, font.fontIndex),  QUOX_FIELD(R, "S", PString, font.fontFace),
+    QUOX_FIELD(R, "S0", Long, font.fontFormat), QUOX_FIELD(R, "T", Double, font.fontSize),
+    QUOX_FIELD(R, "U", Short, textAlign),       QUOX_FIELD(R, "V", Double, baseLinePos),
+    QUOX_FIELD(R, "W", Flag, adText_f),         QUOX_FIELD(R, "X", Flag, quietZoneMark_f),
+    QUOX_FIELD(R, "y", Double, adBaseLinePos),  QUOX_FIELD(R, "Z", Double, tracking),
+    QUOX_FIELD(R, "a", Double, tHScale),        QUOX_FIELD(R, "b", DataText, data),
+    QUOX_FIELD(R, "c", DataText, addonData),    QUOX_FIELD(R, "d", Flag, outlineText_f),
+    QUOX_FIELD(R, "e", Short, symbolStyle),     QUOX_FIELD(R, "f", Flag, roundCap_f),
+    QUOX_FIELD(R, "A2", Flag, symbolReverse_f), QUOX_FIELD(R, "A3", Flag, barOverprint_f),
+    QUOX_FIELD(R, "A4", Flag, textOverprint_f),
 };
 
 const FieldSpec& field(const char* key) {
@@ -360,40 +360,52 @@ void getPresetBlockDataEanUpc(const EanUpcKindInfo& info, const char* block, R* 
 
 }  // namespace quox::ean_upc
 
-#define QUOX_EANUPC_DEFINE(K)                                                                              \
-  ASErr setupDefaultParms_##K(SPPluginRef, quox::_Params_EANUPC_* r) {                                     \
-    return quox::ean_upc::setupDefaultParmsEanUpc(quox::ean_upc::k##K##Info, r);                           \
-  }                                                                                                        \
-  bool check##K##Data(unsigned char* data, const unsigned char* addon, char* cdText) {                     \
-    return quox::ean_upc::checkEanUpcData(quox::ean_upc::k##K##Info, data, addon, cdText);                 \
-  }                                                                                                        \
-  quox::ComposedCode makeupCode_##K(quox::_Params_EANUPC_* r, char* cdText) {                              \
-    return quox::ean_upc::makeupCodeEanUpc(quox::ean_upc::k##K##Info, r, cdText);                          \
-  }                                                                                                        \
-  double calcFullWidth_##K(const quox::_Params_EANUPC_* r) {                                               \
-    return quox::ean_upc::calcFullWidthEanUpc(quox::ean_upc::k##K##Info, r);                               \
-  }                                                                                                        \
-  ASErr genBarcode_##K(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag) {                   \
-    return quox::ean_upc::genBarcodeEanUpc(quox::ean_upc::k##K##Info, r, m, mergeFlag);                    \
-  }                                                                                                        \
-  ASErr generateBarcode_##K(quox::_Params_EANUPC_* r, AIArtHandle frameArt) {                              \
-    return quox::ean_upc::generateBarcodeEanUpc(quox::ean_upc::k##K##Info, r, frameArt);                   \
-  }                                                                                                        \
-  ASErr setTagParams_##K(AIArtHandle art, const quox::_Params_EANUPC_* r) {                                \
-    return quox::ean_upc::setTagParamsEanUpc(quox::ean_upc::k##K##Info, art, r);                           \
-  }                                                                                                        \
-  ASErr getTagParams_##K(AIArtHandle art, quox::_Params_EANUPC_* r, bool dataOnly) {                       \
-    return quox::ean_upc::getTagParamsEanUpc(quox::ean_upc::k##K##Info, art, r, dataOnly);                 \
-  }                                                                                                        \
-  void setPresetBlockData_##K(char* block, const void* r) {                                                \
-    quox::ean_upc::setPresetBlockDataEanUpc(block, static_cast<const quox::_Params_EANUPC_*>(r));          \
-  }                                                                                                        \
-  void getPresetBlockData_##K(const char* block, void* r, ai_int16 index) {                                \
-    quox::ean_upc::getPresetBlockDataEanUpc(quox::ean_upc::k##K##Info, block,                              \
-                                            static_cast<quox::_Params_EANUPC_*>(r), index);                \
-  }
+// The kinds' operations under their own names.
+bool checkJAN13Data(unsigned char* data, const unsigned char* addon, char* cdText) {
+  return quox::ean_upc::checkEanUpcData(quox::ean_upc::kJAN13Info, data, addon, cdText);
+}
+quox::ComposedCode makeupCode_JAN13(quox::_Params_EANUPC_* r, char* cdText) {
+  return quox::ean_upc::makeupCodeEanUpc(quox::ean_upc::kJAN13Info, r, cdText);
+}
+double calcFullWidth_JAN13(const quox::_Params_EANUPC_* r) { return quox::ean_upc::calcFullWidthEanUpc(quox::ean_upc::kJAN13Info, r); }
+ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag) {
+  return quox::ean_upc::genBarcodeEanUpc(quox::ean_upc::kJAN13Info, r, m, mergeFlag);
+}
+ASErr generateBarcode_JAN13(quox::_Params_EANUPC_* r, AIArtHandle frameArt) {
+  return quox::ean_upc::generateBarcodeEanUpc(quox::ean_upc::kJAN13Info, r, frameArt);
+}
+ASErr setTagParams_JAN13(AIArtHandle art, const quox::_Params_EANUPC_* r) { return quox::ean_upc::setTagParamsEanUpc(quox::ean_upc::kJAN13Info, art, r); }
+ASErr getTagParams_JAN13(AIArtHandle art, quox::_Params_EANUPC_* r, bool dataOnly) {
+  return quox::ean_upc::getTagParamsEanUpc(quox::ean_upc::kJAN13Info, art, r, dataOnly);
+}
 
-QUOX_EANUPC_DEFINE(JAN13)
-QUOX_EANUPC_DEFINE(JAN8)
-QUOX_EANUPC_DEFINE(UPCA)
-QUOX_EANUPC_DEFINE(UPCE)
+ASErr setupDefaultParms_JAN8(SPPluginRef, quox::_Params_EANUPC_* r) { return quox::ean_upc::setupDefaultParmsEanUpc(quox::ean_upc::kJAN8Info, r); }
+quox::ComposedCode makeupCode_JAN8(quox::_Params_EANUPC_* r, char* cdText) {
+  return quox::ean_upc::makeupCodeEanUpc(quox::ean_upc::kJAN8Info, r, cdText);
+}
+double calcFullWidth_JAN8(const quox::_Params_EANUPC_* r) { return quox::ean_upc::calcFullWidthEanUpc(quox::ean_upc::kJAN8Info, r); }
+ASErr getTagParams_JAN8(AIArtHandle art, quox::_Params_EANUPC_* r, bool dataOnly) {
+  return quox::ean_upc::getTagParamsEanUpc(quox::ean_upc::kJAN8Info, art, r, dataOnly);
+}
+void setPresetBlockData_JAN8(char* block, const void* r) {
+  quox::ean_upc::setPresetBlockDataEanUpc(block, static_cast<const quox::_Params_EANUPC_*>(r));
+}
+void getPresetBlockData_JAN8(const char* block, void* r, ai_int16 index) {
+  quox::ean_upc::getPresetBlockDataEanUpc(quox::ean_upc::kJAN8Info, block, static_cast<quox::_Params_EANUPC_*>(r), index);
+}
+
+quox::ComposedCode makeupCode_UPCA(quox::_Params_EANUPC_* r, char* cdText) {
+  return quox::ean_upc::makeupCodeEanUpc(quox::ean_upc::kUPCAInfo, r, cdText);
+}
+double calcFullWidth_UPCA(const quox::_Params_EANUPC_* r) { return quox::ean_upc::calcFullWidthEanUpc(quox::ean_upc::kUPCAInfo, r); }
+void setPresetBlockData_UPCA(char* block, const void* r) {
+  quox::ean_upc::setPresetBlockDataEanUpc(block, static_cast<const quox::_Params_EANUPC_*>(r));
+}
+void getPresetBlockData_UPCA(const char* block, void* r, ai_int16 index) {
+  quox::ean_upc::getPresetBlockDataEanUpc(quox::ean_upc::kUPCAInfo, block, static_cast<quox::_Params_EANUPC_*>(r), index);
+}
+
+quox::ComposedCode makeupCode_UPCE(quox::_Params_EANUPC_* r, char* cdText) {
+  return quox::ean_upc::makeupCodeEanUpc(quox::ean_upc::kUPCEInfo, r, cdText);
+}
+double calcFullWidth_UPCE(const quox::_Params_EANUPC_* r) { return quox::ean_upc::calcFullWidthEanUpc(quox::ean_upc::kUPCEInfo, r); }

@@ -40,19 +40,24 @@ int64_t textCountEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& recor
 
 }  // namespace quox::ean_upc
 
-#define QUOX_EANUPC_OPERATIONS(K)                                                                          \
-  ASErr setupDefaultParms_##K(SPPluginRef plugin, quox::_Params_EANUPC_* record);                          \
-  bool check##K##Data(unsigned char* data, const unsigned char* addon, char* cdText);                      \
-  quox::ComposedCode makeupCode_##K(quox::_Params_EANUPC_* record, char* cdText);                          \
-  double calcFullWidth_##K(const quox::_Params_EANUPC_* record);                                           \
-  ASErr genBarcode_##K(quox::_Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag);          \
-  ASErr generateBarcode_##K(quox::_Params_EANUPC_* record, AIArtHandle frameArt);                          \
-  ASErr setTagParams_##K(AIArtHandle art, const quox::_Params_EANUPC_* record);                            \
-  ASErr getTagParams_##K(AIArtHandle art, quox::_Params_EANUPC_* record, bool dataOnly);                   \
-  void setPresetBlockData_##K(char* block, const void* record);                                            \
-  void getPresetBlockData_##K(const char* block, void* record, ai_int16 index);
-
-QUOX_EANUPC_OPERATIONS(JAN13)
-QUOX_EANUPC_OPERATIONS(JAN8)
-QUOX_EANUPC_OPERATIONS(UPCA)
-QUOX_EANUPC_OPERATIONS(UPCE)
+// The kinds' operations under their own names, for their pages and tests (the kind
+// table's rows call the family's operations on the kind's description directly).
+bool checkJAN13Data(unsigned char* data, const unsigned char* addon, char* cdText);
+quox::ComposedCode makeupCode_JAN13(quox::_Params_EANUPC_* record, char* cdText);
+double calcFullWidth_JAN13(const quox::_Params_EANUPC_* record);
+ASErr genBarcode_JAN13(quox::_Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr generateBarcode_JAN13(quox::_Params_EANUPC_* record, AIArtHandle frameArt);
+ASErr setTagParams_JAN13(AIArtHandle art, const quox::_Params_EANUPC_* record);
+ASErr getTagParams_JAN13(AIArtHandle art, quox::_Params_EANUPC_* record, bool dataOnly);
+ASErr setupDefaultParms_JAN8(SPPluginRef plugin, quox::_Params_EANUPC_* record);
+quox::ComposedCode makeupCode_JAN8(quox::_Params_EANUPC_* record, char* cdText);
+double calcFullWidth_JAN8(const quox::_Params_EANUPC_* record);
+ASErr getTagParams_JAN8(AIArtHandle art, quox::_Params_EANUPC_* record, bool dataOnly);
+void setPresetBlockData_JAN8(char* block, const void* record);
+void getPresetBlockData_JAN8(const char* block, void* record, ai_int16 index);
+quox::ComposedCode makeupCode_UPCA(quox::_Params_EANUPC_* record, char* cdText);
+double calcFullWidth_UPCA(const quox::_Params_EANUPC_* record);
+void setPresetBlockData_UPCA(char* block, const void* record);
+void getPresetBlockData_UPCA(const char* block, void* record, ai_int16 index);
+quox::ComposedCode makeupCode_UPCE(quox::_Params_EANUPC_* record, char* cdText);
+double calcFullWidth_UPCE(const quox::_Params_EANUPC_* record);

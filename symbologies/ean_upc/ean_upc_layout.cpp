@@ -257,13 +257,6 @@ ASErr formKind(quox::ean_upc::EanUpcKind kind, const quox::_Params_EANUPC_* reco
 
 }  // namespace
 
-#define QUOX_EANUPC_FORM(K)                                                                                     \
-  ASErr form##K(const quox::_Params_EANUPC_* r, const quox::ComposedCode& code, quox::PI* pi,                  \
-                const AIRealMatrix* m) {                                                                        \
-    return formKind(quox::ean_upc::EanUpcKind::K, r, code, pi, m);                                              \
-  }
-QUOX_EANUPC_FORM(JAN13)
-QUOX_EANUPC_FORM(JAN8)
-QUOX_EANUPC_FORM(UPCA)
-QUOX_EANUPC_FORM(UPCE)
-#undef QUOX_EANUPC_FORM
+ASErr formJAN13(const quox::_Params_EANUPC_* r, const quox::ComposedCode& code, quox::PI* pi, const AIRealMatrix* m) {
+  return formKind(quox::ean_upc::EanUpcKind::JAN13, r, code, pi, m);
+}

@@ -33,12 +33,6 @@ ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& rec, const E
 
 }  // namespace quox::ean_upc
 
-// The layouts of a composed code with the installed preference.
+// JAN-13's layout of a composed code with the installed preference.
 ASErr formJAN13(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
                 const AIRealMatrix* matrix);
-ASErr formJAN8(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
-               const AIRealMatrix* matrix);
-ASErr formUPCA(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
-               const AIRealMatrix* matrix);
-ASErr formUPCE(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
-               const AIRealMatrix* matrix);
