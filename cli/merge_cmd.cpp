@@ -62,7 +62,7 @@ Cells default to the template objects' bounds (the document's outline guide, or
 --cell-width/--cell-height, replace them). Records run from --start to the end of
 the data (or --stop); reaching the end of the data is the normal end.
 Cells lie to the right of and below the template; PDF and PNG pages, and SVG
-viewers (the SVG's view is its first artboard), show the artboard only, so cells
+viewers (the SVG's view spans the artboards), show the artboards only, so cells
 wholly outside it are refused (see the README for labels on an A4 sheet from a
 template whose artboard is one label).
 A page holds at most 10000 cells (columns x rows, times the blocks of a two-level

@@ -2,6 +2,7 @@
 // carrying what SVG lacks so that reading it back gives the same document. The XML is
 // written as it is made, element by element, so a document of ten thousand labels
 // never stands in memory a second time as a tree or a string.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -836,7 +837,16 @@ struct Writer {
     x.attr("xmlns", "http://www.w3.org/2000/svg");
     x.attr("xmlns:xlink", "http://www.w3.org/1999/xlink");
     x.attr("xmlns:q", kNamespace);
+    // A viewer shows the viewBox only: it spans every artboard, so a document laid out
+    // over several artboards shows all of them. The artboards themselves are stored in
+    // the metadata, which is what reading the file back uses.
     AIRealRect page = doc.artboards.empty() ? AIRealRect{0, 792, 612, 0} : doc.artboards.front().rect;
+    for (const auto& ab : doc.artboards) {
+      page.left = std::min(page.left, ab.rect.left);
+      page.right = std::max(page.right, ab.rect.right);
+      page.top = std::max(page.top, ab.rect.top);
+      page.bottom = std::min(page.bottom, ab.rect.bottom);
+    }
     double w = page.right - page.left, h = page.top - page.bottom;
     x.attr("width", num(w) + "pt");
     x.attr("height", num(h) + "pt");

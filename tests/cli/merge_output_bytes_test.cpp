@@ -86,11 +86,11 @@ TEST(QuoxMergeOutput, ThousandRecordsOnArtboardsKeepEveryByte) {
   const Merged m = mergeLabels("quox_mob_", 1000);
   ASSERT_FALSE(m.bytes.empty()) << m.said;
   EXPECT_NE(m.said.find("1000 records placed on 50 pages, 49 artboards added"), std::string::npos) << m.said;
-  EXPECT_EQ(m.bytes.size(), 25887565u);
-  EXPECT_EQ(fnv1a(m.bytes), 0x96052b607fdd945bull);
+  EXPECT_EQ(m.bytes.size(), 25887567u);
+  EXPECT_EQ(fnv1a(m.bytes), 1153632565932273791ull);
   const std::string older = quox::test::svgInOlderForm(m.bytes);
-  EXPECT_EQ(older.size(), 32641977u);
-  EXPECT_EQ(fnv1a(older), 0x296371d221c71afbull);
+  EXPECT_EQ(older.size(), 32641979u);
+  EXPECT_EQ(fnv1a(older), 11321713584522849727ull);
 }
 
 // A page of merged labels looks the same in a viewer in the shorter forms as in the older
@@ -111,6 +111,29 @@ TEST(QuoxMergeOutput, APageDrawsInAViewerAsTheOlderFormDid) {
     const std::vector<std::string> texts = quox::test::textsOf(read, reader);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "4912300000047"), texts.end())
         << reader << ": " << ::testing::PrintToString(texts);
+  }
+}
+
+// Labels laid over several artboards are all in view: a viewer shows the SVG's viewBox,
+// which spans every artboard, so a label on the last one scans as well as one on the first.
+TEST(QuoxMergeOutput, LabelsOnEveryArtboardAreInTheViewersPicture) {
+  const Merged m = mergeLabels("quox_mva_", 45);
+  ASSERT_FALSE(m.bytes.empty()) << m.said;
+  ASSERT_NE(m.said.find("45 records placed on 3 pages, 2 artboards added"), std::string::npos) << m.said;
+  double w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(m.bytes.c_str() + m.bytes.find(" width=\""), " width=\"%lfpt\" height=\"%lfpt\"", &w, &h), 2);
+  const double scale = 4;  // pixels per point: a JAN-13 module takes almost 4
+  const quox::test::SvgPixels view = quox::test::renderSvgWithLibrsvg(m.bytes, int(w * scale), int(h * scale));
+  ASSERT_EQ(view.error, "");
+  const std::vector<quox::test::Decoded> read = quox::test::readSymbols(quox::test::grayOnWhite(view));
+  // The right-hand column stands clear of the labels drawn over the others: records 4 on
+  // the first artboard and 44 on the last.
+  for (const char* code : {"4912300000047", "4912300000443"}) {
+    for (const char* reader : {"zxing", "zbar"}) {
+      const std::vector<std::string> texts = quox::test::textsOf(read, reader);
+      EXPECT_NE(std::find(texts.begin(), texts.end(), code), texts.end())
+          << code << ", " << reader << ": " << ::testing::PrintToString(texts);
+    }
   }
 }
 
