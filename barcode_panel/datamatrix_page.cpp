@@ -62,6 +62,7 @@ DataMatrixCtrlr::DataMatrixCtrlr(ai_int16 kind, void** slot) {
 
 bool DataMatrixCtrlr::check(std::span<char> capacityInfo) {
   const quox::DataMatrixCode code = quox::makeupCode_DataMatrix(dmParams);
+  quox::page2d::publishReadyMark(code.ready);
   const int applied = code.encoded.appliedSymbolSize;
   if (!code || applied < 0 || applied >= quox::kSymbolSizeCount_DataMatrix) {
     quox::setCStr(capacityInfo, "?");

@@ -9,6 +9,7 @@
 
 #include "barcode_panel/limit_tables.h"
 #include "barcode_panel/page_fields.h"
+#include "foundation/composed_code.h"
 #include "foundation/ocr_font.h"
 #include "host/sdk/AIUser.h"
 #include "shell/error_report.h"
@@ -40,6 +41,8 @@ bool descriptorsWithin(std::string& text, size_t maxBytes, NonPrintTest hasNonPr
   *converted = true;
   return true;
 }
+
+void publishReadyMark(bool ready) { publishComposedCode("", "", ready ? "?" : ""); }
 
 void sizeText(double widthPt, double heightPt, char* text, size_t size) {
   if (!text || size == 0) return;

@@ -87,6 +87,10 @@ bool descriptorsWithin(std::string& text, size_t maxBytes, NonPrintTest hasNonPr
 // "W x H" with each length in the document's ruler units (4 decimals), cut to size bytes.
 void sizeText(double widthPt, double heightPt, char* text, size_t size);
 
+// The global block's composed code := "?" when the page's data are ready, else empty: the
+// create button and the live barcode test it.
+void publishReadyMark(bool ready);
+
 }  // namespace quox::page2d
 
 // The switches, alignment, font and frame opacity are the plain setters' own.

@@ -130,6 +130,7 @@ ASErr PDF417Ctrlr::set_vQZModuleCount(double* modules) {
 
 bool PDF417Ctrlr::check(std::span<char> capacityInfo) {
   const quox::PDF417Code code = quox::makeupCode_PDF417(pdfParams);
+  quox::page2d::publishReadyMark(code.ready);
   if (!code) {
     quox::setCStr(capacityInfo, "?");
     return false;

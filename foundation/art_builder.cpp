@@ -317,7 +317,8 @@ ASErr fillGroup(const Params_MakeupBC* request, PI* pi, int mergeFlag, const Art
   textPaint.model = paint.model;
   textPaint.reverse = request->symbolReverse_f != 0;
   textPaint.overprint = request->textOverprint_f != 0;
-  return buildTexts(pi, textPaint, TextSources{state.longOCRText, state.textBuffer}, group, built.current, texts);
+  const char* longText = pi->longText.empty() ? state.longOCRText : pi->longText.c_str();
+  return buildTexts(pi, textPaint, TextSources{longText, state.textBuffer}, group, built.current, texts);
 }
 
 // Whether art is a barcode this run may replace: live art on a layer of the

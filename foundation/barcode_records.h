@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "host/sdk/AIArt.h"
 #include "host/sdk/AIColor.h"
@@ -63,8 +64,10 @@ struct PathInfo {
   int16_t colorIndex = 0;             // always 0: every path is painted with slot 0
 };
 
-// Text length byte and first byte both 0xFF: the text is the global long text buffer.
+// Text length byte and first byte both 0xFF: the text is the long text the layout
+// handed on with the records (PI::longText).
 constexpr unsigned char kLongTextMark = 0xFF;
+constexpr size_t kLongTextBytes = 65537;  // the long text's room, its terminator included
 
 // One point text, already in document coordinates.
 struct TextInfo {
@@ -88,6 +91,11 @@ struct PI {
   PathInfo* paths = nullptr;
   int64_t textCount = 0;
   TextInfo* texts = nullptr;
+  // The text of records marked kLongTextMark twice (at most kLongTextBytes - 1 bytes,
+  // cut at a whole UTF-8 character): the layout hands it to the art builder here.
+  std::string longText;
+  // Makes text record `t` the long text.
+  void setLongText(TextInfo& t, std::string_view text);
 };
 
 // How to paint one barcode.

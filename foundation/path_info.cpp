@@ -8,6 +8,7 @@
 #endif
 
 #include "foundation/barcode_records.h"
+#include "foundation/pstring.h"
 #include "host/sdk/AIDocument.h"
 
 namespace quox {
@@ -142,7 +143,14 @@ ASErr setupTextsInfo(PI* pi) {
   return kNoErr;
 }
 
+void PI::setLongText(TextInfo& t, std::string_view text) {
+  longText = std::string(utf8Prefix(text, kLongTextBytes - 1));
+  t.text[0] = kLongTextMark;
+  t.text[1] = kLongTextMark;
+}
+
 void releaseTextInfo(PI* pi) {
+  pi->longText.clear();
   if (!pi->texts) return;
   sSPBlocks->FreeBlock(pi->texts);
   pi->texts = nullptr;

@@ -8,7 +8,7 @@
 #include "foundation/symbology_table.h"
 #include "symbologies/matrix2d/dm_layout.h"
 #include "symbologies/matrix2d/dm_pdf417_host.h"
-#include "symbologies/matrix2d/dm_pdf417_work.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/dm_tables.h"
 
 namespace quox {
@@ -45,9 +45,6 @@ DataMatrixCode makeupCode_DataMatrix(_Params_DataMatrix_* record) {
   DataMatrixCode code;
   if (!record) return code;
   code.ready = makeupCode_DataMatrix(*record, code.encoded, &code.raw) == kNoErr;
-  storeRawData_DataMatrix(code.raw);
-  if (code.ready) storeCodewords_DataMatrix(code.encoded.codewords, code.encoded.lastEncodingMode);
-  setComposedCode_2D(code.ready);
   return code;
 }
 
@@ -55,13 +52,6 @@ bool makeupCode_DataMatrix(_Params_DataMatrix_* record, float* fillRatio) {
   const DataMatrixCode code = makeupCode_DataMatrix(record);
   if (fillRatio && record) *fillRatio = code.encoded.fillRatio;
   return code.ready;
-}
-
-DataMatrixCode publishedCode_DataMatrix(const _Params_DataMatrix_& record) {
-  DataMatrixCode code;
-  code.ready = loadCodewords_DataMatrix(code.encoded.codewords, code.encoded.lastEncodingMode);
-  code.encoded.appliedSymbolSize = record.appliedSymbolSize;
-  return code;
 }
 
 void calcFullSize_DataMatrix(const _Params_DataMatrix_* record, double* widthMM, double* heightMM) {
@@ -92,7 +82,7 @@ ASErr genBarcodeWith_DataMatrix(_Params_DataMatrix_* record, const DataMatrixCod
 
 ASErr genBarcode_DataMatrix(_Params_DataMatrix_* record, const AIRealMatrix* matrix, int mergeFlag) {
   if (!record) return kBadParameterErr;
-  const DataMatrixCode code = publishedCode_DataMatrix(*record);
+  const DataMatrixCode code = makeupCode_DataMatrix(record);
   return buildOnGlobalArt(kSymbologyCode_DataMatrix, mergeFlag, [&](ArtBuildState& state) {
     return genBarcodeWith_DataMatrix(record, code, matrix, mergeFlag, state);
   });
@@ -103,7 +93,10 @@ ASErr generateBarcode_DataMatrix(_Params_DataMatrix_* record, AIArtHandle locati
   AIRealMatrix matrix;
   if (ASErr err = placement_2D(location, kSymbologyCode_DataMatrix, &matrix)) return err;
   const DataMatrixCode code = makeupCode_DataMatrix(record);
-  if (!code) return -1;
+  if (!code) {
+    clearPublishedCode();  // the page's data no longer make a code
+    return -1;
+  }
   return buildOnGlobalArt(kSymbologyCode_DataMatrix, 0, [&](ArtBuildState& state) {
     return genBarcodeWith_DataMatrix(record, code, &matrix, 0, state);
   });

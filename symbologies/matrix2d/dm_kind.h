@@ -23,15 +23,11 @@ void factoryDefaults_DataMatrix(_Params_DataMatrix_* record);
 ASErr setupDefaultParms_DataMatrix(_Params_DataMatrix_* record);
 
 // Converts, encodes and chooses the size (written back to the record) and returns the code
-// for the layout. The converted bytes and the codewords are published to the global
-// block's work buffers and composedCodeStr becomes "?" (emptied when the data cannot be
-// encoded), for the page and the data merge, which generate after checking.
+// (converted bytes, codewords, size) for the layout; not ready when the data cannot be
+// encoded.
 DataMatrixCode makeupCode_DataMatrix(_Params_DataMatrix_* record);
 // The same, answering whether the data encode; fillRatio may be null.
 bool makeupCode_DataMatrix(_Params_DataMatrix_* record, float* fillRatio);
-// The code the last make-up published: the block's codewords at the record's size; not
-// ready without the codeword buffer.
-DataMatrixCode publishedCode_DataMatrix(const _Params_DataMatrix_& record);
 
 // Width and height in millimetres with the quiet zones, at the size in use; 0 and 0
 // before a size has been chosen.
@@ -43,10 +39,10 @@ Params_MakeupBC makeupRequest_DataMatrix(const _Params_DataMatrix_& record);
 // the data merge). 0 and nothing drawn while the code has no size.
 ASErr genBarcodeWith_DataMatrix(_Params_DataMatrix_* record, const DataMatrixCode& code, const AIRealMatrix* matrix,
                                 int mergeFlag, ArtBuildState& state);
-// The same for the page and the data merge: the published code on the global block's state.
+// The record's code made up and drawn on the global block's art state.
 ASErr genBarcode_DataMatrix(_Params_DataMatrix_* record, const AIRealMatrix* matrix, int mergeFlag);
 // Regenerates in the place of the location object `location`, or makes a new barcode at
-// the view's output point: 0 without ready data, -1 (composedCodeStr emptied) when the
+// the view's output point: 0 without ready data, -1 (the composed code emptied) when the
 // data no longer encode.
 ASErr generateBarcode_DataMatrix(_Params_DataMatrix_* record, AIArtHandle location);
 

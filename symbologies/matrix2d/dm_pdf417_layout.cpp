@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "foundation/option_codes.h"
-#include "symbologies/matrix2d/dm_pdf417_work.h"
 
 namespace quox {
 
@@ -73,16 +72,7 @@ void fillTextRecord_2D(PI* pi, const std::string& text, int16_t fontIndex, const
                        const TextPlace2D& place, const TextStyle2D& style, const AIRealMatrix& m) {
   if (!pi->texts || pi->textCount < 1) return;
   TextInfo& t = pi->texts[0];
-  if (setLongOCRText(text)) {
-    t.text[0] = kLongTextMark;
-    t.text[1] = kLongTextMark;
-  } else {
-    size_t n = std::min<size_t>(text.size(), 255);
-    if (n < text.size())
-      while (n > 0 && (uint8_t(text[n]) & 0xC0) == 0x80) --n;
-    t.text[0] = uint8_t(n);
-    std::memcpy(t.text + 1, text.data(), n);
-  }
+  pi->setLongText(t, text);
   t.fontIndex = fontIndex;
   t.fontSize = metrics.size;
   t.justification = place.justification;

@@ -7,7 +7,7 @@
 #include "foundation/preset_store.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/matrix2d/dm_pdf417_host.h"
-#include "symbologies/matrix2d/dm_pdf417_work.h"
+#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/pdf417_layout.h"
 #include "symbologies/matrix2d/pdf417_symbol.h"
 
@@ -32,9 +32,6 @@ PDF417Code makeupCode_PDF417(_Params_PDF417_* record) {
   PDF417Code code;
   if (!record) return code;
   code.ready = makeupCode_PDF417(*record, code.encoded, &code.raw) == kNoErr;
-  storeRawData_PDF417(code.raw);
-  if (code.ready) storeCodewords_PDF417(code.encoded.codewords);
-  setComposedCode_2D(code.ready);
   return code;
 }
 
@@ -42,15 +39,6 @@ bool makeupCode_PDF417(_Params_PDF417_* record, float* fillRatio) {
   const PDF417Code code = makeupCode_PDF417(record);
   if (fillRatio && record) *fillRatio = code.encoded.fillRatio;
   return code.ready;
-}
-
-PDF417Code publishedCode_PDF417(const _Params_PDF417_& record) {
-  PDF417Code code;
-  code.ready = loadCodewords_PDF417(code.encoded.codewords);
-  code.encoded.appliedRowCount = record.appliedRowCount;
-  code.encoded.appliedColumnCount = record.appliedColumnCount;
-  code.encoded.appliedErrorLevel = record.appliedErrorLevel;
-  return code;
 }
 
 namespace {
@@ -85,7 +73,7 @@ ASErr genBarcodeWith_PDF417(_Params_PDF417_* record, const PDF417Code& code, con
 
 ASErr genBarcode_PDF417(_Params_PDF417_* record, const AIRealMatrix* matrix, int mergeFlag) {
   if (!record) return kBadParameterErr;
-  const PDF417Code code = publishedCode_PDF417(*record);
+  const PDF417Code code = makeupCode_PDF417(record);
   return buildOnGlobalArt(kSymbologyCode_PDF417, mergeFlag, [&](ArtBuildState& state) {
     return genBarcodeWith_PDF417(record, code, matrix, mergeFlag, state);
   });
@@ -96,7 +84,10 @@ ASErr generateBarcode_PDF417(_Params_PDF417_* record, AIArtHandle location) {
   AIRealMatrix matrix;
   if (ASErr err = placement_2D(location, kSymbologyCode_PDF417, &matrix)) return err;
   const PDF417Code code = makeupCode_PDF417(record);
-  if (!code) return -1;
+  if (!code) {
+    clearPublishedCode();  // the page's data no longer make a code
+    return -1;
+  }
   return buildOnGlobalArt(kSymbologyCode_PDF417, 0, [&](ArtBuildState& state) {
     return genBarcodeWith_PDF417(record, code, &matrix, 0, state);
   });

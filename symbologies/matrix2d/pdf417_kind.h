@@ -20,15 +20,11 @@ void factoryDefaults_PDF417(_Params_PDF417_* record);
 ASErr setupDefaultParms_PDF417(_Params_PDF417_* record);
 
 // Converts and compacts the data and chooses the size (written back to the record) and
-// returns the code for the layout. The converted bytes and the codewords are published to
-// the global block's work buffers and composedCodeStr becomes "?" (emptied when the data or
-// the fixed size cannot be used), for the page and the data merge.
+// returns the code (converted bytes, codewords, size) for the layout; not ready when the
+// data or the fixed size cannot be used.
 PDF417Code makeupCode_PDF417(_Params_PDF417_* record);
 // The same, answering whether the data fit; fillRatio may be null.
 bool makeupCode_PDF417(_Params_PDF417_* record, float* fillRatio);
-// The code the last make-up published: the block's codewords at the record's rows,
-// columns and level; not ready without the codeword buffer.
-PDF417Code publishedCode_PDF417(const _Params_PDF417_& record);
 
 // Width and height in millimetres with the quiet zones, at the rows and columns in use;
 // 0 and 0 before they have been chosen.
@@ -39,10 +35,10 @@ Params_MakeupBC makeupRequest_PDF417(const _Params_PDF417_& record);
 // (mergeFlag 1 for the data merge). 0 and nothing drawn while the code has no rows.
 ASErr genBarcodeWith_PDF417(_Params_PDF417_* record, const PDF417Code& code, const AIRealMatrix* matrix, int mergeFlag,
                             ArtBuildState& state);
-// The same for the page and the data merge: the published code on the global block's state.
+// The record's code made up and drawn on the global block's art state.
 ASErr genBarcode_PDF417(_Params_PDF417_* record, const AIRealMatrix* matrix, int mergeFlag);
 // Regenerates in the place of the location object, or makes a new barcode: 0 without ready
-// data, -1 (composedCodeStr emptied) when the data no longer fit.
+// data, -1 (the composed code emptied) when the data no longer fit.
 ASErr generateBarcode_PDF417(_Params_PDF417_* record, AIArtHandle location);
 
 ASErr setTagParams_PDF417(AIArtHandle art, const _Params_PDF417_* record);

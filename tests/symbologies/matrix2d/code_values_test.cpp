@@ -163,18 +163,18 @@ TEST_F(CodeValues2D, TwoRecordsCheckedOneAfterTheOtherKeepTheirOwnCodes) {
   EXPECT_GT(d.encoded.appliedSymbolSize, 0);
   EXPECT_EQ(c.raw, "123456");
   EXPECT_GT(c.encoded.fillRatio, 0);
-  EXPECT_EQ(publishedCode_DataMatrix(*dm2).encoded.codewords, d.encoded.codewords);
+  EXPECT_EQ(makeupCode_DataMatrix(dm2.get()).encoded.codewords, d.encoded.codewords);
 
   // Refused data: a code that is not ready, and nothing published as ready.
   std::memset(dm2->data, 'A', 5000);
   dm2->data[5000] = 0;
   EXPECT_FALSE(makeupCode_DataMatrix(dm2.get()));
-  EXPECT_EQ(composed(), "");
+  EXPECT_EQ(symbologyByPanelKind(kPanelKind_DataMatrix)->ops.makeupCode(dm2.get()).code.composed, "");
   std::memset(pdf->data, '~', 3000);
   pdf->data[3000] = 0;
   const PDF417Code refused = makeupCode_PDF417(pdf.get());
   EXPECT_FALSE(refused);
-  EXPECT_EQ(composed(), "");
+  EXPECT_EQ(symbologyByPanelKind(kPanelKind_PDF417)->ops.makeupCode(pdf.get()).code.composed, "");
   PI pi;
   EXPECT_EQ(formPDF417(pdf.get(), refused, &pi, nullptr), kNoErr);  // nothing to draw
   EXPECT_EQ(pi.pathCount, 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/composed_code.h"
 #include "foundation/global_fields.h"
 #include "foundation/module_grid.h"
 #include "foundation/preset_file.h"
@@ -68,14 +69,17 @@ class Kind2DTest : public DocTest {
     m.ty = y;
     return m;
   }
-  // Make-up then generation; the new group, or null.
+  // Make-up (its ready mark published as the page publishes it) then generation; the new
+  // group, or null.
   AIArtHandle makeDM(const AIRealMatrix& m = at(100, 700)) {
     if (!makeupCode_DataMatrix(dm.get(), nullptr)) return nullptr;
+    publishComposedCode("", "", "?");
     EXPECT_EQ(genBarcode_DataMatrix(dm.get(), &m, 0), kNoErr);
     return g->liveBCArt;
   }
   AIArtHandle makePDF(const AIRealMatrix& m = at(100, 700)) {
     if (!makeupCode_PDF417(pdf.get(), nullptr)) return nullptr;
+    publishComposedCode("", "", "?");
     EXPECT_EQ(genBarcode_PDF417(pdf.get(), &m, 0), kNoErr);
     return g->liveBCArt;
   }

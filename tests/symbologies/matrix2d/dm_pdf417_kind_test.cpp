@@ -59,26 +59,33 @@ std::string pdfBlock(const _Params_PDF417_& r) { return blockOf(r, setPresetBloc
 // The key lines of a block: the stored values, whatever the preset is called.
 std::string keyLines(const std::string& block) { return block.substr(block.find('\r') + 1); }
 
-TEST_F(Kind2DTest, MakeUpMarksTheComposedCodeAndFillsTheWorkBuffers) {
+TEST_F(Kind2DTest, MakeUpMarksTheComposedCodeAndReturnsTheEncoderOutput) {
+  const SymbologyOps& dmOps = symbologyByPanelKind(kPanelKind_DataMatrix)->ops;
+  const SymbologyOps& pdfOps = symbologyByPanelKind(kPanelKind_PDF417)->ops;
   float ratio = -1;
   ASSERT_TRUE(makeupCode_DataMatrix(dm.get(), &ratio));
-  EXPECT_EQ(composed(), "?");
+  const MadeCode madeDM = dmOps.makeupCode(dm.get());
+  EXPECT_EQ(madeDM.code.composed, "?");
   EXPECT_NEAR(ratio, 17.0 / 18.0, 1e-6);
-  EXPECT_EQ(g->rawDataLen_DataMatrix, 24);
-  EXPECT_STREQ(g->rawData_DataMatrix, "A1B2C3D4E5F6G7H8I9J0K1L2");
-  EXPECT_EQ(g->cwNum_DataMatrix, 17);
-  EXPECT_EQ(DMScheme(g->lastEncodingMode_DataMatrix), DMScheme::C40);
+  const DataMatrixCode* dmCode = madeDM.detailAs<DataMatrixCode>();
+  ASSERT_NE(dmCode, nullptr);
+  EXPECT_EQ(dmCode->raw.size(), 24u);
+  EXPECT_EQ(dmCode->raw, "A1B2C3D4E5F6G7H8I9J0K1L2");
+  EXPECT_EQ(dmCode->encoded.codewords.size(), 17u);
+  EXPECT_EQ(dmCode->encoded.lastEncodingMode, DMScheme::C40);
   ASSERT_TRUE(makeupCode_PDF417(pdf.get(), &ratio));
-  EXPECT_EQ(g->cwNum_PDF417, 24);
+  const MadeCode madePDF = pdfOps.makeupCode(pdf.get());
+  ASSERT_NE(madePDF.detailAs<PDF417Code>(), nullptr);
+  EXPECT_EQ(madePDF.detailAs<PDF417Code>()->encoded.codewords.size(), 24u);
   EXPECT_NEAR(ratio, 1.0, 1e-6);  // 15 data codewords fill the 8 x 3 - 8 - 1 data places
-  // Data the symbol cannot take: refused, composed code emptied, nothing crashes.
+  // Data the symbol cannot take: refused, no composed code, nothing crashes.
   std::memset(dm->data, 'A', 5000);
   dm->data[5000] = 0;
   EXPECT_FALSE(makeupCode_DataMatrix(dm.get(), &ratio));
-  EXPECT_EQ(composed(), "");
+  EXPECT_EQ(dmOps.makeupCode(dm.get()).code.composed, "");
   pdf->encodingScheme = 2;  // numeric, with letters in the data
   EXPECT_FALSE(makeupCode_PDF417(pdf.get(), &ratio));
-  EXPECT_EQ(composed(), "");
+  EXPECT_EQ(pdfOps.makeupCode(pdf.get()).code.composed, "");
   EXPECT_EQ(generateBarcode_PDF417(pdf.get(), nullptr), kNoErr);  // nothing ready: nothing drawn
 }
 
@@ -310,8 +317,9 @@ TEST_F(Kind2DTest, TableRowsCarryTheOperations) {
                 ops.getPresetBlockData);
   }
   EXPECT_EQ(symbologyByPanelKind(kPanelKind_DataMatrix)->ops.recordSize, sizeof(_Params_DataMatrix_));
-  EXPECT_TRUE(symbologyByPanelKind(kPanelKind_PDF417)->ops.makeupCode(pdf.get()));
-  EXPECT_EQ(composed(), "?");
+  const MadeCode made = symbologyByPanelKind(kPanelKind_PDF417)->ops.makeupCode(pdf.get());
+  EXPECT_TRUE(made);
+  EXPECT_EQ(made.code.composed, "?");
 }
 
 }  // namespace

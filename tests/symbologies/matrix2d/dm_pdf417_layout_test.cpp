@@ -71,8 +71,10 @@ class DataMatrixLayout : public test::Kind2DTest {
     pi.textCount = dm->text_f ? 1 : 0;
     ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
     ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
-    ASSERT_EQ(formDataMatrix(dm.get(), publishedCode_DataMatrix(*dm), &pi, &m), kNoErr);
+    ASSERT_EQ(formDataMatrix(dm.get(), made(), &pi, &m), kNoErr);
   }
+  // The code of the record's data as they stand.
+  DataMatrixCode made() { return makeupCode_DataMatrix(dm.get()); }
   void TearDown() override {
     releaseBarcodePathInfo(&pi);
     releaseTextInfo(&pi);
@@ -80,11 +82,9 @@ class DataMatrixLayout : public test::Kind2DTest {
   }
   // The first dark module that belongs to no fixed pattern.
   int64_t firstDataModule() {
-    std::vector<uint8_t> cw;
-    DMScheme mode;
-    loadCodewords_DataMatrix(cw, mode);
+    const DataMatrixCode code = made();
     DMSymbol s;
-    makeSymbol_DataMatrix(cw, mode, 0, s);
+    makeSymbol_DataMatrix(code.encoded.codewords, code.encoded.lastEncodingMode, 0, s);
     int64_t k = 0;
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x)
@@ -104,11 +104,9 @@ TEST_F(DataMatrixLayout, BackgroundHoldsSymbolAndQuietZoneAndEveryDarkModuleHasA
   expectRect(pi.paths[0], 0, 0, 32, -32);
   EXPECT_EQ(pi.paths[0].grouping, 0);
   EXPECT_EQ(pi.lastFullPath, 1);
-  std::vector<uint8_t> cw;
-  DMScheme mode;
-  loadCodewords_DataMatrix(cw, mode);
+  const DataMatrixCode code = made();
   DMSymbol s;
-  ASSERT_EQ(makeSymbol_DataMatrix(cw, mode, 0, s), kNoErr);
+  ASSERT_EQ(makeSymbol_DataMatrix(code.encoded.codewords, code.encoded.lastEncodingMode, 0, s), kNoErr);
   int64_t dark = 0;
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x) dark += s.modules.get(x, y);
@@ -169,7 +167,7 @@ TEST_F(DataMatrixLayout, TextStandsRightOfTheQuietZoneLevelWithTheSymbolTop) {
   EXPECT_EQ(t.justification, 0);
   EXPECT_EQ(t.text[0], kLongTextMark);
   EXPECT_EQ(t.text[1], kLongTextMark);
-  EXPECT_STREQ(g->longOCRText, "123456");
+  EXPECT_STREQ(pi.longText.c_str(), "123456");
   EXPECT_EQ(pi.paths[0].grouping, 1);  // background and modules in their own sub-group
 }
 
@@ -178,7 +176,8 @@ TEST_F(DataMatrixLayout, Gs1TextLinesBreakBeforeEveryAIButTheFirstWithTheLeading
   dm->GS1DataMatrix_f = 1;
   dm->GS1TextLines_f = 1;
   dm->text_f = 1;
-  ASSERT_TRUE(makeupCode_DataMatrix(dm.get(), nullptr));
+  const DataMatrixCode code = makeupCode_DataMatrix(dm.get());
+  ASSERT_TRUE(code);
   pi.pathCount = 0;
   releaseBarcodePathInfo(&pi);
   const ECC200Attr& a = ECC200_SymbolAttr[size_t(dm->appliedSymbolSize)];
@@ -187,8 +186,8 @@ TEST_F(DataMatrixLayout, Gs1TextLinesBreakBeforeEveryAIButTheFirstWithTheLeading
   ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
   ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
   AIRealMatrix m;
-  ASSERT_EQ(formDataMatrix(dm.get(), publishedCode_DataMatrix(*dm), &pi, &m), kNoErr);
-  EXPECT_STREQ(g->longOCRText, "(01)04901234567894\r(10)AB");
+  ASSERT_EQ(formDataMatrix(dm.get(), code, &pi, &m), kNoErr);
+  EXPECT_STREQ(pi.longText.c_str(), "(01)04901234567894\r(10)AB");
   EXPECT_NEAR(pi.texts[0].leading, dm->font.fontSize * 1.2, kEps);
 }
 
@@ -197,7 +196,7 @@ TEST_F(DataMatrixLayout, TextResolvesDescriptorsAndDropsComments) {
   dm->text_f = 1;
   ASSERT_TRUE(makeupCode_DataMatrix(dm.get(), nullptr));
   form();
-  EXPECT_STREQ(g->longOCRText, "AB12\r3");
+  EXPECT_STREQ(pi.longText.c_str(), "AB12\r3");
   EXPECT_STREQ(dm->humanReadableText, "AB12\r3");
 }
 
@@ -213,12 +212,13 @@ TEST_F(DataMatrixLayout, EveryPointAndTheTextGoThroughThePlacementMatrix) {
   EXPECT_EQ(pi.texts[0].matrix.tx, 0);
 }
 
-TEST_F(DataMatrixLayout, NoCodewordBufferDrawsNothing) {
-  g->codewords_DataMatrix = nullptr;
+TEST_F(DataMatrixLayout, ACodeWithoutCodewordsDrawsNothing) {
+  DataMatrixCode none;
+  none.encoded.appliedSymbolSize = dm->appliedSymbolSize;
   pi.pathCount = 101;
   ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
   AIRealMatrix m;
-  EXPECT_EQ(formDataMatrix(dm.get(), publishedCode_DataMatrix(*dm), &pi, &m), kNoErr);
+  EXPECT_EQ(formDataMatrix(dm.get(), none, &pi, &m), kNoErr);
   EXPECT_EQ(pi.paths[0].segCount, 0);
 }
 
@@ -226,7 +226,7 @@ TEST_F(DataMatrixLayout, TooSmallAPathRecordIsRefused) {
   pi.pathCount = 5;
   ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
   AIRealMatrix m;
-  EXPECT_EQ(formDataMatrix(dm.get(), publishedCode_DataMatrix(*dm), &pi, &m), kBadParameterErr);
+  EXPECT_EQ(formDataMatrix(dm.get(), made(), &pi, &m), kBadParameterErr);
 }
 
 class PDF417Layout : public test::Kind2DTest {
@@ -234,12 +234,13 @@ class PDF417Layout : public test::Kind2DTest {
   void form(const AIRealMatrix& m = {}) {
     releaseBarcodePathInfo(&pi);
     releaseTextInfo(&pi);
-    ASSERT_TRUE(makeupCode_PDF417(pdf.get(), nullptr));
+    const PDF417Code code = makeupCode_PDF417(pdf.get());
+    ASSERT_TRUE(code);
     pi.pathCount = (4 * pdf->appliedColumnCount + 17) * pdf->appliedRowCount + 1;
     pi.textCount = pdf->text_f ? 1 : 0;
     ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
     ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
-    ASSERT_EQ(formPDF417(pdf.get(), publishedCode_PDF417(*pdf), &pi, &m), kNoErr);
+    ASSERT_EQ(formPDF417(pdf.get(), code, &pi, &m), kNoErr);
   }
   void TearDown() override {
     releaseBarcodePathInfo(&pi);
@@ -302,7 +303,7 @@ TEST_F(PDF417Layout, TextBelowTheCentreWithDescriptorsResolved) {
   EXPECT_NEAR(pi.texts[0].position.v, -(3.0 * pdf->appliedRowCount + 4 + pdf->font.fontSize), kEps);
   EXPECT_EQ(pi.texts[0].justification, 2);
   EXPECT_STREQ(pdf->dataText, "AB\rCD");
-  EXPECT_STREQ(g->longOCRText, "AB\rCD");
+  EXPECT_STREQ(pi.longText.c_str(), "AB\rCD");
   EXPECT_EQ(pi.paths[0].grouping, 1);
 }
 
