@@ -38,10 +38,15 @@ void setPresetName(void* record, const char* name) {
   field[sizeof(PresetRecordHead::presetName) - 1] = 0;
 }
 
-ASErr blockOf(const void* record, std::vector<char>* block) {
-  block->assign(kPresetBlockDataSize, 0);
-  return setPresetBlockData(block->data(), record);
-}
+// A block of `kPresetBlockDataSize` bytes, not cleared: the writer ends what it writes
+// with a zero byte, and every reader of the block stops there (clearing 32 KB cost more
+// than writing the record).
+struct Block {
+  std::unique_ptr<char[]> bytes{new char[kPresetBlockDataSize]};
+  const char* data() const { return bytes.get(); }
+};
+
+ASErr blockOf(const void* record, Block* block) { return setPresetBlockData(block->bytes.get(), record); }
 
 LastSettingsUse gLastSettingsUse;
 
@@ -101,7 +106,7 @@ ASErr readPresetData(void* record, ai_int16 blockIndex) {
 }
 
 ASErr writePresetData(const void* record) {
-  std::vector<char> block;
+  Block block;
   if (ASErr st = blockOf(record, &block)) return st;
   return appendBlockData(userFile(record).c_str(), block.data());
 }
@@ -115,12 +120,11 @@ ASErr newPresetFile(void* record) {
   if (factoryStart) {
     // The factory values as the kind reads them from a stored block (as a first run
     // reads them from the shipped file): the reader settles what the record leaves open.
-    // Not cleared: the writer ends what it writes with a zero byte, and the reader reads
-    // no further; the reader's eighty keys are looked up in a list of the lines.
-    const std::unique_ptr<char[]> block(new char[kPresetBlockDataSize]);
-    if (setPresetBlockData(block.get(), record) == kNoErr) {
-      const IndexedPresetBlock indexed(block.get());
-      pairOf(head->presetFileName)->read(block.get(), record, -1);
+    // The reader's eighty keys are looked up in a list of the block's lines.
+    Block block;
+    if (blockOf(record, &block) == kNoErr) {
+      const IndexedPresetBlock indexed(block.data());
+      pairOf(head->presetFileName)->read(block.data(), record, -1);
     }
   }
   if (presetFileExists(path.c_str())) {
@@ -130,7 +134,7 @@ ASErr newPresetFile(void* record) {
     return kNoErr;
   }
   std::string content = std::string(kPresetSignature) + "\t" + head->presetFileName + "\r";
-  std::vector<char> block;
+  Block block;
   for (const char* name : {kPresetDefaultBlockName, kPresetLastBlockName}) {
     setPresetName(record, name);
     blockOf(record, &block);
@@ -142,7 +146,7 @@ ASErr newPresetFile(void* record) {
 ASErr updatePresetData(void* record, ai_int16 blockIndex) {
   if (blockIndex == -1 && !gLastSettingsUse.store && isKindRecord(record)) return kNoErr;
   if (blockIndex == -1) setPresetName(record, kPresetLastBlockName);
-  std::vector<char> block;
+  Block block;
   if (ASErr st = blockOf(record, &block)) return st;
   return updateBlockData(userFile(record).c_str(), block.data(), &blockIndex, 1);
 }

@@ -63,6 +63,19 @@ void readMenuOrder() {
   if (!parseMenuOrder(text, g->menuOrder)) setIdentityOrder();
 }
 
+// `prefix` and the number with at least two digits, as "%02d" writes it.
+std::string numberedKey(const char* prefix, int n) {
+  char digits[16];  // room for any int
+  if (n >= 0 && n <= 99) {
+    digits[0] = char('0' + n / 10);
+    digits[1] = char('0' + n % 10);
+    digits[2] = 0;
+  } else {
+    std::snprintf(digits, sizeof digits, "%02d", n);
+  }
+  return std::string(prefix) + digits;
+}
+
 ASErr addBarcodeMenu(SPPluginRef plugin) {
   constexpr const char* group = "QUOX6_Barcode_Gr";
   if (ASErr err = addSubmenu(plugin, "バーコードQUOX6", group, &g->bcMenuItem)) return err;
@@ -70,9 +83,8 @@ ASErr addBarcodeMenu(SPPluginRef plugin) {
                           {"-", kSeparatorKey, kMenuItemIsSeparator, nullptr}};
   if (ASErr err = addItems(plugin, group, head, std::size(head))) return err;
   for (int16_t p = 0; p < kBarcodeKindCount; ++p) {
-    char key[32];
-    std::snprintf(key, sizeof key, "BCQUOX6_Menu_%02d", p);
-    const MenuRow row{BarcodeMenuItemStr[kindAtMenuPosition(p)], key, kMenuItemWantsUpdateOption,
+    const std::string key = numberedKey("BCQUOX6_Menu_", p);
+    const MenuRow row{BarcodeMenuItemStr[kindAtMenuPosition(p)], key.c_str(), kMenuItemWantsUpdateOption,
                       &g->kindItems[p]};
     if (ASErr err = addItems(plugin, group, &row, 1)) return err;
   }
@@ -94,10 +106,9 @@ ASErr addKumihanMenu(SPPluginRef plugin) {
   constexpr const char* group = "QUOX6_Kumihan_Gr";
   if (ASErr err = addSubmenu(plugin, "組版QUOX6", group, &g->khMenuItem)) return err;
   for (int m = 0; m <= kKumihanModeCount; ++m) {
-    char key[32];
-    std::snprintf(key, sizeof key, "KHQUOX6_Menu_%02d", m);
+    const std::string key = numberedKey("KHQUOX6_Menu_", m);
     const bool isMode = m < kKumihanModeCount;
-    const MenuRow row{isMode ? KumihanMenuItemStr[m] : "文字幅自動調整", key, kMenuItemWantsUpdateOption,
+    const MenuRow row{isMode ? KumihanMenuItemStr[m] : "文字幅自動調整", key.c_str(), kMenuItemWantsUpdateOption,
                       isMode ? &g->khModeItems[m] : &g->textAdjustItem};
     if (ASErr err = addItems(plugin, group, &row, 1)) return err;
   }
@@ -139,10 +150,8 @@ bool parseMenuOrder(const std::string& text, int16_t order[kBarcodeKindCount]) {
 std::string formatMenuOrder(const int16_t order[kBarcodeKindCount]) {
   std::string text;
   for (int k = 0; k < kBarcodeKindCount; ++k) {
-    char piece[16];  // room for any int, so the format is never cut short
-    std::snprintf(piece, sizeof piece, "%02d", order ? order[k] : k);
     if (k) text += ",";
-    text += piece;
+    text += numberedKey("", order ? order[k] : k);
   }
   return text;
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,6 +46,24 @@ std::string stamp(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return "-";
   return std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " " +
          std::to_string(st.st_size);
+}
+
+// Whether a path's state is still `expected` (what stamp gave): the same text, built on
+// the stack, as the cache names some fifty paths that every drawing command checks.
+bool stampIs(std::string_view path, std::string_view expected) {
+  char name[4096];
+  if (path.size() >= sizeof name) return stamp(std::string(path)) == expected;
+  path.copy(name, path.size());
+  name[path.size()] = 0;
+  struct stat st {};
+  if (::stat(name, &st) != 0) return expected == "-";
+  char text[80];
+  char* p = std::to_chars(text, text + sizeof text, st.st_mtim.tv_sec).ptr;
+  *p++ = '.';
+  p = std::to_chars(p, text + sizeof text, st.st_mtim.tv_nsec).ptr;
+  *p++ = ' ';
+  p = std::to_chars(p, text + sizeof text, st.st_size).ptr;
+  return std::string_view(text, size_t(p - text)) == expected;
 }
 
 void addAll(FcStrList* list, std::vector<std::string>& out) {
@@ -189,7 +208,7 @@ bool readFontListCache(const std::string& path, std::vector<FontRecord>& fonts) 
     if (f[0] == "env" && n == 2) {
       if (envSeen >= env.size() || f[1] != env[envSeen++]) return false;
     } else if (f[0] == "path" && n == 3) {
-      if (stamp(std::string(f[1])) != f[2]) return false;
+      if (!stampIs(f[1], f[2])) return false;
     } else if (f[0] == "font" && n == 10) {
       FontRecord r;
       r.name = f[1];

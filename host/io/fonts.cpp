@@ -4,6 +4,7 @@
 #include "host/io/font_cache.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace quox::host {
 
@@ -47,14 +49,22 @@ struct FontStore {
   std::unordered_map<const FontRecord*, FontMetrics> metrics;
   // The answers asked for last, one slot per key's hash, before the maps: a label's
   // few characters are asked for again and again.
+  // The slots come from fresh pages of the system's, which are zero, an empty slot's
+  // bytes: a command that lays out a few characters touches a page or two of them.
   template <class V>
   struct Recent {
     struct Slot {
       GlyphKey key{nullptr, 0};
       V value{};
     };
-    std::array<Slot, 1024> slots;
-    Slot& of(const GlyphKey& k) { return slots[(GlyphKeyHash()(k) >> 7) & (slots.size() - 1)]; }
+    static_assert(std::is_trivially_copyable_v<Slot>, "an empty slot is all zero bytes");
+    static constexpr size_t kSlots = 1024;
+    Slot* slots = zeroedSlots();
+    static Slot* zeroedSlots() {
+      void* p = mmap(nullptr, kSlots * sizeof(Slot), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      return p == MAP_FAILED ? new Slot[kSlots]() : static_cast<Slot*>(p);
+    }
+    Slot& of(const GlyphKey& k) { return slots[(GlyphKeyHash()(k) >> 7) & (kSlots - 1)]; }
   };
   Recent<double> recentAdvances;
   Recent<unsigned> recentGlyphs;

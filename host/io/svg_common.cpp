@@ -252,10 +252,14 @@ bool parseColor(std::string_view t, Document& doc, AIColor& out) {
 std::string cssColor(const AIColor& c) {
   double rgb[3];
   colorToRGB(c, rgb);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", int(std::lround(std::clamp(rgb[0], 0.0, 1.0) * 255)),
-                int(std::lround(std::clamp(rgb[1], 0.0, 1.0) * 255)), int(std::lround(std::clamp(rgb[2], 0.0, 1.0) * 255)));
-  return buf;
+  static constexpr char kHex[] = "0123456789abcdef";
+  char buf[7] = {'#'};
+  for (int i = 0; i < 3; ++i) {
+    const long v = std::lround(std::clamp(rgb[i], 0.0, 1.0) * 255);
+    buf[1 + 2 * i] = kHex[v >> 4];
+    buf[2 + 2 * i] = kHex[v & 15];
+  }
+  return std::string(buf, sizeof buf);
 }
 
 void appendSegmentsText(std::string& s, const std::vector<AIPathSegment>& segs) {

@@ -34,8 +34,11 @@ constexpr size_t kKeptLineRoom = 16;
 // The entries in a ring, in the order they were made: a new story's layout takes the
 // place of the oldest, keeping its room, as the writer lays out every story of a
 // document once. A story knows its entry.
+// The ring fills up to its size as stories are laid out (its room taken at once, so an
+// entry never moves): a command that lays out a few texts makes no more entries.
 struct Caches {
-  std::vector<Cache> ring = std::vector<Cache>(kCachedStories);
+  Caches() { ring.reserve(kCachedStories); }
+  std::vector<Cache> ring;
   size_t next = 0;
 };
 Caches& caches() {
@@ -63,8 +66,13 @@ Cache* keptEntry(const Story& story) {
 Cache& cacheOf(Story& story) {
   if (Cache* kept = keptEntry(story)) return *kept;
   Caches& all = caches();
-  story.layoutEntry = uint32_t(all.next);
-  all.next = (all.next + 1) % all.ring.size();
+  if (all.ring.size() < kCachedStories) {
+    story.layoutEntry = uint32_t(all.ring.size());
+    all.ring.emplace_back();
+  } else {
+    story.layoutEntry = uint32_t(all.next);
+    all.next = (all.next + 1) % all.ring.size();
+  }
   Cache& c = all.ring[story.layoutEntry];
   c.story = &story;
   c.revision = ~0ull;

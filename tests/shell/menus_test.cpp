@@ -202,9 +202,24 @@ TEST_F(Menus, CheckMarkFollowsTheShownKind) {
   EXPECT_TRUE(checked);
   sAIMenu->IsItemChecked(host_->findMenuItem(kindKey(0)), checked);
   EXPECT_FALSE(checked);
+  // Every item asked after on its own: only the shown kind's is checked.
+  for (int k = 0; k < kBarcodeKindCount; ++k) {
+    sAIMenu->IsItemChecked(host_->findMenuItem(kindKey(k)), checked);
+    EXPECT_EQ(bool(checked), k == 2) << k;
+  }
+  for (AIMenuItemHandle item : g->khModeItems) {
+    sAIMenu->IsItemChecked(item, checked);
+    EXPECT_FALSE(checked);
+  }
   ASSERT_EQ(menu(kindKey(2)), kNoErr);  // hides the page
   host_->updateMenus();
   sAIMenu->IsItemChecked(host_->findMenuItem(kindKey(2)), checked);
+  EXPECT_FALSE(checked);
+  // A check left over is cleared by a message for any item of the plug-in's, or for none.
+  sAIMenu->CheckItem(host_->findMenuItem(kindKey(5)), true);
+  AIMenuMessage none;
+  ASSERT_EQ(gPlugin->UpdateMenuItem(&none), kNoErr);
+  sAIMenu->IsItemChecked(host_->findMenuItem(kindKey(5)), checked);
   EXPECT_FALSE(checked);
 }
 
