@@ -18,6 +18,9 @@
 
 using quox::page::message;
 using quox::page::PageMessage;
+namespace book_style = quox::book_style;
+namespace isbn_type = quox::isbn_type;
+namespace price_display = quox::price_display;
 
 
 namespace {
@@ -103,22 +106,24 @@ int BOOKCtrlr::set_dataParams(char* ISBNCode, char* ISBNCheckDigit, char* CPCode
 }
 
 int BOOKCtrlr::set_isbnType(short* type) {
-  const bool leaving13 = *type == 0 && bookParams->isbnType != 0;
+  const bool leaving13 = *type == isbn_type::kTenDigits && bookParams->isbnType != isbn_type::kTenDigits;
   if (leaving13 && !sAIUser->YesNoAlert(message(PageMessage::Isbn10Question))) {
-    bookParams->isbnType = 1;
-    *type = 1;
+    bookParams->isbnType = isbn_type::kThirteenDigits;
+    *type = isbn_type::kThirteenDigits;
     return 0;
   }
   bookParams->isbnType = *type;
   return 1;
 }
 
-void BOOKCtrlr::set_symbolStyle(short style) { bookParams->symbolStyle = style ? 1 : 0; }
+void BOOKCtrlr::set_symbolStyle(short style) {
+  bookParams->symbolStyle = style ? book_style::kLongGuards : book_style::kByTextAlign;
+}
 
 // ---- display price --------------------------------------------------------------
 
 void BOOKCtrlr::set_dPriceDisplayStyle(short style) {
-  if (style == 0 || style == 1) bookParams->dPriceDisplayStyle = style;
+  if (style == price_display::kPlain || style == price_display::kWithTax) bookParams->dPriceDisplayStyle = style;
 }
 
 void BOOKCtrlr::set_dPriceTRoundStyle(short style) {

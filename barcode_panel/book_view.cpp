@@ -9,6 +9,10 @@
 #include "foundation/quox_globals.h"
 #include "shell/ui_utils.h"
 
+namespace book_style = quox::book_style;
+namespace isbn_type = quox::isbn_type;
+namespace price_display = quox::price_display;
+
 namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
@@ -257,7 +261,7 @@ void BarcodeQUOX5_BOOKViewController::sendParameters() {
   quox::setDefaultFont(&r.isbnFont, 0, false);
   quox::setJapaneseDefaultFont(&r.dPriceFont, 0, false);
   sendData();
-  isbnType->selectItemAtIndex(r.isbnType == 1 ? 1 : 0);
+  isbnType->selectItemAtIndex(r.isbnType == isbn_type::kThirteenDigits ? 1 : 0);
   isbnPut_f->setState(r.isbnPut_f ? 1 : 0);
   cpPut_f->setState(r.cpPut_f ? 1 : 0);
   jan1Put_f->setState(r.jan1Put_f ? 1 : 0);
@@ -269,8 +273,8 @@ void BarcodeQUOX5_BOOKViewController::sendParameters() {
   changeDPriceBox(r.dPriceDisplayStyle);
   dPriceTRoundStyle->selectItemAtIndex(r.dPriceTRoundStyle);
   Utils::storeNoUintsValue(r.dPriceTTax, dPriceTTax, nullptr);
-  symbolStyle->selectCellAtRow(r.symbolStyle != 0 ? 1 : 0);
-  forceTextAlignFormat(r.symbolStyle == 1, false);
+  symbolStyle->selectCellAtRow(r.symbolStyle != book_style::kByTextAlign ? 1 : 0);
+  forceTextAlignFormat(r.symbolStyle == book_style::kLongGuards, false);
   outlineText_f->setState(r.outlineText_f ? 1 : 0);
   symbolReverse_f->setState(r.symbolReverse_f ? 1 : 0);
   roundCap_f->setState(r.roundCap_f ? 1 : 0);
@@ -338,14 +342,14 @@ void BarcodeQUOX5_BOOKViewController::switchTextItems() {
 }
 
 void BarcodeQUOX5_BOOKViewController::updateISBNCodeItems() {
-  const bool thirteen = ctrlr()->bookParams->isbnType == 1;
+  const bool thirteen = ctrlr()->bookParams->isbnType == isbn_type::kThirteenDigits;
   ISBNPrfx->setStringValue(thirteen ? JANPrfx1->stringValue() : "");
   ISBNPrfxHyphen->setHidden(!thirteen);
 }
 
 void BarcodeQUOX5_BOOKViewController::changeDPriceBox(long style) {
-  dPriceBox->setHidden(style == 1);
-  dPriceTotalBox->setHidden(style == 0);
+  dPriceBox->setHidden(style == price_display::kWithTax);
+  dPriceTotalBox->setHidden(style == price_display::kPlain);
 }
 
 void BarcodeQUOX5_BOOKViewController::forceTextAlignFormat(bool flat, bool resetMargin) {
@@ -432,6 +436,6 @@ void BarcodeQUOX5_BOOKViewController::symbolStyleAction() {
   killFocus();
   const short style = static_cast<short>(symbolStyle->selectedRow());
   ctrlr()->set_symbolStyle(style);
-  forceTextAlignFormat(style == 1, true);
+  forceTextAlignFormat(style == book_style::kLongGuards, true);
   liveUpdate();
 }

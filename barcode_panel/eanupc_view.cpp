@@ -6,6 +6,8 @@
 #include "foundation/quox_globals.h"
 #include "shell/ui_utils.h"
 
+namespace eanupc_style = quox::eanupc_style;
+
 namespace {
 
 using Utils = QUOX5_ZLMUIUtils;
@@ -160,11 +162,11 @@ void BarcodeQUOX5_EANUPCViewController::enabledBarHightItems(bool enable) {
 void BarcodeQUOX5_EANUPCViewController::forceStyle(short style, bool reset) {
   EANUPCCtrlr* c = ctrlr();
   quox::_Params_EANUPC_& r = *c->eanupcParams;
-  const bool forced = reset && (style == 0 || style == 1);
+  const bool forced = reset && (style == eanupc_style::kStandard || style == eanupc_style::kFlat);
   if (forced) {
     const double s = r.scale, D = r.dataBarHeight;
     const double* margins = c->kindInfo().styleMargins[style];
-    const bool flat = style == 1;
+    const bool flat = style == eanupc_style::kFlat;
     struct Step {
       double value;
       ASErr (EANUPCCtrlr::*setter)(double*);
@@ -188,7 +190,7 @@ void BarcodeQUOX5_EANUPCViewController::forceStyle(short style, bool reset) {
     c->set_textAlign(align);
     textAlign->selectItemAtIndex(align);
   }
-  const bool enable = reset ? !forced : style == 2;
+  const bool enable = reset ? !forced : style == eanupc_style::kFree;
   textAlign->setEnabled(enable);
   enabledBarHightItems(enable);
   switchTextItems();

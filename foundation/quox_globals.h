@@ -17,6 +17,14 @@
 #include "host/sdk/AIHandles.h"
 
 using quox::kBarcodeKindCount;
+namespace quox::merge_mode {
+// `currentKHMode`: the data-merge mode whose page is in use, in the order of the merge menu.
+constexpr int16_t kNone = -1;
+constexpr int16_t kSerial = 0;     // serial numbers and copies
+constexpr int16_t kRecords = 1;    // records in turn
+constexpr int16_t kScattered = 2;  // each object names its record
+constexpr int16_t kFree = 3;       // one chosen record and field
+}  // namespace quox::merge_mode
 constexpr int kKumihanModeCount = 4;   // data-merge modes 0..3
 constexpr int kQRDataSlotCount = 16;
 constexpr int kCCPowerRows = 69;       // 2^0 .. 2^68
@@ -46,7 +54,7 @@ struct QuoxGlobals {
   int16_t currentBCKind = -1;
   int16_t currentSymbologyCode = 0;
   AIMenuItemHandle khModeItems[kKumihanModeCount] = {};
-  int16_t currentKHMode = -1;
+  int16_t currentKHMode = quox::merge_mode::kNone;
   AIMenuItemHandle textAdjustItem = nullptr;
 
   // Parameter records and live barcodes.

@@ -102,7 +102,9 @@ ASErr cutLine(AIArtHandle text, size_t index, int32_t start, const std::u16strin
     if (i + 1 == chars.size() || !isLowSurrogate(chars[i + 1])) ends.push_back(i + 1);
   ATE::ITextRange range(text, start, start + static_cast<int32_t>(chars.size()));
   auto keep = [&](size_t n) { return range.Replace(chars.substr(0, ends[n]) + kEllipsis); };
-  size_t lo = 0, hi = ends.size() - 2;  // the whole line is far too wide
+  // At least its first character stays, however large the font; the whole line is far
+  // too wide.
+  size_t lo = std::min<size_t>(1, ends.size() - 2), hi = ends.size() - 2;
   while (lo < hi) {
     const size_t mid = (lo + hi + 1) / 2;
     if (ASErr err = keep(mid)) return err;
@@ -117,7 +119,13 @@ ASErr cutLine(AIArtHandle text, size_t index, int32_t start, const std::u16strin
 
 // Keeps a text within the barcode's size where it would stand many times beyond it:
 // first its lines, then each line's width; each cut is reported with the data's changes.
-ASErr fitToSymbol(AIArtHandle text, const SymbolExtent& symbol) {
+// A text of one character (each digit of most linear kinds) has nothing to cut: only a
+// font size chosen that large makes it wide, and it stays as chosen.
+ASErr fitToSymbol(AIArtHandle text, const PI* pi, const AIRealMatrix& matrix) {
+  ATE::ITextRange all;
+  if (sAITextFrame->GetATETextRange(text, &all) || all.GetSize() <= 1) return kNoErr;
+  if (all.GetSize() == 2 && codePointCount(all.GetContents()) == 1) return kNoErr;
+  const SymbolExtent symbol = symbolExtent(pi, matrix);
   if (symbol.down > 0)
     if (ASErr err = cutToHeight(text, symbol.down)) return err;
   if (!(symbol.across > 0)) return kNoErr;
@@ -125,7 +133,7 @@ ASErr fitToSymbol(AIArtHandle text, const SymbolExtent& symbol) {
   for (size_t i = lines.size(); i-- > 0;) {
     if (!(lines[i].GetWidth() > kOversizeFactor * symbol.across)) continue;
     const std::u16string chars = lineCharacters(lines[i]);
-    if (chars.empty()) continue;
+    if (codePointCount(chars) <= 1) continue;
     if (ASErr err = cutLine(text, i, lines[i].GetTextRange().GetStart(), chars, symbol.across)) return err;
     reportDrawingChange("the human-readable text is cut to the barcode's width: a line of " +
                         std::to_string(codePointCount(chars)) +
@@ -229,20 +237,14 @@ ASErr buildTexts(const PI* pi, const TextPaint& paint, const TextSources& source
   } catch (const std::bad_alloc&) {
     return kOutOfMemoryErr;
   }
-  SymbolExtent symbol;
-  const AIRealMatrix* measuredFor = nullptr;
   for (int64_t i = 0; i < pi->textCount; ++i) {
     const TextInfo& record = pi->texts[i];
     if (record.text[0] == 0) continue;
     if (record.grouping < 2) current = group;
     AIArtHandle subGroup = nullptr, text = nullptr;
     if (ASErr err = toTextArt(record, &current, paint, src, &subGroup, &text)) return err;
-    if (!measuredFor || !(*measuredFor == record.matrix)) {
-      symbol = symbolExtent(pi, record.matrix);
-      measuredFor = &record.matrix;
-    }
     try {
-      if (ASErr err = fitToSymbol(text, symbol)) return err;
+      if (ASErr err = fitToSymbol(text, pi, record.matrix)) return err;
     } catch (const std::bad_alloc&) {
       return kOutOfMemoryErr;
     }

@@ -222,7 +222,8 @@ void setupAssignTagInfoStr(const AssignTagInfoFields& layoutSpec, char* out, siz
     if (!line.empty()) line += ", ";
     std::snprintf(buf, sizeof buf, "トラッキング: %hd から %hd", layoutSpec.trackingMin, layoutSpec.trackingMax);
     line += buf;
-    if ((layoutSpec.textType == 1 || layoutSpec.textType == 2) && layoutSpec.textFitMode == 1) {
+    const bool fitting = layoutSpec.textType == kInPathTextType || layoutSpec.textType == kOnPathTextType;
+    if (fitting && layoutSpec.textFitMode == 1) {
       std::snprintf(buf, sizeof buf,
                     layoutSpec.shrinkOnly_f ? "行方向比率: 縮小のみ（開始: %.0f %% ）" : "行方向比率: 拡大縮小（開始: %.0f %% ）",
                     layoutSpec.hrzScaleStart * 100);

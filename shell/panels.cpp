@@ -94,7 +94,7 @@ ASErr QUOX4Plugin::ShowKumihanPanel(ai_int16 mode, bool fromMenu) {
   g->currentKHMode = mode;
   khCtrlr = CreateKumihanCtrlr(mode);
   if (!khCtrlr) return kNoErr;
-  if (mode == 0 || mode == 1) khCtrlr->UpdateLiveKHGuide();
+  if (mode == quox::merge_mode::kSerial || mode == quox::merge_mode::kRecords) khCtrlr->UpdateLiveKHGuide();
   else khCtrlr->sendParamsToUI(true);
   khCtrlr->SendAssignInfo(false);
   return kNoErr;

@@ -240,7 +240,7 @@ ASErr QUOX4Plugin::notifyArtSelection() {
     if (ASErr e = bcCtrlr->UpdateLiveBCUIItems(false)) return e;
   if (khCtrlr && panelShown(khPanel)) {
     if (ASErr e = khCtrlr->SendAssignInfo(false)) return e;
-    if (g->currentKHMode == 0 || g->currentKHMode == 1)
+    if (g->currentKHMode == quox::merge_mode::kSerial || g->currentKHMode == quox::merge_mode::kRecords)
       if (ASErr e = khCtrlr->UpdateLiveKHGuide()) return e;
   }
   if (textAdjustCtrlr) return textAdjustCtrlr->SendAssignInfo(false);

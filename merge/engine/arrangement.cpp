@@ -4,8 +4,8 @@
 namespace quox {
 namespace {
 
-bool columnsFirst(int16_t style) { return style == 1 || style == 3; }
-bool mirrored(int16_t style) { return style == 2 || style == 3; }
+using pack_style::columnsFirst;
+using pack_style::mirrored;
 
 // Column and row of the k-th place of a cols x rows grid in the style's order.
 void placeOf(int64_t k, int64_t cols, int64_t rows, int16_t style, int64_t& col, int64_t& row) {

@@ -8,6 +8,7 @@
 
 #include "foundation/check_digits.h"
 #include "foundation/pstring.h"
+#include "host/sdk/AIText.h"
 
 namespace quox {
 namespace {
@@ -124,7 +125,7 @@ void parseTextAdjustTag(std::string_view s, LayoutSpec& layoutSpec) {
   o.trackingMin = o.trackingMax = o.trackingStart = 0;
   o.hScalingStart = 1.0;
   if (s.empty()) return;
-  const bool fits = layoutSpec.textType == 1 || layoutSpec.textType == 2;
+  const bool fits = layoutSpec.textType == kInPathTextType || layoutSpec.textType == kOnPathTextType;
   if (!fits) return;
   char closing = s[0];
   if (s[0] == 'T' || s[0] == 't') {
@@ -196,7 +197,7 @@ std::string makeTextAdjustSuffix(const LayOpt& o) {
 
 SuffixAppend appendTextAdjustSuffix(std::string& value, const LayoutSpec& text, const LayOpt& settings) {
   if (text.objKind == kObjLinkedMarker || text.objKind == kObjEmbeddedMarker) return SuffixAppend::ImageMarkerText;
-  if (text.textType != 1 && text.textType != 2) return SuffixAppend::NotFittingText;
+  if (text.textType != kInPathTextType && text.textType != kOnPathTextType) return SuffixAppend::NotFittingText;
   value += makeTextAdjustSuffix(settings);
   return SuffixAppend::Appended;
 }

@@ -12,6 +12,23 @@
 
 namespace quox {
 
+// `packStyle` and `packStyle2` of an arrangement: the order cells are filled in.
+namespace pack_style {
+constexpr int16_t kRows = 0;              // rows, left to right
+constexpr int16_t kColumns = 1;           // columns, top to bottom
+constexpr int16_t kRowsMirrored = 2;      // rows, growing to the left of the template
+constexpr int16_t kColumnsMirrored = 3;   // columns, growing to the left of the template
+constexpr bool columnsFirst(int16_t style) { return style == kColumns || style == kColumnsMirrored; }
+constexpr bool mirrored(int16_t style) { return style == kRowsMirrored || style == kColumnsMirrored; }
+}  // namespace pack_style
+
+// `adjustMode` of an assignment's text fit.
+namespace text_fit {
+constexpr int16_t kNone = -1;
+constexpr int16_t kTracking = 0;
+constexpr int16_t kTrackingThenScale = 1;  // tracking, then horizontal scaling
+}  // namespace text_fit
+
 // Status codes of the data-merge engine.
 constexpr ASErr kDataEndErr = MakeFourCC("!eOF");   // end of the data: a success for runs
 constexpr ASErr kDataOpenErr = MakeFourCC("!oPn");  // the data file cannot be opened
@@ -42,7 +59,7 @@ struct _Params_Lay_ {
   double vrtGap = 0;
   int16_t hrzCount = 1;  // 1..32767
   int16_t vrtCount = 1;
-  int16_t packStyle = 0;  // fill order 0..3
+  int16_t packStyle = pack_style::kRows;  // fill order, a pack_style value
   uint8_t drawOutline_f = 0;
   uint8_t fixedSpan_f = 0;
   double hrzSpan2 = 0;  // second level: blocks of first-level arrangements
@@ -51,7 +68,7 @@ struct _Params_Lay_ {
   double vrtGap2 = 0;
   int16_t hrzCount2 = 1;
   int16_t vrtCount2 = 1;
-  int16_t packStyle2 = 0;
+  int16_t packStyle2 = pack_style::kRows;
   uint8_t fixedSpan_f2 = 0;
   uint8_t multiLayout_f = 0;
   uint8_t skewers_f = 0;
@@ -108,7 +125,7 @@ constexpr int32_t layerGroupType = 64493;
 struct LayOpt {
   int16_t barcodeKind = 0;
   int16_t locOffset = -999;  // list entries from a barcode group to its location object
-  int16_t adjustMode = -1;   // -1 none; 0 tracking; 1 tracking then horizontal scale
+  int16_t adjustMode = text_fit::kNone;  // a text_fit value
   int16_t trackingMin = 0;
   int16_t trackingMax = 0;
   int16_t trackingStart = 0;

@@ -9,6 +9,7 @@
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AITag.h"
 #include "host/sdk/DocumentSuites.h"
+#include "merge/engine/engine_records.h"
 
 namespace quox {
 namespace {
@@ -47,11 +48,11 @@ struct Mark {
 // The five points of a direction mark from the first cell's centre c to the last's f.
 Mark directionMark(AIRealPoint c, AIRealPoint f, int16_t style) {
   const AIRealPoint e{(c.h + 7 * f.h) / 8, (c.v + 7 * f.v) / 8};
-  if (style == 1 || style == 3) return {{c, {c.h, f.v}, {f.h, c.v}, f, e}};
+  if (pack_style::columnsFirst(style)) return {{c, {c.h, f.v}, {f.h, c.v}, f, e}};
   return {{c, {f.h, c.v}, {c.h, f.v}, f, e}};
 }
 
-bool mirrored(int16_t style) { return style == 2 || style == 3; }
+using pack_style::mirrored;
 
 // Rectangles of a first row and a first column from one rectangle.
 ASErr rowAndColumn(AIArtHandle group, AIArtHandle first, int count, int rows, double px, double py, int16_t style) {

@@ -61,7 +61,8 @@ std::u16string toUTF16Bounded(const std::string& text) {
 ASErr fitAfterReplace(AIArtHandle textArt, const std::string& text, const LayOpt* fit) {
   if (text.empty() || !g) return kNoErr;
   if (fit) {
-    if ((fit->adjustMode == 0 || fit->adjustMode == 1) && !g->ignoreTextAdjust_f)
+    if ((fit->adjustMode == text_fit::kTracking || fit->adjustMode == text_fit::kTrackingThenScale) &&
+        !g->ignoreTextAdjust_f)
       return adjustRecordText(textArt, &text, true, *fit);
     return kNoErr;
   }

@@ -280,7 +280,7 @@ void KumihanCtrlr::loadPresetAndRefresh(ai_int16 index, bool stopOnFailure) {
     const ASErr err = loader ? loader->LoadPresetData(index, params, 1) : kNoErr;
     if (err && stopOnFailure) return;
     sendParamsToUI(true);
-    if (!g->mergeBusy_f && g->currentKHMode != 3) {
+    if (!g->mergeBusy_f && g->currentKHMode != quox::merge_mode::kFree) {
       ai::AppContext context(pluginRef());
       syncroUIReady();
     }
@@ -302,7 +302,7 @@ void KumihanCtrlr::callbackLoadPresetData(ai_int16 index) {
 // Refreshes and the outline guide.
 
 ASErr KumihanCtrlr::SendAssignInfo(bool) {
-  if (g->mergeBusy_f || g->currentKHMode == 3) return kNoErr;
+  if (g->mergeBusy_f || g->currentKHMode == quox::merge_mode::kFree) return kNoErr;
   ai::AppContext context(pluginRef());
   const ASErr err = syncroUIReady();
   return err == quox::kNoDataFileErr ? kNoErr : err;
@@ -327,7 +327,8 @@ ASErr KumihanCtrlr::drawOutlineGuide(uint8_t alert_f) {
 }
 
 ASErr KumihanCtrlr::UpdateLiveKHGuide() {
-  if (g->currentKHMode == 2 || g->currentKHMode == 3 || !lay) return kNoErr;
+  const int16_t mode = g->currentKHMode;
+  if (mode == quox::merge_mode::kScattered || mode == quox::merge_mode::kFree || !lay) return kNoErr;
   ai::AppContext context(pluginRef());
   std::vector<AIArtHandle> guides;
   if (ASErr err = quox::outlineGuides(guides)) {
@@ -478,7 +479,7 @@ namespace {
 
 // A stored option: pack styles outside 0..3 keep the stored one; flags are 0 or 1.
 ASErr storePackStyle(_Params_Lay_* lay, int16_t _Params_Lay_::*field, ai_int16 style) {
-  if (lay && style >= 0 && style <= 3) lay->*field = style;
+  if (lay && style >= quox::pack_style::kRows && style <= quox::pack_style::kColumnsMirrored) lay->*field = style;
   return kNoErr;
 }
 

@@ -107,7 +107,7 @@ void BarcodeQUOX5_LayoutViewController::sendSelectedStatusToUI(short fieldIndex,
   for (ui::Control* c : std::initializer_list<ui::Control*>{setAssignBtn, resetAssignBtn, assignRolePop})
     if (c) c->setEnabled(valid);
   if (table) table->setEnabled(!isPageNumberRole(parsedTag.role));
-  if (adjustText_f) adjustText_f->setState(parsedTag.opt.adjustMode != -1 ? 1 : 0);
+  if (adjustText_f) adjustText_f->setState(parsedTag.opt.adjustMode != quox::text_fit::kNone ? 1 : 0);
   if (dupTemplateForNullField_f) {
     dupTemplateForNullField_f->setState(parsedTag.dupTemplateForNullField ? 1 : 0);
     dupTemplateForNullField_f->setEnabled(!isPageNumberRole(parsedTag.role));

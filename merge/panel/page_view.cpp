@@ -51,7 +51,7 @@ void BarcodeQUOX5_PageViewController::sendSelectedStatusToUI(long fieldIndex, co
   if (assignInfo) assignInfo->setString(text);
   if (setAssignBtn) setAssignBtn->setEnabled(validSel_f);
   if (resetAssignBtn) resetAssignBtn->setEnabled(validSel_f);
-  if (adjustText_f) adjustText_f->setState(parsedTag.opt.adjustMode != -1 ? 1 : 0);
+  if (adjustText_f) adjustText_f->setState(parsedTag.opt.adjustMode != quox::text_fit::kNone ? 1 : 0);
   if (dupTemplateForNullField_f) dupTemplateForNullField_f->setState(parsedTag.dupTemplateForNullField ? 1 : 0);
 }
 

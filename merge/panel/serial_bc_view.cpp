@@ -164,7 +164,7 @@ void BarcodeQUOX5_SerialBCViewController::sendSelectedStatusToUI(const std::stri
   hide(stepData, parsedTag.role > 0);
   enable(templateBtn, validSel_f && parsedTag.role <= 0);
   enable(stepDataCounter, validSel_f && parsedTag.role <= 0);
-  setOn(adjustText_f, parsedTag.opt.adjustMode != -1);
+  setOn(adjustText_f, parsedTag.opt.adjustMode != quox::text_fit::kNone);
 }
 
 std::string BarcodeQUOX5_SerialBCViewController::stepText() const {

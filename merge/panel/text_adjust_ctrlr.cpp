@@ -198,7 +198,7 @@ ASErr TextAdjustCtrlr::syncroUIReady(bool warn) {
       laySpec.textType = kind;
       laySpec.opt.adjustMode = -1;
       quox::parseTag_Lay(value, laySpec, false);
-      if (laySpec.opt.adjustMode != -1) {
+      if (laySpec.opt.adjustMode != quox::text_fit::kNone) {
         if (page_) page_->sendSelectedStatusToUI(true, laySpec);
         return kNoErr;
       }

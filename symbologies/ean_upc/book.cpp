@@ -7,6 +7,7 @@
 
 #include "foundation/check_digits.h"
 #include "foundation/text_utils.h"
+#include "symbologies/ean_upc/ean_upc_records.h"
 
 namespace quox::ean_upc {
 
@@ -102,7 +103,8 @@ std::string priceCodeBody(std::string_view CPCode) {
 
 bool makeupBOOKCode(const BookCodeFields& rec, BookCodeTexts& out) {
   out = BookCodeTexts{};
-  const bool isbnValid = rec.isbnType == 1 ? makeupIsbn13(rec, out) : makeupIsbn10(rec, out);
+  const bool isbnValid =
+      rec.isbnType == isbn_type::kThirteenDigits ? makeupIsbn13(rec, out) : makeupIsbn10(rec, out);
   if (!isbnValid) out.JANPart1.assign(1, '?');
   bool priceValid = false;
   const std::string body = priceCodeBody(rec.CPCode);
@@ -136,7 +138,7 @@ static std::string wholeNumberText(double v) {
 }
 
 static std::string composeDisplayPrice(const DisplayPriceFields& f) {
-  if (f.dPriceDisplayStyle == 0) {
+  if (f.dPriceDisplayStyle == price_display::kPlain) {
     std::string text = f.dPricePart1 + f.dPricePart2 + f.dPricePart3;
     return text.size() > kPStrMax ? std::string() : text;
   }

@@ -56,7 +56,7 @@ void digitTexts(const B& r, const BookFrame& f, std::string_view code, TextWrite
     const std::string_view digits = code.substr(size_t(13 * s), 13);
     const double y = f.symbolTop[s] - f.barHeight - pt(r.baseLinePos);
     auto digit = [&](size_t i) { return digits.substr(i, 1); };
-    if (r.symbolStyle == 1) {
+    if (r.symbolStyle == book_style::kLongGuards) {
       tw.add(look, f.L - pt(textModule[0]), y, kJustifyLeft, digit(0), 1);
       for (size_t k = 1; k <= 6; ++k) tw.add(look, f.L + pt(kDigitCell * double(k)), y, kJustifyCenter, digit(k));
       for (size_t j = 1; j <= 6; ++j)
@@ -139,7 +139,7 @@ ASErr formBookCode(const B& r, const BookLayoutInput& in, PI* pi, const AIRealMa
   pi->paths[0].grouping = 1;
   pi->lastFullPath = 1;
   f.barHeight = pt(r.dataBarHeight);
-  f.guardHeight = f.barHeight + (r.symbolStyle == 1 ? pt(1.65) : 0);
+  f.guardHeight = f.barHeight + (r.symbolStyle == book_style::kLongGuards ? pt(1.65) : 0);
   f.symbolTop[0] = -f.T;
   f.symbolTop[1] = -f.T - pt(r.dataBarHeight + r.centerMargin);
   const LayoutFinish finish(finishOptionsOf(r), matrix);

@@ -115,9 +115,9 @@ void factoryDisplayPrice(B* r, bool everything) {
     r->dPriceTracking = f.dPriceTracking;
     r->dPriceTHScale = f.dPriceTHScale;
     r->dPriceDigitComma_f = 1;
-    r->dPriceDisplayStyle = 1;
+    r->dPriceDisplayStyle = quox::price_display::kWithTax;
   } else {
-    r->dPriceDisplayStyle = 0;
+    r->dPriceDisplayStyle = quox::price_display::kPlain;
   }
   r->dPriceTRoundStyle = 0;
   std::memcpy(r->dPricePartT1, f.dPricePartT1, sizeof f.dPricePartT1);
@@ -252,10 +252,10 @@ ASErr readDigitTexts(TagReader& t) {
 void readFlagsAndIsbnFont(TagReader& t) {
   B* r = t.r;
   const bool tosho = std::strcmp(t.fmt.kindTag, bookRow().legacyKindTag) == 0;
-  if (t.read("g") != kNoErr) r->isbnType = tosho ? 1 : 0;
-  if (r->isbnType == -1) r->isbnType = 1;
+  if (t.read("g") != kNoErr) r->isbnType = tosho ? quox::isbn_type::kThirteenDigits : quox::isbn_type::kTenDigits;
+  if (r->isbnType == quox::isbn_type::kUnchosen) r->isbnType = quox::isbn_type::kThirteenDigits;
   if (t.read("h") != kNoErr) r->cpPut_f = r->isbnPut_f;
-  if (t.read("i") != kNoErr) r->jan1Put_f = r->isbnType == 1 ? 1 : r->jan2Put_f;
+  if (t.read("i") != kNoErr) r->jan1Put_f = r->isbnType == quox::isbn_type::kThirteenDigits ? 1 : r->jan2Put_f;
   if (t.read("j") != kNoErr) r->outlineText_f = 0;
   if (t.fmt.current) {
     t.read("k");
@@ -334,7 +334,7 @@ ASErr getTagParams_BOOK(AIArtHandle art, quox::_Params_BOOK_* r, bool dataOnly) 
       if (t.shortValue("z", &v) == kNoErr) r->isbnTextAlign = v;
       if (t.shortValue("a0", &v) == kNoErr) r->textAlign = v;
       if (t.read("a9") != kNoErr) r->roundCap_f = 0;
-      if (t.read("b0") != kNoErr) r->symbolStyle = 0;
+      if (t.read("b0") != kNoErr) r->symbolStyle = quox::book_style::kByTextAlign;
       if (t.read("A2") != kNoErr) r->symbolReverse_f = 0;
       if (t.read("A3") != kNoErr) r->barOverprint_f = 0;
       if (t.read("A4") != kNoErr) r->textOverprint_f = 0;
@@ -387,7 +387,8 @@ void getPresetBlockData_BOOK(const char* block, void* record, ai_int16 index) {
   }
   readBlock(block, "e", r);
   readBlock(block, "f", r);
-  if (!readBlock(block, "g", r) || r->isbnType == -1) r->isbnType = 1;
+  if (!readBlock(block, "g", r) || r->isbnType == quox::isbn_type::kUnchosen)
+    r->isbnType = quox::isbn_type::kThirteenDigits;
   if (!readBlock(block, "h", r)) r->cpPut_f = 1;
   if (!readBlock(block, "i", r)) r->jan1Put_f = 1;
   if (!readBlock(block, "j", r)) r->outlineText_f = 0;
@@ -400,7 +401,7 @@ void getPresetBlockData_BOOK(const char* block, void* record, ai_int16 index) {
   if (index == -2) resetBlockDefaults(r);
   if (!readBlock(block, "a9", r)) r->roundCap_f = 0;
   quox::getPresetBlockDataBCColor(block, &r->head, false);
-  if (!readBlock(block, "b0", r)) r->symbolStyle = 0;
+  if (!readBlock(block, "b0", r)) r->symbolStyle = quox::book_style::kByTextAlign;
   if (!readBlock(block, "A2", r)) r->symbolReverse_f = 0;
   if (!readBlock(block, "A3", r)) r->barOverprint_f = 0;
   if (!readBlock(block, "A4", r)) r->textOverprint_f = 0;

@@ -8,6 +8,33 @@
 
 namespace quox {
 
+// `symbolStyle` of JAN-13, JAN-8, UPC-A and UPC-E: the style chosen on the page, which
+// sets the margins, bar heights and text style; the layout does not read it.
+namespace eanupc_style {
+constexpr int16_t kStandard = 0;  // longer guard bars, the digits in groups
+constexpr int16_t kFlat = 1;      // guard bars as long as the data bars, the text centred
+constexpr int16_t kFree = 2;      // whatever the page's values say
+}  // namespace eanupc_style
+
+// `isbnType` of the book code: the 13-digit ISBN form or the 10-digit one (any other value).
+namespace isbn_type {
+constexpr int16_t kUnchosen = -1;  // readers of stored settings make it the 13-digit form
+constexpr int16_t kTenDigits = 0;
+constexpr int16_t kThirteenDigits = 1;
+}  // namespace isbn_type
+
+// `symbolStyle` of the book code.
+namespace book_style {
+constexpr int16_t kByTextAlign = 0;   // guard bars as long as the data bars, digits by textAlign
+constexpr int16_t kLongGuards = 1;    // guard bars 1.65 mm longer, the EAN-13 digit layout
+}  // namespace book_style
+
+// `dPriceDisplayStyle` of the book code.
+namespace price_display {
+constexpr int16_t kPlain = 0;
+constexpr int16_t kWithTax = 1;
+}  // namespace price_display
+
 // The record of JAN-13, JAN-8, UPC-A and UPC-E. Lengths in millimetres at 100 %.
 struct _Params_EANUPC_ {
   _BARCODE_COMMON_DATA_ head;
@@ -22,7 +49,7 @@ struct _Params_EANUPC_ {
   uint8_t outlineText_f = 0;    // "d"
   uint8_t symbolReverse_f = 0;  // "A2"
   uint8_t roundCap_f = 0;       // "f"
-  int16_t symbolStyle = 2;      // "e": stored only
+  int16_t symbolStyle = eanupc_style::kFree;  // "e": stored only
   unsigned char data[256] = {};       // "b", length-prefixed
   unsigned char addonData[256] = {};  // "c", length-prefixed
   double widthAdjust = 0;       // "E", micrometres
@@ -60,13 +87,13 @@ struct _Params_BOOK_ {
   uint8_t textOverprint_f = 0;  // "A4"
   uint8_t frameOpaque_f = 0;    // "M"
   double frameOpacity = 0;      // "M0"
-  int16_t isbnType = -1;        // "g": 1 the 13-digit form, otherwise the 10-digit form
+  int16_t isbnType = isbn_type::kUnchosen;  // "g"
   uint8_t isbnPut_f = 1;        // "A"
   uint8_t cpPut_f = 1;          // "h"
   uint8_t jan1Put_f = 1;        // "i"
   uint8_t jan2Put_f = 1;        // "B"
   uint8_t dPricePut_f = 1;      // "n"
-  int16_t symbolStyle = 0;      // "b0": 1 long guards and the EAN-13 digit texts
+  int16_t symbolStyle = book_style::kByTextAlign;  // "b0"
   double scale = 1.0;           // "C"
   uint8_t outlineText_f = 0;    // "j"
   uint8_t symbolReverse_f = 0;  // "A2"
@@ -104,7 +131,7 @@ struct _Params_BOOK_ {
   char dPricePartT5[kDPriceFieldSize] = {};  // "a4"
   double dPriceTTax = 10.0;                  // "a5"
   char dPricePartT6[kDPriceFieldSize] = {};  // "a7"
-  int16_t dPriceDisplayStyle = 1;  // "a1"
+  int16_t dPriceDisplayStyle = price_display::kWithTax;  // "a1"
   int16_t dPriceTRoundStyle = 0;   // "a6"
   _OCRFontInfo_ dPriceFont;        // "o", "p", "p0", "q"
   int16_t dPriceTextAlign = 0;     // "y"

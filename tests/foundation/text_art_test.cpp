@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,20 @@ const FitCase kFitCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextFit, ::testing::ValuesIn(kFitCases),
                          [](const ::testing::TestParamInfo<FitCase>& i) { return std::string(i.param.name); });
+
+// Only a font chosen that large makes one character many times the barcode's width: it
+// stays; a longer line keeps its first character however large the font.
+TEST_F(TextArt, AFontChosenFarLargerKeepsACharacterWhole) {
+  layout(1, 2);
+  test::setText(pi.texts[0], "7", {50, -50}, font.fontIndex, 1296);
+  test::setText(pi.texts[1], "QUOX", {50, -1500}, font.fontIndex, 1296);
+  ASSERT_EQ(build(), kNoErr);
+  const std::vector<AIArtHandle> texts = textsIn(state.replaceBCArt);
+  std::set<std::string> shown;
+  for (AIArtHandle t : texts) shown.insert(rangeOf(t).GetContentsUTF8());
+  EXPECT_EQ(shown, (std::set<std::string>{"7", "Q…"}));
+  EXPECT_EQ(lastDrawingChanges().size(), 1u);
+}
 
 TEST_F(TextArt, TheMatrixTurnsTheTextAboutItsAnchorBeforeItIsPlaced) {
   layout(1, 1);
