@@ -284,6 +284,28 @@ ASErr RSSCtrlr::set_vrtOffset2(const ai::UnicodeString& t, unsigned p, ai::Unico
 
 // ---- data -----------------------------------------------------------------------
 
+bool RSSCtrlr::checkData(char* cdText) {
+  const quox::DataBarCode code = makeupCode(cdText);
+  // What the page shows of the check: the texts, and the composite rows and Expanded
+  // symbol characters its heights are computed from.
+  quox::publishComposedCode(code.typed, code.addon, code.composed);
+  g->CCA_f = 0;
+  if (quox::rssHasComposite(kind_, rssParams->version)) {
+    const quox::CCCheckOutput& cc = code.component;
+    g->CCA_f = cc.cca ? 1 : 0;
+    quox::setPStr(g->ccDataStr, cc.ccDataStr);
+    g->rowNum_CC = static_cast<int16_t>(cc.size.rows);
+    g->columnNum_CC = static_cast<int16_t>(cc.size.columns);
+    g->maxCapaBits_CCA = static_cast<int16_t>(cc.cca ? cc.size.capacityBits : 0);
+    g->maxCapaCWs_CCB = static_cast<int16_t>(cc.size.dataCodewords);
+  }
+  if (kind_ == quox::RSSKind::Expanded) {
+    g->appID_01_f = code.appID01 ? 1 : 0;
+    g->allSymbolCharsNum = code.expSymbolChars;
+  }
+  return static_cast<bool>(code);
+}
+
 int RSSCtrlr::get_dataParams(std::span<char> data, std::span<char> cdText, std::span<char> ccData,
                              std::span<char> exceptChars, uint8_t* checkDigitInData) {
   // A variant no menu item shows is taken as not chosen: the previous one is used.
@@ -292,7 +314,7 @@ int RSSCtrlr::get_dataParams(std::span<char> data, std::span<char> cdText, std::
   quox::setCStr(ccData, quox::pStrView(rssParams->_2D_data));
   exceptOut(exceptChars);
   *checkDigitInData = rssParams->checkDigitInData_f;
-  return makeupCode(CheckTextOut(cdText)) ? 0 : 1;
+  return checkData(CheckTextOut(cdText)) ? 0 : 1;
 }
 
 int RSSCtrlr::set_dataParams(std::span<char> data, std::span<char> cdText, std::string_view ccData,
@@ -304,7 +326,7 @@ int RSSCtrlr::set_dataParams(std::span<char> data, std::span<char> cdText, std::
   exceptIn(exceptChars);
   rssParams->checkDigitInData_f = checkDigitInData;
   const size_t typed = typedData.size();
-  if (!makeupCode(CheckTextOut(cdText))) return 1;
+  if (!checkData(CheckTextOut(cdText))) return 1;
   // Type 1 and Limited send a completed string back only when it is as long as
   // the typed one (the check digit corrected, not added); Expanded always.
   if (kind_ == RSSKind::Expanded || rssParams->data[0] == typed) dataOut(data);

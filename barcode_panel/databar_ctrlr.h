@@ -110,9 +110,11 @@ class RSSCtrlr : public LinearPageCtrlr {
   double compositePart() const;
   double marginPart() const;
   // The kind's make-up: checks the record's data, writes the check-digit text.
-  virtual bool makeupCode(char* cdText) = 0;
+  virtual quox::DataBarCode makeupCode(char* cdText) = 0;
 
  private:
+  // The make-up, its code published in the global block for the page; true when valid.
+  bool checkData(char* cdText);
   ASErr setOffset(const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown, double& field);
   quox::RSSKind kind_;
 };
@@ -125,7 +127,7 @@ class RSS14Ctrlr : public RSSCtrlr {
 
  protected:
   BarRule barRule() const override;
-  bool makeupCode(char* cdText) override { return static_cast<bool>(quox::makeupCode_RSS14(rssParams, cdText)); }
+  quox::DataBarCode makeupCode(char* cdText) override { return quox::makeupCode_RSS14(rssParams, cdText); }
 };
 
 class RSSLimitedCtrlr : public RSSCtrlr {
@@ -134,7 +136,7 @@ class RSSLimitedCtrlr : public RSSCtrlr {
 
  protected:
   BarRule barRule() const override;
-  bool makeupCode(char* cdText) override { return static_cast<bool>(quox::makeupCode_RSSLim(rssParams, cdText)); }
+  quox::DataBarCode makeupCode(char* cdText) override { return quox::makeupCode_RSSLim(rssParams, cdText); }
 };
 
 class RSSExpandedCtrlr : public RSSCtrlr {
@@ -143,7 +145,7 @@ class RSSExpandedCtrlr : public RSSCtrlr {
 
  protected:
   BarRule barRule() const override;
-  bool makeupCode(char* cdText) override { return static_cast<bool>(quox::makeupCode_RSSExp(rssParams, cdText)); }
+  quox::DataBarCode makeupCode(char* cdText) override { return quox::makeupCode_RSSExp(rssParams, cdText); }
 };
 
 QUOX4PanelCtrlr* makeRSS14Ctrlr(ai_int16 kind, void** slot);

@@ -424,9 +424,11 @@ void runLayoutPanelForm(host::Host& host, ui::QueuedResponder& responder, const 
   else runRecord(d, responder, a, p, listing);
 }
 
-void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, const MergeArgs& a, MergeOutcome& out) {
-  gFillSkips = FillSkips{};
-  PageDriver d(host, out);
+namespace {
+
+// The template has an object of the layout's assignment, and the run's input passes
+// its checks; false (the reason in `out`) when not.
+bool checkLayoutTemplate(PageDriver& d, const MergeArgs& a, MergeOutcome& out) {
   bool assigned = false;
   d.event([&] {
     assigned = false;
@@ -440,14 +442,102 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
     d.fail(kNothingSelectedErr,
            "the template has no assigned object: mark a text, image or barcode with a ZLM_kvrpd_Assign_L tag "
            "holding its field number (see quox merge --help)");
-    return;
+    return false;
   }
   bool inputOk = true;
   d.event([&] {
     inputOk = checkLayoutRunInput(a, out);
     return kNoErr;
   });
-  if (!inputOk) return;
+  return inputOk;
+}
+
+// The run dialogs show the figures the options put into the batch record: accepted as
+// they stand. The print dialog starts single-sided each time: --double-sided ticks its
+// box. OK is clicked with Command held: a command asks nothing while it runs, so a
+// batch file that cannot be written is listed at the end instead of asked about.
+void acceptRunDialogs(ui::QueuedResponder& responder, const MergeArgs& a) {
+  responder.modalHandler = [&a](ui::Window&) {
+    if (ui::View* box = a.doubleSided ? ui::drive::find("doubleSidedPrint_f") : nullptr) ui::drive::click(box);
+    const ai_uint32 held = ui::modifierFlags();
+    ui::setModifierFlags(held | kModifierCommand);
+    ui::drive::click(ui::drive::find("okBtn"));
+    ui::setModifierFlags(held);
+  };
+}
+
+// --start and --stop typed into the page.
+void typeRecordRange(PageDriver& d, const MergeArgs& a) {
+  d.type("pageNum", std::to_string(a.start));
+  if (a.stop > 0) {
+    d.setCheck("stopRecNum_f", true);
+    d.type("stopRecNum", std::to_string(a.stop));
+  } else {
+    d.setCheck("stopRecNum_f", false);
+  }
+}
+
+const char* runButton(const MergeArgs& a) {
+  const bool batch = !a.batchDir.empty() || !a.printFile.empty();
+  return a.oneRecord             ? "oneRecordBtn"
+         : a.artboards           ? "addingPagesBtn"
+         : !a.printFile.empty()  ? "printPagesBtn"
+         : batch                 ? "savePagesBtn"
+                                 : "onePageBtn";
+}
+
+// What the page's run did, from the record it started at and the artboards before it.
+void takePageRun(const MergeArgs& a, int64_t start, int32_t before, MergeOutcome& out) {
+  out.status = layoutPage()->lastRunStatus;
+  const int64_t next = layoutCtrlr()->lastRunNextRecord > 0 ? layoutCtrlr()->lastRunNextRecord : g->startRecNum;
+  out.records = std::max<int64_t>(0, next - start);
+  out.nextRecord = next;
+  if (!a.batchDir.empty() || !a.printFile.empty()) {
+    takeBatchReport(layoutCtrlr()->lastBatchReport, out);
+  } else if (a.artboards) {
+    out.artboards = artboardCount() - before;
+    out.pages = out.records > 0 ? out.artboards + 1 : 0;
+  } else {
+    out.pages = out.records > 0 ? 1 : 0;
+  }
+}
+
+// The page set up as the options say, its run button pressed; the ruler units go back
+// in the run's own event (`unitsRestored`): every event costs the host passes over the
+// whole document the run made.
+void pressRunButton(PageDriver& d, const MergeArgs& a, const _Params_Lay_& want, int16_t units, bool& unitsRestored,
+                    MergeOutcome& out) {
+  typeRecordRange(d, a);
+  // The adding-artboards dialog's box, which the page remembers: as many pages as the
+  // data needs unless limited.
+  quox::gExtendMaxArtbordCount_f = a.maxPages == 0 ? 1 : 0;
+  const int64_t start = g->startRecNum;
+  const int32_t before = artboardCount();
+  bool onBoard = true;
+  d.event([&] {
+    selectTemplate();
+    onBoard = cellsOnArtboard(want, recordsOfRun(a), out);
+    return kNoErr;
+  });
+  if (!onBoard) d.fail(out.status, out.why);
+  // Option held skips text fitting; on the one-page button it fills the page in place.
+  const bool option = a.noFit;
+  ui::setModifierFlags(option ? kModifierOption : 0);
+  d.act(runButton(a), [&](ui::View* v) {
+    const ui::Outcome clicked = ui::drive::click(v);
+    unitsRestored = sAIDocument->SetDocumentRulerUnits(units) == kNoErr;
+    return clicked;
+  });
+  ui::setModifierFlags(0);
+  if (d.ok()) takePageRun(a, start, before, out);
+}
+
+}  // namespace
+
+void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, const MergeArgs& a, MergeOutcome& out) {
+  gFillSkips = FillSkips{};
+  PageDriver d(host, out);
+  if (!checkLayoutTemplate(d, a, out)) return;
   if (!openLayoutPage(host, d)) return;
   // Typed lengths are points; the document keeps its own units afterwards.
   int16_t units = kPointsUnits;
@@ -461,74 +551,14 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
     want = arrangementFor(a, false);
     return kNoErr;
   });
-  if (a.batchDir.empty() && a.printFile.empty()) want.maxPageCount = int16_t(a.maxPages > 0 ? a.maxPages : 1);
-  else want.maxPageCount = int16_t(std::clamp(a.pagesPerFile, 1, 32767));
   const bool batch = !a.batchDir.empty() || !a.printFile.empty();
+  want.maxPageCount = int16_t(batch ? std::clamp(a.pagesPerFile, 1, 32767) : a.maxPages > 0 ? a.maxPages : 1);
   const bool prefsLineEnds = gPlugin->prefsData && gPlugin->prefsData->ignoreLineBreakEnd_f;
   // Line ends after the last record make no empty records (the preferences option).
   if (gPlugin->prefsData) gPlugin->prefsData->ignoreLineBreakEnd_f = 1;
-  // The run dialogs show the figures the options put into the batch record: accepted as they stand.
-  // The print dialog starts single-sided each time: --double-sided ticks its box.
-  // OK is clicked with Command held: a command asks nothing while it runs, so a batch
-  // file that cannot be written is listed at the end instead of asked about.
-  responder.modalHandler = [&a](ui::Window&) {
-    if (ui::View* box = a.doubleSided ? ui::drive::find("doubleSidedPrint_f") : nullptr) ui::drive::click(box);
-    const ai_uint32 held = ui::modifierFlags();
-    ui::setModifierFlags(held | kModifierCommand);
-    ui::drive::click(ui::drive::find("okBtn"));
-    ui::setModifierFlags(held);
-  };
-  if (typeArrangement(d, want) && chooseData(d, responder, a) && (!batch || fillBatchRecord(d, a, out))) {
-    d.type("pageNum", std::to_string(a.start));
-    if (a.stop > 0) {
-      d.setCheck("stopRecNum_f", true);
-      d.type("stopRecNum", std::to_string(a.stop));
-    } else {
-      d.setCheck("stopRecNum_f", false);
-    }
-    // The adding-artboards dialog's box, which the page remembers: as many pages as the
-    // data needs unless limited.
-    quox::gExtendMaxArtbordCount_f = a.maxPages == 0 ? 1 : 0;
-    const int64_t start = g->startRecNum;
-    const int32_t before = artboardCount();
-    bool onBoard = true;
-    d.event([&] {
-      selectTemplate();
-      onBoard = cellsOnArtboard(want, recordsOfRun(a), out);
-      return kNoErr;
-    });
-    if (!onBoard) d.fail(out.status, out.why);
-    const char* button = a.oneRecord ? "oneRecordBtn"
-                         : a.artboards ? "addingPagesBtn"
-                         : !a.printFile.empty() ? "printPagesBtn"
-                         : batch ? "savePagesBtn"
-                                 : "onePageBtn";
-    // Option held skips text fitting; on the one-page button it fills the page in place.
-    const bool option = a.noFit;
-    ui::setModifierFlags(option ? kModifierOption : 0);
-    // The ruler units go back in the run's own event: every event costs the host passes
-    // over the whole document the run made.
-    d.act(button, [&](ui::View* v) {
-      const ui::Outcome clicked = ui::drive::click(v);
-      unitsRestored = sAIDocument->SetDocumentRulerUnits(units) == kNoErr;
-      return clicked;
-    });
-    ui::setModifierFlags(0);
-    if (d.ok()) {
-      out.status = layoutPage()->lastRunStatus;
-      const int64_t next = layoutCtrlr()->lastRunNextRecord > 0 ? layoutCtrlr()->lastRunNextRecord : g->startRecNum;
-      out.records = std::max<int64_t>(0, next - start);
-      out.nextRecord = next;
-      if (batch) {
-        takeBatchReport(layoutCtrlr()->lastBatchReport, out);
-      } else if (a.artboards) {
-        out.artboards = artboardCount() - before;
-        out.pages = out.records > 0 ? out.artboards + 1 : 0;
-      } else {
-        out.pages = out.records > 0 ? 1 : 0;
-      }
-    }
-  }
+  acceptRunDialogs(responder, a);
+  if (typeArrangement(d, want) && chooseData(d, responder, a) && (!batch || fillBatchRecord(d, a, out)))
+    pressRunButton(d, a, want, units, unitsRestored, out);
   if (gPlugin->prefsData) gPlugin->prefsData->ignoreLineBreakEnd_f = prefsLineEnds;
   if (!unitsRestored) host.runEvent([&] { return sAIDocument->SetDocumentRulerUnits(units); });
   explainOutcome(out);

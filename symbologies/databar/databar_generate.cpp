@@ -55,24 +55,28 @@ ASErr generateWith(const _Params_RSS_* r, const DataBarCode& code, const AIRealM
   return err;
 }
 
-// For the page and the data merge: the code their last make-up published, on the
-// global block's art state (tagged from the kind's panel or merge record).
-ASErr generate(_Params_RSS_* r, const AIRealMatrix* matrix, int replace, FormFn form, int16_t symbologyCode) {
-  if (!r || !g) return kBadParameterErr;
-  const DataBarCode code = publishedDataBarCode();
+// The record's code made up and drawn on the global block's art state (tagged from the
+// kind's panel or merge record).
+ASErr generate(_Params_RSS_* r, const AIRealMatrix* matrix, int replace, MakeupFn makeup, FormFn form,
+               int16_t symbologyCode) {
+  if (!r) return kBadParameterErr;
+  const DataBarCode code = makeup(r, nullptr);
   return buildOnGlobalArt(symbologyCode, replace, [&](ArtBuildState& state) {
     return generateWith(r, code, matrix, replace, form, state);
   });
 }
 
 ASErr regenerate(_Params_RSS_* r, AIArtHandle location, int16_t symbologyCode, MakeupFn makeup, FormFn form) {
-  if (!r || !g || g->composedCodeStr[0] == 0) return kNoErr;  // no valid data ready
+  if (!r || !composedCodeReady()) return kNoErr;  // no valid data ready
   AIRealMatrix m;
   if (!location || getLocateAngleOfBarcodeFrame(location, &m, symbologyCode) != kNoErr)
     if (ASErr err = getOutputLocation(nullptr, &m)) return err;
   char cdText[4] = {};
   const DataBarCode code = makeup(r, cdText);
-  if (!code) return -1;
+  if (!code) {
+    clearPublishedCode();  // the page's data no longer make a code
+    return -1;
+  }
   return buildOnGlobalArt(symbologyCode, 0,
                           [&](ArtBuildState& state) { return generateWith(r, code, &m, 0, form, state); });
 }
@@ -103,13 +107,13 @@ struct DataBarKindOps : NamedKindStorage<_Params_RSS_, Regen, SetTags, GetTags, 
 }  // namespace
 
 ASErr genBarcode_RSS14(_Params_RSS_* r, const AIRealMatrix* m, int replace) {
-  return generate(r, m, replace, formRSS14, kCodeRSS14);
+  return generate(r, m, replace, makeupCode_RSS14, formRSS14, kCodeRSS14);
 }
 ASErr genBarcode_RSSLim(_Params_RSS_* r, const AIRealMatrix* m, int replace) {
-  return generate(r, m, replace, formRSSLim, kCodeRSSLim);
+  return generate(r, m, replace, makeupCode_RSSLim, formRSSLim, kCodeRSSLim);
 }
 ASErr genBarcode_RSSExp(_Params_RSS_* r, const AIRealMatrix* m, int replace) {
-  return generate(r, m, replace, formRSSExp, kCodeRSSExp);
+  return generate(r, m, replace, makeupCode_RSSExp, formRSSExp, kCodeRSSExp);
 }
 
 ASErr generateBarcode_RSS14(_Params_RSS_* r, AIArtHandle location) {

@@ -12,7 +12,7 @@
 #include "foundation/preset_store.h"
 #include "foundation/pstring.h"
 #include "foundation/symbology_table.h"
-#include "foundation/quox_globals.h"
+#include "foundation/quox_globals.h"  // kCCBitStrBytes: the room of a component's bits
 #include "symbologies/databar/composite_data.h"
 #include "symbologies/databar/composite_symbol.h"
 #include "symbologies/databar/databar14.h"
@@ -37,35 +37,17 @@ void setDefaultFontRecord(_OCRFontInfo_& font) {
   setDefaultFont(&font, 1.75, false);
 }
 
-void clearGlobalsForCheck() {
-  if (!g) return;
-  g->typedDataStr[0] = 0;
-  g->composedCodeStr[0] = 0;
-}
-
-void storeCheck(const RSSCheckOutput& out) {
-  if (!g) return;
-  setPStr(g->typedDataStr, out.typedDataStr);
-  setPStr(g->composedCodeStr, out.composedCodeStr);
-}
-
-// The composite check of a make-up: the component for the layout, and its published copy
-// in the global block.
+// The composite check of a make-up: the component for the layout (its typed data and
+// encoded characters also when the check fails; no rows then).
 bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearType, bool cca,
                     CCCheckOutput& component) {
-  if (!g) return false;
-  g->rowNum_CC = 0;
-  g->columnNum_CC = 0;
-  g->bitStr_CC[0] = '\0';
-  g->maxCapaBits_CCA = g->maxCapaCWs_CCB = 0;
-  g->typedAddonStr[0] = g->ccDataStr[0] = 0;
   std::string copy = std::string(pStrView(r->_2D_data));
   CCCheckOutput out;
   const std::string except(cStrView(std::span(exceptChars, 32)));
   const bool ok = checkCCAData(copy, except, linearType, cca, out);
-  setPStr(g->typedAddonStr, out.typedAddonStr);
-  setPStr(g->ccDataStr, out.ccDataStr);
+  component.cca = cca;
   component.typedAddonStr = out.typedAddonStr;
+  component.ccDataStr = out.ccDataStr;
   component.report = out.report;
   if (!ok || out.bitStr.size() >= size_t(kCCBitStrBytes)) return false;
   component = std::move(out);
@@ -73,35 +55,30 @@ bool checkComposite(const _Params_RSS_* r, const char* exceptChars, int linearTy
   // A CC-B component is drawn at the capacity of its bits; a CC-A one has no codeword count.
   if (!cca) component.size.capacityBits = int(component.bitStr.size());
   if (cca) component.size.dataCodewords = 0;
-  std::memcpy(g->bitStr_CC, component.bitStr.c_str(), component.bitStr.size() + 1);
-  g->rowNum_CC = static_cast<int16_t>(component.size.rows);
-  g->columnNum_CC = static_cast<int16_t>(component.size.columns);
-  g->maxCapaBits_CCA = static_cast<int16_t>(cca ? component.size.capacityBits : 0);
-  g->maxCapaCWs_CCB = static_cast<int16_t>(component.size.dataCodewords);
   return true;
 }
 
 // The shared tail of every make-up: the composite check of a composite variant, and
-// the code for the layout (`code` brings what the kind's own check made).
+// the code (`code` brings what the kind's own check made). Not valid: the texts the page
+// shows without a composed code.
 DataBarCode finishMakeup(RSSKind kind, const _Params_RSS_* r, bool dataOk, const char* exceptChars,
                          const RSSCheckOutput& check, DataBarCode code) {
-  if (g) g->CCA_f = 0;
   bool ok = dataOk;
   if (rssHasComposite(kind, r->version)) {
     const bool cca = rssIsCCA(kind, r->version);
-    if (g) g->CCA_f = cca ? 1 : 0;
     ok = checkComposite(r, exceptChars, rssCompositeLinearType(kind, r->version), cca, code.component) && ok;
-  }
-  if (!ok && g) {
-    g->composedCodeStr[0] = 0;
-    if (kind == RSSKind::Type1) g->ccDataStr[0] = 0;
   }
   // The main data's report first, then the composite's.
   DataReport report = check.report;
   for (const std::string& c : code.component.report.changes) report.change(c);
   if (!code.component.report.refusal.empty()) report.refuse(code.component.report.refusal);
   publishDataReport(report);
-  if (!ok) return DataBarCode{};
+  if (!ok) {
+    if (kind == RSSKind::Type1) code.component.ccDataStr.clear();
+    code.expSymbolChars = 0;
+    static_cast<ComposedCode&>(code) = fittedCode(code.typed, code.component.typedAddonStr, "");
+    return code;
+  }
   static_cast<ComposedCode&>(code) =
       fittedCode(check.typedDataStr, code.component.typedAddonStr, check.composedCodeStr);
   return code;
@@ -109,16 +86,22 @@ DataBarCode finishMakeup(RSSKind kind, const _Params_RSS_* r, bool dataOk, const
 
 DataBarCode makeupType1OrLimited(RSSKind kind, _Params_RSS_* r, char* cdText) {
   setCdText(cdText, "?");
-  clearGlobalsForCheck();
   std::string copy = std::string(pStrView(r->data));
   RSSCheckOutput out;
   const bool ok = kind == RSSKind::Type1 ? checkRSS14Data(copy, out) : checkRSSLimData(copy, out);
-  if (ok) {
-    storeCheck(out);
-    setPStr(r->data, copy);
-  }
+  if (ok) setPStr(r->data, copy);
   setCdText(cdText, out.cdText);
   return finishMakeup(kind, r, ok, r->exceptChars, out, DataBarCode{});
+}
+
+// Symbol characters of the record's Expanded data as they stand; 0 when they fail the check.
+int expSymbolCharsOf(const _Params_RSS_* r) {
+  std::string copy = std::string(pStrView(r->data));
+  uint8_t checkDigit = r->checkDigitInData_f;
+  RSSExpCheckOutput out;
+  const bool ok = checkRSSExpData(copy, checkDigit, rssExpIsStacked(r->version), rssExpHasComposite(r->version),
+                                  std::string(cStrView(r->exceptCharsExp)), out);
+  return ok ? out.allSymbolCharsNum : 0;
 }
 
 double fullWidth(const _Params_RSS_* r, int modules, double* symbolWidth) {
@@ -227,8 +210,6 @@ DataBarCode makeupCode_RSSLim(_Params_RSS_* r, char* cdText) {
 
 DataBarCode makeupCode_RSSExp(_Params_RSS_* r, char* cdText) {
   setCdText(cdText, "?");
-  clearGlobalsForCheck();
-  if (g) g->allSymbolCharsNum = 0;
   const std::string typed = std::string(pStrView(r->data));
   std::string copy = typed;
   RSSExpCheckOutput out;
@@ -237,37 +218,15 @@ DataBarCode makeupCode_RSSExp(_Params_RSS_* r, char* cdText) {
   // The validated copy drops "<FNC 1>" descriptors and would no longer pass the check
   // that live regeneration repeats, so typed descriptors stay in the record.
   if (ok && typed.find("<FNC 1>") == std::string::npos) setPStr(r->data, copy);
-  storeCheck(out);
   setCdText(cdText, out.cdText);
-  if (g) {
-    g->appID_01_f = out.appID01 ? 1 : 0;
-    g->allSymbolCharsNum = ok ? out.allSymbolCharsNum : 0;
-  }
-  bool stored = ok;
-  if (ok) {
-    if (!g || !g->bitStr_RSSExp || out.bitStr.size() > kRSSBitStrCapacity) stored = false;
-    else std::memcpy(g->bitStr_RSSExp, out.bitStr.c_str(), out.bitStr.size() + 1);
-  }
+  // Bits beyond the largest symbol are refused.
+  const bool fits = ok && out.bitStr.size() <= kRSSBitStrCapacity;
   DataBarCode code;
+  code.typed = out.typedDataStr;  // shown also when the data are refused
   code.expBits = out.bitStr;
   code.expSymbolChars = ok ? out.allSymbolCharsNum : 0;
-  return finishMakeup(RSSKind::Expanded, r, stored, r->exceptCharsExp, out, std::move(code));
-}
-
-DataBarCode publishedDataBarCode() {
-  DataBarCode code;
-  static_cast<ComposedCode&>(code) = publishedComposedCode();
-  if (!g) return code;
-  CCCheckOutput& cc = code.component;
-  cc.cca = g->CCA_f != 0;
-  cc.bitStr.assign(g->bitStr_CC, strnlen(g->bitStr_CC, sizeof g->bitStr_CC));
-  cc.size.columns = g->columnNum_CC;
-  cc.size.rows = g->rowNum_CC;
-  cc.size.capacityBits = cc.cca ? g->maxCapaBits_CCA : int(cc.bitStr.size());
-  cc.size.dataCodewords = g->maxCapaCWs_CCB;
-  if (g->bitStr_RSSExp) code.expBits.assign(g->bitStr_RSSExp, strnlen(g->bitStr_RSSExp, kRSSBitStrCapacity + 1));
-  code.expSymbolChars = g->allSymbolCharsNum;
-  return code;
+  code.appID01 = out.appID01;
+  return finishMakeup(RSSKind::Expanded, r, fits, r->exceptCharsExp, out, std::move(code));
 }
 
 double calcFullWidth_RSS14(const _Params_RSS_* r, double* symbolWidth) {
@@ -279,7 +238,7 @@ double calcFullWidth_RSSLim(const _Params_RSS_* r, double* symbolWidth) {
 }
 
 double calcFullWidth_RSSExp(const _Params_RSS_* r, double* symbolWidth) {
-  const int linear = rssExpSymbolModules(g ? g->allSymbolCharsNum : 0, r->version, r->symbPerRow);
+  const int linear = rssExpSymbolModules(expSymbolCharsOf(r), r->version, r->symbPerRow);
   return fullWidth(r, withComponent(RSSKind::Expanded, r->version, linear), symbolWidth);
 }
 

@@ -71,6 +71,7 @@ struct DataBarCode : ComposedCode {
   CCCheckOutput component;
   std::string expBits;         // Expanded: '0'/'1'
   int16_t expSymbolChars = 0;  // Expanded: symbol characters, the check character included
+  bool appID01 = false;        // Expanded: the data begin with AI (01)
 };
 
 // Variant rules of each kind.
@@ -92,14 +93,11 @@ ASErr setupDefaultParms_RSSExp(_Params_RSS_* record);
 
 // Make-up: validates the data (and the composite data of a composite variant);
 // `cdText` (2 bytes at least) takes the check digit or "?". The code returned (empty
-// when not valid) is what the layout draws; the global block gets a published copy
-// (validation strings, component rows and bits, Expanded bits and character count)
-// for the page, which shows it and generates after checking.
+// when not valid) is what the layout draws; a code that is not valid still carries the
+// texts, the composite's encoded characters and rows the page shows.
 DataBarCode makeupCode_RSS14(_Params_RSS_* record, char* cdText);
 DataBarCode makeupCode_RSSLim(_Params_RSS_* record, char* cdText);
 DataBarCode makeupCode_RSSExp(_Params_RSS_* record, char* cdText);
-// The code the last make-up published; empty without a global block.
-DataBarCode publishedDataBarCode();
 
 // Full width in millimetres (quiet zones left out when heightKind is 1), and the
 // width to the end of the symbol in `symbolWidth` (may be null).

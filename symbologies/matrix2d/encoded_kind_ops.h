@@ -3,6 +3,8 @@
 // null for the kinds the table keeps no width for (the QR kinds).
 #pragma once
 
+#include <type_traits>
+
 #include "foundation/kind_ops.h"
 
 namespace quox {
@@ -16,7 +18,10 @@ struct EncodedKindOps : NamedKindStorage<R, Generate, SetTags, GetTags, SetBlock
   static ASErr setup(R* r) { return Setup(r); }
   static MadeCode makeup(R* r) { return madeFromEncoded(Makeup(r)); }
   static double width(const R* r)
-    requires(Size != nullptr)
+    // Told apart as template arguments: a function's address compared with null is no
+    // constant expression where the sanitizers instrument the build.
+    requires(!std::is_same_v<std::integral_constant<decltype(Size), Size>,
+                             std::integral_constant<decltype(Size), nullptr>>)
   {
     double w = 0, h = 0;
     Size(r, &w, &h);

@@ -260,7 +260,9 @@ class StoredFormats : public test::DocTest {
     g->paramsSlots[kind.panelKind] = factory.data();
     g->currentBCKind = kind.panelKind;
     g->currentBCParams = factory.data();
-    if (ops.makeupCode && ops.generateBarcode && ops.makeupCode(factory.data())) {
+    const MadeCode made = ops.makeupCode ? ops.makeupCode(factory.data()) : MadeCode{};
+    if (ops.generateBarcode && made) {
+      publishComposedCode(made.code);  // the page's data ready, as the page publishes them
       g->liveBCArt = nullptr;
       EXPECT_EQ(ops.generateBarcode(factory.data(), nullptr), kNoErr);
       if (g->liveBCArt) out += "== generated barcode tags\n" + tagText(g->liveBCArt);

@@ -80,7 +80,7 @@ TEST_P(DataBarGeneration, GeneratedArtReadsBackAsTheData) {
   g->paramsSlots[kind->panelKind] = &r;  // the record the new barcode is tagged from
   const MadeCode made = kind->ops.makeupCode(&r);
   ASSERT_TRUE(made);
-  const std::string typed = test::pstr(g->typedDataStr);
+  const std::string typed = made.code.typed;
   AIRealMatrix m;
   m.tx = 100, m.ty = 700;
   ASSERT_EQ(genBarcodeOnGlobalArt(*kind, kind->symbologyCode, &r, made, m, 0).err, kNoErr);
@@ -147,6 +147,7 @@ TEST_F(DataBarGeneration, LiveRegenerationNeedsReadyData) {
   EXPECT_EQ(generateBarcode_RSSLim(&r, nullptr), kNoErr);  // nothing ready: nothing done
   EXPECT_EQ(g->liveBCArt, nullptr);
   ASSERT_TRUE(makeupCode_RSSLim(&r, nullptr));
+  publishComposedCode(ComposedCode{"", "", "?"});  // ready, as the page publishes it
   test::setPStr(r.data, "(01)2490123456789");  // no longer valid
   EXPECT_EQ(generateBarcode_RSSLim(&r, nullptr), -1);
 }

@@ -64,13 +64,22 @@ std::string show(const std::vector<Bars>& rows) {
   return os.str();
 }
 
+using FormFn = ASErr (*)(const _Params_RSS_*, const DataBarCode&, PI*, const AIRealMatrix*);
+
+// The code of a record as it stands (the make-up of the kind the layout draws), made on a copy.
+DataBarCode madeCode(FormFn form, const _Params_RSS_& r) {
+  _Params_RSS_ copy = r;
+  if (form == formRSS14) return makeupCode_RSS14(&copy, nullptr);
+  if (form == formRSSLim) return makeupCode_RSSLim(&copy, nullptr);
+  return makeupCode_RSSExp(&copy, nullptr);
+}
+
 // A PI laid out in full: counted, allocated, drawn.
 struct LaidOut {
   PI pi;
   ASErr err = kNoErr;
-  LaidOut(ASErr (*form)(const _Params_RSS_*, const DataBarCode&, PI*, const AIRealMatrix*), const _Params_RSS_& r,
-          const AIRealMatrix* m = nullptr, bool texts = false) {
-    const DataBarCode code = publishedDataBarCode();
+  LaidOut(FormFn form, const _Params_RSS_& r, const AIRealMatrix* m = nullptr, bool texts = false) {
+    const DataBarCode code = madeCode(form, r);
     err = form(&r, code, &pi, m);
     if (err) return;
     setupBarcodePathInfo(&pi);
@@ -100,7 +109,7 @@ KindFns fnsOf(RSSKind k) {
 }
 
 // The rows the stages produce for a made-up record: the component, then the linear rows.
-std::vector<RSSWidthRow> stageRows(RSSKind kind, const _Params_RSS_& r) {
+std::vector<RSSWidthRow> stageRows(RSSKind kind, const _Params_RSS_& r, const DataBarCode& made) {
   std::vector<RSSWidthRow> rows;
   if (rssHasComposite(kind, r.version)) {
     std::string cc = test::pstr(r._2D_data);
@@ -112,12 +121,12 @@ std::vector<RSSWidthRow> stageRows(RSSKind kind, const _Params_RSS_& r) {
     EXPECT_TRUE(formCCARows(out, powers, ccOffsetModules(type), rows));
   }
   std::vector<RSSWidthRow> linear;
-  const std::string code = test::pstr(g->composedCodeStr);
+  const std::string code = made.composed;
   bool built = false;
   if (kind == RSSKind::Type1) built = buildRSS14Rows(code, r.version, linear);
   if (kind == RSSKind::Limited) built = buildRSSLimRows(code, r.version, linear);
   if (kind == RSSKind::Expanded)
-    built = buildRSSExpRows(g->bitStr_RSSExp, g->allSymbolCharsNum, r.version, r.symbPerRow, linear);
+    built = buildRSSExpRows(made.expBits.c_str(), made.expSymbolChars, r.version, r.symbPerRow, linear);
   EXPECT_TRUE(built);
   rows.insert(rows.end(), linear.begin(), linear.end());
   return rows;
@@ -145,13 +154,14 @@ TEST_P(DataBarGeometry, BarsFollowTheStageRowsAndTheFrameCoversThem) {
   r.leftMargin = 2.0, r.rightMargin = 1.5, r.topMargin = 1.0, r.bottomMargin = 0.5;
   const KindFns f = fnsOf(c.kind);
   char cd[4];
-  ASSERT_TRUE(f.makeup(&r, cd));
+  const DataBarCode made = f.makeup(&r, cd);
+  ASSERT_TRUE(made);
   LaidOut lo(f.form, r);
   ASSERT_EQ(lo.err, kNoErr);
   const double X = r.thinBarWidth * kPt;
 
   std::vector<Bars> expected;
-  for (const RSSWidthRow& row : stageRows(c.kind, r))
+  for (const RSSWidthRow& row : stageRows(c.kind, r, made))
     if (!barsOfRow(row.widths).empty()) expected.push_back(barsOfRow(row.widths));
   const std::vector<Bars> actual = barsOfPI(lo.pi, r.leftMargin * kPt, X);
   EXPECT_EQ(actual, expected) << "drawn:\n" << show(actual) << "stages:\n" << show(expected);
@@ -160,7 +170,7 @@ TEST_P(DataBarGeometry, BarsFollowTheStageRowsAndTheFrameCoversThem) {
   ASSERT_EQ(bg.segCount, 4);
   const double W = bg.segments[1].p.h, F = -bg.segments[2].p.v;
   EXPECT_NEAR(W, (3.5 + c.symbolModules * r.thinBarWidth) * kPt, 1e-9);
-  const double comp = rssHasComposite(c.kind, c.version) ? g->rowNum_CC * r._2D_dataBarHeight +
+  const double comp = rssHasComposite(c.kind, c.version) ? made.component.size.rows * r._2D_dataBarHeight +
                                                                 (c.kind == RSSKind::Limited ? r._2D_separatorBarHeight
                                                                                             : r.separatorBarHeight)
                                                           : 0;
@@ -214,19 +224,19 @@ TEST(DataBarMakeup, FactoryRecordsValidateIntoTheGlobalBlock) {
     SCOPED_TRACE(c.typed);
     _Params_RSS_ r = test::factoryRecord(c.kind, c.version);
     char cd[4] = {};
-    g->typedAddonStr[0] = 0;
-    ASSERT_TRUE(fnsOf(c.kind).makeup(&r, cd));
-    EXPECT_EQ(test::pstr(g->typedDataStr), c.typed);
+    const DataBarCode made = fnsOf(c.kind).makeup(&r, cd);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made.typed, c.typed);
     EXPECT_EQ(test::pstr(r.data), c.typed);
     if (c.composed) {
-      EXPECT_EQ(test::pstr(g->composedCodeStr), c.composed);
+      EXPECT_EQ(made.composed, c.composed);
     }
     EXPECT_STREQ(cd, c.cd);
     const bool composite = rssHasComposite(c.kind, c.version);
-    EXPECT_EQ(g->CCA_f, composite && rssIsCCA(c.kind, c.version) ? 1 : 0);
+    EXPECT_EQ(composite && made.component.cca, composite && rssIsCCA(c.kind, c.version));
     if (composite) {
-      EXPECT_EQ(test::pstr(g->typedAddonStr), c.addon);
-      EXPECT_GT(g->rowNum_CC, 0);
+      EXPECT_EQ(made.addon, c.addon);
+      EXPECT_GT(made.component.size.rows, 0);
     }
   }
 }
@@ -236,18 +246,18 @@ TEST(DataBarMakeup, InvalidDataLeavesNoComposedCode) {
   _Params_RSS_ r = test::factoryRecord(RSSKind::Limited, 0);
   test::setPStr(r.data, "(01)2490123456789");  // indicator 2: not Limited
   char cd[4] = {};
-  EXPECT_FALSE(makeupCode_RSSLim(&r, cd));
-  EXPECT_EQ(g->composedCodeStr[0], 0);
+  EXPECT_TRUE(makeupCode_RSSLim(&r, cd).composed.empty());
   EXPECT_STREQ(cd, "?");
   EXPECT_EQ(test::pstr(r.data), "(01)2490123456789");
 
   // valid linear data with an invalid composite: false, the data already completed
   r = test::factoryRecord(RSSKind::Type1, 5);
   test::setPStr(r._2D_data, "(10)A#1");  // '#' is outside both character sets
-  EXPECT_FALSE(makeupCode_RSS14(&r, cd));
-  EXPECT_EQ(g->composedCodeStr[0], 0);
-  EXPECT_EQ(g->ccDataStr[0], 0);
-  EXPECT_EQ(g->rowNum_CC, 0);
+  const DataBarCode refused = makeupCode_RSS14(&r, cd);
+  EXPECT_FALSE(refused);
+  EXPECT_TRUE(refused.composed.empty());
+  EXPECT_TRUE(refused.component.ccDataStr.empty());
+  EXPECT_EQ(refused.component.size.rows, 0);
   EXPECT_EQ(test::pstr(r.data), "(01)04901234567894");
 }
 
@@ -257,19 +267,21 @@ TEST(DataBarMakeup, ExpandedKeepsTypedDescriptors) {
   test::setPStr(r.data, "10AB<FNC 1>21X1");
   r.checkDigitInData_f = 0;
   char cd[4] = {};
-  ASSERT_TRUE(makeupCode_RSSExp(&r, cd));
+  const DataBarCode made = makeupCode_RSSExp(&r, cd);
+  ASSERT_TRUE(made);
   EXPECT_EQ(test::pstr(r.data), "10AB<FNC 1>21X1");
-  EXPECT_EQ(test::pstr(g->typedDataStr), "10AB21X1");
-  EXPECT_GT(g->allSymbolCharsNum, 0);
+  EXPECT_EQ(made.typed, "10AB21X1");
+  EXPECT_GT(made.expSymbolChars, 0);
 }
 
 TEST(DataBarLayout, StoredZeroSegmentsPerRowIsRefusedNotDividedBy) {
   test::DataBarGlobals globals;
   _Params_RSS_ r = test::factoryRecord(RSSKind::Expanded, 1, 0);
   char cd[4] = {};
-  ASSERT_TRUE(makeupCode_RSSExp(&r, cd));
+  const DataBarCode made = makeupCode_RSSExp(&r, cd);
+  ASSERT_TRUE(made);
   PI pi;
-  EXPECT_EQ(formRSSExp(&r, publishedDataBarCode(), &pi, nullptr), kBadParameterErr);
+  EXPECT_EQ(formRSSExp(&r, made, &pi, nullptr), kBadParameterErr);
   double symbolWidth = 0;
   EXPECT_GT(calcFullWidth_RSSExp(&r, &symbolWidth), 0);  // one-row width, no division
 }
@@ -307,11 +319,12 @@ TEST(DataBarLayout, BackgroundOutlinesTheTwoPartsWithoutQuietZones) {
   // Omnidirectional with CC-A: the lower part starts where the linear symbol does (5 X).
   _Params_RSS_ r = test::factoryRecord(RSSKind::Type1, 5);
   char cd[4] = {};
-  ASSERT_TRUE(makeupCode_RSS14(&r, cd));
+  const DataBarCode made = makeupCode_RSS14(&r, cd);
+  ASSERT_TRUE(made);
   LaidOut lo(formRSS14, r);
   const double X = r.thinBarWidth * kPt;
   EXPECT_NEAR(lo.pi.paths[0].segments[3].p.h, 5 * X, 1e-9);
-  EXPECT_NEAR(lo.pi.paths[0].segments[4].p.v, -g->rowNum_CC * r._2D_dataBarHeight * kPt, 1e-9);
+  EXPECT_NEAR(lo.pi.paths[0].segments[4].p.v, -made.component.size.rows * r._2D_dataBarHeight * kPt, 1e-9);
 }
 
 // The scale maps every point and stroke; the width adjustment is added unscaled to bars only.
