@@ -42,8 +42,8 @@ int availableColumnsCC(int linearType);
 struct CCSize {
   int columns = 0;
   int rows = 0;
-  int capacityBits = 0;      // CC-A: g->maxCapaBits_CCA; CC-B: bits the codewords carry
-  int dataCodewords = 0;     // CC-B: g->maxCapaCWs_CCB (920 and the byte latch included)
+  int capacityBits = 0;      // CC-A: the bit capacity of the size; CC-B: bits the codewords carry
+  int dataCodewords = 0;     // CC-B: data codewords of the size (920 and the byte latch included)
 };
 bool chooseCCSize(bool cca, int columns, int bits, CCSize& size);
 

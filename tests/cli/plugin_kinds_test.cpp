@@ -298,6 +298,33 @@ TEST_F(PluginKinds, KindsListsThePagesTheStartUpRegistered) {
 // Every kind's template barcode is replaced by one of the same kind holding the
 // record's field: its stored settings are the template's with the record's data,
 // and a reader that knows the kind reads that data from the drawn group.
+// A kind's made code is a value: making up another record afterwards (the template's
+// data) leaves what generating the first code draws, and reads, as the first record.
+TEST_F(PluginKinds, GenerationDrawsTheCodeItIsGivenNotTheOneMadeUpLast) {
+  withPlugin([&] { quox::host::newDocument("codes", kDocCMYKColor, 600, 1200); }, [&] {
+    for (const KindCase& c : kKindCases) {
+      const SymbologyKind& row = *quox::symbologyByPanelKind(c.panelKind);
+      SCOPED_TRACE(row.cliName);
+      Record first(row), later(row);
+      ASSERT_TRUE(quox::enterMergeData(row.symbologyCode, first.get(), c.record));
+      ASSERT_TRUE(quox::enterMergeData(row.symbologyCode, later.get(), c.templ));
+      const quox::MadeCode code = row.ops.makeupCode(first.get());
+      ASSERT_TRUE(code);
+      ASSERT_TRUE(row.ops.makeupCode(later.get()));
+      AIRealMatrix m;
+      m.tx = 20;
+      m.ty = 600;
+      g->replaceBCArt = nullptr;
+      g->paramsSlots[row.panelKind] = first.get();  // new barcodes are tagged from the kind's panel record
+      const quox::MadeGroup made = quox::genBarcodeOnGlobalArt(row, row.symbologyCode, first.get(), code, m, 0);
+      g->paramsSlots[row.panelKind] = nullptr;
+      ASSERT_EQ(made.err, kNoErr);
+      ASSERT_NE(made.group, nullptr);
+      expectRegenerated(c, row, made.group);
+    }
+  });
+}
+
 TEST_F(PluginKinds, MergeRegeneratesATemplateBarcodeOfEveryKind) {
   const std::string templ = writeTemplate();
   const auto data = dir_ / "data.tsv";
