@@ -49,19 +49,12 @@ struct _Params_NW7_ {
   AIArtHandle art = nullptr;
 };
 
-ASErr setupDefaultParms_NW7(SPPluginRef plugin, _Params_NW7_* record);
 void setFactoryParms_NW7(_Params_NW7_* record);
 ComposedCode makeupCode_NW7(_Params_NW7_* record, char* cdText);
 double calcFullWidth_NW7(const _Params_NW7_* record);
 int64_t pathCount_NW7(const _Params_NW7_* record);
 ASErr formNW7(const _Params_NW7_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
 ASErr genBarcode_NW7(_Params_NW7_* record, const AIRealMatrix* matrix, int mergeFlag);
-ASErr genBarcodeWith_NW7(_Params_NW7_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
-                         ArtBuildState& state);
 ASErr generateBarcode_NW7(_Params_NW7_* record, AIArtHandle frameArt);
-ASErr setTagParams_NW7(AIArtHandle art, const _Params_NW7_* record);
-ASErr getTagParams_NW7(AIArtHandle art, _Params_NW7_* record, bool dataOnly);
-void setPresetBlockData_NW7(char* block, const void* record);
-void getPresetBlockData_NW7(const char* block, void* record, ai_int16 index);
 
 }  // namespace quox

@@ -103,6 +103,11 @@ using Ops = LinearKindOps<R, kCode11Spec>;
 
 }  // namespace
 
-QUOX_LINEAR_KIND_OPERATIONS(CODE11, Ops)
+// The operations the kind's page and tests call by name.
+double calcFullWidth_CODE11(const R* r) { return Ops::fullWidth(r); }
+int64_t pathCount_CODE11(const R* r) { return Ops::pathCount(r); }
+ASErr formCODE11(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) { return Ops::form(r, code, pi, m); }
+ASErr generateBarcode_CODE11(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
+ASErr getTagParams_CODE11(AIArtHandle art, R* r, bool dataOnly) { return Ops::getTags(art, r, dataOnly); }
 
 }  // namespace quox

@@ -46,19 +46,12 @@ struct _Params_CODE11_ {
   AIArtHandle art = nullptr;
 };
 
-ASErr setupDefaultParms_CODE11(SPPluginRef plugin, _Params_CODE11_* record);
 void setFactoryParms_CODE11(_Params_CODE11_* record);
 ComposedCode makeupCode_CODE11(_Params_CODE11_* record, char* cdText);
 double calcFullWidth_CODE11(const _Params_CODE11_* record);
 int64_t pathCount_CODE11(const _Params_CODE11_* record);
 ASErr formCODE11(const _Params_CODE11_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr genBarcode_CODE11(_Params_CODE11_* record, const AIRealMatrix* matrix, int mergeFlag);
-ASErr genBarcodeWith_CODE11(_Params_CODE11_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
-                            ArtBuildState& state);
 ASErr generateBarcode_CODE11(_Params_CODE11_* record, AIArtHandle frameArt);
-ASErr setTagParams_CODE11(AIArtHandle art, const _Params_CODE11_* record);
 ASErr getTagParams_CODE11(AIArtHandle art, _Params_CODE11_* record, bool dataOnly);
-void setPresetBlockData_CODE11(char* block, const void* record);
-void getPresetBlockData_CODE11(const char* block, void* record, ai_int16 index);
 
 }  // namespace quox

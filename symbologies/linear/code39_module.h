@@ -49,19 +49,10 @@ struct _Params_CODE39_ {
   AIArtHandle art = nullptr;
 };
 
-ASErr setupDefaultParms_CODE39(SPPluginRef plugin, _Params_CODE39_* record);
 void setFactoryParms_CODE39(_Params_CODE39_* record);
 ComposedCode makeupCode_CODE39(_Params_CODE39_* record, char* cdText);
-double calcFullWidth_CODE39(const _Params_CODE39_* record);
 int64_t pathCount_CODE39(const _Params_CODE39_* record);
 ASErr formCODE39(const _Params_CODE39_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr genBarcode_CODE39(_Params_CODE39_* record, const AIRealMatrix* matrix, int mergeFlag);
-ASErr genBarcodeWith_CODE39(_Params_CODE39_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
-                            ArtBuildState& state);
 ASErr generateBarcode_CODE39(_Params_CODE39_* record, AIArtHandle frameArt);
-ASErr setTagParams_CODE39(AIArtHandle art, const _Params_CODE39_* record);
-ASErr getTagParams_CODE39(AIArtHandle art, _Params_CODE39_* record, bool dataOnly);
-void setPresetBlockData_CODE39(char* block, const void* record);
-void getPresetBlockData_CODE39(const char* block, void* record, ai_int16 index);
 
 }  // namespace quox

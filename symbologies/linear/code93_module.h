@@ -42,19 +42,10 @@ struct _Params_CODE93_ {
   AIArtHandle art = nullptr;
 };
 
-ASErr setupDefaultParms_CODE93(SPPluginRef plugin, _Params_CODE93_* record);
 void setFactoryParms_CODE93(_Params_CODE93_* record);
 ComposedCode makeupCode_CODE93(_Params_CODE93_* record, char* cdText);
-double calcFullWidth_CODE93(const _Params_CODE93_* record);
 int64_t pathCount_CODE93(const _Params_CODE93_* record);
 ASErr formCODE93(const _Params_CODE93_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr genBarcode_CODE93(_Params_CODE93_* record, const AIRealMatrix* matrix, int mergeFlag);
-ASErr genBarcodeWith_CODE93(_Params_CODE93_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
-                            ArtBuildState& state);
 ASErr generateBarcode_CODE93(_Params_CODE93_* record, AIArtHandle frameArt);
-ASErr setTagParams_CODE93(AIArtHandle art, const _Params_CODE93_* record);
-ASErr getTagParams_CODE93(AIArtHandle art, _Params_CODE93_* record, bool dataOnly);
-void setPresetBlockData_CODE93(char* block, const void* record);
-void getPresetBlockData_CODE93(const char* block, void* record, ai_int16 index);
 
 }  // namespace quox

@@ -202,6 +202,10 @@ using Ops = LinearKindOps<R, kITFSpec>;
 
 }  // namespace
 
-QUOX_LINEAR_KIND_OPERATIONS(ITF, Ops)
+// The operations the kind's page and tests call by name.
+int64_t pathCount_ITF(const R* r) { return Ops::pathCount(r); }
+ASErr formITF(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) { return Ops::form(r, code, pi, m); }
+ASErr generateBarcode_ITF(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
+ASErr getTagParams_ITF(AIArtHandle art, R* r, bool dataOnly) { return Ops::getTags(art, r, dataOnly); }
 
 }  // namespace quox

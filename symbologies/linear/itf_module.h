@@ -49,20 +49,12 @@ struct _Params_ITF_ {
   AIArtHandle art = nullptr;
 };
 
-ASErr setupDefaultParms_ITF(SPPluginRef plugin, _Params_ITF_* record);
 void setFactoryParms_ITF(_Params_ITF_* record);
 ComposedCode makeupCode_ITF(_Params_ITF_* record, char* cdText);
 bool includeCheckDigit_ITF(const unsigned char* data);
-double calcFullWidth_ITF(const _Params_ITF_* record);
 int64_t pathCount_ITF(const _Params_ITF_* record);
 ASErr formITF(const _Params_ITF_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr genBarcode_ITF(_Params_ITF_* record, const AIRealMatrix* matrix, int mergeFlag);
-ASErr genBarcodeWith_ITF(_Params_ITF_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
-                         ArtBuildState& state);
 ASErr generateBarcode_ITF(_Params_ITF_* record, AIArtHandle frameArt);
-ASErr setTagParams_ITF(AIArtHandle art, const _Params_ITF_* record);
 ASErr getTagParams_ITF(AIArtHandle art, _Params_ITF_* record, bool dataOnly);
-void setPresetBlockData_ITF(char* block, const void* record);
-void getPresetBlockData_ITF(const char* block, void* record, ai_int16 index);
 
 }  // namespace quox

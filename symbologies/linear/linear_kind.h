@@ -1,8 +1,8 @@
 // One-row linear kinds described once: a kind states what sets it apart (its
 // record, table row, stored fields, symbol, text and make-up) in a LinearKindSpec,
 // and LinearKindOps makes every module operation from it (kindOps<LinearKindOps<R, S>>()
-// makes the kind's table row). The kind's module defines the named operations its page
-// and tests call as one-line forwarders with QUOX_LINEAR_KIND_OPERATIONS.
+// makes the kind's table row). The kind's module defines the few named operations its
+// page and tests call as one-line forwarders.
 #pragma once
 
 #include "foundation/art_builder.h"
@@ -126,22 +126,3 @@ struct LinearKindOps {
 };
 
 }  // namespace quox
-
-// The named operations of kind K (R its record) as forwarders to Ops.
-#define QUOX_LINEAR_KIND_OPERATIONS(K, Ops)                                                                      \
-  ASErr setupDefaultParms_##K(SPPluginRef, R* r) { return Ops::setup(r); }                                      \
-  double calcFullWidth_##K(const R* r) { return Ops::fullWidth(r); }                                             \
-  int64_t pathCount_##K(const R* r) { return Ops::pathCount(r); }                                                \
-  ASErr form##K(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) {                            \
-    return Ops::form(r, code, pi, m);                                                                            \
-  }                                                                                                              \
-  ASErr genBarcode_##K(R* r, const AIRealMatrix* m, int mergeFlag) { return Ops::gen(r, m, mergeFlag); }        \
-  ASErr genBarcodeWith_##K(R* r, const ComposedCode& code, const AIRealMatrix& m, int mergeFlag,                 \
-                           ArtBuildState& state) {                                                               \
-    return Ops::genWith(r, code, m, mergeFlag, state);                                                           \
-  }                                                                                                              \
-  ASErr generateBarcode_##K(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }                  \
-  ASErr setTagParams_##K(AIArtHandle art, const R* r) { return Ops::setTags(art, r); }                          \
-  ASErr getTagParams_##K(AIArtHandle art, R* r, bool dataOnly) { return Ops::getTags(art, r, dataOnly); }       \
-  void setPresetBlockData_##K(char* block, const void* r) { Ops::setBlock(block, r); }                          \
-  void getPresetBlockData_##K(const char* block, void* r, ai_int16 index) { Ops::getBlock(block, r, index); }
