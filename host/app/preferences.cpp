@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace quox::host {
 
@@ -31,8 +31,10 @@ std::string escape(const std::string& s) {
   return out;
 }
 
-std::string unescape(const std::string& s) {
+std::string unescape(std::string_view s) {
+  if (s.find('\\') == std::string_view::npos) return std::string(s);
   std::string out;
+  out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '\\' || i + 1 == s.size()) {
       out += s[i];
@@ -52,16 +54,29 @@ void PreferenceStore::load(const std::string& path, bool keep) {
   path_ = path;
   keep_ = keep;
   values_.clear();
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
+  // Read whole and split in place: the file is read at every start of the host, and a
+  // string stream made for each line cost more than the rest of the reading.
+  std::string text;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[8192];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+  }
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    std::string part;
-    while (std::getline(ss, part, '\t')) f.push_back(part);
-    if (line.back() == '\t') f.emplace_back();
-    if (f.size() != 4 || f[0].size() != 1 || std::string("birsp").find(f[0][0]) == std::string::npos) continue;
+    std::string_view f[4];
+    size_t fields = 0;
+    for (size_t from = 0;; ++fields) {
+      const size_t tab = line.find('\t', from);
+      if (fields < 4) f[fields] = line.substr(from, tab == std::string_view::npos ? tab : tab - from);
+      if (tab == std::string_view::npos) break;
+      from = tab + 1;
+    }
+    if (fields != 3 || f[0].size() != 1 || std::string_view("birsp").find(f[0][0]) == std::string_view::npos) continue;
     values_[{unescape(f[1]), unescape(f[2])}] = {f[0][0], unescape(f[3])};
   }
 }

@@ -510,17 +510,33 @@ struct Writer {
       if (s.stroke.miterLimit != 4) x.attr("stroke-miterlimit", num(s.stroke.miterLimit));
     }
     if (s.evenodd) x.attr("fill-rule", "evenodd");
-    x.attr("q:paint", std::string(s.fillPaint ? "1" : "0") + (s.strokePaint ? " 1" : " 0"));
+    x.plainAttr("q:paint", s.fillPaint ? (s.strokePaint ? "1 1" : "1 0") : (s.strokePaint ? "0 1" : "0 0"));
     x.attr("q:fill", colorText(s.fill.color));
     x.attr("q:stroke", colorText(s.stroke.color));
-    x.attr("q:line", num(s.stroke.width) + " " + std::to_string(int(s.stroke.cap)) + " " +
-                         std::to_string(int(s.stroke.join)) + " " + num(s.stroke.miterLimit));
-    std::string dash = num(s.stroke.dash.offset);
-    for (int i = 0; i < s.stroke.dash.length && i < kMaxDashComponents; ++i) dash += " " + num(s.stroke.dash.array[i]);
-    x.attr("q:dash", dash);
-    x.attr("q:flags", std::to_string(s.fill.overprint) + " " + std::to_string(s.stroke.overprint) + " " +
-                          std::to_string(s.evenodd) + " " + std::to_string(s.clip) + " " +
-                          std::to_string(s.lockClip) + " " + num(s.resolution));
+    // The numbers written as they are made: no string is built for a list of them.
+    x.beginAttr("q:line");
+    x.number(s.stroke.width);
+    for (const int n : {int(s.stroke.cap), int(s.stroke.join)}) {
+      x.character(' ');
+      x.integer(n);
+    }
+    x.character(' ');
+    x.number(s.stroke.miterLimit);
+    x.endAttr();
+    x.beginAttr("q:dash");
+    x.number(s.stroke.dash.offset);
+    for (int i = 0; i < s.stroke.dash.length && i < kMaxDashComponents; ++i) {
+      x.character(' ');
+      x.number(s.stroke.dash.array[i]);
+    }
+    x.endAttr();
+    x.beginAttr("q:flags");
+    for (const int n : {int(s.fill.overprint), int(s.stroke.overprint), int(s.evenodd), int(s.clip), int(s.lockClip)}) {
+      x.integer(n);
+      x.character(' ');
+    }
+    x.number(s.resolution);
+    x.endAttr();
   }
 
   // The attributes every object has, then its tags and mask as child elements: the

@@ -1,6 +1,8 @@
 // The module operations of JAN-13, JAN-8, UPC-A and UPC-E.
 #include "symbologies/ean_upc/ean_upc_frame.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -26,7 +28,7 @@ namespace {
 using R = _Params_EANUPC_;
 
 // Every stored field, in the order the tag writer writes them.
-const FieldSpec kFields[] = {
+constexpr FieldSpec kFields[] = {
     QUOX_FIELD(R, "A", Flag, text_f),           QUOX_FIELD(R, "B", Short, heightKind),
     QUOX_FIELD(R, "C", Double, height),         QUOX_FIELD(R, "D", Double, scale),
     QUOX_FIELD(R, "E", Double, widthAdjust),    QUOX_FIELD(R, "F", Short, addonKind),
@@ -58,6 +60,21 @@ const FieldSpec& field(const char* key) {
 constexpr const char* kBlockOrder[] = {"A", "B", "C", "D", "E", "F", "G", "H", "i", "J", "K", "L", "M",
                                        "N", "O", "P", "Q0", "Q", "R", "S", "S0", "T", "U", "V", "W", "X",
                                        "y", "Z", "a", "b", "c", "d", "e", "f", "A2", "A3", "A4"};
+// The block's fields found once, when compiled: every preset block read or written (the
+// factory values go through one at every start) would otherwise look each key up.
+constexpr auto kBlockFields = [] {
+  auto same = [](const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+  };
+  std::array<const FieldSpec*, std::size(kBlockOrder)> out{};
+  for (size_t i = 0; i < out.size(); ++i)
+    for (const FieldSpec& f : kFields)
+      if (same(f.key, kBlockOrder[i])) out[i] = &f;
+  return out;
+}();
+static_assert(std::find(kBlockFields.begin(), kBlockFields.end(), nullptr) == kBlockFields.end(),
+              "every key of the block order is a stored field");
 
 // The "Default Setting" block's fixed values per kind (millimetres); kKeep keeps what was read.
 constexpr double kKeep = std::numeric_limits<double>::quiet_NaN();
@@ -339,13 +356,13 @@ ASErr getTagParamsEanUpc(const EanUpcKindInfo& info, AIArtHandle art, R* r, bool
 void setPresetBlockDataEanUpc(char* block, const R* r) {
   if (!block || !r) return;
   setHeader_toBlockData(block, r->head.presetName);
-  for (const char* key : kBlockOrder) writeBlockField(block, field(key), r);
+  for (const FieldSpec* f : kBlockFields) writeBlockField(block, *f, r);
   setPresetBlockDataBCColor(block, &r->head);
 }
 
 void getPresetBlockDataEanUpc(const EanUpcKindInfo& info, const char* block, R* r, ai_int16 index) {
   if (!block || !r) return;
-  for (const char* key : kBlockOrder) readBlockField(block, field(key), r);
+  for (const FieldSpec* f : kBlockFields) readBlockField(block, *f, r);
   double older = 0;
   if (!getTagValue_fromBlockData(block, "i", kPresetDouble, &older, sizeof older) &&
       getTagValue_fromBlockData(block, "I", kPresetDouble, &older, sizeof older))

@@ -83,6 +83,56 @@ TEST_F(HostPreferences, BrokenLinesAreSkippedAndTheRestIsRead) {
   EXPECT_EQ(store.size(), 1u);
 }
 
+TEST_F(HostPreferences, EachLineFormReadsAsItWasWritten) {
+  struct Case {
+    const char* file;
+    const char* prefix;
+    const char* suffix;
+    char type;
+    const char* text;  // nullptr: nothing is read
+  };
+  const Case cases[] = {
+      {"s\tp\tk\tvalue\n", "p", "k", 's', "value"},
+      {"s\tp\tk\tno final line break", "p", "k", 's', "no final line break"},
+      {"s\tp\tk\t\n", "p", "k", 's', ""},  // an empty value ends in its tab
+      {"s\tp\tk\t", "p", "k", 's', ""},
+      {"s\t\t\t\n", "", "", 's', ""},
+      {"s\tp\\tq\tk\\\\\ta\\tb\\nc\\rd\\\\e\\\n", "p\tq", "k\\", 's', "a\tb\nc\rd\\e\\"},
+      {"s\tp\tk\tcr kept\r\n", "p", "k", 's', "cr kept\r"},
+      {"r\tp\tk\t1\nr\tp\tk\t2\n", "p", "k", 'r', "2"},  // the last of a key wins
+      {"\n\n# s\tp\tk\tv\ni\tp\tk\t-3\n\n", "p", "k", 'i', "-3"},
+      {"s\tp\tk\tv\textra\n", "p", "k", 's', nullptr},  // five fields
+      {"s\tp\tk\n", "p", "k", 's', nullptr},            // three fields
+      {"ss\tp\tk\tv\n", "p", "k", 's', nullptr},
+      {"\tp\tk\tv\n", "p", "k", 's', nullptr},
+      {"x\tp\tk\tv\n", "p", "k", 's', nullptr},
+      {"", "p", "k", 's', nullptr},
+  };
+  const std::string path = (root_ / "config" / "lines.txt").string();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.file)));
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << c.file;
+    }
+    PreferenceStore store;
+    store.load(path);
+    const PreferenceStore::Value* v = store.find(c.prefix, c.suffix);
+    if (!c.text) {
+      EXPECT_EQ(store.size(), 0u);
+      continue;
+    }
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(store.size(), 1u);
+    EXPECT_EQ(v->type, c.type);
+    EXPECT_EQ(v->text, c.text);
+  }
+  PreferenceStore missing;
+  missing.load((root_ / "config" / "none.txt").string());
+  EXPECT_EQ(missing.size(), 0u);
+}
+
 TEST_F(HostPreferences, AFailedWriteKeepsTheOldFile) {
   PreferenceStore store;
   std::string path = (root_ / "config" / "prefs.txt").string();
