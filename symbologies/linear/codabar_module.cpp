@@ -95,13 +95,13 @@ ComposedCode makeupCode_NW7(R* r, char* cdText) {
   return finishLinearCheck(ok, std::move(result), cdText);
 }
 
-const LinearKindSpec<R> kCodabarSpec{.kind = BarcodeKind::NW7, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+const LinearKindTraits<R> kCodabarTraits{.kind = BarcodeKind::NW7, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
                                      .tagPlan = &kPlan, .factory = setFactoryParms_NW7,
                                      .makeup = makeupCode_NW7, .symbol = symbolOf, .text = startStopTextOf<R>};
 
 namespace {
 
-using Ops = LinearKindOps<R, kCodabarSpec>;
+using Ops = LinearKindOps<R, kCodabarTraits>;
 
 }  // namespace
 

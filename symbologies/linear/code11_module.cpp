@@ -92,14 +92,14 @@ ASErr readGap(AIArtHandle art, R* r) { return readGapTag(art, kind(), &r->charGa
 
 }  // namespace
 
-const LinearKindSpec<R> kCode11Spec{.kind = BarcodeKind::Code11, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+const LinearKindTraits<R> kCode11Traits{.kind = BarcodeKind::Code11, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
                                     .tagPlan = &kPlan, .factory = setFactoryParms_CODE11,
                                     .makeup = makeupCode_CODE11, .symbol = symbolOf, .text = oneLineText<R>,
                                     .readMoreTags = readGap};
 
 namespace {
 
-using Ops = LinearKindOps<R, kCode11Spec>;
+using Ops = LinearKindOps<R, kCode11Traits>;
 
 }  // namespace
 

@@ -95,13 +95,13 @@ ComposedCode makeupCode_CODE39(R* r, char* cdText) {
   return finishLinearCheck(ok, std::move(result), cdText);
 }
 
-const LinearKindSpec<R> kCode39Spec{.kind = BarcodeKind::Code39, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+const LinearKindTraits<R> kCode39Traits{.kind = BarcodeKind::Code39, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
                                     .tagPlan = &kPlan, .factory = setFactoryParms_CODE39,
                                     .makeup = makeupCode_CODE39, .symbol = symbolOf, .text = startStopTextOf<R>};
 
 namespace {
 
-using Ops = LinearKindOps<R, kCode39Spec>;
+using Ops = LinearKindOps<R, kCode39Traits>;
 
 }  // namespace
 

@@ -79,13 +79,13 @@ ComposedCode makeupCode_CODE93(R* r, char* cdText) {
   return finishLinearCheck(ok, std::move(result), cdText);
 }
 
-const LinearKindSpec<R> kCode93Spec{.kind = BarcodeKind::Code93, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+const LinearKindTraits<R> kCode93Traits{.kind = BarcodeKind::Code93, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
                                     .tagPlan = &kPlan, .factory = setFactoryParms_CODE93,
                                     .makeup = makeupCode_CODE93, .symbol = symbolOf, .text = oneLineText<R>};
 
 namespace {
 
-using Ops = LinearKindOps<R, kCode93Spec>;
+using Ops = LinearKindOps<R, kCode93Traits>;
 
 }  // namespace
 

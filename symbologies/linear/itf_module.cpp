@@ -191,14 +191,14 @@ void readBlock(const char* block, R* r, ai_int16 index) {
 
 }  // namespace
 
-const LinearKindSpec<R> kITFSpec{.kind = BarcodeKind::ITF, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
+const LinearKindTraits<R> kITFTraits{.kind = BarcodeKind::ITF, .fields = &kTable, .tagOrder = kTagOrder, .blockOrder = kBlockOrder,
                                  .tagPlan = &kPlan, .factory = setFactoryParms_ITF, .makeup = makeupCode_ITF,
                                  .symbol = symbolOf, .frame = frameOf,
                                  .fullWidth = fullWidth, .form = form, .drawable = drawable, .readBlock = readBlock};
 
 namespace {
 
-using Ops = LinearKindOps<R, kITFSpec>;
+using Ops = LinearKindOps<R, kITFTraits>;
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // One-row linear kinds described once: a kind states what sets it apart (its
-// record, table row, stored fields, symbol, text and make-up) in a LinearKindSpec,
+// record, table row, stored fields, symbol, text and make-up) in a LinearKindTraits,
 // and LinearKindOps makes every module operation from it (kindOps<LinearKindOps<R, S>>()
 // makes the kind's table row). The kind's module defines the few named operations its
 // page and tests call as one-line forwarders.
@@ -14,7 +14,7 @@
 namespace quox {
 
 template <class R>
-struct LinearKindSpec {
+struct LinearKindTraits {
   BarcodeKind kind{};
   const FieldTable* fields = nullptr;
   const char* tagOrder = nullptr;    // tag keys in writing order
@@ -54,7 +54,7 @@ LinearTextRequest startStopTextOf(const R& r, const ComposedCode& code) {
 
 // The module operations of a kind, from its table row; kindOps<LinearKindOps<R, S>>()
 // makes the kind's row of the table from them.
-template <class R, const LinearKindSpec<R>& S>
+template <class R, const LinearKindTraits<R>& S>
 struct LinearKindOps {
   using Record = R;
   static const SymbologyKind& row() { return symbologyOf(S.kind); }

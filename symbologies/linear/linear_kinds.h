@@ -16,11 +16,11 @@
 
 namespace quox {
 
-extern const LinearKindSpec<_Params_NW7_> kCodabarSpec;
-extern const LinearKindSpec<_Params_CODE39_> kCode39Spec;
-extern const LinearKindSpec<_Params_CODE11_> kCode11Spec;
-extern const LinearKindSpec<_Params_CODE93_> kCode93Spec;
-extern const LinearKindSpec<_Params_ITF_> kITFSpec;
+extern const LinearKindTraits<_Params_NW7_> kCodabarTraits;
+extern const LinearKindTraits<_Params_CODE39_> kCode39Traits;
+extern const LinearKindTraits<_Params_CODE11_> kCode11Traits;
+extern const LinearKindTraits<_Params_CODE93_> kCode93Traits;
+extern const LinearKindTraits<_Params_ITF_> kITFTraits;
 
 // A make-up that writes its check text beside the code, as a made code.
 inline MadeCode linearMadeCode(ComposedCode (*makeup)(void* record, char* cdText), void* record) {

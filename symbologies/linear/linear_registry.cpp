@@ -30,7 +30,7 @@ struct GS1128Ops : Code128Ops {
   }
 };
 
-struct ITFOps : LinearKindOps<_Params_ITF_, kITFSpec> {
+struct ITFOps : LinearKindOps<_Params_ITF_, kITFTraits> {
   static bool includeCheckDigit(const unsigned char* data) { return includeCheckDigit_ITF(data); }
 };
 
@@ -49,12 +49,12 @@ ASErr registerLinearSymbologies() {
     BarcodeKind kind;
     SymbologyOps ops;
   } rows[] = {
-      {BarcodeKind::NW7, kindOps<LinearKindOps<_Params_NW7_, kCodabarSpec>>()},
-      {BarcodeKind::Code39, kindOps<LinearKindOps<_Params_CODE39_, kCode39Spec>>()},
+      {BarcodeKind::NW7, kindOps<LinearKindOps<_Params_NW7_, kCodabarTraits>>()},
+      {BarcodeKind::Code39, kindOps<LinearKindOps<_Params_CODE39_, kCode39Traits>>()},
       {BarcodeKind::Code128, kindOps<Code128Ops>()},
       {BarcodeKind::GS1_128, kindOps<GS1128Ops>()},
-      {BarcodeKind::Code11, kindOps<LinearKindOps<_Params_CODE11_, kCode11Spec>>()},
-      {BarcodeKind::Code93, kindOps<LinearKindOps<_Params_CODE93_, kCode93Spec>>()},
+      {BarcodeKind::Code11, kindOps<LinearKindOps<_Params_CODE11_, kCode11Traits>>()},
+      {BarcodeKind::Code93, kindOps<LinearKindOps<_Params_CODE93_, kCode93Traits>>()},
       {BarcodeKind::ITF, kindOps<ITFOps>()},
       {BarcodeKind::Interleaved2of5, kindOps<TofKindOps<TOFKind::Interleaved>>()},
       {BarcodeKind::Industrial2of5, kindOps<TofKindOps<TOFKind::Industrial>>()},
