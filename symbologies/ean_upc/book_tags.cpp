@@ -53,11 +53,7 @@ const FieldSpec kFields[] = {
     QUOX_FIELD(B, "A4", Flag, textOverprint_f),
 };
 
-const FieldSpec* field(const char* key) {
-  for (const FieldSpec& f : kFields)
-    if (std::strcmp(f.key, key) == 0) return &f;
-  return nullptr;
-}
+const FieldSpec* field(const char* key) { return findField(kFields, key); }
 
 // Writer order; "O", "R", "S", "Y" and "d" are converted values, "#" the colour keys of a block.
 constexpr const char* kTagOrder[] = {"A", "B", "C", "F", "G", "H", "I", "J", "K", "L", "M", "M0", "N", "O", "P",

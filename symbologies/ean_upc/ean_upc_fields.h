@@ -3,6 +3,7 @@
 // copies into the records' fixed text fields and into the global block's validation strings.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,6 +42,25 @@ struct FieldSpec {
 // One table row: record type, key, FieldForm name, member (the order of the other families' rows).
 #define QUOX_FIELD(Record, key, form, member) \
   ::quox::ean_upc::FieldSpec { key, ::quox::ean_upc::FieldForm::form, offsetof(Record, member), sizeof(Record::member) }
+
+// The row of a key in a table; null when the table has none. Usable when compiled, so
+// that a fixed order of keys is turned into rows once (fieldsInOrder).
+template <size_t N>
+constexpr const FieldSpec* findField(const FieldSpec (&fields)[N], std::string_view key) {
+  for (const FieldSpec& f : fields)
+    if (key == f.key) return &f;
+  return nullptr;
+}
+
+// The rows of a fixed key order, found when compiled: a preset block is read or written
+// field by field (the factory values go through one at every start), and looking each
+// key up by name there costs more than the rest of the block.
+template <size_t N, size_t M>
+constexpr auto fieldsInOrder(const FieldSpec (&fields)[N], const char* const (&order)[M]) {
+  std::array<const FieldSpec*, M> out{};
+  for (size_t i = 0; i < M; ++i) out[i] = findField(fields, order[i]);
+  return out;
+}
 
 // The tag of one field under its bare key (the current format).
 ASErr writeTagField(AIArtHandle art, const FieldSpec& f, const void* record);

@@ -51,28 +51,15 @@ constexpr FieldSpec kFields[] = {
 };
 
 const FieldSpec& field(const char* key) {
-  for (const FieldSpec& f : kFields)
-    if (std::strcmp(f.key, key) == 0) return f;
-  return kFields[0];  // every key asked for is in the table
+  const FieldSpec* f = findField(kFields, key);
+  return f ? *f : kFields[0];  // every key asked for is in the table
 }
 
 // The preset block's order: as the tags but "Q0" before "Q".
 constexpr const char* kBlockOrder[] = {"A", "B", "C", "D", "E", "F", "G", "H", "i", "J", "K", "L", "M",
                                        "N", "O", "P", "Q0", "Q", "R", "S", "S0", "T", "U", "V", "W", "X",
                                        "y", "Z", "a", "b", "c", "d", "e", "f", "A2", "A3", "A4"};
-// The block's fields found once, when compiled: every preset block read or written (the
-// factory values go through one at every start) would otherwise look each key up.
-constexpr auto kBlockFields = [] {
-  auto same = [](const char* a, const char* b) {
-    while (*a && *a == *b) ++a, ++b;
-    return *a == *b;
-  };
-  std::array<const FieldSpec*, std::size(kBlockOrder)> out{};
-  for (size_t i = 0; i < out.size(); ++i)
-    for (const FieldSpec& f : kFields)
-      if (same(f.key, kBlockOrder[i])) out[i] = &f;
-  return out;
-}();
+constexpr auto kBlockFields = fieldsInOrder(kFields, kBlockOrder);
 static_assert(std::find(kBlockFields.begin(), kBlockFields.end(), nullptr) == kBlockFields.end(),
               "every key of the block order is a stored field");
 

@@ -53,9 +53,8 @@ const FieldSpec kFields[] = {
 };
 
 const FieldSpec& field(const char* key) {
-  for (const FieldSpec& f : kFields)
-    if (std::strcmp(f.key, key) == 0) return f;
-  return kFields[0];
+  const FieldSpec* f = findField(kFields, key);
+  return f ? *f : kFields[0];  // every key asked for is in the table
 }
 
 // The four magazine-code pieces: the preset key (UTF-8) and the tag keys (UTF-8, Shift_JIS).
