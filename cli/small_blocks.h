@@ -85,9 +85,10 @@ class SmallBlocks {
   }
 
   // A small block from a new chunk, or a larger block from the C library; out of line, so
-  // that the common case saves no registers.
+  // that the common case saves no registers. With memory short, a small block the C
+  // library can still find room for is its own (the room for a whole chunk may be gone).
   [[gnu::noinline]] void* allocateElsewhere(std::size_t n) noexcept {
-    if (n <= kLargest) return addChunk() ? cut((n + kHeader + kGrain - 1) / kGrain) : nullptr;
+    if (n <= kLargest && addChunk()) return cut((n + kHeader + kGrain - 1) / kGrain);
     if (n > SIZE_MAX - kGrain) return nullptr;
     auto* m = static_cast<char*>(std::malloc(n + kGrain));
     if (!m) return nullptr;
