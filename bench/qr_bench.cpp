@@ -49,6 +49,7 @@ BENCHMARK(BM_QRVersion40);
 #include "host/sdk/DocumentSuites.h"
 #include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/qr_layout.h"
+#include "barcode_panel/live_barcode.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void BM_QRGenerateIntoDocument100BytesLevelM(benchmark::State& state) {
   AIRealMatrix m;
   for (auto _ : state) {
     g->replaceBCArt = g->liveBCArt;  // each run replaces the last barcode
-    if (quox::genBarcode_QR(r.get(), &m, 0)) state.SkipWithError("generation failed");
+    if (quox::genBarcode_QR(r.get(), &m, 0, quox::pageArtArea())) state.SkipWithError("generation failed");
   }
   quox::host::closeAllDocuments();
 }

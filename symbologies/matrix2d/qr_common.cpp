@@ -89,8 +89,6 @@ void setComposedReady(bool ready) {
   g->composedCodeStr[1] = ready ? '?' : 0;
 }
 
-bool composedReady() { return g->composedCodeStr[0] != 0; }
-
 void setQRDefaultFont(_OCRFontInfo_* font) {
   *font = _OCRFontInfo_{};
   setJapaneseDefaultFont(font, 1.75, false);

@@ -27,7 +27,6 @@ QRCode publishedQRCode(int16_t appliedVersion, int16_t appliedLinkCount);
 
 // composedCodeStr := "?" (data ready) or empty.
 void setComposedReady(bool ready);
-bool composedReady();
 
 // The default font of the texts: the Japanese default face at the size of a
 // 1.75 mm character.

@@ -140,8 +140,8 @@ QRCode publishedCode_QR(const _Params_QR_& record);
 ASErr genBarcodeWith_QR(_Params_QR_* record, const QRCode& code, const AIRealMatrix* matrix, int replace,
                         ArtBuildState& state);
 // The same for the page and the data merge: the published code on the global block's state.
-ASErr genBarcode_QR(_Params_QR_* record, const AIRealMatrix* matrix, int replace);
-ASErr generateBarcode_QR(_Params_QR_* record, AIArtHandle location);
+ASErr genBarcode_QR(_Params_QR_* record, const AIRealMatrix* matrix, int replace, const ArtWorkArea& area);
+ASErr generateBarcode_QR(_Params_QR_* record, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area);
 ASErr setTagParams_QR(AIArtHandle art, const _Params_QR_* record);
 ASErr getTagParams_QR(AIArtHandle art, _Params_QR_* record, bool dataOnly);
 void setPresetBlockData_QR(char* block, const _Params_QR_* record);
@@ -156,8 +156,8 @@ bool makeupCode_MicroQR(_Params_MicroQR_* record, long* capacity, long* used);
 QRCode publishedCode_MicroQR(const _Params_MicroQR_& record);
 ASErr genBarcodeWith_MicroQR(_Params_MicroQR_* record, const QRCode& code, const AIRealMatrix* matrix, int replace,
                              ArtBuildState& state);
-ASErr genBarcode_MicroQR(_Params_MicroQR_* record, const AIRealMatrix* matrix, int replace);
-ASErr generateBarcode_MicroQR(_Params_MicroQR_* record, AIArtHandle location);
+ASErr genBarcode_MicroQR(_Params_MicroQR_* record, const AIRealMatrix* matrix, int replace, const ArtWorkArea& area);
+ASErr generateBarcode_MicroQR(_Params_MicroQR_* record, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area);
 ASErr setTagParams_MicroQR(AIArtHandle art, const _Params_MicroQR_* record);
 ASErr getTagParams_MicroQR(AIArtHandle art, _Params_MicroQR_* record, bool dataOnly);
 void setPresetBlockData_MicroQR(char* block, const _Params_MicroQR_* record);
