@@ -318,6 +318,26 @@ void runScattered(const MergeRequest& r, MergeResult& out) {
   addSkips(out, report);
 }
 
+// The objects of the names given selected (none: nothing, for a new text); false with
+// kObjectChoiceErr when names were given and no object has one.
+bool selectNamed(const std::vector<std::string>& names, MergeResult& out) {
+  disposeOutlineWithTag();
+  sAIMatchingArt->DeselectAll();
+  size_t found = 0;
+  forEachTopLevel([&](AIArtHandle art) {
+    ai::UnicodeString name;
+    AIBoolean isDefault = true;
+    if (sAIArt->GetArtName(art, name, &isDefault) != kNoErr || isDefault) return;
+    if (std::find(names.begin(), names.end(), name.as_UTF8()) == names.end()) return;
+    sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected);
+    ++found;
+  });
+  if (names.empty() || found > 0) return true;
+  out.status = kObjectChoiceErr;
+  out.refused = true;
+  return false;
+}
+
 void runFree(const MergeRequest& r, MergeResult& out) {
   if (r.freeRecord < 1 || r.freeField < 1) {
     out.status = kBadParameterErr;
@@ -327,22 +347,7 @@ void runFree(const MergeRequest& r, MergeResult& out) {
   g->oneByOneRecNum = r.freeRecord;
   g->separatorKindO = r.separator == DataSeparator::Lines ? int16_t(kSeparatorLine) : separatorSetting(r.separator);
   g->rowCount = r.linesPerRecord;
-  disposeOutlineWithTag();
-  sAIMatchingArt->DeselectAll();
-  size_t found = 0;
-  forEachTopLevel([&](AIArtHandle art) {
-    ai::UnicodeString name;
-    AIBoolean isDefault = true;
-    if (sAIArt->GetArtName(art, name, &isDefault) != kNoErr || isDefault) return;
-    if (std::find(r.objects.begin(), r.objects.end(), name.as_UTF8()) == r.objects.end()) return;
-    sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected);
-    ++found;
-  });
-  if (!r.objects.empty() && found == 0) {
-    out.status = kObjectChoiceErr;
-    out.refused = true;
-    return;
-  }
+  if (wholeDocument(r) && !selectNamed(r.objects, out)) return;
   FillReport report;
   out.status = generateObject_One(r.freeField, &report);
   addSkips(out, report);

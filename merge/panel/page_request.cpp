@@ -18,6 +18,7 @@ DataEncoding encodingShown() {
 DataSeparator separatorChosen(int16_t setting) {
   return setting == kSeparatorTab     ? DataSeparator::Tab
          : setting == kSeparatorComma ? DataSeparator::Comma
+         : setting == kSeparatorLine  ? DataSeparator::Lines
                                       : DataSeparator::Auto;
 }
 
@@ -25,6 +26,7 @@ DataSeparator separatorChosen(int16_t setting) {
 // serial numbers are TAB-separated.
 int16_t separatorSettingOf(MergeMode mode) {
   if (mode == MergeMode::Scattered) return g->separatorKindP;
+  if (mode == MergeMode::Free) return g->separatorKindO;
   if (mode == MergeMode::Serial || mode == MergeMode::Duplicate) return kSeparatorTab;
   return g->separatorKind;
 }
@@ -51,6 +53,10 @@ MergeRequest requestFromPage(const KumihanCtrlr& page, MergeMode mode, MergeForm
     r.serialFile = r.dataPath;
     r.serialDataMade = true;
   }
+  // The free import: the record shown, the field double-clicked, the lines of a record.
+  r.freeRecord = g->oneByOneRecNum;
+  r.freeField = g->oneByOneFieldIndex;
+  r.linesPerRecord = g->rowCount;
   return r;
 }
 

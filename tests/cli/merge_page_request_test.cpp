@@ -63,6 +63,10 @@ const PageCommandCase kPageCommandCases[] = {
     {"scattered records", "scattered_template.svg", "records.tsv",
      "menu レコードちらし取り込み\nselect all\nanswer-path DATA\nclick selectFileBtn\nclick importPageBtn\n",
      {"--scattered"}, 1, {"山田 太郎"}, {}},
+    {"free import of record 3, field 2", "free_template.svg", "records.tsv",
+     "menu 任意取り込み\nanswer-path DATA\nclick selectFileBtn\ntype pageNum 3\nselect name\n"
+     "double-click-row table 1\n",
+     {"--free", "3:2", "--object", "name"}, 1, {"東京デザイン"}, {}},
 };
 
 class QuoxPageAndCommand : public quox::cli_testing::MergeRunTest,
