@@ -47,8 +47,10 @@ struct FieldSpec {
 // that a fixed order of keys is turned into rows once (fieldsInOrder).
 template <size_t N>
 constexpr const FieldSpec* findField(const FieldSpec (&fields)[N], std::string_view key) {
+  // Keys are one or two characters: the first tells nearly every row apart without
+  // measuring the row's key (the page reads some forty fields back from each barcode).
   for (const FieldSpec& f : fields)
-    if (key == f.key) return &f;
+    if (!key.empty() && f.key[0] == key[0] && key == f.key) return &f;
   return nullptr;
 }
 
