@@ -60,7 +60,8 @@ ASErr LinearPageCtrlr::setPlain(double* value, int limit, double* field) {
 
 double LinearPageCtrlr::fullWidth() const {
   const quox::SymbologyKind* row = quox::symbologyByPanelKind(panelKind());
-  return row && row->ops.calcFullWidth && params ? row->ops.calcFullWidth(params) : -1;
+  if (!row || !row->ops.calcFullWidth || !params) return -1;
+  return row->ops.calcFullWidth(params, quox::madeFromComposed(quox::page::keptCode(), ""));
 }
 
 // ---- data copies ----------------------------------------------------------------

@@ -403,6 +403,7 @@ ArtBuildState globalArtBuildState(int16_t symbologyCode, int mergeFlag) {
   state.longOCRText = g->longOCRText;
   state.textBuffer = g->textBuffer4;
   state.tagRecord = barcodeTagRecord(symbologyCode, mergeFlag);
+  state.oldOriginWithBearerbar = g->oldOriginWithBearerbarReader && g->oldOriginWithBearerbarReader();
   return state;
 }
 

@@ -23,6 +23,9 @@ struct ArtBuildState {
   // Work buffer of kTextBufferBytes for the UTF-16 characters of one text; null:
   // the builder uses its own.
   char* textBuffer = nullptr;
+  // The preference "old origin with bearer bars": the one-row layouts with bearer bars
+  // place their location frame as older versions did.
+  bool oldOriginWithBearerbar = false;
 };
 
 // Copies the data-merge assignment tags from one barcode group to another; the
@@ -40,8 +43,9 @@ ASErr transAIObjects(Params_MakeupBC* request, PI* pi, int mergeFlag);
 
 // The state a generation for the page or the data merge builds on: the global
 // block's art to replace, texts and work buffer, and the tag record of the code's
-// panel record (mergeBCParams with mergeFlag 1). Records the code as the block's
-// current one. Needs the block.
+// panel record (mergeBCParams with mergeFlag 1), and the bearer-origin preference
+// through the reader the shell installs. Records the code as the block's current
+// one. Needs the block.
 ArtBuildState globalArtBuildState(int16_t symbologyCode, int mergeFlag);
 // The group a generation made (or the art it keeps replacing) back into the block.
 void keepBuiltArt(const ArtBuildState& state);

@@ -1,14 +1,11 @@
-// Stored fields of the family's records as tags and preset lines; bounded text fields; the global
-// block's validation strings.
+// Stored fields of the family's records as tags and preset lines; bounded text fields.
 #include "symbologies/ean_upc/ean_upc_fields.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/composed_code.h"
 #include "foundation/preset_block.h"
 #include "foundation/pstring.h"
-#include "foundation/quox_globals.h"
 
 namespace quox::ean_upc {
 
@@ -113,16 +110,6 @@ void writeBlockField(char* block, const FieldSpec& f, const void* record) {
 bool readBlockField(const char* block, const FieldSpec& f, void* record) {
   return getTagValue_fromBlockData(block, f.key, blockCode(f.form), at<char>(record, f), f.size);
 }
-
-void clearValidationStrings() { clearPublishedCode(); }
-
-void setValidationStrings(std::string_view typedData, std::string_view typedAddon, std::string_view composed) {
-  publishComposedCode(typedData, typedAddon, composed);
-}
-
-std::string_view composedCode() { return g ? pStrView(g->composedCodeStr) : std::string_view(); }
-std::string_view typedData() { return g ? pStrView(g->typedDataStr) : std::string_view(); }
-std::string_view typedAddon() { return g ? pStrView(g->typedAddonStr) : std::string_view(); }
 
 void setCdText(char* cdText, char c) {
   if (!cdText) return;

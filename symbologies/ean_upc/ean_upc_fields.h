@@ -1,6 +1,6 @@
 // Stored fields of the family's records: one table row per key gives its value form, so that tag
 // writers and readers and preset block writers and readers share one routine per form; bounded
-// copies into the records' fixed text fields and into the global block's validation strings.
+// copies into the records' fixed text fields.
 #pragma once
 
 #include <array>
@@ -77,13 +77,6 @@ std::string tagName(const TagKeyFormat& format, const char* key);
 void writeBlockField(char* block, const FieldSpec& f, const void* record);
 bool readBlockField(const char* block, const FieldSpec& f, void* record);
 
-
-// The global block's validation strings: emptied, or set from a successful check.
-void clearValidationStrings();
-void setValidationStrings(std::string_view typedData, std::string_view typedAddon, std::string_view composed);
-std::string_view composedCode();
-std::string_view typedData();
-std::string_view typedAddon();
 // cdText (at least 2 bytes) := one character and a zero byte.
 void setCdText(char* cdText, char c);
 

@@ -51,8 +51,9 @@ struct _Params_CODE39_ {
 
 void setFactoryParms_CODE39(_Params_CODE39_* record);
 ComposedCode makeupCode_CODE39(_Params_CODE39_* record, char* cdText);
-int64_t pathCount_CODE39(const _Params_CODE39_* record);
-ASErr formCODE39(const _Params_CODE39_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
+int64_t pathCount_CODE39(const _Params_CODE39_* record, const ComposedCode& code);
+ASErr formCODE39(const _Params_CODE39_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix,
+               bool oldOriginWithBearerbar = false);
 ASErr generateBarcode_CODE39(_Params_CODE39_* record, AIArtHandle frameArt);
 
 }  // namespace quox

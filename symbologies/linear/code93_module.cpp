@@ -90,8 +90,10 @@ using Ops = LinearKindOps<R, kCode93Traits>;
 }  // namespace
 
 // The operations the kind's page and tests call by name.
-int64_t pathCount_CODE93(const R* r) { return Ops::pathCount(r); }
-ASErr formCODE93(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) { return Ops::form(r, code, pi, m); }
+int64_t pathCount_CODE93(const R* r, const ComposedCode& code) { return Ops::pathCount(r, code); }
+ASErr formCODE93(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m, bool oldOrigin) {
+  return Ops::form(r, code, pi, m, oldOrigin);
+}
 ASErr generateBarcode_CODE93(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
 
 }  // namespace quox

@@ -52,8 +52,9 @@ struct _Params_ITF_ {
 void setFactoryParms_ITF(_Params_ITF_* record);
 ComposedCode makeupCode_ITF(_Params_ITF_* record, char* cdText);
 bool includeCheckDigit_ITF(const unsigned char* data);
-int64_t pathCount_ITF(const _Params_ITF_* record);
-ASErr formITF(const _Params_ITF_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
+int64_t pathCount_ITF(const _Params_ITF_* record, const ComposedCode& code);
+ASErr formITF(const _Params_ITF_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix,
+               bool oldOriginWithBearerbar = false);
 ASErr generateBarcode_ITF(_Params_ITF_* record, AIArtHandle frameArt);
 ASErr getTagParams_ITF(AIArtHandle art, _Params_ITF_* record, bool dataOnly);
 

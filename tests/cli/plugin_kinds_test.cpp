@@ -138,8 +138,6 @@ class PluginKinds : public ::testing::Test {
       quox::setSymbologyOps(k, quox::SymbologyOps{});
       quox::setMergeEntry(k, quox::MergeEntry{});
     }
-    quox::setOldOriginPrefReader(nullptr);
-    quox::ean_upc::setBearerOriginPreference(nullptr);
   }
   void TearDown() override {
     quox::host::closeAllDocuments();
@@ -276,8 +274,8 @@ TEST_F(PluginKinds, TheStartUpConnectsTheLayoutsToTheOriginPreference) {
     for (uint8_t on : {1, 0}) {
       SCOPED_TRACE(int(on));
       gPlugin->prefsData->oldOriginWithBearerbar_f = on;
-      EXPECT_EQ(quox::oldOriginWithBearerbarPref(), on != 0);
-      EXPECT_EQ(quox::ean_upc::oldOriginWithBearerbar(), on != 0);
+      EXPECT_EQ(quox::globalArtBuildState(0, 0).oldOriginWithBearerbar, on != 0);
+      EXPECT_EQ(quox::globalArtBuildState(6, 1).oldOriginWithBearerbar, on != 0);
     }
   });
 }

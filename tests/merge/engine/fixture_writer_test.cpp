@@ -15,8 +15,6 @@
 #include "symbologies/ean_upc/jan13.h"
 #include "tests/merge/engine/merge_doc_fixture.h"
 
-ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag);
-
 namespace quox::test {
 namespace {
 
@@ -40,10 +38,11 @@ class FixtureWriter : public MergeDocTest {
     AIRealMatrix m;
     m.tx = x;
     m.ty = y;
-    EXPECT_TRUE(symbologyByCode(0)->ops.makeupCode(&r));
+    const MadeCode made = symbologyByCode(0)->ops.makeupCode(&r);
+    EXPECT_TRUE(made);
     g->replaceBCArt = nullptr;
     g->paramsSlots[0] = &r;
-    EXPECT_EQ(genBarcode_JAN13(&r, &m, 0), kNoErr);
+    EXPECT_EQ(genBarcode_JAN13(&r, made.code, &m, 0), kNoErr);
     g->paramsSlots[0] = nullptr;
     return g->replaceBCArt;
   }

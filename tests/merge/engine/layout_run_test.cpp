@@ -19,8 +19,6 @@
 #include "tests/merge/engine/merge_doc_fixture.h"
 #include "tests/support/art_render.h"
 
-ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag);
-
 namespace quox::test {
 namespace {
 
@@ -111,10 +109,11 @@ class RecordLayoutRun : public MergeDocTest {
     AIRealMatrix m;
     m.tx = 30;
     m.ty = 705;
-    EXPECT_TRUE(symbologyByCode(0)->ops.makeupCode(&r));
+    const MadeCode made = symbologyByCode(0)->ops.makeupCode(&r);
+    EXPECT_TRUE(made);
     g->replaceBCArt = nullptr;
     g->paramsSlots[0] = &r;  // the JAN-13 page publishes its record; the art builder tags from it
-    EXPECT_EQ(genBarcode_JAN13(&r, &m, 0), kNoErr);
+    EXPECT_EQ(genBarcode_JAN13(&r, made.code, &m, 0), kNoErr);
     g->paramsSlots[0] = nullptr;
     t.barcode = g->replaceBCArt;
     assign(t.barcode, "6");

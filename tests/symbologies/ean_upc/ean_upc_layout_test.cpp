@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "foundation/art_builder.h"
+#include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/ean_upc_layout.h"
 #include "symbologies/ean_upc/family_art.h"
@@ -33,12 +35,13 @@ class EanUpcLayout : public FamilyTest {
     setPStr(std::span(r.data, 256), data);
     setPStr(std::span(r.addonData, 256), addon);
     char cd[2];
-    ASSERT_TRUE(makeupCodeEanUpc(info, &r, cd));
+    code = makeupCodeEanUpc(info, &r, cd);
+    ASSERT_TRUE(code);
     pi.pathCount = pathCountEanUpc(info, r);
-    pi.textCount = textCountEanUpc(info, r);
+    pi.textCount = textCountEanUpc(info, r, code);
     ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
     ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
-    const EanUpcLayoutInput in{composedCode(), typedData(), typedAddon(), oldOrigin};
+    const EanUpcLayoutInput in{code.composed, code.typed, code.addon, oldOrigin};
     ASSERT_EQ(formEanUpc(info, r, in, &pi, m), kNoErr);
   }
   _Params_EANUPC_ factory(const EanUpcKindInfo& info) {
@@ -53,6 +56,7 @@ class EanUpcLayout : public FamilyTest {
     return s;
   }
   PI pi;
+  ComposedCode code;  // the make-up's, which the layout input views
 };
 
 TEST_F(EanUpcLayout, Jan13FactoryFrameBarsAndTexts) {
@@ -104,27 +108,30 @@ TEST_F(EanUpcLayout, BoxBearerFollowsTheOriginPreference) {
   }
 }
 
-// formJAN13 takes the preference from the reader the shell installs; none installed reads as off.
+// The art state carries the preference from the reader the shell installs (none installed
+// reads as off), and formJAN13 places the origin by it.
 TEST_F(EanUpcLayout, TheInstalledPreferenceReaderDecidesTheBearerOrigin) {
   static bool preference = false;
   for (int installed : {0, 1, 2}) {
     SCOPED_TRACE(installed);
     preference = installed == 2;
-    setBearerOriginPreference(installed ? +[] { return preference; } : nullptr);
+    g->oldOriginWithBearerbarReader = installed ? +[] { return preference; } : nullptr;
+    const ArtBuildState state = globalArtBuildState(symbologyOf(kJAN13Info.panelKind).symbologyCode, 0);
     _Params_EANUPC_ r = factory(kJAN13Info);
     r.bearerBarStyle = 0;
     r.bearerBarWidth = 1;
     setPStr(std::span(r.data, 256), "491234567890");
     char cd[2];
-    ASSERT_TRUE(makeupCode_JAN13(&r, cd));
+    const ComposedCode made = makeupCode_JAN13(&r, cd);
+    ASSERT_TRUE(made);
     PIGuard guard;
     guard.pi.pathCount = pathCountEanUpc(kJAN13Info, r);
     ASSERT_EQ(setupBarcodePathInfo(&guard.pi), kNoErr);
     const AIRealMatrix identity;
-    ASSERT_EQ(formJAN13(&r, publishedComposedCode(), &guard.pi, &identity), kNoErr);
+    ASSERT_EQ(formJAN13(&r, made, &guard.pi, &identity, state.oldOriginWithBearerbar), kNoErr);
     EXPECT_NEAR(mm(guard.pi.paths[0].segments[2].p.h), preference ? 38.29 : 39.29, kTol);
   }
-  setBearerOriginPreference(nullptr);
+  g->oldOriginWithBearerbarReader = nullptr;
 }
 
 TEST_F(EanUpcLayout, BearerLinesWithoutMarginsExtendTheBars) {

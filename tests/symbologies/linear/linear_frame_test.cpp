@@ -21,15 +21,7 @@ struct FrameCase {
   double barWidth;        // first bar's stroke, points
 };
 
-class LinearFrameTable : public test::LinearDocTest, public ::testing::WithParamInterface<FrameCase> {
- protected:
-  void TearDown() override {
-    setOldOriginPrefReader(nullptr);
-    LinearDocTest::TearDown();
-  }
-};
-
-bool oldOriginOn() { return true; }
+class LinearFrameTable : public test::LinearDocTest, public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(LinearFrameTable, FrameBearersAndBarsFollowTheRecord) {
   const FrameCase& c = GetParam();
@@ -43,15 +35,15 @@ TEST_P(LinearFrameTable, FrameBearersAndBarsFollowTheRecord) {
   r.scale = c.scale;
   r.widthAdjust = c.adjust;
   r.text_f = 0;
-  setOldOriginPrefReader(c.oldOrigin ? &oldOriginOn : nullptr);
   char cd[kCDTextSize];
-  ASSERT_TRUE(makeupCode_NW7(&r, cd));
+  ASSERT_TRUE(keep(makeupCode_NW7(&r, cd)));
   ASSERT_EQ(composed(), "A1234B");
-  ASSERT_EQ(pathCount_NW7(&r), c.paths);
+  ASSERT_EQ(pathCount_NW7(&r, made()), c.paths);
   test::ScopedPI s(c.paths, 0);
-  ASSERT_EQ(formNW7(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formNW7(&r, made(), &s.pi, AIRealMatrix{}, c.oldOrigin), kNoErr);
   SCOPED_TRACE(test::describePaths(s.pi));
-  const double symbolMM = calcFullWidth_NW7(&r) - r.leftMargin - r.rightMargin - (c.style == 0 ? 2 * c.bearer : 0);
+  const double symbolMM =
+      calcFullWidth_NW7(&r, made()) - r.leftMargin - r.rightMargin - (c.style == 0 ? 2 * c.bearer : 0);
   const PathInfo& frame = s.pi.paths[0];
   EXPECT_NEAR(frame.segments[2].p.h, c.scale * (r.leftMargin + symbolMM + r.rightMargin + c.extraW) * kPt, 1e-9);
   EXPECT_NEAR(frame.segments[2].p.v, -c.scale * (c.top + r.dataBarHeight + r.bottomMargin + c.extraH) * kPt, 1e-9);
@@ -90,9 +82,9 @@ class LinearText : public test::LinearDocTest {
     r.textAlign = align;
     r.showStartStop_f = showStartStop;
     char cd[kCDTextSize];
-    EXPECT_TRUE(makeupCode_NW7(&r, cd));
-    test::ScopedPI s(pathCount_NW7(&r), static_cast<int64_t>(typed().size()));
-    EXPECT_EQ(formNW7(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+    EXPECT_TRUE(keep(makeupCode_NW7(&r, cd)));
+    test::ScopedPI s(pathCount_NW7(&r, made()), static_cast<int64_t>(typed().size()));
+    EXPECT_EQ(formNW7(&r, made(), &s.pi, AIRealMatrix{}), kNoErr);
     frameWidth = s.pi.paths[0].segments[1].p.h;
     return std::vector<TextInfo>(s.pi.texts, s.pi.texts + s.pi.textCount);
   }
@@ -143,11 +135,11 @@ TEST_F(LinearText, TheLayoutDrawsTheCodeItIsGivenNotTheLastCheck) {
   r.endChar = 2;
   r.textAlign = 1;
   char cd[kCDTextSize];
-  const ComposedCode code = makeupCode_NW7(&r, cd);
+  const ComposedCode code = keep(makeupCode_NW7(&r, cd));
   ASSERT_TRUE(code);
   EXPECT_EQ(code.composed, "A1234B");
   EXPECT_EQ(code.typed, typed());
-  const int64_t paths = pathCount_NW7(&r);
+  const int64_t paths = pathCount_NW7(&r, made());
   const auto layOut = [&](const ComposedCode& c) {
     test::ScopedPI s(paths, 1);
     EXPECT_EQ(formNW7(&r, c, &s.pi, AIRealMatrix{}), kNoErr);
@@ -156,9 +148,9 @@ TEST_F(LinearText, TheLayoutDrawsTheCodeItIsGivenNotTheLastCheck) {
   const auto first = layOut(code);
   _Params_NW7_ other = r;
   setPStr(other.data, "98765432109876");
-  ASSERT_TRUE(makeupCode_NW7(&other, cd));
+  ASSERT_TRUE(keep(makeupCode_NW7(&other, cd)));
   ASSERT_NE(composed(), "A1234B");
-  ASSERT_NE(pathCount_NW7(&r), paths);
+  ASSERT_NE(pathCount_NW7(&r, made()), paths);
   const auto again = layOut(code);
   EXPECT_EQ(again, first);
   EXPECT_EQ(first.second, "A1234B");
