@@ -62,7 +62,7 @@ constexpr short kSecondPosition = 2;  // FNC1 in the second position: measured, 
 constexpr bool isOn(short flag) { return flag == kFirstPosition; }
 }  // namespace gs1_qr
 
-// Encoding modes of `execMode` / the global block's `appliedMode_QR`.
+// Encoding modes of `execMode` and `QRCode::appliedMode`.
 constexpr short kExecMixed = 0;       // numeric, alphanumeric and byte segments
 constexpr short kExecMixedKanji = 1;  // the same with kanji segments (Shift_JIS data)
 constexpr short kExecNumeric = 2;
