@@ -2,6 +2,7 @@
 // character-count widths, alphanumeric values and alignment-pattern positions.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "host/sdk/AITypes.h"
@@ -94,7 +95,8 @@ struct RSBlockInfo {
 };
 
 // Model 2, ISO/IEC 18004 table 9, [version - 1][level L, M, Q, H].
-extern const RSBlockInfo RS_BlockInfo2[kMaxVersionModel2][4];
+using RSBlockTable2 = std::array<std::array<RSBlockInfo, 4>, kMaxVersionModel2>;
+extern const RSBlockTable2 RS_BlockInfo2;
 // Model 1 (JIS X 0510:1999), [version - 1][level].
 extern const RSBlockInfo RS_BlockInfo1[kMaxVersionModel1][4];
 
