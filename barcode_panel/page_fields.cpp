@@ -83,8 +83,6 @@ int keepCode(const ComposedCode& code) {
   return code ? 0 : 1;
 }
 
-ComposedCode keptCode() { return publishedComposedCode(); }
-
 void symbolWidthText(double shownWidth, char* text) {
   std::snprintf(text, 128, "?");
   if (g->composedCodeStr[0] == 0 || shownWidth < 0) return;

@@ -41,11 +41,9 @@ ASErr evaluatePosition(const ai::UnicodeString& text, unsigned precision, ai::Un
                        double currentPt, double* points);
 
 // The page keeps the code its kind's make-up returned: the texts it shows and, by a
-// composed code that is not empty, that a barcode can be made. 0 when the code is
-// ready, else 1 (the views' data result).
+// composed code that is not empty, that a barcode can be made (`pageShownCode` reads it
+// back). 0 when the code is ready, else 1 (the views' data result).
 int keepCode(const ComposedCode& code);
-// The code the page keeps, for its widths and sizes.
-ComposedCode keptCode();
 
 // The symbol width text of a page (128 bytes): "?" while no valid data is ready
 // or the width is negative, else the width as the host shows numbers (4 decimals).

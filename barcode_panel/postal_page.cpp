@@ -5,6 +5,7 @@
 #include <set>
 
 #include "barcode_panel/limit_tables.h"
+#include "barcode_panel/live_barcode.h"
 #include "shell/error_report.h"
 #include "foundation/quox_globals.h"
 #include "shell/ui_utils.h"
@@ -83,7 +84,7 @@ int PostNetCtrlr::set_dataParams(const char* data, std::span<char> cdText) {
 }
 ASErr PostNetCtrlr::set_SBWidthRatio(double* v) { return setPlain(v, 0, quox::kMaxLengthMM, &postNetParams->SBWidthRatio); }
 quox::PostalSize PostNetCtrlr::fullSize() const {
-  return quox::calcFullSize_PostNet(postNetParams, quox::page::keptCode());
+  return quox::calcFullSize_PostNet(postNetParams, quox::pageShownCode().code);
 }
 
 QUOX4PanelCtrlr* makePOSTCtrlr(ai_int16 kind, void** slot) { return pageOrNothing(new POSTCtrlr(kind, slot)); }

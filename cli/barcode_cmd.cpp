@@ -20,7 +20,7 @@
 
 #include "barcode_panel/barcode_ctrlr.h"
 #include "barcode_panel/barcode_view.h"
-#include "barcode_panel/page_fields.h"
+#include "barcode_panel/live_barcode.h"
 #include "barcode_panel/panel_registry.h"
 #include "barcode_panel/qr_page.h"
 #include "cli/command_registry.h"
@@ -243,7 +243,7 @@ bool isUTF8Text(const std::string& s) {
 // ---- what was encoded ----------------------------------------------------------
 
 // The code the page keeps from its last check; empty when its data make none.
-std::string composedCode() { return quox::page::keptCode().composed; }
+std::string composedCode() { return quox::pageShownCode().code.composed; }
 
 // Codabar's start and stop characters. Code 39's "*" is not among them: it frames every
 // Code 39 symbol, so adding it changes nothing the user typed.

@@ -145,11 +145,6 @@ struct QuoxGlobals {
   uint8_t firstUseDone_f = 0;
   int32_t hostMajorVersion = 0, hostMinorVersion = 0, hostRevision = 0;
   uint8_t mergeBusy_f = 0;
-  // Reads the preferences record's "old origin with bearer bars" into the art state
-  // the layouts are given (they sit below the shell that keeps the record);
-  // installed by the shell's start-up once this block exists. Null: the preference
-  // is off.
-  bool (*oldOriginWithBearerbarReader)() = nullptr;
 
   // Text encodings, settings folders, installation state and the colour not found.
   quox::FoundationGlobals foundationFields;
@@ -160,8 +155,3 @@ extern QuoxGlobals* g;
 // The QR data area: cleared at first use; its blocks freed at release.
 void initQRData();
 void resetQRDataArea();
-
-namespace quox {
-// A data check left a composed code, so a generator has something to draw.
-inline bool composedCodeReady() { return g && g->composedCodeStr[0] != 0; }
-}  // namespace quox

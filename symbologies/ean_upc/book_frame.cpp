@@ -161,15 +161,16 @@ ASErr genBookWith(const quox::_Params_BOOK_* r, const quox::ComposedCode& code, 
 }
 
 ASErr genBarcode_BOOK(quox::_Params_BOOK_* r, const quox::ComposedCode& code, const AIRealMatrix* matrix,
-                      int mergeFlag) {
+                      int mergeFlag, const quox::ArtWorkArea& area) {
   if (!r || !matrix) return kBadParameterErr;
-  return quox::buildOnGlobalArt(bookRow().symbologyCode, mergeFlag, [&](quox::ArtBuildState& state) {
+  return quox::buildInArea(area, bookRow().symbologyCode, mergeFlag, [&](quox::ArtBuildState& state) {
     return genBookWith(r, code, matrix, mergeFlag, state);
   });
 }
 
-ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt) {
-  if (!r || !quox::composedCodeReady()) return kNoErr;
+ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt, const quox::MadeCode& shown,
+                           const quox::ArtWorkArea& area) {
+  if (!r || !shown.ready) return kNoErr;
   AIRealMatrix matrix;
   int16_t type = 0;
   if (frameArt) {
@@ -186,7 +187,7 @@ ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt) {
     quox::clearPublishedCode();  // the page's data no longer make a code
     return -1;
   }
-  return quox::buildOnGlobalArt(bookRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {
+  return quox::buildInArea(area, bookRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {
     return genBookWith(r, code, &matrix, 0, state);
   });
 }

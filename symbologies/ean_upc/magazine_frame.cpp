@@ -230,15 +230,16 @@ ASErr genMagzWith(const quox::_Params_MAGZ_* r, const quox::ComposedCode& code, 
 }
 
 ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* r, const quox::ComposedCode& code, const AIRealMatrix* matrix,
-                      int mergeFlag) {
+                      int mergeFlag, const quox::ArtWorkArea& area) {
   if (!r || !matrix) return kBadParameterErr;
-  return quox::buildOnGlobalArt(magzRow().symbologyCode, mergeFlag, [&](quox::ArtBuildState& state) {
+  return quox::buildInArea(area, magzRow().symbologyCode, mergeFlag, [&](quox::ArtBuildState& state) {
     return genMagzWith(r, code, matrix, mergeFlag, state);
   });
 }
 
-ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* r, AIArtHandle frameArt) {
-  if (!r || !quox::composedCodeReady()) return kNoErr;
+ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* r, AIArtHandle frameArt, const quox::MadeCode& shown,
+                           const quox::ArtWorkArea& area) {
+  if (!r || !shown.ready) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = placementFor(frameArt, magzRow().symbologyCode, &matrix)) return err;
   char cd[2];
@@ -247,7 +248,7 @@ ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* r, AIArtHandle frameArt) {
     quox::clearPublishedCode();  // the page's data no longer make a code
     return -1;
   }
-  return quox::buildOnGlobalArt(magzRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {
+  return quox::buildInArea(area, magzRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {
     return genMagzWith(r, code, &matrix, 0, state);
   });
 }

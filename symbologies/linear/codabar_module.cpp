@@ -111,9 +111,11 @@ int64_t pathCount_NW7(const R* r, const ComposedCode& code) { return Ops::pathCo
 ASErr formNW7(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m, bool oldOrigin) {
   return Ops::form(r, code, pi, m, oldOrigin);
 }
-ASErr genBarcode_NW7(R* r, const ComposedCode& code, const AIRealMatrix* m, int mergeFlag) {
-  return Ops::gen(r, code, m, mergeFlag);
+ASErr genBarcode_NW7(R* r, const ComposedCode& code, const AIRealMatrix* m, int mergeFlag, const ArtWorkArea& area) {
+  return Ops::gen(r, code, m, mergeFlag, area);
 }
-ASErr generateBarcode_NW7(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
+ASErr generateBarcode_NW7(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return Ops::generate(r, frameArt, shown, area);
+}
 
 }  // namespace quox

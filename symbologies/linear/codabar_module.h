@@ -2,6 +2,7 @@
 // generation, tags and presets.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
 #include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
@@ -55,7 +56,8 @@ double calcFullWidth_NW7(const _Params_NW7_* record, const ComposedCode& code);
 int64_t pathCount_NW7(const _Params_NW7_* record, const ComposedCode& code);
 ASErr formNW7(const _Params_NW7_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix,
                bool oldOriginWithBearerbar = false);
-ASErr genBarcode_NW7(_Params_NW7_* record, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag);
-ASErr generateBarcode_NW7(_Params_NW7_* record, AIArtHandle frameArt);
+ASErr genBarcode_NW7(_Params_NW7_* record, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag,
+                     const ArtWorkArea& area);
+ASErr generateBarcode_NW7(_Params_NW7_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 
 }  // namespace quox

@@ -109,7 +109,9 @@ int64_t pathCount_CODE11(const R* r, const ComposedCode& code) { return Ops::pat
 ASErr formCODE11(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m, bool oldOrigin) {
   return Ops::form(r, code, pi, m, oldOrigin);
 }
-ASErr generateBarcode_CODE11(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
+ASErr generateBarcode_CODE11(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return Ops::generate(r, frameArt, shown, area);
+}
 ASErr getTagParams_CODE11(AIArtHandle art, R* r, bool dataOnly) { return Ops::getTags(art, r, dataOnly); }
 
 }  // namespace quox

@@ -110,6 +110,8 @@ int64_t pathCount_CODE39(const R* r, const ComposedCode& code) { return Ops::pat
 ASErr formCODE39(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m, bool oldOrigin) {
   return Ops::form(r, code, pi, m, oldOrigin);
 }
-ASErr generateBarcode_CODE39(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
+ASErr generateBarcode_CODE39(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return Ops::generate(r, frameArt, shown, area);
+}
 
 }  // namespace quox

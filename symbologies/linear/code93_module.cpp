@@ -94,6 +94,8 @@ int64_t pathCount_CODE93(const R* r, const ComposedCode& code) { return Ops::pat
 ASErr formCODE93(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m, bool oldOrigin) {
   return Ops::form(r, code, pi, m, oldOrigin);
 }
-ASErr generateBarcode_CODE93(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
+ASErr generateBarcode_CODE93(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return Ops::generate(r, frameArt, shown, area);
+}
 
 }  // namespace quox

@@ -207,7 +207,9 @@ int64_t pathCount_ITF(const R* r, const ComposedCode& code) { return Ops::pathCo
 ASErr formITF(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m, bool oldOrigin) {
   return Ops::form(r, code, pi, m, oldOrigin);
 }
-ASErr generateBarcode_ITF(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
+ASErr generateBarcode_ITF(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return Ops::generate(r, frameArt, shown, area);
+}
 ASErr getTagParams_ITF(AIArtHandle art, R* r, bool dataOnly) { return Ops::getTags(art, r, dataOnly); }
 
 }  // namespace quox

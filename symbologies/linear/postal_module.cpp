@@ -217,8 +217,10 @@ ASErr formPOST(const _Params_POST_* r, const ComposedCode& code, PI* pi, const A
   return kNoErr;
 }
 
-ASErr genBarcode_POST(_Params_POST_* r, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag) {
-  return genLinearBarcode(r, code, kPOSTCode, genPostalWith<_Params_POST_, formPOST, postPaths>, *matrix, mergeFlag);
+ASErr genBarcode_POST(_Params_POST_* r, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag,
+                      const ArtWorkArea& area) {
+  return genLinearBarcode(r, code, kPOSTCode, genPostalWith<_Params_POST_, formPOST, postPaths>, *matrix, mergeFlag,
+                          area);
 }
 
 ASErr genBarcodeWith_POST(_Params_POST_* r, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
@@ -226,8 +228,8 @@ ASErr genBarcodeWith_POST(_Params_POST_* r, const ComposedCode& code, const AIRe
   return genPostalWith<_Params_POST_, formPOST, postPaths>(r, code, matrix, mergeFlag, state);
 }
 
-ASErr generateBarcode_POST(_Params_POST_* r, AIArtHandle frameArt) {
-  return generateLinearBarcode(r, frameArt, kPOSTCode, &recheckThunk<_Params_POST_, makeupCode_POST>,
+ASErr generateBarcode_POST(_Params_POST_* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return generateLinearBarcode(r, frameArt, shown, area, kPOSTCode, &recheckThunk<_Params_POST_, makeupCode_POST>,
                                genPostalWith<_Params_POST_, formPOST, postPaths>);
 }
 
@@ -296,9 +298,10 @@ ASErr formPostNet(const _Params_PostNet_* r, const ComposedCode& code, PI* pi, c
   return kNoErr;
 }
 
-ASErr genBarcode_PostNet(_Params_PostNet_* r, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag) {
+ASErr genBarcode_PostNet(_Params_PostNet_* r, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag,
+                         const ArtWorkArea& area) {
   return genLinearBarcode(r, code, kPostNetCode, genPostalWith<_Params_PostNet_, formPostNet, postNetPaths>, *matrix,
-                          mergeFlag);
+                          mergeFlag, area);
 }
 
 ASErr genBarcodeWith_PostNet(_Params_PostNet_* r, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
@@ -306,8 +309,8 @@ ASErr genBarcodeWith_PostNet(_Params_PostNet_* r, const ComposedCode& code, cons
   return genPostalWith<_Params_PostNet_, formPostNet, postNetPaths>(r, code, matrix, mergeFlag, state);
 }
 
-ASErr generateBarcode_PostNet(_Params_PostNet_* r, AIArtHandle frameArt) {
-  return generateLinearBarcode(r, frameArt, kPostNetCode, &recheckThunk<_Params_PostNet_, makeupCode_PostNet>,
+ASErr generateBarcode_PostNet(_Params_PostNet_* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return generateLinearBarcode(r, frameArt, shown, area, kPostNetCode, &recheckThunk<_Params_PostNet_, makeupCode_PostNet>,
                                genPostalWith<_Params_PostNet_, formPostNet, postNetPaths>);
 }
 

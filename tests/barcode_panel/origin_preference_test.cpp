@@ -1,8 +1,8 @@
-// The "old origin with bearer bars" preference reaches the art state the kinds' layouts
-// are given once the plug-in has registered them.
+// The "old origin with bearer bars" preference reaches the page's art work area, from
+// which the kinds' layouts are given it.
 #include <gtest/gtest.h>
 
-#include "foundation/art_builder.h"
+#include "barcode_panel/live_barcode.h"
 #include "shell/prefs_record.h"
 #include "tests/barcode_panel/panel_fixture.h"
 
@@ -17,8 +17,7 @@ TEST_F(OriginPreference, LayoutsFollowThePreferencesRecord) {
   for (uint8_t on : {1, 0}) {
     SCOPED_TRACE(int(on));
     gPlugin->prefsData->oldOriginWithBearerbar_f = on;
-    EXPECT_EQ(quox::globalArtBuildState(0, 0).oldOriginWithBearerbar, on != 0);
-    EXPECT_EQ(quox::globalArtBuildState(6, 1).oldOriginWithBearerbar, on != 0);
+    EXPECT_EQ(quox::pageArtArea().oldOriginWithBearerbar, on != 0);
   }
 }
 

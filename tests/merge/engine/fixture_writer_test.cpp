@@ -14,6 +14,7 @@
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "tests/merge/engine/merge_doc_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox::test {
 namespace {
@@ -42,7 +43,7 @@ class FixtureWriter : public MergeDocTest {
     EXPECT_TRUE(made);
     g->replaceBCArt = nullptr;
     g->paramsSlots[0] = &r;
-    EXPECT_EQ(genBarcode_JAN13(&r, made.code, &m, 0), kNoErr);
+    EXPECT_EQ(genBarcode_JAN13(&r, made.code, &m, 0, quox::test::globalArtArea()), kNoErr);
     g->paramsSlots[0] = nullptr;
     return g->replaceBCArt;
   }

@@ -18,6 +18,7 @@
 #include "symbologies/ean_upc/jan13.h"
 #include "tests/merge/engine/merge_doc_fixture.h"
 #include "tests/support/art_render.h"
+#include "tests/support/global_art.h"
 
 namespace quox::test {
 namespace {
@@ -113,7 +114,7 @@ class RecordLayoutRun : public MergeDocTest {
     EXPECT_TRUE(made);
     g->replaceBCArt = nullptr;
     g->paramsSlots[0] = &r;  // the JAN-13 page publishes its record; the art builder tags from it
-    EXPECT_EQ(genBarcode_JAN13(&r, made.code, &m, 0), kNoErr);
+    EXPECT_EQ(genBarcode_JAN13(&r, made.code, &m, 0, quox::test::globalArtArea()), kNoErr);
     g->paramsSlots[0] = nullptr;
     t.barcode = g->replaceBCArt;
     assign(t.barcode, "6");

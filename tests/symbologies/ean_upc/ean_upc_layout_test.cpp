@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/art_builder.h"
+#include "foundation/art_tags.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/ean_upc_layout.h"
@@ -14,6 +15,7 @@
 #include "symbologies/ean_upc/layout_common.h"
 #include "symbologies/ean_upc/upca.h"
 #include "symbologies/ean_upc/upce.h"
+#include "tests/support/global_art.h"
 #include "tests/symbologies/ean_upc/family_fixture.h"
 
 namespace quox::ean_upc::test {
@@ -108,30 +110,31 @@ TEST_F(EanUpcLayout, BoxBearerFollowsTheOriginPreference) {
   }
 }
 
-// The art state carries the preference from the reader the shell installs (none installed
-// reads as off), and formJAN13 places the origin by it.
-TEST_F(EanUpcLayout, TheInstalledPreferenceReaderDecidesTheBearerOrigin) {
-  static bool preference = false;
-  for (int installed : {0, 1, 2}) {
-    SCOPED_TRACE(installed);
-    preference = installed == 2;
-    g->oldOriginWithBearerbarReader = installed ? +[] { return preference; } : nullptr;
-    const ArtBuildState state = globalArtBuildState(symbologyOf(kJAN13Info.panelKind).symbologyCode, 0);
+// The preference in the caller's art work area reaches the layout through the art state:
+// generation places the location frame by it.
+TEST_F(EanUpcLayout, TheWorkAreasPreferenceDecidesTheBearerOrigin) {
+  for (bool preference : {false, true}) {
+    SCOPED_TRACE(preference);
     _Params_EANUPC_ r = factory(kJAN13Info);
     r.bearerBarStyle = 0;
     r.bearerBarWidth = 1;
     setPStr(std::span(r.data, 256), "491234567890");
+    publish(panelKindOf(kJAN13Info.panelKind), &r);
     char cd[2];
     const ComposedCode made = makeupCode_JAN13(&r, cd);
     ASSERT_TRUE(made);
-    PIGuard guard;
-    guard.pi.pathCount = pathCountEanUpc(kJAN13Info, r);
-    ASSERT_EQ(setupBarcodePathInfo(&guard.pi), kNoErr);
+    ArtWorkArea area = quox::test::globalArtArea();
+    area.oldOriginWithBearerbar = preference;
     const AIRealMatrix identity;
-    ASSERT_EQ(formJAN13(&r, made, &guard.pi, &identity, state.oldOriginWithBearerbar), kNoErr);
-    EXPECT_NEAR(mm(guard.pi.paths[0].segments[2].p.h), preference ? 38.29 : 39.29, kTol);
+    g->replaceBCArt = nullptr;
+    ASSERT_EQ(genBarcode_JAN13(&r, made, &identity, 0, area), kNoErr);
+    AIArtHandle location = nullptr;
+    ASSERT_EQ(searchBCLocObject(g->liveBCArt, &location), kNoErr);
+    AIRealRect frame{};
+    ASSERT_EQ(sAIArt->GetArtBounds(location, &frame), kNoErr);
+    EXPECT_NEAR(mm(frame.right - frame.left), preference ? 38.29 : 39.29, kTol);
+    EXPECT_NEAR(mm(frame.top - frame.bottom), preference ? 27.59 : 28.59, kTol);
   }
-  g->oldOriginWithBearerbarReader = nullptr;
 }
 
 TEST_F(EanUpcLayout, BearerLinesWithoutMarginsExtendTheBars) {

@@ -3,7 +3,9 @@
 // placements.
 #include <gtest/gtest.h>
 
+#include "foundation/art_tags.h"
 #include "symbologies/linear/codabar_module.h"
+#include "tests/support/global_art.h"
 #include "tests/symbologies/linear/linear_fixture.h"
 
 namespace quox {
@@ -69,6 +71,40 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{"scaleTwoKeepsAdjust", 2, 0, 0.254, 2, 10, false, 25, 0, 0, 0.254,
                                 2 * kNarrow + 0.010 * kPt}),
     [](const ::testing::TestParamInfo<FrameCase>& i) { return std::string(i.param.name); });
+
+// The preference in the caller's art work area reaches the layout through the art state:
+// with the older origin a box's location frame no longer takes in its bearer bars.
+class LinearOrigin : public test::LinearDocTest {};
+
+TEST_F(LinearOrigin, TheWorkAreasPreferenceDecidesTheBearerOrigin) {
+  double frameMM[2][2] = {};  // by preference: width, height
+  for (bool preference : {false, true}) {
+    SCOPED_TRACE(preference);
+    static _Params_NW7_ r;
+    setFactoryParms_NW7(&r);
+    setPStr(r.data, "1234");
+    r.endChar = 2;
+    r.text_f = 0;
+    r.bearerBarStyle = 0;
+    r.bearerBarWidth = 1;
+    publish(6, &r);
+    char cd[kCDTextSize];
+    ASSERT_TRUE(keep(makeupCode_NW7(&r, cd)));
+    ArtWorkArea area = quox::test::globalArtArea();
+    area.oldOriginWithBearerbar = preference;
+    const AIRealMatrix at;
+    g->replaceBCArt = nullptr;
+    ASSERT_EQ(genBarcode_NW7(&r, made(), &at, 0, area), kNoErr);
+    AIArtHandle location = nullptr;
+    ASSERT_EQ(searchBCLocObject(g->liveBCArt, &location), kNoErr);
+    AIRealRect frame{};
+    ASSERT_EQ(sAIArt->GetArtBounds(location, &frame), kNoErr);
+    frameMM[preference][0] = (frame.right - frame.left) / kPt;
+    frameMM[preference][1] = (frame.top - frame.bottom) / kPt;
+  }
+  EXPECT_NEAR(frameMM[0][0] - frameMM[1][0], 1, 1e-6);
+  EXPECT_NEAR(frameMM[0][1] - frameMM[1][1], 1, 1e-6);
+}
 
 class LinearText : public test::LinearDocTest {
  protected:
