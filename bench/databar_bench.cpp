@@ -59,7 +59,7 @@ void BM_DataBarMakeupAndLayout(benchmark::State& state) {
   registerDocumentSuites();
   block.bitStr_RSSExp = bits;
   g = &block;
-  ::initCCA();
+  quox::initCCA();
   const auto kind = static_cast<RSSKind>(state.range(0));
   const auto version = static_cast<int16_t>(state.range(1));
   _Params_RSS_ r;

@@ -156,8 +156,6 @@ struct QuoxGlobals {
 
 extern QuoxGlobals* g;
 
-// The composite encoder's table of powers of two in base 928.
-void initCCA();
 // The QR data area: cleared at first use; its blocks freed at release.
 void initQRData();
 void resetQRDataArea();

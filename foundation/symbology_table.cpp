@@ -1,8 +1,10 @@
 // The table of the 27 barcode kinds, in panel-kind order.
 #include "foundation/symbology_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "foundation/preset_store.h"
 
@@ -185,6 +187,23 @@ ASErr setMergeEntry(BarcodeKind kind, const MergeEntry& entry) {
   if (!inRange(kind)) return kBadParameterErr;
   gKinds[panelKindOf(kind)].merge = entry;
   return kNoErr;
+}
+
+namespace {
+std::vector<FamilyFirstUse>& familyFirstUses() {
+  static std::vector<FamilyFirstUse> inits;
+  return inits;
+}
+}  // namespace
+
+void addFamilyFirstUse(FamilyFirstUse init) {
+  std::vector<FamilyFirstUse>& inits = familyFirstUses();
+  // A family registered again (tests, a second start-up) adds nothing new.
+  if (init && std::find(inits.begin(), inits.end(), init) == inits.end()) inits.push_back(init);
+}
+
+void runFamilyFirstUses() {
+  for (FamilyFirstUse init : familyFirstUses()) init();
 }
 
 }  // namespace quox

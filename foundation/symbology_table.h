@@ -136,4 +136,11 @@ void clearBarcodePageMakers();
 // How the data merge fills the record of a kind. PARM outside 0..26.
 ASErr setMergeEntry(BarcodeKind kind, const MergeEntry& entry);
 
+// What a family sets up once in the global block at the plug-in's first use (the
+// composite encoder's powers table): its registration adds it beside its kinds' rows,
+// and the shell's first use runs what was added, each once, in the order added.
+using FamilyFirstUse = void (*)();
+void addFamilyFirstUse(FamilyFirstUse init);
+void runFamilyFirstUses();
+
 }  // namespace quox

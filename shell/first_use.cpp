@@ -6,6 +6,7 @@
 #include "foundation/global_fields.h"
 #include "foundation/preset_file.h"
 #include "foundation/preset_store.h"
+#include "foundation/symbology_table.h"
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIFolders.h"
 #include "host/sdk/AIUser.h"
@@ -96,7 +97,7 @@ ASErr checkInstall_and_allocBuffers(SPPluginRef pluginRef) {
   if (g->hostMajorVersion == 25 && g->hostMinorVersion == 0 && g->hostRevision == 0)
     sAIUser->MessageAlert(shellMessage(ShellMessage::HostUpdateNotice));
   g->firstUseDone_f = 1;
-  initCCA();
+  quox::runFamilyFirstUses();  // the families' own tables (the composite encoder's)
   initQRData();
   for (const WorkBuffer& b : kWorkBuffers) g->*b.field = nullptr;
   for (const WorkBuffer& b : kWorkBuffers) {

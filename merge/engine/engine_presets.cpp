@@ -6,70 +6,55 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/field_table.h"
 #include "foundation/preset_block.h"
 #include "foundation/preset_store.h"
 
 namespace quox {
 namespace {
 
-struct LayKey {
-  const char* key;
-  ai_int16 code;
-  size_t offset;
+using LayRecord = _Params_Lay_;
+
+// Keys M, N and O are not used by this block. Keys from K on take their defaults when
+// absent; A to J stay as they are.
+constexpr FieldSpec kLayFields[] = {
+    QUOX_FIELD(LayRecord, "A", Real, hrzUSize),
+    QUOX_FIELD(LayRecord, "B", Real, vrtUSize),
+    QUOX_FIELD(LayRecord, "C", Real, hrzSpan),
+    QUOX_FIELD(LayRecord, "D", Real, vrtSpan),
+    QUOX_FIELD(LayRecord, "E", Real, hrzGap),
+    QUOX_FIELD(LayRecord, "F", Real, vrtGap),
+    QUOX_FIELD(LayRecord, "G", Short, hrzCount),
+    QUOX_FIELD(LayRecord, "H", Short, vrtCount),
+    QUOX_FIELD(LayRecord, "I", Short, packStyle),
+    QUOX_FIELD(LayRecord, "J", Flag, drawOutline_f),
+    QUOX_FIELD(LayRecord, "K", Short, maxPageCount, kOptional, 1),
+    QUOX_FIELD(LayRecord, "L", Flag, fixedSpan_f, kOptional, 0),
+    QUOX_FIELD(LayRecord, "P", Real, hrzSpan2, kOptional, 0),
+    QUOX_FIELD(LayRecord, "Q", Real, vrtSpan2, kOptional, 0),
+    QUOX_FIELD(LayRecord, "R", Real, hrzGap2, kOptional, 0),
+    QUOX_FIELD(LayRecord, "S", Real, vrtGap2, kOptional, 0),
+    QUOX_FIELD(LayRecord, "T", Short, hrzCount2, kOptional, 1),
+    QUOX_FIELD(LayRecord, "U", Short, vrtCount2, kOptional, 1),
+    QUOX_FIELD(LayRecord, "V", Short, packStyle2, kOptional, 0),
+    QUOX_FIELD(LayRecord, "W", Flag, fixedSpan_f2, kOptional, 0),
+    QUOX_FIELD(LayRecord, "X", Flag, multiLayout_f, kOptional, 0),
+    QUOX_FIELD(LayRecord, "Y", Flag, resetStartRecNum_f, kOptional, 0),
+    QUOX_FIELD(LayRecord, "Z", Flag, remainAssign_f, kOptional, 1),
+    QUOX_FIELD(LayRecord, "a", Flag, skewers_f, kOptional, 0),
 };
-
-#define LAY_FIELD(k, code, f) {k, code, offsetof(_Params_Lay_, f)}
-// Keys M, N and O are not used by this block.
-const LayKey kLayKeys[] = {
-    LAY_FIELD("A", kPresetDouble, hrzUSize),     LAY_FIELD("B", kPresetDouble, vrtUSize),
-    LAY_FIELD("C", kPresetDouble, hrzSpan),      LAY_FIELD("D", kPresetDouble, vrtSpan),
-    LAY_FIELD("E", kPresetDouble, hrzGap),       LAY_FIELD("F", kPresetDouble, vrtGap),
-    LAY_FIELD("G", kPresetShort, hrzCount),      LAY_FIELD("H", kPresetShort, vrtCount),
-    LAY_FIELD("I", kPresetShort, packStyle),     LAY_FIELD("J", kPresetFlag, drawOutline_f),
-    LAY_FIELD("K", kPresetShort, maxPageCount),  LAY_FIELD("L", kPresetFlag, fixedSpan_f),
-    LAY_FIELD("P", kPresetDouble, hrzSpan2),     LAY_FIELD("Q", kPresetDouble, vrtSpan2),
-    LAY_FIELD("R", kPresetDouble, hrzGap2),      LAY_FIELD("S", kPresetDouble, vrtGap2),
-    LAY_FIELD("T", kPresetShort, hrzCount2),     LAY_FIELD("U", kPresetShort, vrtCount2),
-    LAY_FIELD("V", kPresetShort, packStyle2),    LAY_FIELD("W", kPresetFlag, fixedSpan_f2),
-    LAY_FIELD("X", kPresetFlag, multiLayout_f),  LAY_FIELD("Y", kPresetFlag, resetStartRecNum_f),
-    LAY_FIELD("Z", kPresetFlag, remainAssign_f), LAY_FIELD("a", kPresetFlag, skewers_f),
-};
-#undef LAY_FIELD
-
-size_t fieldSize(ai_int16 code) {
-  return code == kPresetDouble ? sizeof(double) : code == kPresetShort ? sizeof(int16_t) : sizeof(uint8_t);
-}
-
-// Keys from K on take these values when absent; A to J stay as they are.
-void setAbsentDefaults_Lay(_Params_Lay_& r) {
-  r.maxPageCount = 1;
-  r.fixedSpan_f = 0;
-  r.hrzSpan2 = r.vrtSpan2 = r.hrzGap2 = r.vrtGap2 = 0;
-  r.hrzCount2 = r.vrtCount2 = 1;
-  r.packStyle2 = 0;
-  r.fixedSpan_f2 = r.multiLayout_f = r.resetStartRecNum_f = 0;
-  r.remainAssign_f = 1;
-  r.skewers_f = 0;
-}
 
 }  // namespace
 
 void setPresetBlockData_Lay(char* block, const _Params_Lay_* record) {
   if (!block || !record) return;
   setHeader_toBlockData(block, record->presetName);
-  const char* base = reinterpret_cast<const char*>(record);
-  for (const LayKey& k : kLayKeys) setTagValue_toBlockData(block, k.key, k.code, base + k.offset);
+  writeBlockFields(block, record, kLayFields);
 }
 
 void getPresetBlockData_Lay(const char* block, _Params_Lay_* record, ai_int16 index) {
   if (!block || !record) return;
-  _Params_Lay_ absent = *record;
-  setAbsentDefaults_Lay(absent);
-  char* base = reinterpret_cast<char*>(record);
-  const char* fallback = reinterpret_cast<const char*>(&absent);
-  for (const LayKey& k : kLayKeys)
-    if (!getTagValue_fromBlockData(block, k.key, k.code, base + k.offset, fieldSize(k.code)))
-      std::memcpy(base + k.offset, fallback + k.offset, fieldSize(k.code));
+  readBlockFields(block, record, kLayFields);
   if (index == -2) {
     record->maxPageCount = 1;
     record->remainAssign_f = 1;

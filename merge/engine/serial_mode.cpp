@@ -11,6 +11,7 @@
 
 #include "foundation/art_tags.h"
 #include "foundation/check_digits.h"
+#include "foundation/field_table.h"
 #include "foundation/host_glue.h"
 #include "foundation/preset_block.h"
 #include "foundation/preset_store.h"
@@ -30,52 +31,37 @@ namespace {
 constexpr size_t kMaxCodeBytes = 32767;
 constexpr int64_t kChunk = 100000000;  // eight decimal digits
 
-struct SbcKey {
-  const char* key;
-  ai_int16 code;
-  size_t offset;
+using SerialRecord = _Params_Lay_;
+
+// The serial block has no keys K and Z. Keys from M on take their defaults when absent;
+// A to L stay as they are.
+constexpr FieldSpec kSbcFields[] = {
+    QUOX_FIELD(SerialRecord, "A", Real, hrzUSize),
+    QUOX_FIELD(SerialRecord, "B", Real, vrtUSize),
+    QUOX_FIELD(SerialRecord, "C", Real, hrzSpan),
+    QUOX_FIELD(SerialRecord, "D", Real, vrtSpan),
+    QUOX_FIELD(SerialRecord, "E", Real, hrzGap),
+    QUOX_FIELD(SerialRecord, "F", Real, vrtGap),
+    QUOX_FIELD(SerialRecord, "G", Short, hrzCount),
+    QUOX_FIELD(SerialRecord, "H", Short, vrtCount),
+    QUOX_FIELD(SerialRecord, "I", Short, packStyle),
+    QUOX_FIELD(SerialRecord, "J", Flag, drawOutline_f),
+    QUOX_FIELD(SerialRecord, "L", Long, totalCount),
+    QUOX_FIELD(SerialRecord, "M", Short, maxPageCount, kOptional, 1),
+    QUOX_FIELD(SerialRecord, "N", Flag, fixedSpan_f, kOptional, 0),
+    QUOX_FIELD(SerialRecord, "O", Short, modeSW, kOptional, 0),
+    QUOX_FIELD(SerialRecord, "P", Real, hrzSpan2, kOptional, 0),
+    QUOX_FIELD(SerialRecord, "Q", Real, vrtSpan2, kOptional, 0),
+    QUOX_FIELD(SerialRecord, "R", Real, hrzGap2, kOptional, 0),
+    QUOX_FIELD(SerialRecord, "S", Real, vrtGap2, kOptional, 0),
+    QUOX_FIELD(SerialRecord, "T", Short, hrzCount2, kOptional, 1),
+    QUOX_FIELD(SerialRecord, "U", Short, vrtCount2, kOptional, 1),
+    QUOX_FIELD(SerialRecord, "V", Short, packStyle2, kOptional, 0),
+    QUOX_FIELD(SerialRecord, "W", Flag, fixedSpan_f2, kOptional, 0),
+    QUOX_FIELD(SerialRecord, "X", Flag, multiLayout_f, kOptional, 0),
+    QUOX_FIELD(SerialRecord, "Y", Flag, remainAssign_f, kOptional, 1),
+    QUOX_FIELD(SerialRecord, "a", Flag, skewers_f, kOptional, 0),
 };
-
-#define SBC_FIELD(k, code, f) {k, code, offsetof(_Params_Lay_, f)}
-// The serial block has no keys K and Z.
-const SbcKey kSbcKeys[] = {
-    SBC_FIELD("A", kPresetDouble, hrzUSize),    SBC_FIELD("B", kPresetDouble, vrtUSize),
-    SBC_FIELD("C", kPresetDouble, hrzSpan),     SBC_FIELD("D", kPresetDouble, vrtSpan),
-    SBC_FIELD("E", kPresetDouble, hrzGap),      SBC_FIELD("F", kPresetDouble, vrtGap),
-    SBC_FIELD("G", kPresetShort, hrzCount),     SBC_FIELD("H", kPresetShort, vrtCount),
-    SBC_FIELD("I", kPresetShort, packStyle),    SBC_FIELD("J", kPresetFlag, drawOutline_f),
-    SBC_FIELD("L", kPresetLong, totalCount),    SBC_FIELD("M", kPresetShort, maxPageCount),
-    SBC_FIELD("N", kPresetFlag, fixedSpan_f),   SBC_FIELD("O", kPresetShort, modeSW),
-    SBC_FIELD("P", kPresetDouble, hrzSpan2),    SBC_FIELD("Q", kPresetDouble, vrtSpan2),
-    SBC_FIELD("R", kPresetDouble, hrzGap2),     SBC_FIELD("S", kPresetDouble, vrtGap2),
-    SBC_FIELD("T", kPresetShort, hrzCount2),    SBC_FIELD("U", kPresetShort, vrtCount2),
-    SBC_FIELD("V", kPresetShort, packStyle2),   SBC_FIELD("W", kPresetFlag, fixedSpan_f2),
-    SBC_FIELD("X", kPresetFlag, multiLayout_f), SBC_FIELD("Y", kPresetFlag, remainAssign_f),
-    SBC_FIELD("a", kPresetFlag, skewers_f),
-};
-#undef SBC_FIELD
-
-size_t fieldSize(ai_int16 code) {
-  switch (code) {
-    case kPresetDouble: return sizeof(double);
-    case kPresetLong: return sizeof(int64_t);
-    case kPresetShort: return sizeof(int16_t);
-    default: return sizeof(uint8_t);
-  }
-}
-
-// Keys from M on take these values when absent; A to L stay as they are.
-void setAbsentDefaults_SBC(_Params_Lay_& r) {
-  r.maxPageCount = 1;
-  r.fixedSpan_f = 0;
-  r.modeSW = 0;
-  r.hrzSpan2 = r.vrtSpan2 = r.hrzGap2 = r.vrtGap2 = 0;
-  r.hrzCount2 = r.vrtCount2 = 1;
-  r.packStyle2 = 0;
-  r.fixedSpan_f2 = r.multiLayout_f = 0;
-  r.remainAssign_f = 1;
-  r.skewers_f = 0;
-}
 
 std::string digitsOf(std::string_view text) {
   std::string d;
@@ -124,19 +110,12 @@ void setFactoryDefaults_SBC(_Params_Lay_& p) {
 void setPresetBlockData_SBC(char* block, const _Params_Lay_* record) {
   if (!block || !record) return;
   setHeader_toBlockData(block, record->presetName);
-  const char* base = reinterpret_cast<const char*>(record);
-  for (const SbcKey& k : kSbcKeys) setTagValue_toBlockData(block, k.key, k.code, base + k.offset);
+  writeBlockFields(block, record, kSbcFields);
 }
 
 void getPresetBlockData_SBC(const char* block, _Params_Lay_* record, ai_int16 index) {
   if (!block || !record) return;
-  _Params_Lay_ absent = *record;
-  setAbsentDefaults_SBC(absent);
-  char* base = reinterpret_cast<char*>(record);
-  const char* fallback = reinterpret_cast<const char*>(&absent);
-  for (const SbcKey& k : kSbcKeys)
-    if (!getTagValue_fromBlockData(block, k.key, k.code, base + k.offset, fieldSize(k.code)))
-      std::memcpy(base + k.offset, fallback + k.offset, fieldSize(k.code));
+  readBlockFields(block, record, kSbcFields);
   if (index == -2) {
     record->maxPageCount = 1;
     record->remainAssign_f = 1;

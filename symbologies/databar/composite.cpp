@@ -142,13 +142,13 @@ void ccaPowersFromGlobals(CCAPowerTable& t) {
     for (size_t d = 0; d < t[k].size(); ++d) t[k][d] = g->ccPowerTable[k][d];
 }
 
-}  // namespace quox
-
 // The first use fills the global block's table once; the one computation above serves it.
 void initCCA() {
   if (!g) return;
-  quox::CCAPowerTable t;
-  quox::initCCA(t);
+  CCAPowerTable t;
+  initCCA(t);
   for (size_t k = 0; k < t.size(); ++k)
     for (size_t d = 0; d < t[k].size(); ++d) g->ccPowerTable[k][d] = t[k][d];
 }
+
+}  // namespace quox

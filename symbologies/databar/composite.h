@@ -13,6 +13,9 @@ using CCAPowerTable = std::array<std::array<uint64_t, 7>, 69>;
 
 // Fills the table once at first use, so that CC-A compaction is a sum of rows.
 void initCCA(CCAPowerTable& powersOfTwo928);
+// Fills the global block's table: the family's first-use set-up, which its
+// registration adds to the kind table's (addFamilyFirstUse).
+void initCCA();
 // The global block's table (filled by the first use's initCCA()), or the same table
 // computed here when the block has none yet.
 void ccaPowersFromGlobals(CCAPowerTable& powersOfTwo928);

@@ -7,6 +7,7 @@
 #include "foundation/kind_ops.h"
 #include "foundation/symbology_table.h"
 #include "foundation/quox_globals.h"
+#include "symbologies/databar/composite.h"
 #include "symbologies/databar/databar_params.h"
 
 namespace quox {
@@ -136,6 +137,8 @@ ASErr registerDataBarSymbologies() {
   using Expanded = DataBarKindOps<setupDefaultParms_RSSExp, makeupCode_RSSExp, calcFullWidth_RSSExp, formRSSExp,
                                   generateBarcode_RSSExp, setTagParams_RSSExp, getTagParams_RSSExp,
                                   setPresetBlockData_RSSExp, getPresetBlockData_RSSExp>;
+  // The composite encoder's powers table is set up at first use, with the family's kinds.
+  addFamilyFirstUse(static_cast<void (*)()>(initCCA));
   if (ASErr err = setSymbologyOps(BarcodeKind::DataBar, kindOps<Type1>())) return err;
   if (ASErr err = setSymbologyOps(BarcodeKind::DataBarLimited, kindOps<Limited>())) return err;
   return setSymbologyOps(BarcodeKind::DataBarExpanded, kindOps<Expanded>());

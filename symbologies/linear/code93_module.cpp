@@ -18,7 +18,7 @@ namespace {
 
 using R = _Params_CODE93_;
 
-const FieldSpec kFields[] = {
+constexpr FieldSpec kFields[] = {
     QUOX_FIELD(R, "A", Flag, text_f),
     QUOX_FIELD(R, "B", Short, heightKind),
     QUOX_FIELD(R, "C", Real, height),

@@ -1,6 +1,6 @@
-// Stored fields of the linear kinds' parameter records, described once per kind
-// as a table (key, type, place in the record, missing-key rule), so that one
-// writer and one reader serve the art tags and the preset blocks of every kind.
+// How the linear kinds read and write their tables of stored fields
+// (foundation/field_table.h): the data keys first, older tag formats, the header
+// and colours around a kind's fields.
 #pragma once
 
 #include <cstddef>
@@ -9,61 +9,10 @@
 #include "foundation/art_tags.h"
 #include "foundation/barcode_records.h"
 #include "foundation/bc_colors.h"
+#include "foundation/field_table.h"
 #include "symbologies/linear/linear_host.h"
 
 namespace quox {
-
-enum class FieldType : uint8_t {
-  Flag,      // byte 0/1: tag bool, block code 9
-  Short,     // int16: tag short, block code 2
-  Real,      // double: tag real, block code 11
-  Long,      // int64: tag long, block code 0
-  PStr,      // length-prefixed 256 bytes: tag and block code 6
-  CStr,      // zero-terminated text of `size` bytes: tag text, block code 3
-  DataPStr,  // the data: written with check, a missing tag is reported as '!rSc'
-  DataCStr,  // the exclusion list: written with check
-};
-
-// What a missing key means when reading.
-enum FieldRule : uint8_t {
-  kRequired = 0,        // tags: the read fails; blocks: the field is kept
-  kOptional = 1,        // tags and blocks: the field takes `dflt`
-  kLegacyFixed = 2,     // older tags hold a 16.16 fixed value
-  kLegacyBearer = 4,    // older tags hold a flag: set is style 0, clear style 2
-  kNoTagRead = 8,       // read by the kind's own code, not by the loop
-  kTagOptional = 16,    // tags: the field takes `dflt`; blocks: the field is kept
-};
-
-struct FieldSpec {
-  const char* key;
-  FieldType type;
-  size_t offset;
-  size_t size;  // bytes of the field (texts)
-  uint8_t rules = kRequired;
-  double dflt = 0;
-};
-
-// One table row: record type, key, FieldType name, member (may be nested:
-// font.fontSize), then the rule and the default of a missing key.
-#define QUOX_FIELD(R, key, type, member, ...) \
-  ::quox::FieldSpec { key, ::quox::FieldType::type, offsetof(R, member), sizeof(((R*)nullptr)->member), ##__VA_ARGS__ }
-
-struct FieldTable {
-  const FieldSpec* fields;
-  size_t count;
-  const FieldSpec* find(const char* key) const;
-};
-
-// Tags of the keys in `order` (space-separated), in that order.
-ASErr writeTagFields(AIArtHandle art, const void* record, const FieldTable& t, const char* order);
-// Reads the keys in `order`; a missing data tag sets *dataMissing and reading goes
-// on; the first failing required read ends it with its status.
-ASErr readTagFields(AIArtHandle art, void* record, const FieldTable& t, const char* order, const TagKeyFormat& fmt,
-                    uint8_t* dataMissing);
-// Block lines of the keys in `order`.
-void writeBlockFields(char* block, const void* record, const FieldTable& t, const char* order);
-// Absent keys keep their field, optional ones take their default.
-void readBlockFields(const char* block, void* record, const FieldTable& t, const char* order);
 
 // How one kind reads its tags: the data keys first (a missing data tag gives
 // '!rSc' at the end), nothing more with dataOnly, then the rest; older tags keep

@@ -2,6 +2,8 @@
 // of japan_post.* and postnet.*, with one text placed freely and one mapping.
 #include "symbologies/linear/postal_module.h"
 
+#include <array>
+
 #include "foundation/art_tags.h"
 #include "foundation/bc_colors.h"
 #include "foundation/preset_block.h"
@@ -17,43 +19,49 @@ namespace {
 constexpr int16_t kPOSTCode = 15, kPostNetCode = 24;
 constexpr double kPOSTFontHeight = 3.6, kPostNetFontHeight = 3.175;
 
-// Both records under the same keys; C to F are the kind's four bar fields.
-#define POSTAL_FIELDS(R, C, D, E, F)                                  \
-  {QUOX_FIELD(R, "A", Real, scale),                                   \
-   QUOX_FIELD(R, "B", Real, widthAdjust),                             \
-   QUOX_FIELD(R, "C", Real, C),                                       \
-   QUOX_FIELD(R, "D", Real, D),                                       \
-   QUOX_FIELD(R, "E", Real, E),                                       \
-   QUOX_FIELD(R, "F", Real, F),                                       \
-   QUOX_FIELD(R, "G", Real, leftMargin),                              \
-   QUOX_FIELD(R, "H", Real, rightMargin),                             \
-   QUOX_FIELD(R, "I", Real, topMargin),                               \
-   QUOX_FIELD(R, "J", Real, bottomMargin),                            \
-   QUOX_FIELD(R, "K", Flag, frameOpaque_f),                           \
-   QUOX_FIELD(R, "K0", Real, frameOpacity, kOptional, 0),             \
-   QUOX_FIELD(R, "L", DataPStr, data),                                \
-   QUOX_FIELD(R, "M", Flag, text_f, kOptional, 0),                    \
-   QUOX_FIELD(R, "N", Flag, outlineText_f, kOptional, 0),             \
-   QUOX_FIELD(R, "O", Short, font.fontIndex),                         \
-   QUOX_FIELD(R, "P", PStr, font.fontFace),                           \
-   QUOX_FIELD(R, "P0", Long, font.fontFormat, kOptional, -1),         \
-   QUOX_FIELD(R, "Q", Real, font.fontSize),                           \
-   QUOX_FIELD(R, "R", Short, textAlign),                              \
-   QUOX_FIELD(R, "S", Real, textHrzPos),                              \
-   QUOX_FIELD(R, "T", Real, textVrtPos),                              \
-   QUOX_FIELD(R, "U", Real, tracking),                                \
-   QUOX_FIELD(R, "V", Real, tHScale),                                 \
-   QUOX_FIELD(R, "A2", Flag, symbolReverse_f, kOptional, 0),          \
-   QUOX_FIELD(R, "A3", Flag, barOverprint_f, kOptional, 0),           \
-   QUOX_FIELD(R, "A4", Flag, textOverprint_f, kOptional, 0)}
+// Both records under the same keys; the rows C to F are the kind's four bar fields.
+template <class R>
+constexpr std::array<FieldSpec, 27> postalFields(FieldSpec c, FieldSpec d, FieldSpec e, FieldSpec f) {
+  return {{QUOX_FIELD(R, "A", Real, scale),
+           QUOX_FIELD(R, "B", Real, widthAdjust),
+           c,
+           d,
+           e,
+           f,
+           QUOX_FIELD(R, "G", Real, leftMargin),
+           QUOX_FIELD(R, "H", Real, rightMargin),
+           QUOX_FIELD(R, "I", Real, topMargin),
+           QUOX_FIELD(R, "J", Real, bottomMargin),
+           QUOX_FIELD(R, "K", Flag, frameOpaque_f),
+           QUOX_FIELD(R, "K0", Real, frameOpacity, kOptional, 0),
+           QUOX_FIELD(R, "L", DataPStr, data),
+           QUOX_FIELD(R, "M", Flag, text_f, kOptional, 0),
+           QUOX_FIELD(R, "N", Flag, outlineText_f, kOptional, 0),
+           QUOX_FIELD(R, "O", Short, font.fontIndex),
+           QUOX_FIELD(R, "P", PStr, font.fontFace),
+           QUOX_FIELD(R, "P0", Long, font.fontFormat, kOptional, -1),
+           QUOX_FIELD(R, "Q", Real, font.fontSize),
+           QUOX_FIELD(R, "R", Short, textAlign),
+           QUOX_FIELD(R, "S", Real, textHrzPos),
+           QUOX_FIELD(R, "T", Real, textVrtPos),
+           QUOX_FIELD(R, "U", Real, tracking),
+           QUOX_FIELD(R, "V", Real, tHScale),
+           QUOX_FIELD(R, "A2", Flag, symbolReverse_f, kOptional, 0),
+           QUOX_FIELD(R, "A3", Flag, barOverprint_f, kOptional, 0),
+           QUOX_FIELD(R, "A4", Flag, textOverprint_f, kOptional, 0)}};
+}
 
-const FieldSpec kPOSTFields[] = POSTAL_FIELDS(_Params_POST_, barWidth, barPitch, longBarHeight, timingBarHeight);
-const FieldSpec kPostNetFields[] =
-    POSTAL_FIELDS(_Params_PostNet_, barWidth, SBWidthRatio, fullBarHeight, halfBarHeight);
-#undef POSTAL_FIELDS
+using POST = _Params_POST_;
+using PostNet = _Params_PostNet_;
+constexpr auto kPOSTFields =
+    postalFields<POST>(QUOX_FIELD(POST, "C", Real, barWidth), QUOX_FIELD(POST, "D", Real, barPitch),
+                       QUOX_FIELD(POST, "E", Real, longBarHeight), QUOX_FIELD(POST, "F", Real, timingBarHeight));
+constexpr auto kPostNetFields = postalFields<PostNet>(
+    QUOX_FIELD(PostNet, "C", Real, barWidth), QUOX_FIELD(PostNet, "D", Real, SBWidthRatio),
+    QUOX_FIELD(PostNet, "E", Real, fullBarHeight), QUOX_FIELD(PostNet, "F", Real, halfBarHeight));
 
-const FieldTable kPOSTTable{kPOSTFields, std::size(kPOSTFields)};
-const FieldTable kPostNetTable{kPostNetFields, std::size(kPostNetFields)};
+constexpr FieldTable kPOSTTable{kPOSTFields};
+constexpr FieldTable kPostNetTable{kPostNetFields};
 
 constexpr const char* kTagOrder = "A B C D E F G H I J K K0 L M N O P P0 Q R S T U V A2 A3 A4";
 constexpr const char* kBlockOrder = "A B C D E F G H I J K0 K L M N O P P0 Q R S T U V A2 A3 A4";

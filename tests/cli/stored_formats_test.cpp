@@ -306,5 +306,45 @@ TEST_F(StoredFormats, TagsAndPresetBlocksOfEveryKindStayAsTheyWere) {
   EXPECT_EQ(kinds, kBarcodeKindCount) << "every kind stores tags and preset blocks";
 }
 
+// Every kind's stored fields, each of its field forms included, read back: a record moved
+// off the factory's, written as tags on art and read into a factory record, and written as
+// a preset block and read into another, stores the same block again.
+TEST_F(StoredFormats, EveryKindReadsBackWhatItsTagsAndBlockHold) {
+  for (int k = 0; k < kBarcodeKindCount; ++k) {
+    const SymbologyKind& kind = *symbologyByPanelKind(k);
+    SCOPED_TRACE(kind.cliName);
+    const SymbologyOps& ops = kind.ops;
+    ASSERT_TRUE(ops.setupDefaultParms && ops.setPresetBlockData && ops.getPresetBlockData && ops.setTagParams &&
+                ops.getTagParams);
+    Record moved(kind);
+    ASSERT_EQ(ops.setupDefaultParms(moved.data()), kNoErr);
+    std::vector<char> block(kPresetBlockDataSize, 0);
+    ops.setPresetBlockData(block.data(), moved.data());
+    ops.getPresetBlockData(movedBlock(block.data(), fontPositionKeys(kind.cliName)).c_str(), moved.data(), 0);
+    // The fields, without the header line: the preset's name is the preset store's, not a field.
+    auto fields = [&](const void* record) {
+      const std::string text = blockText(ops, record);
+      return text.substr(text.find('\n') + 1);
+    };
+    const std::string stored = fields(moved.data());
+
+    g->paramsSlots[kind.panelKind] = moved.data();
+    AIArtHandle art = rect(0, 10, 10, 0);
+    ASSERT_EQ(ops.setTagParams(art, moved.data()), kNoErr);
+    Record fromTags(kind);
+    ASSERT_EQ(ops.setupDefaultParms(fromTags.data()), kNoErr);
+    EXPECT_EQ(ops.getTagParams(art, fromTags.data(), false), kNoErr);
+    EXPECT_EQ(fields(fromTags.data()), stored) << "tags";
+
+    std::fill(block.begin(), block.end(), 0);
+    ops.setPresetBlockData(block.data(), moved.data());
+    Record fromBlock(kind);
+    ASSERT_EQ(ops.setupDefaultParms(fromBlock.data()), kNoErr);
+    ops.getPresetBlockData(block.data(), fromBlock.data(), 0);
+    EXPECT_EQ(fields(fromBlock.data()), stored) << "preset block";
+    g->paramsSlots[kind.panelKind] = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace quox

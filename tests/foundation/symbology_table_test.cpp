@@ -122,5 +122,21 @@ TEST(SymbologyTable, MenuTitlesAndHelpPositionsByPanelKind) {
   EXPECT_EQ(helpIndexOfPanelKind(-1), -1);
 }
 
+// A family's first-use set-ups run once each, in the order the families were
+// registered, however often a family registers again.
+std::string gFirstUses;
+void firstUseA() { gFirstUses += 'A'; }
+void firstUseB() { gFirstUses += 'B'; }
+
+TEST(SymbologyTable, FamilyFirstUsesRunOnceEachInTheOrderAdded) {
+  addFamilyFirstUse(firstUseA);
+  addFamilyFirstUse(firstUseB);
+  addFamilyFirstUse(firstUseA);
+  addFamilyFirstUse(nullptr);
+  gFirstUses.clear();
+  runFamilyFirstUses();
+  EXPECT_EQ(gFirstUses, "AB");
+}
+
 }  // namespace
 }  // namespace quox

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -86,8 +87,10 @@ class DocTest : public ::testing::Test {
     }
     size_t layer = 0;
     while (art->doc->layers[layer]->group != a) ++layer;
-    const std::string path = ::testing::TempDir() + "/reopened_" + std::to_string(::getpid()) + "_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".svg";
+    // A parameterised test's name holds a "/", which is no part of a file name.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string path = ::testing::TempDir() + "/reopened_" + std::to_string(::getpid()) + "_" + name + ".svg";
     std::string message;
     host::Document* opened = nullptr;
     const bool failed = host::saveDocument(*art->doc, path, &message) || host::openDocument(path, &opened, &message);

@@ -28,6 +28,7 @@
 #include "shell/plugin.h"
 #include "tests/shell/shell_entry.h"
 #include "shell/ui_utils.h"
+#include "symbologies/databar/composite.h"
 
 namespace quox::shell::testing {
 
@@ -112,6 +113,7 @@ class ShellTest : public ::testing::Test {
     ctrlrFactory() = CtrlrFactory{};
     clearBarcodePageMakers();
     registerPresetBlockPair(gPresetFileName[0], writeTestBlock, readTestBlock);
+    addFamilyFirstUse(static_cast<void (*)()>(initCCA));  // the DataBar family's, as its registration adds it
     TestPageCtrlr::made = TestPageCtrlr::deleted = TestPageCtrlr::liveUpdates = TestPageCtrlr::refreshes = 0;
     ui::setModifierFlags(0);
     host::closeAllDocuments();

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "foundation/quox_globals.h"
+#include "foundation/symbology_table.h"
+#include "symbologies/databar/databar_params.h"
+
 namespace quox {
 namespace {
 
@@ -112,6 +118,21 @@ TEST(CCSizes, SmallestSizeThatHoldsTheBits) {
   EXPECT_EQ(availableColumnsCC(6), 2);
   EXPECT_EQ(availableColumnsCC(8), 3);
   EXPECT_EQ(availableColumnsCC(3), 0);
+}
+
+// The family's registration adds the powers table's set-up to the plug-in's first use:
+// a global block the first use has not seen gets the same table initCCA computes.
+TEST(CCAPowers, TheFamilysRegistrationFillsTheGlobalTableAtFirstUse) {
+  auto block = std::make_unique<QuoxGlobals>();
+  QuoxGlobals* const saved = g;
+  g = block.get();
+  ASSERT_EQ(block->ccPowerTable[0][6], 0u);
+  ASSERT_EQ(registerDataBarSymbologies(), kNoErr);
+  runFamilyFirstUses();
+  const CCAPowerTable t = table();
+  for (size_t k = 0; k < t.size(); ++k)
+    for (size_t d = 0; d < t[k].size(); ++d) EXPECT_EQ(block->ccPowerTable[k][d], t[k][d]) << k << ' ' << d;
+  g = saved;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "host/sdk/DocumentSuites.h"
 #include "foundation/quox_globals.h"
+#include "symbologies/databar/composite.h"
 #include "symbologies/databar/databar_params.h"
 
 namespace quox::test {
@@ -24,7 +25,7 @@ class DataBarGlobals {
     text_ = std::make_unique<char[]>(262146);
     block_->textBuffer4 = text_.get();
     g = block_.get();
-    ::initCCA();
+    initCCA();
     registerDataBarSymbologies();
   }
   ~DataBarGlobals() { g = saved_; }
