@@ -55,10 +55,10 @@ import re, sys
 quox, mapfile, out, runs = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
 runs.sort(key=lambda p: int(re.search(r'run(\d+)\.out$', p).group(1)))
 
-# Functions executed inside the program, in the order the runs first reach them.
+# Functions executed inside the program, each with the first run that reaches it.
 hot = []
 seen = set()
-for path in runs:
+for run, path in enumerate(runs):
     names, objects, current = {}, {}, None
     for line in open(path, errors='replace'):
         m = re.match(r'(c?ob)=\((\d+)\)(?: (.*))?$', line.rstrip('\n'))
@@ -72,7 +72,7 @@ for path in runs:
             if m.group(1) == 'fn' and current == quox:
                 name = re.sub(r"'\d+$", '', names[m.group(2)])
                 if name not in seen:
-                    seen.add(name); hot.append(name)
+                    seen.add(name); hot.append((run, name))
 
 # Where each function is: its addresses in the program (local functions of different
 # files may share a name, and a constructor or destructor has several names at one
@@ -102,7 +102,7 @@ inputs.sort()
 starts = [i[0] for i in inputs]
 
 rules, done = [], set()
-for name in hot:
+for run, name in hot:
     for address in addresses.get(name, []):
         k = bisect.bisect_right(starts, address) - 1
         if k < 0 or address >= inputs[k][0] + inputs[k][1]:
@@ -116,7 +116,7 @@ for name in hot:
                 continue  # our own objects are split by function; anything else stays put
             rule = '*%s:%s(.text)' % (m.group(2), m.group(3))
         if rule not in done:
-            done.add(rule); rules.append(rule)
+            done.add(rule); rules.append((run, rule))
 
 # The list goes first into the program's code section; the rest of the section is the
 # linker's usual .text, whose patterns follow (one section, so that tools reading the
@@ -125,7 +125,9 @@ with open(out, 'w') as f:
     f.write('/* Code that `quox` runs at start, placed first and together (bench/startup_order.sh\n'
             '   writes this file; see there). */\n')
     f.write('SECTIONS\n{\n  .text :\n  {\n')
-    for rule in rules:
+    # By run, so that what the first runs need comes first; by name within a run, so that
+    # the list changes with the code rather than with the order callgrind lists it in.
+    for _, rule in sorted(rules):
         f.write('    %s\n' % rule)
     f.write('    PROVIDE_HIDDEN(quox_start_code_end = .);\n'
             '    *(.text.unlikely .text.*_unlikely .text.unlikely.*)\n'
