@@ -150,20 +150,22 @@ ASErr quox::page2d::readQRDataFile(short handle, bool dropBackslash, std::string
     hasBOM = b;
     return err;
   };
-  if (ASErr err = quox::readFile_QR(false, &encoding, detect)) {
+  quox::QRDataFile file;
+  if (ASErr err = quox::readFile_QR(false, &encoding, detect, &file)) {
     if (err != kFileDialogCanceledErr) zlm::report_error(err);
     return err;
   }
+  quox::setCStr(g->dataPathName_QR, file.path);  // the block keeps the last data file read
   // A file longer than the work buffer is refused rather than cut.
   std::error_code ec;
-  const auto fileSize = std::filesystem::file_size(g->dataPathName_QR, ec);
+  const auto fileSize = std::filesystem::file_size(file.path, ec);
   if (!ec && fileSize - (hasBOM ? 3 : 0) > kMaxFileBytes) {
     zlm::report_error(kFileTooLargeErr);
     return kFileTooLargeErr;
   }
   // Control bytes never occur inside a UTF-8 or Shift_JIS character, so they become
   // descriptors before the conversion; a zero byte is one of them.
-  std::string bytes(g->rawData_QR, size_t(g->rawDataLen_QR));
+  std::string bytes = std::move(file.bytes);
   bool cut = false;
   qr::ctrlCodeToDescriptor(bytes, handle, false, &cut);
   if (!cut && encoding != 1) {
@@ -230,6 +232,7 @@ QRCtrlr::QRCtrlr(ai_int16 kind, void** slot) {
 
 bool QRCtrlr::check(std::span<char> capacityInfo) {
   const quox::QRCode code = quox::makeupCode_QR(qrParams);
+  quox::page2d::publishReadyMark(code.ready);
   char tail[96];
   if (qrParams->appliedLinkCount >= 2)
     std::snprintf(tail, sizeof tail, "（型番: %d  連結数: %d）", qrParams->appliedVersion, qrParams->appliedLinkCount);
@@ -373,6 +376,7 @@ MicroQRCtrlr::MicroQRCtrlr(ai_int16 kind, void** slot) {
 
 bool MicroQRCtrlr::check(std::span<char> capacityInfo) {
   const quox::QRCode code = quox::makeupCode_MicroQR(microQRParams);
+  quox::page2d::publishReadyMark(code.ready);
   char tail[48];
   std::snprintf(tail, sizeof tail, "（型番: M%d ）", microQRParams->appliedVersion);
   capacityText(capacityInfo.data(), capacityInfo.size(), code.used, code.capacity, tail);

@@ -40,7 +40,7 @@ BENCHMARK(BM_QRVersion40);
 
 }  // namespace
 
-// Make-up over the global block and layout into a PI, and whole generation into a
+// Make-up into a code and layout into a PI, and whole generation into a
 // host document.
 #include <cstring>
 #include <memory>
@@ -54,17 +54,13 @@ namespace {
 
 struct Globals {
   std::unique_ptr<QuoxGlobals> block = std::make_unique<QuoxGlobals>();
-  std::vector<char> raw = std::vector<char>(65537), text = std::vector<char>(65537);
+  std::vector<char> text = std::vector<char>(65537);
   Globals() {
     registerDocumentSuites();
     g = block.get();
-    g->rawData_QR = raw.data();
     g->longOCRText = text.data();
   }
-  ~Globals() {
-    resetQRDataArea();
-    g = nullptr;
-  }
+  ~Globals() { g = nullptr; }
 };
 
 std::unique_ptr<quox::_Params_QR_> record(const std::string& data, short level, short mode) {
@@ -113,12 +109,14 @@ void BM_QRGenerateIntoDocument100BytesLevelM(benchmark::State& state) {
   quox::host::closeAllDocuments();
   quox::host::newDocument("bench", kDocCMYKColor, 600, 800);
   auto r = record(hundredBytes(), 1, -2);
-  long capacity = 0, used = 0;
-  quox::makeupCode_QR(r.get(), &capacity, &used);
+  const quox::QRCode code = quox::makeupCode_QR(r.get());
   AIRealMatrix m;
   for (auto _ : state) {
     g->replaceBCArt = g->liveBCArt;  // each run replaces the last barcode
-    if (quox::genBarcode_QR(r.get(), &m, 0)) state.SkipWithError("generation failed");
+    const ASErr err = quox::buildOnGlobalArt(quox::kQRSymbologyCode, 0, [&](quox::ArtBuildState& art) {
+      return quox::genBarcodeWith_QR(r.get(), code, &m, 0, art);
+    });
+    if (err) state.SkipWithError("generation failed");
   }
   quox::host::closeAllDocuments();
 }

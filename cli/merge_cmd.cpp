@@ -40,7 +40,6 @@
 #include "host/ui/driver.h"
 #include "merge/engine/template_art.h"
 #include "shell/error_report.h"
-#include "foundation/quox_globals.h"
 
 namespace quox::cli {
 namespace {
@@ -167,9 +166,9 @@ std::string checkPaths(const MergeArgs& a) {
 }
 
 // Why a run that met the memory it may use stopped, and what was kept.
-std::string memoryStopLine(const MergeArgs& a, ASErr run) {
+std::string memoryStopLine(const MergeArgs& a, ASErr run, int64_t nextRecord) {
   std::string line = run == kMemoryStopErr
-                         ? "the run stopped at record " + std::to_string(g->startRecNum) +
+                         ? "the run stopped at record " + std::to_string(nextRecord) +
                                ": another page would pass the memory this process may use"
                          : "memory ran out during the run";
   line += a.batchDir.empty() ? "; nothing of the run was written" : "; the files finished before are kept";
@@ -233,7 +232,7 @@ int reportRun(const MergeArgs& a, ASErr run, const MergeOutcome& outcome, bool& 
                 " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
   if (run == kMemoryStopErr || run == kOutOfMemoryErr) {
     memoryOut = true;
-    const int code = fail(zlm::error_text(run) + "\nquox merge: " + memoryStopLine(a, run));
+    const int code = fail(zlm::error_text(run) + "\nquox merge: " + memoryStopLine(a, run, outcome.nextRecord));
     for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
     return code;
   }

@@ -8,6 +8,7 @@
 #include "host/io/document_file.h"
 #include "host/model/document.h"
 #include "host/sdk/AIDocument.h"
+#include "host/ui/driver.h"
 
 namespace quox::cli {
 
@@ -31,6 +32,13 @@ int32_t artboardCount() {
 int fail(const std::string& why, int code) {
   std::cerr << "quox merge: " << why << "\n";
   return code;
+}
+
+std::string encodingShownOnPage() {
+  auto* info = dynamic_cast<ui::Control*>(ui::drive::find("fileFormatInfo"));
+  const std::string line = info ? info->stringValue() : std::string();
+  if (line.find("Shift_JIS") != std::string::npos) return "shift_jis";
+  return line.find("UTF-8") != std::string::npos ? "utf-8" : "";
 }
 
 }  // namespace quox::cli

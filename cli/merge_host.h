@@ -21,4 +21,8 @@ int fail(const std::string& why, int code = 1);
 // The current document's number of artboards (1 when it cannot be read).
 int32_t artboardCount();
 
+// The encoding of the data file that the open data-merge page's file-information line
+// names: "utf-8", "shift_jis", or "" when the page shows no data file.
+std::string encodingShownOnPage();
+
 }  // namespace quox::cli

@@ -7,14 +7,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "foundation/art_tags.h"
-#include "foundation/quox_globals.h"
 #include "host/io/document_file.h"
 #include "host/io/signal_cleanup.h"
 #include "host/sdk/AIArt.h"
@@ -154,36 +151,11 @@ _Params_Lay_ arrangementFor(const MergeArgs& a, bool serial) {
   return quox::arrangementFor(arrangementOptions(a), serial);
 }
 
-bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, MergeOutcome& out) {
-  MergeResult res;
-  if (quox::cellsOnArtboard(lay, records, res)) return true;
-  return usage(out, res.status, refusalWhy(MergeArgs(), MergeRequest(), res));
-}
-
-void collectFillSkips(MergeOutcome& out) {
-  MergeResult res;
-  quox::collectFillSkips(res);
-  out.barcodesRefused += res.barcodesRefused;
-  out.imagesMissing += res.imagesMissing;
-  out.fieldsBad += res.fieldsBad;
-  out.imageNotes.insert(out.imageNotes.end(), res.skipNotes.begin(), res.skipNotes.end());
-}
-
-bool checkLayoutRunInput(const MergeArgs& a, MergeOutcome& out) {
-  MergeResult res;
-  if (!cellsWithinBound(arrangementFor(a, false), res)) return usage(out, res.status, refusalWhy(a, {}, res));
+bool checkLayoutRun(const MergeArgs& a, MergeOutcome& out) {
   const MergeRequest r = requestFor(a);
-  const ASErr st = prepareMergeData(r, res);
-  if (st == kDataNoRecordErr || st == kDataMixedEncodingErr || st == kDataNulErr) {
-    res.status = st;
-    return usage(out, st, refusalWhy(a, r, res));
-  }
-  // A NUL byte anywhere would cut a field short when its record is read.
-  std::ifstream in(a.dataPath, std::ios::binary);
-  char chunk[65536];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-    if (std::memchr(chunk, 0, size_t(in.gcount()))) return usage(out, kDataNulErr, "");
-  return true;
+  MergeResult res;
+  if (checkMergeRequest(r, res)) return true;
+  return usage(out, res.status, refusalWhy(a, r, res));
 }
 
 // Naming options into the batch's naming; false with the reason on a bad combination.
@@ -257,7 +229,7 @@ void explainOutcome(MergeOutcome& out) {
     if (out.status == kCanvasStopErr)
       out.why = "the canvas cannot hold every page (--fill-available fills what it holds, --max-pages limits them)";
     else if (out.status == kMaxArtboardsErr)
-      out.why = "the host's artboard maximum was reached; the run can go on with --start " + std::to_string(g->startRecNum);
+      out.why = "the host's artboard maximum was reached; the run can go on with --start " + std::to_string(out.nextRecord);
     else if (out.status == kSkewerPagesErr)
       out.why = "with --skewers every page must fit on the canvas and within --max-pages";
     else if (out.status == kNoRecordLeftErr)
@@ -279,15 +251,19 @@ void runMergeForm(const MergeArgs& a, MergeOutcome& out) {
   }
   MergeResult res;
   runMergeRequest(r, res);
+  takeResult(a, r, res, out);
+  if (r.mode == MergeMode::Serial) out.serialFile = a.serialFile;
+  if (r.form == MergeForm::DataOnly) out.writeDocument = false;
+}
+
+void takeResult(const MergeArgs& a, const MergeRequest& r, const MergeResult& res, MergeOutcome& out) {
   out.status = res.status;
-  out.why = refusalWhy(a, r, res);
+  if (out.why.empty()) out.why = refusalWhy(a, r, res);
   out.records = res.records;
   out.pages = res.pages;
   out.artboards = res.artboards;
   out.nextRecord = res.nextRecord;
   if (res.batchRan) takeBatchReport(res.batch, out);
-  if (r.mode == MergeMode::Serial) out.serialFile = a.serialFile;
-  if (r.form == MergeForm::DataOnly) out.writeDocument = false;
   out.barcodesRefused = res.barcodesRefused;
   out.imagesMissing = res.imagesMissing;
   out.fieldsBad = res.fieldsBad;

@@ -81,12 +81,6 @@ struct MergeOutcome {
 // else the usage message.
 std::string checkRunForm(const MergeArgs& a);
 
-// Whether the cells of a page that `records` records fill lie on the artboard (at
-// least in part). Every output shows the artboard only (PDF and PNG pages, print
-// jobs, and an SVG viewer, whose view is the first artboard), so when some do not,
-// the run is refused (false) and the outcome says how many and what to do.
-bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, MergeOutcome& out);
-
 // The run the options ask for, as the engine's request.
 MergeRequest requestFor(const MergeArgs& a);
 // The run asked for, on the current document (assignments made on the mode pages,
@@ -96,12 +90,13 @@ void runMergeForm(const MergeArgs& a, MergeOutcome& out);
 
 // The arrangement the options ask for (the engine's arrangementFor).
 _Params_Lay_ arrangementFor(const MergeArgs& a, bool serial);
-// What a record-layout run checks before it changes anything, whichever way it runs:
-// the arrangement stays within the cell bound and the data file holds records, in one
-// encoding, with no NUL byte. False with the status and reason in `out`.
-bool checkLayoutRunInput(const MergeArgs& a, MergeOutcome& out);
-// The barcodes and images the fill skipped, counted and named record by record.
-void collectFillSkips(MergeOutcome& out);
+// What the engine refuses of the record-layout run the options ask for before
+// anything changes (`checkMergeRequest`): false with the status and the English
+// reason in `out`.
+bool checkLayoutRun(const MergeArgs& a, MergeOutcome& out);
+// What a run did, told in the outcome: the figures, the batch's files, what the fill
+// skipped, the English reason of a refusal.
+void takeResult(const MergeArgs& a, const MergeRequest& r, const MergeResult& res, MergeOutcome& out);
 // The naming options into the batch's naming; false with the reason in `out`.
 bool namingOptions(const MergeArgs& a, BatchNaming& n, MergeOutcome& out);
 // --batch's folder (it must be one) and the naming options; false with the reason.

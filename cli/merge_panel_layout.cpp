@@ -13,7 +13,6 @@
 #include <sstream>
 
 #include "cli/merge_host.h"
-#include "foundation/quox_globals.h"
 #include "host/app/host.h"
 #include "host/sdk/AIAppTypes.h"
 #include "host/sdk/AIArt.h"
@@ -147,16 +146,25 @@ int16_t separatorIndex(const std::string& s) {
   return s == "tab" ? kSeparatorTab : s == "comma" ? kSeparatorComma : kSeparatorAuto;
 }
 
-// The data file given to the page's file chooser.
+// The data file given to the page's file chooser. The page finds the encoding; a
+// person who knows it is Shift_JIS holds Shift while choosing and answers No to the
+// question whether bytes that read both ways are UTF-8.
 bool chooseData(PageDriver& d, ui::QueuedResponder& responder, const MergeArgs& a) {
   d.choose("separatorKind", "#" + std::to_string(separatorIndex(a.separator)));
   responder.pushPath(a.dataPath);
+  const bool shiftJis = a.encoding == "shift_jis";
+  if (shiftJis) responder.push(ui::Answer::No);
+  ui::setModifierFlags(shiftJis ? kModifierShift : 0);
   d.click("selectFileBtn");
+  ui::setModifierFlags(0);
+  // The question comes only for bytes that read both ways.
+  responder.clear();
   if (!d.ok()) return false;
-  if (!isReadyFile(g->dataFilePath)) return d.fail(kDataOpenErr, a.dataPath + " could not be read");
-  // The page has no encoding control: a forced encoding stands in for the detection.
-  if (a.encoding == "utf-8") g->dataFileEncoding = 1;
-  if (a.encoding == "shift_jis") g->dataFileEncoding = g->foundationFields.textEncoding;
+  const std::string shown = encodingShownOnPage();
+  if (shown.empty()) return d.fail(kDataOpenErr, a.dataPath + " could not be read");
+  if (a.encoding != "auto" && shown != a.encoding)
+    return d.fail(kBadParameterErr, "the data file " + a.dataPath + " does not read as " + a.encoding +
+                                        " (it reads as " + shown + "): give --encoding " + shown + " or auto");
   return true;
 }
 
@@ -278,11 +286,8 @@ void runAssign(PageDriver& d, const MergeArgs& a, const LayoutPanelArgs& p, Merg
   assignRole(p.assign, uiIndex, field);
   int64_t tagged = 0;
   d.event([&] {
-    // The text-fit panel's settings while the assignment takes its suffix.
-    void* saved = g->textAdjustParams;
-    if (!p.fit.empty()) g->textAdjustParams = &fit;
-    layoutCtrlr()->setAssignA(field - 1, uiIndex, !p.fit.empty(), p.keepEmpty);
-    g->textAdjustParams = saved;
+    // --fit's settings are the assignment's suffix; the text-fit panel keeps its own.
+    layoutCtrlr()->assignSelection(field - 1, uiIndex, p.fit.empty() ? nullptr : &fit, p.keepEmpty);
     forEachNamedArt([&](AIArtHandle art, const std::string&) {
       AIBoolean has = false;
       int32_t attr = 0;
@@ -334,33 +339,6 @@ void runRecord(PageDriver& d, ui::QueuedResponder& responder, const MergeArgs& a
   if (!d.type("pageNum", std::to_string(p.record))) return;
   ui::TableView* table = layoutPage()->table;
   for (long r = 0; r < table->rowCount(); ++r) listing << table->textAt(r, BarcodeQUOX5_KumihanViewController::kMainCell) << "\n";
-}
-
-// Whether the data holds record `next` within the run's stop record (line ends
-// after the last record make none).
-// The last record of the data file, whatever stop record the page holds; 0 when it
-// cannot be read.
-int64_t lastRecordOfData() {
-  const uint8_t stopFlag = g->stopRecNum_f;
-  const int64_t stopRec = g->stopRecNum;
-  g->stopRecNum_f = 0;
-  int64_t last = 0;
-  const ASErr err = readRecordCount_1toEnd(*g, true, &last);
-  g->stopRecNum_f = stopFlag;
-  g->stopRecNum = stopRec;
-  return err == kNoErr ? last : 0;
-}
-
-bool recordsLeftFrom(const MergeArgs& a, int64_t next) {
-  if (a.stop > 0 && next > a.stop) return false;
-  return next <= lastRecordOfData();
-}
-
-// The records the run covers, from --start to the end of the data or --stop.
-int64_t recordsOfRun(const MergeArgs& a) {
-  int64_t last = lastRecordOfData();
-  if (a.stop > 0) last = std::min<int64_t>(last, a.stop);
-  return std::max<int64_t>(1, last - std::max<int64_t>(1, a.start) + 1);
 }
 
 }  // namespace
@@ -446,7 +424,7 @@ bool checkLayoutTemplate(PageDriver& d, const MergeArgs& a, MergeOutcome& out) {
   }
   bool inputOk = true;
   d.event([&] {
-    inputOk = checkLayoutRunInput(a, out);
+    inputOk = checkLayoutRun(a, out);
     return kNoErr;
   });
   return inputOk;
@@ -486,40 +464,27 @@ const char* runButton(const MergeArgs& a) {
                                  : "onePageBtn";
 }
 
-// What the page's run did, from the record it started at and the artboards before it.
-void takePageRun(const MergeArgs& a, int64_t start, int32_t before, MergeOutcome& out) {
+// What the page's run did: its status, and the engine's result of it.
+void takePageRun(const MergeArgs& a, MergeOutcome& out) {
+  const MergeResult& res = layoutCtrlr()->lastRun;
+  takeResult(a, requestFor(a), res, out);
+  // A batch that did not start wrote nothing, and the document is no output either.
+  if ((!a.batchDir.empty() || !a.printFile.empty()) && !res.batchRan) takeBatchReport(res.batch, out);
   out.status = layoutPage()->lastRunStatus;
-  const int64_t next = layoutCtrlr()->lastRunNextRecord > 0 ? layoutCtrlr()->lastRunNextRecord : g->startRecNum;
-  out.records = std::max<int64_t>(0, next - start);
-  out.nextRecord = next;
-  if (!a.batchDir.empty() || !a.printFile.empty()) {
-    takeBatchReport(layoutCtrlr()->lastBatchReport, out);
-  } else if (a.artboards) {
-    out.artboards = artboardCount() - before;
-    out.pages = out.records > 0 ? out.artboards + 1 : 0;
-  } else {
-    out.pages = out.records > 0 ? 1 : 0;
-  }
 }
 
 // The page set up as the options say, its run button pressed; the ruler units go back
 // in the run's own event (`unitsRestored`): every event costs the host passes over the
 // whole document the run made.
-void pressRunButton(PageDriver& d, const MergeArgs& a, const _Params_Lay_& want, int16_t units, bool& unitsRestored,
-                    MergeOutcome& out) {
+void pressRunButton(PageDriver& d, const MergeArgs& a, int16_t units, bool& unitsRestored, MergeOutcome& out) {
   typeRecordRange(d, a);
   // The adding-artboards dialog's box, which the page remembers: as many pages as the
   // data needs unless limited.
   quox::gExtendMaxArtbordCount_f = a.maxPages == 0 ? 1 : 0;
-  const int64_t start = g->startRecNum;
-  const int32_t before = artboardCount();
-  bool onBoard = true;
   d.event([&] {
     selectTemplate();
-    onBoard = cellsOnArtboard(want, recordsOfRun(a), out);
     return kNoErr;
   });
-  if (!onBoard) d.fail(out.status, out.why);
   // Option held skips text fitting; on the one-page button it fills the page in place.
   const bool option = a.noFit;
   ui::setModifierFlags(option ? kModifierOption : 0);
@@ -529,13 +494,12 @@ void pressRunButton(PageDriver& d, const MergeArgs& a, const _Params_Lay_& want,
     return clicked;
   });
   ui::setModifierFlags(0);
-  if (d.ok()) takePageRun(a, start, before, out);
+  if (d.ok()) takePageRun(a, out);
 }
 
 }  // namespace
 
 void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, const MergeArgs& a, MergeOutcome& out) {
-  gFillSkips = FillSkips{};
   PageDriver d(host, out);
   if (!checkLayoutTemplate(d, a, out)) return;
   if (!openLayoutPage(host, d)) return;
@@ -558,12 +522,10 @@ void runLayoutThroughPanel(host::Host& host, ui::QueuedResponder& responder, con
   if (gPlugin->prefsData) gPlugin->prefsData->ignoreLineBreakEnd_f = 1;
   acceptRunDialogs(responder, a);
   if (typeArrangement(d, want) && chooseData(d, responder, a) && (!batch || fillBatchRecord(d, a, out)))
-    pressRunButton(d, a, want, units, unitsRestored, out);
+    pressRunButton(d, a, units, unitsRestored, out);
   if (gPlugin->prefsData) gPlugin->prefsData->ignoreLineBreakEnd_f = prefsLineEnds;
   if (!unitsRestored) host.runEvent([&] { return sAIDocument->SetDocumentRulerUnits(units); });
   explainOutcome(out);
-  collectFillSkips(out);
-  out.dataLeft = out.status != kDataEndErr && out.nextRecord > 0 && recordsLeftFrom(a, out.nextRecord);
 }
 
 }  // namespace quox::cli

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "cli/merge_host.h"
 #include "host/sdk/AITag.h"
 #include "host/sdk/DocumentSuites.h"
 #include "host/ui/driver.h"
@@ -116,13 +117,15 @@ void assignRecord(const MergeArgs& a, const RecordField& rf, const std::vector<A
                   MergeOutcome& out) {
   if (auto* q = dynamic_cast<ui::QueuedResponder*>(&ui::responder())) q->pushPath(a.dataPath);
   if (!act(ui::drive::click(control("selectFileBtn")), out, "the data file could not be opened")) return;
-  if (!g->dataFilePath[0]) {
+  if (encodingShownOnPage().empty()) {
     refuse(out, kDataOpenErr, a.dataPath + " could not be read");
     return;
   }
   selectOnly(arts);
   if (!act(ui::drive::type(control("pageNum"), std::to_string(rf.rec)), out, "the record could not be shown")) return;
-  if (g->pageRecNum != rf.rec) {
+  // Past the end of the data the record list shows the last record.
+  auto* shown = dynamic_cast<ui::Control*>(control("pageNum"));
+  if (!shown || shown->stringValue() != std::to_string(rf.rec)) {
     refuse(out, kNoSuchFieldErr, "the data file has no record " + std::to_string(rf.rec));
     return;
   }

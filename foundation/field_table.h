@@ -91,8 +91,10 @@ struct FieldTable {
   constexpr const FieldSpec* end() const { return fields + count; }
   // The row of a key; null when the table has none.
   constexpr const FieldSpec* find(std::string_view key) const {
+    // Keys are a character or two: the first tells nearly every row apart without
+    // measuring the row's key (a page reads some forty fields back from each barcode).
     for (const FieldSpec& f : *this)
-      if (key == f.key) return &f;
+      if (!key.empty() && f.key[0] == key[0] && key == f.key) return &f;
     return nullptr;
   }
 };

@@ -89,16 +89,16 @@ struct QuoxGlobals {
   char* codewords_DataMatrix = nullptr;
   char* rawData_PDF417 = nullptr;
   char* codewords_PDF417 = nullptr;
-  // What the 2D encoders' last make-up published in those buffers, for the pages and
-  // the data merge, which generate after checking (the layouts take the code itself).
+  // Lengths and modes kept beside those buffers. The 2D encoders hand their codes on
+  // as values (the layouts take the code itself) and leave these as they are.
   int64_t rawDataLen_DataMatrix = 0;
   int64_t cwNum_DataMatrix = 0;
   int16_t lastEncodingMode_DataMatrix = 0;  // the encodation scheme the codewords end in
   int64_t rawDataLen_PDF417 = 0;
   int64_t cwNum_PDF417 = 0;
   int64_t rawDataLen_QR = 0;
-  int16_t appliedMode_QR = 0;  // the QR data mode the last make-up applied
-  char dataPathName_QR[kQRDataPathBytes] = {};  // the data file of a file-mode QR Code
+  int16_t appliedMode_QR = 0;
+  char dataPathName_QR[kQRDataPathBytes] = {};  // the last data file the QR page read
 
   // The composite component and GS1 DataBar Expanded state the last make-up published.
   uint8_t CCA_f = 0;            // the current variant carries CC-A

@@ -34,7 +34,6 @@ bool skewerPagesFit(const _Params_Lay_& params, const _BatchData_& data, int64_t
 
 ASErr generateObject_addingArtboard(const _Params_Lay_* params, _BatchData_* data, bool onePage) {
   if (!g || !params || !data) return kBadParameterErr;
-  registerMergeEngine();
   TemplateBarcodeReads templateReads;
   const int64_t target = targetArtboardCount(*params, *data, onePage);
   ArtboardSet set;

@@ -54,16 +54,22 @@ ASErr skipChildren_forAssignable(AIArtHandle group, int32_t& n) {
   });
 }
 
+Params_TextAdjust textFitSettings() {
+  Params_TextAdjust defaults;
+  setFactoryDefaults_TextAdjust(defaults);
+  return g && g->textAdjustParams ? *static_cast<const Params_TextAdjust*>(g->textAdjustParams) : defaults;
+}
+
 ASErr appendAdjustTextTag(AIArtHandle textArt, std::string& value) {
+  return appendAdjustTextTag(textArt, value, textFitSettings());
+}
+
+ASErr appendAdjustTextTag(AIArtHandle textArt, std::string& value, const Params_TextAdjust& p) {
   LayoutSpec text;
   if (ASErr err = parseTextObj(textArt, text, false)) return err;
   int16_t type = -1;
   if (ASErr err = sAITextFrame->GetType(textArt, &type)) return err;
   text.textType = type;
-  Params_TextAdjust defaults;
-  setFactoryDefaults_TextAdjust(defaults);
-  const Params_TextAdjust& p =
-      g && g->textAdjustParams ? *static_cast<const Params_TextAdjust*>(g->textAdjustParams) : defaults;
   LayOpt settings;
   settings.trackingMin = p.trackingMin;
   settings.trackingMax = p.trackingMax;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/sdk/AIArt.h"
+#include "merge/engine/engine_presets.h"
 #include "merge/engine/run_support.h"
 
 namespace quox {
@@ -26,6 +27,10 @@ ASErr skipChildren_forAssignable(AIArtHandle group, int32_t& n);
 // values while the panel has none). An image-marker text gets nothing; a point
 // text gets nothing and the reason is shown. 0 or a host error.
 ASErr appendAdjustTextTag(AIArtHandle textArt, std::string& value);
+// The same with the given text-fit settings.
+ASErr appendAdjustTextTag(AIArtHandle textArt, std::string& value, const Params_TextAdjust& settings);
+// The text-fit panel's settings now (its factory defaults while it has none).
+Params_TextAdjust textFitSettings();
 
 // The reminder not to group heading or page-number objects, for those roles.
 int assignedRoleAlert(int16_t role);

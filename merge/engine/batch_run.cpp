@@ -75,7 +75,6 @@ ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, 
   if (!g || !params || !data) return kBadParameterErr;
   BatchReport scratch;
   BatchReport& rep = report ? *report : scratch;
-  registerMergeEngine();
   TemplateBarcodeReads templateReads;
   if (!sAIUser->OKAlert(kBatchWarning, true, kBatchWarningKey)) return kStopErr;
   if (data->whichSaveName == kNameFromField) data->outputBasePath.clear();

@@ -184,7 +184,6 @@ ASErr importData(DataFileReader& file, RecordStep& step, double x, double y, int
 
 ASErr generateObject_Lay(const _Params_Lay_& record, bool oneRecord) {
   if (!g) return kBadParameterErr;
-  registerMergeEngine();
   TemplateBarcodeReads templateReads;
   if (!oneRecord) disposeOutlineWithTag();
   setWaitCursor(true);

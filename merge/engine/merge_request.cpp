@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -85,6 +86,34 @@ int16_t separatorSetting(DataSeparator s) {
   return s == DataSeparator::Tab ? kSeparatorTab : s == DataSeparator::Comma ? kSeparatorComma : kSeparatorAuto;
 }
 
+// The last record of the data file, whatever stop record is set; 0 when it cannot be read.
+int64_t lastRecordOfData(const MergeRequest& r) {
+  const uint8_t stopFlag = g->stopRecNum_f;
+  const int64_t stopRec = g->stopRecNum;
+  g->stopRecNum_f = 0;
+  int64_t last = 0;
+  const ASErr err = readRecordCount_1toEnd(*g, r.trailingLineEndsEndData, &last);
+  g->stopRecNum_f = stopFlag;
+  g->stopRecNum = stopRec;
+  return err == kNoErr ? last : 0;
+}
+
+// The records a layout run covers, from its start to the end of the data or its stop.
+int64_t recordsOfRun(const MergeRequest& r) {
+  int64_t last = lastRecordOfData(r);
+  if (r.stop > 0) last = std::min(last, r.stop);
+  return std::max<int64_t>(1, last - std::max<int64_t>(1, r.start) + 1);
+}
+
+// A NUL byte anywhere in the file would cut a field short when its record is read.
+bool holdsNul(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+    if (std::memchr(chunk, 0, size_t(in.gcount()))) return true;
+  return false;
+}
+
 int32_t artboardCount() {
   int32_t n = 1;
   sAIArtboard->GetCount(&n);
@@ -92,6 +121,21 @@ int32_t artboardCount() {
 }
 
 void setAssignKey(const char* key) { std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", key); }
+
+// The engine's run of a form whose data, arrangement and run record are set.
+ASErr runFormOf(MergeForm form, const _Params_Lay_& lay, _BatchData_& data, BatchReport* report) {
+  switch (form) {
+    case MergeForm::OnePage:
+    case MergeForm::OneRecord: return generateObject_Lay(lay, form == MergeForm::OneRecord);
+    case MergeForm::TemplateArtboard:
+    case MergeForm::Artboards:
+      return generateObject_addingArtboard(&lay, &data, form == MergeForm::TemplateArtboard);
+    case MergeForm::Batch:
+    case MergeForm::Print: return generateObject_addingFiles(&lay, &data, report);
+    case MergeForm::DataOnly: break;
+  }
+  return kNoErr;
+}
 
 void countPlaced(MergeResult& out, int64_t startRec) {
   out.records = std::max<int64_t>(0, g->startRecNum - startRec);
@@ -102,27 +146,32 @@ void countPlaced(MergeResult& out, int64_t startRec) {
 void runOnePage(const MergeRequest& r, const _Params_Lay_& lay, MergeResult& out) {
   const int64_t start = g->startRecNum;
   _BatchData_ none;
-  out.status = runMergeForm(r.form, lay, none, nullptr);
+  out.status = runFormOf(r.form, lay, none, nullptr);
   countPlaced(out, start);
   out.pages = out.records > 0 ? 1 : 0;
 }
 
 void runArtboards(const MergeRequest& r, _Params_Lay_ lay, MergeResult& out) {
-  _BatchData_ data;
+  _BatchData_& data = out.record;
   const int32_t before = artboardCount();
-  data.artboardCount = std::max(1, before);
-  lay.maxPageCount = int16_t(r.maxPages > 0 ? std::min(r.maxPages, 32767) : 1);
-  data.extendMaxArtbordCount_f = r.maxPages == 0;
   const int64_t start = g->startRecNum;
-  if ((out.status = getBatchInfo_Lay(&lay, &data, false))) return;
-  out.status = runMergeForm(r.form, lay, data, nullptr);
+  if (r.confirmedRecord) {
+    data = *r.confirmedRecord;
+  } else {
+    data.artboardCount = std::max(1, before);
+    lay.maxPageCount = int16_t(r.maxPages > 0 ? std::min(r.maxPages, 32767) : 1);
+    data.extendMaxArtbordCount_f = r.maxPages == 0;
+    if ((out.status = getBatchInfo_Lay(&lay, &data, false))) return;
+  }
+  out.status = runFormOf(r.form, lay, data, nullptr);
   countPlaced(out, start);
   out.artboards = artboardCount() - before;
   out.pages = out.records > 0 ? out.artboards + 1 : 0;
 }
 
-void runBatch(const MergeRequest& r, _Params_Lay_ lay, MergeResult& out) {
-  _BatchData_ data;
+// The run record of a batch the request's choices make (a page's confirmations made
+// it already).
+ASErr batchRecordOf(const MergeRequest& r, _Params_Lay_& lay, _BatchData_& data) {
   data.artboardCount = std::max(1, artboardCount());
   lay.maxPageCount = int16_t(std::clamp(r.pagesPerFile, 1, 32767));
   data.runPageLimit = r.maxPages;
@@ -132,12 +181,19 @@ void runBatch(const MergeRequest& r, _Params_Lay_ lay, MergeResult& out) {
   } else {
     applyBatchNaming(r.naming, data);
   }
-  const int64_t start = g->startRecNum;
-  if ((out.status = getBatchInfo_Lay(&lay, &data, true))) return;
+  if (ASErr err = getBatchInfo_Lay(&lay, &data, true)) return err;
   // As the batch dialog's OK with Command held: a request asks nothing while it runs,
   // so a file that cannot be written is listed at the end instead of asked about.
   data.writeCopy_f = 1;
-  out.status = runMergeForm(r.form, lay, data, &out.batch);
+  return kNoErr;
+}
+
+void runBatch(const MergeRequest& r, _Params_Lay_ lay, MergeResult& out) {
+  _BatchData_& data = out.record;
+  const int64_t start = g->startRecNum;
+  if (r.confirmedRecord) data = *r.confirmedRecord;
+  else if ((out.status = batchRecordOf(r, lay, data))) return;
+  out.status = runFormOf(r.form, lay, data, &out.batch);
   countPlaced(out, start);
   out.pages = out.batch.pages;
   out.batchRan = true;
@@ -169,24 +225,21 @@ void useSerialData(const MergeRequest& r) {
   g->dataFileEncoding = 1;
   g->dataFileHasBOM_f = 1;
   g->separator = kSeparatorTab;
-  g->separatorKind = kSeparatorTab;
   g->startRecNum = 1;
   g->stopRecNum_f = 0;
   g->dataEnd_f = 0;
   g->ignoreTextAdjust_f = r.noFit;
 }
 
-void runSerial(const MergeRequest& r, MergeResult& out) {
-  setAssignKey(kAssignTagKey_S);
-  const _Params_Lay_ lay = arrangementFor(r.arrangement, true);
-  if (!cellsWithinBound(lay, out)) return;
-  selectTemplate();
-  const bool duplicate = r.mode == MergeMode::Duplicate;
-  if (!cellsOnArtboard(lay, duplicate ? cellsPerPage_Lay(lay) : r.count, out)) return;
-  if (duplicate) {
-    out.status = duplicateObject_Lay(lay);
-    return;
-  }
+// Ends the run's use of a serial data file made as the run reads it.
+struct GrowingEnd {
+  ~GrowingEnd() { setGrowingDataFile(std::string(), nullptr); }
+};
+
+// The serial data file of the request: the template's <SN> objects with the request's
+// starts and steps, written whole into a file the user keeps or made as the run reads
+// it (held by `growing`), and the assignments numbered.
+void makeSerialData(const MergeRequest& r, std::unique_ptr<SerialDataFile>& growing, MergeResult& out) {
   std::vector<SerialObject> objects;
   if ((out.status = collectSerialObjects(objects))) return;
   if (objects.empty()) {
@@ -200,11 +253,6 @@ void runSerial(const MergeRequest& r, MergeResult& out) {
     out.status = kDataOpenErr;
     return;
   }
-  // A file the user keeps is written whole; the run's own is made as the run reads it.
-  std::unique_ptr<SerialDataFile> growing;
-  struct GrowingEnd {
-    ~GrowingEnd() { setGrowingDataFile(std::string(), nullptr); }
-  } growingEnd;
   if (r.serialFileGrowing) {
     growing = std::make_unique<SerialDataFile>(SerialRecords(codes, steps, r.count));
     out.status = growing->create(r.serialFile);
@@ -215,6 +263,30 @@ void runSerial(const MergeRequest& r, MergeResult& out) {
   out.refused = out.status == kDataOpenErr || out.status == kReadErr;
   if (!out.status) out.status = numberSerialAssignments(objects);
   if (!out.status) useSerialData(r);
+}
+
+// The arrangement of the run: the page's as it stands, else the request's over the document's.
+_Params_Lay_ layoutOf(const MergeRequest& r, bool serial) {
+  return r.pageArrangement ? *r.pageArrangement : arrangementFor(r.arrangement, serial);
+}
+
+bool wholeDocument(const MergeRequest& r) { return r.templateObjects == TemplateObjects::Document; }
+
+void runSerial(const MergeRequest& r, MergeResult& out) {
+  setAssignKey(kAssignTagKey_S);
+  const _Params_Lay_ lay = layoutOf(r, true);
+  if (!cellsWithinBound(lay, out)) return;
+  if (wholeDocument(r)) selectTemplate();
+  const bool duplicate = r.mode == MergeMode::Duplicate;
+  if (r.cellsOnArtboardOnly && !cellsOnArtboard(lay, duplicate ? cellsPerPage_Lay(lay) : r.count, out)) return;
+  if (duplicate) {
+    out.status = duplicateObject_Lay(lay);
+    return;
+  }
+  std::unique_ptr<SerialDataFile> growing;
+  GrowingEnd growingEnd;
+  if (r.serialDataMade) out.status = prepareMergeData(r, out);
+  else makeSerialData(r, growing, out);
   if (out.status || r.form == MergeForm::DataOnly) return;
   runForm(r, lay, out);
 }
@@ -227,17 +299,43 @@ void addSkips(MergeResult& out, const FillReport& report) {
   out.records += report.filled;
 }
 
-void runScattered(MergeResult& out) {
-  setAssignKey(kAssignTagKey_P);
-  if (countAssigned(kAssignTagKey_P) == 0) {
+// The whole document as the template, where an object carries the mode's assignment.
+bool documentTemplate(const char* key, MergeResult& out) {
+  if (countAssigned(key) == 0) {
     out.status = kNoAssignedObjectErr;
     out.refused = true;
-    return;
+    return false;
   }
   selectTemplate();
+  return true;
+}
+
+void runScattered(const MergeRequest& r, MergeResult& out) {
+  setAssignKey(kAssignTagKey_P);
+  if (wholeDocument(r) && !documentTemplate(kAssignTagKey_P, out)) return;
   FillReport report;
   out.status = generateObject_Page(&report);
   addSkips(out, report);
+}
+
+// The objects of the names given selected (none: nothing, for a new text); false with
+// kObjectChoiceErr when names were given and no object has one.
+bool selectNamed(const std::vector<std::string>& names, MergeResult& out) {
+  disposeOutlineWithTag();
+  sAIMatchingArt->DeselectAll();
+  size_t found = 0;
+  forEachTopLevel([&](AIArtHandle art) {
+    ai::UnicodeString name;
+    AIBoolean isDefault = true;
+    if (sAIArt->GetArtName(art, name, &isDefault) != kNoErr || isDefault) return;
+    if (std::find(names.begin(), names.end(), name.as_UTF8()) == names.end()) return;
+    sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected);
+    ++found;
+  });
+  if (names.empty() || found > 0) return true;
+  out.status = kObjectChoiceErr;
+  out.refused = true;
+  return false;
 }
 
 void runFree(const MergeRequest& r, MergeResult& out) {
@@ -247,24 +345,9 @@ void runFree(const MergeRequest& r, MergeResult& out) {
     return;
   }
   g->oneByOneRecNum = r.freeRecord;
-  g->separatorKindO = r.separator == DataSeparator::Lines ? int16_t(kSeparatorLine) : g->separatorKind;
+  g->separatorKindO = r.separator == DataSeparator::Lines ? int16_t(kSeparatorLine) : separatorSetting(r.separator);
   g->rowCount = r.linesPerRecord;
-  disposeOutlineWithTag();
-  sAIMatchingArt->DeselectAll();
-  size_t found = 0;
-  forEachTopLevel([&](AIArtHandle art) {
-    ai::UnicodeString name;
-    AIBoolean isDefault = true;
-    if (sAIArt->GetArtName(art, name, &isDefault) != kNoErr || isDefault) return;
-    if (std::find(r.objects.begin(), r.objects.end(), name.as_UTF8()) == r.objects.end()) return;
-    sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected);
-    ++found;
-  });
-  if (!r.objects.empty() && found == 0) {
-    out.status = kObjectChoiceErr;
-    out.refused = true;
-    return;
-  }
+  if (wholeDocument(r) && !selectNamed(r.objects, out)) return;
   FillReport report;
   out.status = generateObject_One(r.freeField, &report);
   addSkips(out, report);
@@ -272,15 +355,35 @@ void runFree(const MergeRequest& r, MergeResult& out) {
 }
 
 void runLayout(const MergeRequest& r, MergeResult& out) {
-  if (countAssigned(kAssignTagKey_L) == 0) {
+  if (wholeDocument(r) && countAssigned(kAssignTagKey_L) == 0) {
     out.status = kNoAssignedObjectErr;
     out.refused = true;
     return;
   }
-  const _Params_Lay_ lay = arrangementFor(r.arrangement, false);
+  const _Params_Lay_ lay = layoutOf(r, false);
   if (!cellsWithinBound(lay, out)) return;
-  selectTemplate();
+  if (wholeDocument(r)) selectTemplate();
+  if (r.cellsOnArtboardOnly && !cellsOnArtboard(lay, recordsOfRun(r), out)) return;
   runForm(r, lay, out);
+}
+
+// Records remain after the run: it stopped before the end of the data and its stop
+// record (a layout run reads the data file once more for its last record).
+bool dataLeftAfter(const MergeRequest& r, const MergeResult& out) {
+  if (out.status == kDataEndErr || g->dataEnd_f || out.nextRecord <= 0) return false;
+  if (g->stopRecNum_f && out.nextRecord > g->stopRecNum) return false;
+  return r.mode != MergeMode::Layout || out.nextRecord <= lastRecordOfData(r);
+}
+
+void runMode(const MergeRequest& r, MergeResult& out) {
+  if (r.mode == MergeMode::Serial || r.mode == MergeMode::Duplicate) {
+    runSerial(r, out);
+    return;
+  }
+  if ((out.status = prepareMergeData(r, out))) return;
+  if (r.mode == MergeMode::Scattered) runScattered(r, out);
+  else if (r.mode == MergeMode::Free) runFree(r, out);
+  else runLayout(r, out);
 }
 
 }  // namespace
@@ -379,18 +482,31 @@ ASErr prepareMergeData(const MergeRequest& r, MergeResult& out) {
     out.mixedEncodingRecord = record;
     return kDataMixedEncodingErr;
   }
-  g->separatorKind = separatorSetting(r.separator);
   int16_t kind = kSeparatorTab;
-  checkDBFileSeparator(r.dataPath, g->separatorKind, bom, kind);
+  checkDBFileSeparator(r.dataPath, separatorSetting(r.separator), bom, kind);
   g->separator = kind;
+  g->dataEnd_f = 0;
+  g->ignoreTextAdjust_f = r.noFit;
+  // The free import and scattered records name their records themselves.
+  if (r.mode == MergeMode::Free || r.mode == MergeMode::Scattered) return kNoErr;
   g->startRecNum = r.start;
   g->stopRecNum_f = r.stop > 0;
   g->stopRecNum = r.stop > 0 ? r.stop : 1;
-  g->dataEnd_f = 0;
-  g->ignoreTextAdjust_f = r.noFit;
-  // Line ends after the last record make no empty records: the run stops there.
+  // Line ends after the last record, when they end the data, make no empty records:
+  // the run stops there.
   int64_t last = 0;
-  return readRecordCount_1toEnd(*g, true, &last);
+  return readRecordCount_1toEnd(*g, r.trailingLineEndsEndData, &last);
+}
+
+bool checkMergeRequest(const MergeRequest& r, MergeResult& out) {
+  const _Params_Lay_ lay = layoutOf(r, false);
+  if (!cellsWithinBound(lay, out)) return false;
+  out.status = prepareMergeData(r, out);
+  if (!out.status && holdsNul(r.dataPath)) out.status = kDataNulErr;
+  if (out.status) return false;
+  if (!r.cellsOnArtboardOnly) return true;
+  if (wholeDocument(r)) selectTemplate();
+  return cellsOnArtboard(lay, recordsOfRun(r), out);
 }
 
 BatchNaming batchNamingOf(const _BatchData_& data) {
@@ -432,33 +548,16 @@ void collectFillSkips(MergeResult& out) {
                             " more images skipped");
 }
 
-ASErr runMergeForm(MergeForm form, const _Params_Lay_& lay, _BatchData_& data, BatchReport* report) {
-  switch (form) {
-    case MergeForm::OnePage:
-    case MergeForm::OneRecord: return generateObject_Lay(lay, form == MergeForm::OneRecord);
-    case MergeForm::TemplateArtboard:
-    case MergeForm::Artboards:
-      return generateObject_addingArtboard(&lay, &data, form == MergeForm::TemplateArtboard);
-    case MergeForm::Batch:
-    case MergeForm::Print: return generateObject_addingFiles(&lay, &data, report);
-    case MergeForm::DataOnly: break;
-  }
-  return kNoErr;
-}
-
 void runMergeRequest(const MergeRequest& r, MergeResult& out) {
   gFillSkips = FillSkips{};
+  // The assignment key is the run's: what the pages show afterwards keeps theirs.
+  const std::string keyBefore = g->assignTagKey;
   setAssignKey(kAssignTagKey_L);
-  if (r.mode == MergeMode::Serial || r.mode == MergeMode::Duplicate) {
-    runSerial(r, out);
-  } else {
-    if ((out.status = prepareMergeData(r, out))) return;
-    if (r.mode == MergeMode::Scattered) runScattered(out);
-    else if (r.mode == MergeMode::Free) runFree(r, out);
-    else runLayout(r, out);
-  }
+  if (r.confirmedRecord) out.record = *r.confirmedRecord;
+  runMode(r, out);
   collectFillSkips(out);
-  out.dataLeft = !g->dataEnd_f && out.nextRecord > 0 && !(g->stopRecNum_f && out.nextRecord > g->stopRecNum);
+  out.dataLeft = dataLeftAfter(r, out);
+  setAssignKey(keyBefore.c_str());
 }
 
 }  // namespace quox

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ enum class MergeMode { Layout, Serial, Duplicate, Scattered, Free };
 // the serial data file only.
 enum class MergeForm { OnePage, OneRecord, TemplateArtboard, Artboards, Batch, Print, DataOnly };
 enum class DataEncoding { Auto, Utf8, ShiftJis };
+// Which objects are the template: every object of the document (the outline guide
+// removed; at least one must carry the mode's assignment), or the objects the user
+// selected before pressing a data-merge page's run button.
+enum class TemplateObjects { Document, Selection };
 enum class DataSeparator { Auto, Tab, Comma, Lines };
 
 // The arrangement over the document's: 0 (or a negative order) keeps what the
@@ -69,12 +74,20 @@ struct BatchNaming {
 struct MergeRequest {
   MergeMode mode = MergeMode::Layout;
   MergeForm form = MergeForm::OnePage;
+  TemplateObjects templateObjects = TemplateObjects::Document;
   std::string dataPath;
   DataEncoding encoding = DataEncoding::Auto;
   DataSeparator separator = DataSeparator::Auto;
   int64_t start = 1, stop = 0;  // stop 0: to the end of the data
+  // Line ends after the last record end the data; else each makes an empty record
+  // (a page asks as the preferences say).
+  bool trailingLineEndsEndData = true;
   bool noFit = false;
   ArrangementRequest arrangement;
+  // The output shows the artboard alone (the files the command writes): cells that
+  // would lie wholly outside it are refused (`checkMergeRequest`). A page leaves the
+  // document open, where they can be seen and moved.
+  bool cellsOnArtboardOnly = true;
   int maxPages = 0;  // 0: as many as the data needs
   int pagesPerFile = 1;
   bool doubleSided = false;
@@ -93,6 +106,15 @@ struct MergeRequest {
   int64_t freeRecord = 0, freeField = 0;
   std::vector<std::string> objects;
   int64_t linesPerRecord = 32;
+  // What a data-merge page settles before its run, taken as it stands: the
+  // arrangement as the page holds it (else `arrangement` over the document's), the
+  // run record its confirmations and dialogs filled (figures counted, first
+  // artboard, names, folder, the OK held with Command; else counted by the run from
+  // the choices above), and the serial page's data file, written for the selection
+  // before the confirmations count its pages (`serialFile`).
+  std::optional<_Params_Lay_> pageArrangement;
+  std::optional<_BatchData_> confirmedRecord;
+  bool serialDataMade = false;
 };
 
 // What a run did, and what a refusal needs to be told.
@@ -103,6 +125,8 @@ struct MergeResult {
   int64_t artboards = 0;  // added
   BatchReport batch;
   bool batchRan = false;  // the document itself is no output
+  // The run record as the run left it (the file a batch was writing last).
+  _BatchData_ record;
   int64_t nextRecord = 0;
   bool dataLeft = false;
   // Skipped by the fill, with a line each as far as kept.
@@ -124,10 +148,12 @@ struct MergeResult {
 // Carries out `r` on the current document, the template; inside a host event.
 void runMergeRequest(const MergeRequest& r, MergeResult& out);
 
-// The form of a run whose data, arrangement and run record are set (by a request, or
-// by the data-merge pages and their dialogs): the engine's run of that form, its
-// status as that run gives it; a batch's files in `report`.
-ASErr runMergeForm(MergeForm form, const _Params_Lay_& lay, _BatchData_& data, BatchReport* report);
+// What a layout run of `r` refuses before it changes anything, on the current
+// document: more cells than kMaxCellsPerPage, a data file without records, in two
+// encodings or holding a NUL byte, and (when `r.cellsOnArtboardOnly`) cells of its
+// first page wholly outside the artboard. True when the run may go; else false with
+// the status and its figures in `out`. Sets the data file up as the run would.
+bool checkMergeRequest(const MergeRequest& r, MergeResult& out);
 
 // The arrangement `r` asks for: the document's outline guide, else cells of the
 // template objects' size, then the request's choices over it.
@@ -140,9 +166,10 @@ bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, MergeResult& out)
 // False with kTooManyCellsErr when the arrangement puts more than kMaxCellsPerPage
 // cells on a page.
 bool cellsWithinBound(const _Params_Lay_& lay, MergeResult& out);
-// The data file's encoding, separator and record range on the global block, and its
-// checks: it holds records, in one encoding. A status; kDataMixedEncodingErr with the
-// record in `out`.
+// The data file's encoding, the separator in force and (for the modes that take one)
+// the record range on the global block, and its checks: it holds records, in one
+// encoding. A status; kDataMixedEncodingErr with the record in `out`. The pages'
+// separator settings stay theirs.
 ASErr prepareMergeData(const MergeRequest& r, MergeResult& out);
 // Every object on the document's layers is selected as the template (the guide removed).
 void selectTemplate();

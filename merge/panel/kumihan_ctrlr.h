@@ -16,6 +16,7 @@
 #include "merge/engine/batch_info.h"
 #include "merge/engine/batch_run.h"
 #include "merge/engine/engine_records.h"
+#include "merge/engine/merge_request.h"
 #include "host/sdk/AIUnicodeString.h"
 #include "shell/controllers.h"
 #include "shell/menus.h"  // KumihanMenuItemStr: the mode names of titles and undo entries
@@ -137,6 +138,9 @@ class KumihanCtrlr : public QUOX4PanelCtrlr {
   // ---- Runs and confirmations (kumihan_runs.cpp). ----
   ASErr GoKumihan(ai_int16 kind, uint8_t print_f, int16_t* maxPageCountRef, uint8_t restore_f);
   ASErr GoMatrixDup();
+  // The run of `form` in `mode` as the page shows it (`requestFromPage`) carried out by
+  // the engine: its result kept in `lastRun`, the run record as the run left it; its status.
+  ASErr runRequest(quox::MergeMode mode, quox::MergeForm form);
   ASErr confirmBatch(uint8_t print_f);
   ASErr confirmAddingArtboard();
   ASErr checkSelectedObject();
@@ -178,11 +182,10 @@ class KumihanCtrlr : public QUOX4PanelCtrlr {
 
   quox::_Params_Lay_* lay = nullptr;
   quox::_BatchData_ data;
-  // The record after the last one the latest run placed, taken before the record list
-  // moves back onto the file's last record at the end of the data.
-  int64_t lastRunNextRecord = 0;
-  // What the last batch wrote and could not write.
-  quox::BatchReport lastBatchReport;
+  // What the latest run did (records and pages placed, the record after the last one,
+  // whether records are left, what a batch wrote and could not write), taken before
+  // the record list moves back onto the file's last record at the end of the data.
+  quox::MergeResult lastRun;
   std::vector<std::string> history;
 
   // Shows a run's failure with what it is about: the files a batch could not write

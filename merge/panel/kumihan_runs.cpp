@@ -14,6 +14,7 @@
 #include "merge/engine/layout_run.h"
 #include "merge/engine/page_run.h"
 #include "merge/panel/kumihan_ctrlr.h"
+#include "merge/panel/page_request.h"
 #include "merge/panel/panel_messages.h"
 #include "merge/panel/run_dialogs.h"
 #include "shell/error_report.h"
@@ -93,7 +94,7 @@ int32_t hostArtboardMaximum() {
 }  // namespace
 
 ASErr KumihanCtrlr::GoKumihan(ai_int16 kind, uint8_t print_f, int16_t* maxPageCountRef, uint8_t restore_f) {
-  lastRunNextRecord = 0;
+  lastRun = quox::MergeResult{};
   RunRestore restore;
   restore.maxPageCountRef = maxPageCountRef;
   restore.maxPageCount = maxPageCountRef ? *maxPageCountRef : 0;
@@ -133,7 +134,6 @@ ASErr KumihanCtrlr::GoKumihan(ai_int16 kind, uint8_t print_f, int16_t* maxPageCo
     g->mergeBusy_f = 1;
     quox::minimizeUndoBuffer_forKumihan();
     status = generateObject(kind);
-    lastRunNextRecord = g->startRecNum;
     if ((status == kNoErr || status == quox::kDataEndErr) && (kind == 2 || kind == 3))
       message(panelMessage(kind == 3 ? PanelMessage::Done : PanelMessage::DoneAdding));
   }
@@ -149,7 +149,7 @@ ASErr KumihanCtrlr::GoKumihan(ai_int16 kind, uint8_t print_f, int16_t* maxPageCo
 void KumihanCtrlr::reportRunError(ASErr status) const {
   std::string about;
   if (status == quox::kBatchFilesFailedErr) {
-    for (const auto& f : lastBatchReport.failed)
+    for (const auto& f : lastRun.batch.failed)
       about += (about.empty() ? "" : "\n") + f.path + " (" + zlm::status_code_text(f.status) + ")";
   } else if (status == quox::kOutputIsInputErr || status == quox::kOutputExistsErr) {
     about = data.outputPath;
@@ -161,11 +161,21 @@ void KumihanCtrlr::reportRunError(ASErr status) const {
   zlm::report_error(status, about);
 }
 
+ASErr KumihanCtrlr::runRequest(quox::MergeMode mode, quox::MergeForm form) {
+  const quox::MergeRequest r = quox::requestFromPage(*this, mode, form);
+  lastRun = quox::MergeResult{};
+  quox::runMergeRequest(r, lastRun);
+  data = lastRun.record;
+  return lastRun.status;
+}
+
 ASErr KumihanCtrlr::GoMatrixDup() {
   if (ASErr err = gPlugin ? gPlugin->checkAIDocument(true) : ASErr(kNoErr)) return err;
   g->mergeBusy_f = 1;
   quox::minimizeUndoBuffer_forKumihan();
-  const ASErr status = lay ? quox::duplicateObject_Lay(*lay) : ASErr(kBadParameterErr);
+  const ASErr status = lay ? runRequest(quox::MergeMode::Duplicate, quox::MergeForm::OnePage) : ASErr(kBadParameterErr);
+  // An arrangement past the cell bound is refused before anything is made: say so.
+  if (status == quox::kTooManyCellsErr) zlm::report_error(status);
   if (g->currentKHMode >= 0 && g->currentKHMode < kKumihanModeCount)
     quox::setUndoText_zlm(KumihanMenuItemStr[g->currentKHMode], true, false);
   g->mergeBusy_f = 0;

@@ -50,13 +50,14 @@ void removeAssignments(const ArtList& arts) {
 }
 
 // The value one object gets, built anew for each; empty when it gets none.
-ASErr valueFor(AIArtHandle art, int16_t type, int16_t role, long fieldIndex, std::string& value) {
+ASErr valueFor(AIArtHandle art, int16_t type, int16_t role, long fieldIndex, const Params_TextAdjust* fit,
+               std::string& value) {
   const bool pageNumber = role == kRolePageNum || role == kRolePageNumMirror;
   value.clear();
   if (type == kTextFrameArt) {
     if (isBarcodeGroup(art)) return kNoErr;  // a barcode's own text
     value = makeAssignTagValue_Lay(role, int(fieldIndex + 1), !pageNumber && g->dupTemplateForNullField_f, "");
-    if (g->adjustTextL_f) return appendAdjustTextTag(art, value);
+    if (fit) return appendAdjustTextTag(art, value, *fit);
     return kNoErr;
   }
   if (pageNumber) return kNoErr;  // page numbers go on texts only
@@ -102,12 +103,17 @@ int16_t getAssignRoleUIIndex(int16_t role) {
 }
 
 void writeAssignments_Lay(long fieldIndex, int16_t role, bool adjust_f, bool dup_f) {
+  const Params_TextAdjust settings = textFitSettings();
+  writeAssignments_Lay(fieldIndex, role, adjust_f ? &settings : nullptr, dup_f);
+}
+
+void writeAssignments_Lay(long fieldIndex, int16_t role, const Params_TextAdjust* fit, bool dup_f) {
   ArtList arts;
   if (role < 0) {
     if (getAssignObject(arts, kArtSelected) == kNoErr) removeAssignments(arts);
     return;
   }
-  g->adjustTextL_f = adjust_f;
+  g->adjustTextL_f = fit != nullptr;
   g->dupTemplateForNullField_f = dup_f;
   if (getAssignObject(arts, kArtSelected) != kNoErr || arts.count == 0) return;
   for (int32_t i = 0; i < arts.count; ++i) {
@@ -117,7 +123,7 @@ void writeAssignments_Lay(long fieldIndex, int16_t role, bool adjust_f, bool dup
     if (!err && type != kTextFrameArt && type != kGroupArt && type != kPlacedArt && type != kRasterArt) continue;
     if (!err) err = removeAssignedAllTags(art);
     std::string value;
-    if (!err) err = valueFor(art, type, role, fieldIndex, value);
+    if (!err) err = valueFor(art, type, role, fieldIndex, fit, value);
     if (!err && !value.empty()) err = setValue(art, value);
     if (err) {
       zlm::report_error(err);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/sdk/AITypes.h"
+#include "merge/engine/engine_presets.h"
 #include "merge/engine/engine_records.h"
 
 namespace quox {
@@ -17,9 +18,12 @@ int16_t getAssignRoleUIIndex(int16_t role);
 
 // Writes the assignment of `role` with field fieldIndex + 1 (data and headings) on the
 // selected assignable objects, or removes the key (role below 0). adjust_f and dup_f
-// go to the global block first (not for a removal). A host error while tagging is
-// reported and ends the tagging.
+// go to the global block first (not for a removal): a text's assignment then fits it
+// with the text-fit panel's settings. A host error while tagging is reported and ends
+// the tagging.
 void writeAssignments_Lay(long fieldIndex, int16_t role, bool adjust_f, bool dup_f);
+// The same with the text-fit settings given (null: no fitting).
+void writeAssignments_Lay(long fieldIndex, int16_t role, const Params_TextAdjust* fit, bool dup_f);
 
 // What the page shows of the selection's assignment.
 struct SelectionAssign {

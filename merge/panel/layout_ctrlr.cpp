@@ -12,6 +12,7 @@
 #include "host/sdk/AIFilePath.h"
 #include "host/sdk/AIUser.h"
 #include "merge/engine/artboard_run.h"
+#include "merge/engine/assign_objects.h"
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/batch_info.h"
 #include "merge/engine/data_paths.h"
@@ -200,7 +201,12 @@ ai_int16 LayoutCtrlr::getAssignRole(ai_int16 uiIndex) { return quox::getAssignRo
 ai_int16 LayoutCtrlr::getAssignRoleUIIndex(ai_int16 role) { return quox::getAssignRoleUIIndex(role); }
 
 void LayoutCtrlr::setAssignA(long fieldIndex, ai_int16 uiIndex, uint8_t adjust_f, uint8_t dup_f) {
-  quox::writeAssignments_Lay(fieldIndex, getAssignRole(uiIndex), adjust_f != 0, dup_f != 0);
+  const quox::Params_TextAdjust settings = quox::textFitSettings();
+  assignSelection(fieldIndex, uiIndex, adjust_f ? &settings : nullptr, dup_f != 0);
+}
+
+void LayoutCtrlr::assignSelection(long fieldIndex, ai_int16 uiIndex, const quox::Params_TextAdjust* fit, bool dup) {
+  quox::writeAssignments_Lay(fieldIndex, getAssignRole(uiIndex), fit, dup);
   syncroUIReady();
   quox::setUndoText_zlm(KumihanMenuItemStr[1], true, false);
 }
@@ -234,37 +240,10 @@ ASErr LayoutCtrlr::goUnit(ai_int16 kind) {
     if (!chooseNewDataFile(quox::kChooseDataFileTitle, nullptr)) return kChooserCancelled;
     offsets_.forget();
   }
-  std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", quox::kAssignTagKey_L);
   quox::initImportingAbortFlags();
   if (!lay) return kBadParameterErr;
-
-  ASErr status = kNoErr;
-  if (kind == 0) {
-    status = quox::runMergeForm(quox::MergeForm::OneRecord, *lay, data, nullptr);
-  } else if (kind == 1 && cZLMUIUtils::isOptionKeyPressed()) {
-    // The page filled in place; the stop record is the user's again afterwards.
-    const uint8_t stopFlag = g->stopRecNum_f;
-    const int64_t stopRec = g->stopRecNum;
-    int64_t last = 0;
-    if (quox::prefIgnoreLineBreakEnd()) quox::readRecordCount_1toEnd(*g, true, &last);
-    status = quox::runMergeForm(quox::MergeForm::OnePage, *lay, data, nullptr);
-    g->stopRecNum_f = stopFlag;
-    g->stopRecNum = stopRec;
-  } else if (kind == 1) {
-    status = quox::getBatchInfo_Lay(lay, &data, false);
-    if (status == quox::kNoRecordLeftErr) {
-      message(quox::kNoRecordLeftMessage);
-      return status;
-    }
-    if (!status) {
-      status = quox::runMergeForm(quox::MergeForm::TemplateArtboard, *lay, data, nullptr);
-      if (status == kNoErr || status == quox::kDataEndErr) message(panelMessage(PanelMessage::DoneAdding));
-    }
-  } else {
-    status = quox::runMergeForm(quox::MergeForm::Artboards, *lay, data, nullptr);
-  }
-
-  if (status == kNoErr) return kNoErr;
+  const ASErr status = runUnit(kind);
+  if (status == kNoErr || status == quox::kNoRecordLeftErr) return status;
   if (status == quox::kDataEndErr) {
     message(panelMessage(PanelMessage::LastRecord));
     g->dataEnd_f = 0;
@@ -278,12 +257,33 @@ ASErr LayoutCtrlr::goUnit(ai_int16 kind) {
   return status;
 }
 
+ASErr LayoutCtrlr::runUnit(ai_int16 kind) {
+  using quox::MergeForm;
+  using quox::MergeMode;
+  if (kind == 0) return runRequest(MergeMode::Layout, MergeForm::OneRecord);
+  // Option held: the page filled in place; the stop record is the user's again afterwards.
+  if (kind == 1 && cZLMUIUtils::isOptionKeyPressed()) {
+    const uint8_t stopFlag = g->stopRecNum_f;
+    const int64_t stopRec = g->stopRecNum;
+    const ASErr status = runRequest(MergeMode::Layout, MergeForm::OnePage);
+    g->stopRecNum_f = stopFlag;
+    g->stopRecNum = stopRec;
+    return status;
+  }
+  if (kind != 1) return runRequest(MergeMode::Layout, MergeForm::Artboards);
+  // The one-page button: the first page on the template's artboard, counted first.
+  ASErr status = quox::getBatchInfo_Lay(lay, &data, false);
+  if (status == quox::kNoRecordLeftErr) message(quox::kNoRecordLeftMessage);
+  if (status) return status;
+  status = runRequest(MergeMode::Layout, MergeForm::TemplateArtboard);
+  if (status == kNoErr || status == quox::kDataEndErr) message(panelMessage(PanelMessage::DoneAdding));
+  return status;
+}
+
 ASErr LayoutCtrlr::goAllPages() {
   g->adjustText_f = g->adjustTextL_f;
-  std::snprintf(g->assignTagKey, sizeof g->assignTagKey, "%s", quox::kAssignTagKey_L);
-  lastBatchReport = quox::BatchReport{};
-  const ASErr status = lay ? quox::runMergeForm(data.print_f ? quox::MergeForm::Print : quox::MergeForm::Batch, *lay,
-                                                data, &lastBatchReport)
+  const ASErr status = lay ? runRequest(quox::MergeMode::Layout,
+                                        data.print_f ? quox::MergeForm::Print : quox::MergeForm::Batch)
                            : ASErr(kBadParameterErr);
   if (status == quox::kDataEndErr) {
     g->dataEnd_f = 0;

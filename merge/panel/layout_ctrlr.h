@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "merge/engine/batch_run.h"
+#include "merge/engine/engine_presets.h"
 #include "merge/panel/kumihan_ctrlr.h"
 #include "merge/panel/record_list.h"
 
@@ -53,6 +54,8 @@ class LayoutCtrlr : public KumihanCtrlr {
 
   // Assignment.
   void setAssignA(long fieldIndex, ai_int16 uiIndex, uint8_t adjust_f, uint8_t dup_f) override;
+  // The assign button's work with the text-fit settings given (null: no fitting).
+  void assignSelection(long fieldIndex, ai_int16 uiIndex, const quox::Params_TextAdjust* fit, bool dup);
   ASErr syncroUIReady() override;
   ai_int16 getAssignRole(ai_int16 uiIndex) override;
   ai_int16 getAssignRoleUIIndex(ai_int16 role) override;
@@ -60,6 +63,8 @@ class LayoutCtrlr : public KumihanCtrlr {
   // Runs.
   ASErr generateObject(ai_int16 kind) override;
   ASErr goUnit(ai_int16 kind);
+  // The run of a unit button (0 one record, 1 one page, 2 adding artboards) as a request.
+  ASErr runUnit(ai_int16 kind);
   ASErr goAllPages();
 
   BarcodeQUOX5_LayoutViewController* layoutPage() const;

@@ -6,7 +6,6 @@
 #include "host/sdk/AIPreference.h"
 #include "merge/engine/data_file.h"
 #include "merge/engine/data_paths.h"
-#include "merge/engine/scattered_run.h"
 #include "merge/panel/line_records.h"
 #include "merge/panel/mode_import.h"
 #include "merge/panel/mode_record_fields.h"
@@ -43,7 +42,7 @@ OneByOneCtrlr::~OneByOneCtrlr() {
 ASErr OneByOneCtrlr::generateObject(ai_int16) {
   if (!g) return kNoErr;
   g->adjustText_f = g->adjustTextO_f;
-  const ASErr status = generateObject_One(g->oneByOneFieldIndex);
+  const ASErr status = runRequest(MergeMode::Free, MergeForm::OnePage);
   // The import fails on a locked layer or unreadable data: the user must hear why.
   zlm::report_error(status);
   return status;

@@ -150,8 +150,7 @@ ASErr PageCtrlr::go() {
     resetDataFile(path);
     g->pageRecNum = 1;
   }
-  FillReport report;
-  ASErr status = generateObject_Page(&report);
+  ASErr status = runRequest(MergeMode::Scattered, MergeForm::OnePage);
   if (status == kDataEndErr) {
     g->dataEnd_f = 0;
     g->dataFilePos = 0;

@@ -90,12 +90,9 @@ ASErr SerialBCCtrlr::go(ai_int16 kind) {
   g->adjustText_f = g->adjustTextS_f;
   ASErr status = kNoErr;
   switch (kind) {
-    case 1: status = runMergeForm(MergeForm::OnePage, *lay, data, nullptr); break;
-    case 2: status = runMergeForm(MergeForm::Artboards, *lay, data, nullptr); break;
-    case 3:
-      lastBatchReport = BatchReport{};
-      status = runMergeForm(data.print_f ? MergeForm::Print : MergeForm::Batch, *lay, data, &lastBatchReport);
-      break;
+    case 1: status = runRequest(MergeMode::Serial, MergeForm::OnePage); break;
+    case 2: status = runRequest(MergeMode::Serial, MergeForm::Artboards); break;
+    case 3: status = runRequest(MergeMode::Serial, data.print_f ? MergeForm::Print : MergeForm::Batch); break;
     default: return kNoErr;
   }
   g->textEdited_f = 0;

@@ -1,12 +1,14 @@
 // GS1 DataBar art tags and preset blocks: the key letters of each kind, their value forms, legacy keys and missing-key rules.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/art_tags.h"
 #include "foundation/bc_colors.h"
+#include "foundation/field_table.h"
 #include "foundation/ocr_font.h"
 #include "foundation/preset_block.h"
 #include "foundation/symbology_table.h"
@@ -22,13 +24,6 @@ enum class F {
   BottomM, Opaque, Opacity, Font, Font2, Face, Format, Face2, Format2, Size, Size2, OldAlign, Align, Align2,
   RefHeight, Tracking, Tracking2, HScale, HScale2, Data, Data2, Version, PerRow, Outline, Text2D, Except, ExceptExp,
   CDInData, H2D, Factor, Hrz, Vrt, Hrz2, Vrt2, Concat, Reverse, BarOP, TextOP, None
-};
-
-enum class V { Flag, Short, Long, Real, Text, CText, Special };
-
-struct Ref {
-  V kind = V::Special;
-  void* p = nullptr;
 };
 
 struct KeyDef {
@@ -109,59 +104,76 @@ F fieldOf(RSSKind kind, const std::string& key) {
   return F::None;
 }
 
-Ref ref(_Params_RSS_* r, F f) {
-  switch (f) {
-    case F::TextF: return {V::Flag, &r->text_f};
-    case F::HeightKind: return {V::Short, &r->heightKind};
-    case F::Height: return {V::Real, &r->height};
-    case F::Scale: return {V::Real, &r->scale};
-    case F::WidthAdjust: return {V::Real, &r->widthAdjust};
-    case F::ThinBar: return {V::Real, &r->thinBarWidth};
-    case F::BarH: return {V::Real, &r->dataBarHeight};
-    case F::TruncH: return {V::Real, &r->dataBarHeight_Trunc};
-    case F::StackH: return {V::Real, &r->dataBarHeight_Stack};
-    case F::SepH: return {V::Real, &r->separatorBarHeight};
-    case F::SepH2D: return {V::Real, &r->_2D_separatorBarHeight};
-    case F::LeftM: return {V::Real, &r->leftMargin};
-    case F::RightM: return {V::Real, &r->rightMargin};
-    case F::TopM: return {V::Real, &r->topMargin};
-    case F::BottomM: return {V::Real, &r->bottomMargin};
-    case F::Opaque: return {V::Flag, &r->frameOpaque_f};
-    case F::Opacity: return {V::Real, &r->frameOpacity};
-    case F::Font: return {V::Short, &r->font.fontIndex};
-    case F::Font2: return {V::Short, &r->font2.fontIndex};
-    case F::Face: return {V::Text, r->font.fontFace};
-    case F::Face2: return {V::Text, r->font2.fontFace};
-    case F::Format: return {V::Long, &r->font.fontFormat};
-    case F::Format2: return {V::Long, &r->font2.fontFormat};
-    case F::Size: return {V::Real, &r->font.fontSize};
-    case F::Size2: return {V::Real, &r->font2.fontSize};
-    case F::Align: return {V::Short, &r->textAlign};
-    case F::Align2: return {V::Short, &r->textAlign2};
-    case F::Tracking: return {V::Real, &r->tracking};
-    case F::Tracking2: return {V::Real, &r->tracking2};
-    case F::HScale: return {V::Real, &r->tHScale};
-    case F::HScale2: return {V::Real, &r->tHScale2};
-    case F::Data: return {V::Text, r->data};
-    case F::Data2: return {V::Text, r->_2D_data};
-    case F::Version: return {V::Short, &r->version};
-    case F::PerRow: return {V::Short, &r->symbPerRow};
-    case F::Outline: return {V::Flag, &r->outlineText_f};
-    case F::Text2D: return {V::Flag, &r->_2D_text_f};
-    case F::Except: return {V::CText, r->exceptChars};
-    case F::ExceptExp: return {V::CText, r->exceptCharsExp};
-    case F::CDInData: return {V::Flag, &r->checkDigitInData_f};
-    case F::H2D: return {V::Real, &r->_2D_dataBarHeight};
-    case F::Hrz: return {V::Real, &r->hrzOffset};
-    case F::Vrt: return {V::Real, &r->vrtOffset};
-    case F::Hrz2: return {V::Real, &r->hrzOffset2};
-    case F::Vrt2: return {V::Real, &r->vrtOffset2};
-    case F::Concat: return {V::Flag, &r->concatText_f};
-    case F::Reverse: return {V::Flag, &r->symbolReverse_f};
-    case F::BarOP: return {V::Flag, &r->barOverprint_f};
-    case F::TextOP: return {V::Flag, &r->textOverprint_f};
-    default: return {};
-  }
+using RSS = _Params_RSS_;
+
+// How each stored field is held and written; the kind's key names it (fieldOf). Older tags
+// hold the first text's size, tracking and scaling as 16.16 fixed values.
+struct FieldRow {
+  F field;
+  FieldSpec spec;
+};
+constexpr FieldRow kRows[] = {
+    {F::TextF, QUOX_FIELD(RSS, "", Flag, text_f)},
+    {F::HeightKind, QUOX_FIELD(RSS, "", Short, heightKind)},
+    {F::Height, QUOX_FIELD(RSS, "", Real, height)},
+    {F::Scale, QUOX_FIELD(RSS, "", Real, scale)},
+    {F::WidthAdjust, QUOX_FIELD(RSS, "", Real, widthAdjust)},
+    {F::ThinBar, QUOX_FIELD(RSS, "", Real, thinBarWidth)},
+    {F::BarH, QUOX_FIELD(RSS, "", Real, dataBarHeight)},
+    {F::TruncH, QUOX_FIELD(RSS, "", Real, dataBarHeight_Trunc)},
+    {F::StackH, QUOX_FIELD(RSS, "", Real, dataBarHeight_Stack)},
+    {F::SepH, QUOX_FIELD(RSS, "", Real, separatorBarHeight)},
+    {F::SepH2D, QUOX_FIELD(RSS, "", Real, _2D_separatorBarHeight)},
+    {F::LeftM, QUOX_FIELD(RSS, "", Real, leftMargin)},
+    {F::RightM, QUOX_FIELD(RSS, "", Real, rightMargin)},
+    {F::TopM, QUOX_FIELD(RSS, "", Real, topMargin)},
+    {F::BottomM, QUOX_FIELD(RSS, "", Real, bottomMargin)},
+    {F::Opaque, QUOX_FIELD(RSS, "", Flag, frameOpaque_f)},
+    {F::Opacity, QUOX_FIELD(RSS, "", Real, frameOpacity)},
+    {F::Font, QUOX_FIELD(RSS, "", Short, font.fontIndex)},
+    {F::Font2, QUOX_FIELD(RSS, "", Short, font2.fontIndex)},
+    {F::Face, QUOX_FIELD(RSS, "", PStr, font.fontFace)},
+    {F::Format, QUOX_FIELD(RSS, "", Long, font.fontFormat, kOptional, -1)},
+    {F::Face2, QUOX_FIELD(RSS, "", PStr, font2.fontFace)},
+    {F::Format2, QUOX_FIELD(RSS, "", Long, font2.fontFormat, kOptional, -1)},
+    {F::Size, QUOX_FIELD(RSS, "", Real, font.fontSize, kLegacyFixed)},
+    {F::Size2, QUOX_FIELD(RSS, "", Real, font2.fontSize)},
+    {F::Align, QUOX_FIELD(RSS, "", Short, textAlign)},
+    {F::Align2, QUOX_FIELD(RSS, "", Short, textAlign2)},
+    {F::Tracking, QUOX_FIELD(RSS, "", Real, tracking, kLegacyFixed)},
+    {F::Tracking2, QUOX_FIELD(RSS, "", Real, tracking2)},
+    {F::HScale, QUOX_FIELD(RSS, "", Real, tHScale, kLegacyFixed)},
+    {F::HScale2, QUOX_FIELD(RSS, "", Real, tHScale2)},
+    {F::Data, QUOX_FIELD(RSS, "", DataPStr, data)},
+    {F::Data2, QUOX_FIELD(RSS, "", DataPStr, _2D_data)},
+    {F::Version, QUOX_FIELD(RSS, "", Short, version)},
+    {F::PerRow, QUOX_FIELD(RSS, "", Short, symbPerRow)},
+    {F::Outline, QUOX_FIELD(RSS, "", Flag, outlineText_f, kOptional, 0)},
+    {F::Text2D, QUOX_FIELD(RSS, "", Flag, _2D_text_f)},
+    {F::Except, QUOX_FIELD(RSS, "", DataCStr, exceptChars, kOptional)},
+    {F::ExceptExp, QUOX_FIELD(RSS, "", DataCStr, exceptCharsExp, kOptional)},
+    {F::CDInData, QUOX_FIELD(RSS, "", Flag, checkDigitInData_f)},
+    {F::H2D, QUOX_FIELD(RSS, "", Real, _2D_dataBarHeight)},
+    {F::Hrz, QUOX_FIELD(RSS, "", Real, hrzOffset, kOptional, 0)},
+    {F::Vrt, QUOX_FIELD(RSS, "", Real, vrtOffset, kOptional, 0)},
+    {F::Hrz2, QUOX_FIELD(RSS, "", Real, hrzOffset2)},
+    {F::Vrt2, QUOX_FIELD(RSS, "", Real, vrtOffset2)},
+    {F::Concat, QUOX_FIELD(RSS, "", Flag, concatText_f, kOptional, 0)},
+    {F::Reverse, QUOX_FIELD(RSS, "", Flag, symbolReverse_f, kOptional, 0)},
+    {F::BarOP, QUOX_FIELD(RSS, "", Flag, barOverprint_f, kOptional, 0)},
+    {F::TextOP, QUOX_FIELD(RSS, "", Flag, textOverprint_f, kOptional, 0)},
+};
+
+// The row of a field under the kind's key; none for the keys that stand for no field of their
+// own (the old text position, the fixed reference height and factor).
+std::optional<FieldSpec> rowOf(F f, const std::string& key) {
+  for (const FieldRow& row : kRows)
+    if (row.field == f) {
+      FieldSpec spec = row.spec;
+      spec.key = key.c_str();
+      return spec;
+    }
+  return std::nullopt;
 }
 
 int kindIndex(RSSKind k) { return static_cast<int>(k); }
@@ -174,33 +186,18 @@ int16_t alignFromOld(int16_t t) { return textAlignIndex_QUOX4toQUOX5[(t < 0 || t
 
 // ---- tags ----
 
-ASErr writeTag(AIArtHandle art, _Params_RSS_* r, F f, const char* key) {
+ASErr writeTag(AIArtHandle art, const _Params_RSS_* r, F f, const std::string& key) {
   switch (f) {
     case F::OldAlign: {
       const int16_t i = (r->textAlign >= 0 && r->textAlign <= 11) ? r->textAlign : 0;
-      return setTagShort(art, key, textAlignIndex_QUOX5toQUOX4[i]);
+      return setTagShort(art, key.c_str(), textAlignIndex_QUOX5toQUOX4[i]);
     }
-    case F::RefHeight: return setTagAIReal(art, key, 1.75);
-    case F::Factor: return setTagAIReal(art, key, kDefaultFactor);
-    case F::Data:
-    case F::Data2: return setTagUCharWithCheck(art, key, static_cast<const unsigned char*>(ref(r, f).p));
-    case F::Except:
-    case F::ExceptExp: {
-      char text[33] = {};
-      std::memcpy(text, ref(r, f).p, 32);
-      return setTagCharWithCheck(art, key, text);
-    }
+    case F::RefHeight: return setTagAIReal(art, key.c_str(), 1.75);
+    case F::Factor: return setTagAIReal(art, key.c_str(), kDefaultFactor);
     default: break;
   }
-  const Ref x = ref(r, f);
-  switch (x.kind) {
-    case V::Flag: return setTagBool(art, key, *static_cast<uint8_t*>(x.p) != 0);
-    case V::Short: return setTagShort(art, key, *static_cast<int16_t*>(x.p));
-    case V::Long: return setTagLong(art, key, *static_cast<int64_t*>(x.p));
-    case V::Real: return setTagAIReal(art, key, *static_cast<double*>(x.p));
-    case V::Text: return setTagUChar(art, key, static_cast<unsigned char*>(x.p));
-    default: return kNoErr;
-  }
+  const std::optional<FieldSpec> row = rowOf(f, key);
+  return row ? writeTagField(art, *row, r) : kNoErr;
 }
 
 ASErr setTags(RSSKind kind, AIArtHandle art, const _Params_RSS_* record) {
@@ -208,7 +205,7 @@ ASErr setTags(RSSKind kind, AIArtHandle art, const _Params_RSS_* record) {
   _Params_RSS_ r = *record;
   if (ASErr err = setKindTag(art, tableRow(kind))) return err;
   for (const std::string& key : split(kSequences[kindIndex(kind)].tagWrite))
-    if (ASErr err = writeTag(art, &r, fieldOf(kind, key), key.c_str())) return err;
+    if (ASErr err = writeTag(art, &r, fieldOf(kind, key), key)) return err;
   return setTagBCColorParams(art, &r.head);
 }
 
@@ -228,24 +225,8 @@ struct TagReader {
   }
   // A required tag: its absence ends the reading with the host's status.
   ASErr plain(const std::string& key, F f) {
-    const std::string n = name(key);
-    const Ref x = ref(r, f);
-    const bool fixed = !format.current && (f == F::Size || f == F::Tracking || f == F::HScale);
-    if (fixed) {
-      int32_t v = 0;
-      if (ASErr err = getTagFixed(art, n.c_str(), &v)) return err;
-      *static_cast<double*>(x.p) = v / 65536.0;
-      return kNoErr;
-    }
-    switch (x.kind) {
-      case V::Flag: return getTagBool(art, n.c_str(), static_cast<uint8_t*>(x.p));
-      case V::Short: return getTagShort(art, n.c_str(), static_cast<int16_t*>(x.p));
-      case V::Long: return getTagLong(art, n.c_str(), static_cast<int64_t*>(x.p));
-      case V::Real: return getTagAIReal(art, n.c_str(), static_cast<double*>(x.p));
-      case V::Text: return getTagUChar(art, n.c_str(), static_cast<unsigned char*>(x.p));
-      case V::CText: return getTagChar(art, n.c_str(), static_cast<char*>(x.p), 32);
-      default: return kNoErr;
-    }
+    const std::optional<FieldSpec> row = rowOf(f, key);
+    return row ? readTagField(art, format, *row, r) : kNoErr;
   }
   // An optional tag: absent, the field takes `fallback` (a function of the record).
   template <class Fallback>
@@ -262,7 +243,7 @@ struct TagReader {
   }
   ASErr readData(const std::string& key, F f) {
     uint8_t missing = 0;
-    const ASErr err = getTagUCharWithCheck(art, name(key).c_str(), static_cast<unsigned char*>(ref(r, f).p), &missing);
+    const ASErr err = readTagField(art, format, *rowOf(f, key), r, &missing);
     if (missing) dataMissing = true;
     return err;
   }
@@ -296,7 +277,7 @@ ASErr TagReader::read(const std::string& key) {
     case F::HScale2: optional(key, f, [] {}); return kNoErr;
     case F::Outline: optional(key, f, [&] { r->outlineText_f = 0; }); return kNoErr;
     case F::Except:
-    case F::ExceptExp: optional(key, f, [&] { static_cast<char*>(ref(r, f).p)[0] = '\0'; }); return kNoErr;
+    case F::ExceptExp: optional(key, f, [&] { setFieldDefault(r, *rowOf(f, key)); }); return kNoErr;
     case F::Hrz: optional(key, f, [&] { r->hrzOffset = 0; }); return kNoErr;
     case F::Vrt: optional(key, f, [&] { r->vrtOffset = 0; }); return kNoErr;
     case F::Hrz2: optional(key, f, [&] { r->hrzOffset2 = 0; }); return kNoErr;
@@ -334,42 +315,11 @@ ASErr getTags(RSSKind kind, AIArtHandle art, _Params_RSS_* record, bool dataOnly
 
 // ---- preset blocks ----
 
-ai_int16 presetCode(V v) {
-  switch (v) {
-    case V::Flag: return kPresetFlag;
-    case V::Short: return kPresetShort;
-    case V::Long: return kPresetLong;
-    case V::Real: return kPresetDouble;
-    case V::Text: return kPresetPString;
-    case V::CText: return kPresetCString;
-    default: return -1;
-  }
-}
-
-size_t fieldSize(V v) {
-  switch (v) {
-    case V::Flag: return 1;
-    case V::Short: return 2;
-    case V::Long: return 8;
-    case V::Real: return 8;
-    case V::Text: return 256;
-    case V::CText: return 32;
-    default: return 0;
-  }
-}
-
 void setBlock(RSSKind kind, char* block, const _Params_RSS_* record) {
   _Params_RSS_ r = *record;
   setHeader_toBlockData(block, r.head.presetName);
   for (const std::string& key : split(kSequences[kindIndex(kind)].presetWrite)) {
-    const Ref x = ref(&r, fieldOf(kind, key));
-    if (x.kind == V::CText) {
-      char text[33] = {};
-      std::memcpy(text, x.p, 32);
-      setTagValue_toBlockData(block, key.c_str(), kPresetCString, text);
-    } else if (x.p) {
-      setTagValue_toBlockData(block, key.c_str(), presetCode(x.kind), x.p);
-    }
+    if (const std::optional<FieldSpec> row = rowOf(fieldOf(kind, key), key)) writeBlockField(block, *row, &r);
   }
   setPresetBlockDataBCColor(block, &r.head);
 }
@@ -381,16 +331,8 @@ struct BlockReader {
   ai_int16 index;
 
   bool get(const std::string& key, F f) {
-    const Ref x = ref(r, f);
-    if (!x.p) return false;
-    if (x.kind == V::CText) {
-      char text[33] = {};
-      if (!getTagValue_fromBlockData(block, key.c_str(), kPresetCString, text, sizeof text)) return false;
-      std::memcpy(x.p, text, 31);
-      static_cast<char*>(x.p)[31] = '\0';
-      return true;
-    }
-    return getTagValue_fromBlockData(block, key.c_str(), presetCode(x.kind), x.p, fieldSize(x.kind));
+    const std::optional<FieldSpec> row = rowOf(f, key);
+    return row && readBlockField(block, *row, r);
   }
   double factor() {
     double f = kDefaultFactor;
@@ -421,7 +363,7 @@ void BlockReader::read(const std::string& key) {
       return;
     case F::Format:
     case F::Format2:
-      if (!get(key, f)) *static_cast<int64_t*>(ref(r, f).p) = -1;
+      if (!get(key, f)) setFieldDefault(r, *rowOf(f, key));
       return;
     case F::Size2:
       if (!get(key, f)) r->font2.fontSize = r->font.fontSize;
@@ -460,11 +402,11 @@ void BlockReader::read(const std::string& key) {
     case F::Reverse:
     case F::BarOP:
     case F::TextOP:
-      if (!get(key, f)) *static_cast<uint8_t*>(ref(r, f).p) = 0;
+      if (!get(key, f)) setFieldDefault(r, *rowOf(f, key));
       return;
     case F::Hrz:
     case F::Vrt:
-      if (!get(key, f)) *static_cast<double*>(ref(r, f).p) = 0;
+      if (!get(key, f)) setFieldDefault(r, *rowOf(f, key));
       return;
     case F::Hrz2:
       if (!get(key, f)) r->hrzOffset2 = r->hrzOffset;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/composed_code.h"
 #include "foundation/data_report.h"
 #include "foundation/bc_colors.h"
 #include "foundation/preset_store.h"
@@ -39,12 +40,9 @@ ASErr layoutAndBuild(_Params_MicroQR_* r, const QRCode& code, const qr::QRSymbol
   if (!err) err = setupTextsInfo(&pi);
   if (!err) {
     QRTextMetrics metrics;
-    if (r->text_f) {
-      qr::qrFontMetrics(&r->font, &metrics.ascent, &metrics.descent);
-      const std::string_view msg(reinterpret_cast<const char*>(code.message.data()), code.message.size());
-      qr::fillLongText(cStrView(msg), qr::messageIsShiftJIS(r->execMode, r->mode));
-    }
+    if (r->text_f) qr::qrFontMetrics(&r->font, &metrics.ascent, &metrics.descent);
     formMicroQR(*r, symbol, metrics, matrix, &pi);
+    if (r->text_f && pi.texts && pi.textCount > 0) pi.setLongText(pi.texts[0], code.text);
     const qr::ArtFlags flags{r->art,           r->frameOpaque_f,   r->frameOpacity,   r->text_f,
                              r->outlineText_f, r->symbolReverse_f, r->barOverprint_f, r->textOverprint_f,
                              r->moduleShape};
@@ -54,6 +52,12 @@ ASErr layoutAndBuild(_Params_MicroQR_* r, const QRCode& code, const qr::QRSymbol
   releaseTextInfo(&pi);
   releaseBarcodePathInfo(&pi);
   return err;
+}
+
+// The code of the data as typed: the converted field refilled from dataUTF8, then the
+// make-up; not ready when the typed data do not fit that field.
+QRCode typedCode(_Params_MicroQR_* r) {
+  return setCStrWhole(r->data, cStrView(r->dataUTF8)) ? makeupCode_MicroQR(r) : QRCode{};
 }
 
 }  // namespace
@@ -87,9 +91,10 @@ QRCode makeupCode_MicroQR(_Params_MicroQR_* r) {
     code.message = std::move(res.message);
     code.appliedMode = res.execMode;
     code.appliedVersion = res.check.appliedVersion;
+    r->execMode = res.execMode;
+    const std::string_view message(reinterpret_cast<const char*>(code.message.data()), code.message.size());
+    code.text = qr::longText(message, qr::messageIsShiftJIS(r->execMode, r->mode));
   }
-  if (qr::publishQRCode(code) != kNoErr) code.ready = false;
-  if (code.ready) r->execMode = res.execMode;
   return code;
 }
 
@@ -99,8 +104,6 @@ bool makeupCode_MicroQR(_Params_MicroQR_* r, long* capacity, long* used) {
   *used = code.used;
   return code.ready;
 }
-
-QRCode publishedCode_MicroQR(const _Params_MicroQR_& r) { return qr::publishedQRCode(r.appliedVersion, 1); }
 
 ASErr genBarcodeWith_MicroQR(_Params_MicroQR_* r, const QRCode& code, const AIRealMatrix* matrix, int replace,
                              ArtBuildState& state) {
@@ -112,22 +115,21 @@ ASErr genBarcodeWith_MicroQR(_Params_MicroQR_* r, const QRCode& code, const AIRe
 }
 
 ASErr genBarcode_MicroQR(_Params_MicroQR_* r, const AIRealMatrix* matrix, int replace) {
-  const QRCode code = publishedCode_MicroQR(*r);
+  const QRCode code = typedCode(r);
   return buildOnGlobalArt(kMicroQRSymbologyCode, replace, [&](ArtBuildState& state) {
     return genBarcodeWith_MicroQR(r, code, matrix, replace, state);
   });
 }
 
 ASErr generateBarcode_MicroQR(_Params_MicroQR_* r, AIArtHandle location) {
-  if (!qr::composedReady()) return kNoErr;
+  if (!composedCodeReady()) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = qr::regenerationMatrix(location, kMicroQRSymbologyCode, &matrix)) return err;
-  if (!setCStrWhole(r->data, cStrView(r->dataUTF8))) {
-    qr::setComposedReady(false);
+  const QRCode code = typedCode(r);
+  if (!code) {
+    clearPublishedCode();  // the page's data no longer make a code
     return qr::kErrEncode;
   }
-  const QRCode code = makeupCode_MicroQR(r);
-  if (!code) return qr::kErrEncode;
   return buildOnGlobalArt(kMicroQRSymbologyCode, 0, [&](ArtBuildState& state) {
     return genBarcodeWith_MicroQR(r, code, &matrix, 0, state);
   });

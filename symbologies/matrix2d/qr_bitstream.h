@@ -81,7 +81,7 @@ uint8_t qrMessageParity(const uint8_t* message, size_t length);
 struct QRStreamOptions {
   short type = 1;         // Model: 0 Model 1, 1 Model 2
   short errorLevel = 1;   // 0 L, 1 M, 2 Q, 3 H
-  short appliedMode = 0;  // the global block's appliedMode_QR, 0 to 5
+  short appliedMode = 0;  // the encoding mode in force (QRCode::appliedMode), 0 to 5
   short GS1QR_f = 0;      // 1: FNC1 in first position
 };
 

@@ -14,82 +14,9 @@
 #include "foundation/sjis_convert.h"
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIText.h"
-#include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/qr_params.h"
 
-namespace quox {
-
-
-}  // namespace quox
-
 namespace quox::qr {
-
-constexpr size_t kRawDataBufferSize = 65537;
-constexpr size_t kLongTextBufferSize = 65537;
-
-namespace {
-
-ASErr storeQRMessage(const std::vector<uint8_t>& message, const std::vector<std::vector<uint8_t>>& parts) {
-  resetQRDataArea();
-  g->qrDataAreaCount = 0;
-  g->rawDataLen_QR = 0;
-  if (g->rawData_QR) {
-    const size_t n = std::min(message.size(), kRawDataBufferSize - 1);
-    std::memcpy(g->rawData_QR, message.data(), n);
-    g->rawData_QR[n] = 0;
-    g->rawDataLen_QR = int64_t(n);
-  }
-  const size_t count = std::min<size_t>(parts.size(), kQRDataSlotCount);
-  for (size_t i = 0; i < count; ++i) {
-    void* block = nullptr;
-    if (ASErr err = sSPBlocks->AllocateBlock(parts[i].size() + 1, "QRDataInfo_rawData", &block)) {
-      resetQRDataArea();
-      return err;
-    }
-    std::memcpy(block, parts[i].data(), parts[i].size());
-    static_cast<char*>(block)[parts[i].size()] = 0;
-    g->qrDataArea[i].block = block;
-    g->qrDataArea[i].value = int64_t(parts[i].size());
-  }
-  g->qrDataAreaCount = int16_t(count);
-  return kNoErr;
-}
-
-}  // namespace
-
-ASErr publishQRCode(const QRCode& code) {
-  ASErr err = kNoErr;
-  if (code.ready) err = storeQRMessage(code.message, code.parts);
-  setComposedReady(code.ready && err == kNoErr);
-  if (code.ready && err == kNoErr) g->appliedMode_QR = code.appliedMode;
-  return err;
-}
-
-QRCode publishedQRCode(int16_t appliedVersion, int16_t appliedLinkCount) {
-  QRCode code;
-  const int count = std::clamp<int>(g->qrDataAreaCount, 0, kQRDataSlotCount);
-  for (int i = 0; i < count; ++i) {
-    const QRDataSlot& slot = g->qrDataArea[i];
-    const auto* p = static_cast<const uint8_t*>(slot.block);
-    code.parts.emplace_back(p, p ? p + std::max<int64_t>(slot.value, 0) : p);
-  }
-  if (g->rawData_QR) {
-    const auto* m = reinterpret_cast<const uint8_t*>(g->rawData_QR);
-    code.message.assign(m, m + std::clamp<int64_t>(g->rawDataLen_QR, 0, int64_t(kRawDataBufferSize - 1)));
-  }
-  code.appliedMode = g->appliedMode_QR;
-  code.appliedVersion = appliedVersion;
-  code.appliedLinkCount = appliedLinkCount;
-  code.ready = !code.parts.empty();
-  return code;
-}
-
-void setComposedReady(bool ready) {
-  g->composedCodeStr[0] = ready ? 1 : 0;
-  g->composedCodeStr[1] = ready ? '?' : 0;
-}
-
-bool composedReady() { return g->composedCodeStr[0] != 0; }
 
 void setQRDefaultFont(_OCRFontInfo_* font) {
   *font = _OCRFontInfo_{};
@@ -141,12 +68,14 @@ void setLongTextRecord(TextInfo& text, const _OCRFontInfo_& font, AIRealPoint po
   text.grouping = 2;
 }
 
-void fillLongText(std::string_view text, bool sjis) {
-  if (!g->longOCRText) return;
-  const size_t n = std::min(text.size(), kLongTextBufferSize - 1);
-  std::memmove(g->longOCRText, text.data(), n);
-  g->longOCRText[n] = 0;
-  ShiftJIS_To_UTF8(g->longOCRText, kLongTextBufferSize, !sjis, foundationGlobals().textEncoding);
+std::string longText(std::string_view text, bool sjis) {
+  // The conversion works in place within the long text's room: a text that grows past
+  // it is cut there at a whole character.
+  std::vector<char> buffer(kLongTextBytes, 0);
+  const std::string_view kept = cStrView(text).substr(0, kLongTextBytes - 1);
+  std::memcpy(buffer.data(), kept.data(), kept.size());
+  ShiftJIS_To_UTF8(buffer.data(), buffer.size(), !sjis, foundationGlobals().textEncoding);
+  return std::string(buffer.data());
 }
 
 // Tags.

@@ -1,7 +1,6 @@
-// Helpers the QR Code and Micro QR Code operations share: the published code in the
-// global block's QR data area, the composed-code mark,
-// the text font and its metrics, the art request and the art builder call, and
-// the typed tag readers and writers with the current or legacy key form.
+// Helpers the QR Code and Micro QR Code operations share: the text font and its
+// metrics, the text drawn under a symbol, the art request and the art builder call,
+// and the typed tag readers and writers with the current or legacy key form.
 #pragma once
 
 #include <cstddef>
@@ -16,18 +15,6 @@
 #include "symbologies/matrix2d/qr_params.h"
 
 namespace quox::qr {
-
-// The code's message into `rawData_QR` and `rawDataLen_QR`, its parts into the data
-// area slots (host blocks "QRDataInfo_rawData"), its mode into `appliedMode_QR`, and
-// composedCodeStr := "?"; a code that is not ready only empties composedCodeStr.
-// -108 when a block cannot be had; the area and composedCodeStr are then left empty.
-ASErr publishQRCode(const QRCode& code);
-// The code the data area holds (not ready when it holds no part), at a version and links.
-QRCode publishedQRCode(int16_t appliedVersion, int16_t appliedLinkCount);
-
-// composedCodeStr := "?" (data ready) or empty.
-void setComposedReady(bool ready);
-bool composedReady();
 
 // The default font of the texts: the Japanese default face at the size of a
 // 1.75 mm character.
@@ -51,12 +38,14 @@ ASErr buildArt(Params_MakeupBC* request, PI* pi, int mergeFlag, ArtBuildState& s
 // Placement of a live regeneration: the old location, or a new place.
 ASErr regenerationMatrix(AIArtHandle location, int16_t code, AIRealMatrix* matrix);
 
-// One text record over the long text buffer, at `position` in the local frame.
+// One text record of the long text (the layout hands it on in PI::longText), at
+// `position` in the local frame.
 void setLongTextRecord(TextInfo& text, const _OCRFontInfo_& font, AIRealPoint position, int16_t justification,
                        const AIRealMatrix& matrix, double tracking, double hScale, double leading);
-// The long text buffer := text, converted from Shift_JIS to UTF-8 when `sjis` or
-// when it is not UTF-8 already; bounded by the buffer.
-void fillLongText(std::string_view text, bool sjis);
+// The text drawn under a symbol: `text` up to its first zero byte, converted from
+// Shift_JIS to UTF-8 when `sjis` or when it is not UTF-8 already; at most the long
+// text's room (kLongTextBytes - 1 bytes) before and after the conversion.
+std::string longText(std::string_view text, bool sjis);
 
 // Tag access with the key form of the kind tag that was found. The writers stop at
 // the first failure (kept in `err`); the readers report whether a value was read.

@@ -7,8 +7,6 @@
 #include "host/sdk/AIAppTypes.h"
 #include "host/sdk/AIFilePath.h"
 #include "host/sdk/AIUser.h"
-#include "foundation/quox_globals.h"
-#include "symbologies/matrix2d/qr_common.h"
 #include "symbologies/matrix2d/qr_params.h"
 
 namespace quox {
@@ -34,7 +32,7 @@ ASErr chooseFile(bool allTypes, std::string* path) {
 
 }  // namespace
 
-ASErr readFile_QR(bool allTypes, ai_int32* encoding, const QRFileEncodingDetector& detect) {
+ASErr readFile_QR(bool allTypes, ai_int32* encoding, const QRFileEncodingDetector& detect, QRDataFile* file) {
   std::string path;
   if (ASErr err = chooseFile(allTypes, &path)) return err;
   bool hasBOM = false;
@@ -46,16 +44,17 @@ ASErr readFile_QR(bool allTypes, ai_int32* encoding, const QRFileEncodingDetecto
     else
       hasBOM = false;
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return kQROpenErr;
-  if (hasBOM) std::fseek(file, 3, SEEK_SET);
-  const size_t n = std::fread(g->rawData_QR, 1, kMaxFileBytes, file);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return kQROpenErr;
+  if (hasBOM) std::fseek(in, 3, SEEK_SET);
+  std::string bytes(kMaxFileBytes, '\0');
+  const size_t n = std::fread(bytes.data(), 1, kMaxFileBytes, in);
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
   if (failed) return kQRReadErr;
-  g->rawData_QR[n] = 0;
-  g->rawDataLen_QR = int64_t(n);
-  setCStr(g->dataPathName_QR, path);
+  bytes.resize(n);
+  file->bytes = std::move(bytes);
+  file->path = std::move(path);
   return kNoErr;
 }
 

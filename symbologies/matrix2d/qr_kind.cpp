@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/composed_code.h"
 #include "foundation/data_report.h"
 #include "foundation/bc_colors.h"
 #include "foundation/preset_store.h"
@@ -81,7 +82,7 @@ ASErr layoutAndBuild(_Params_QR_* r, const QRCode& code, const std::vector<qr::Q
     QRTextMetrics metrics;
     if (r->text_f) qr::qrFontMetrics(&r->font, &metrics.ascent, &metrics.descent);
     formQR(*r, symbols, metrics, matrix, &pi, guide);
-    if (r->text_f) fillQRText(*r, code);
+    if (r->text_f && pi.texts && pi.textCount > 0) pi.setLongText(pi.texts[0], code.text);
     const qr::ArtFlags flags{r->art,           r->frameOpaque_f,   r->frameOpacity,    r->text_f,
                              r->outlineText_f, r->symbolReverse_f, r->barOverprint_f,  r->textOverprint_f,
                              r->moduleShape};
@@ -91,6 +92,12 @@ ASErr layoutAndBuild(_Params_QR_* r, const QRCode& code, const std::vector<qr::Q
   releaseTextInfo(&pi);
   releaseBarcodePathInfo(&pi);
   return err;
+}
+
+// The code of the data as typed: the converted field refilled from dataUTF8, then the
+// make-up; not ready when the typed data do not fit that field.
+QRCode typedCode(_Params_QR_* r) {
+  return setCStrWhole(r->data, cStrView(r->dataUTF8)) ? makeupCode_QR(r) : QRCode{};
 }
 
 }  // namespace
@@ -123,12 +130,12 @@ QRCode makeupCode_QR(_Params_QR_* r) {
     code.appliedVersion = res.check.appliedVersion;
     code.appliedLinkCount = res.check.appliedLinkCount;
   }
-  if (qr::publishQRCode(code) != kNoErr) code.ready = false;
   if (!code.ready) return code;
   r->execMode = res.execMode;
   r->gs1Separator = res.gs1Separator;
   r->appliedVersion = code.appliedVersion;
   r->appliedLinkCount = code.appliedLinkCount;
+  code.text = qrText(*r, code.message);
   return code;
 }
 
@@ -138,8 +145,6 @@ bool makeupCode_QR(_Params_QR_* r, long* capacity, long* used) {
   *used = code.used;
   return code.ready;
 }
-
-QRCode publishedCode_QR(const _Params_QR_& r) { return qr::publishedQRCode(r.appliedVersion, r.appliedLinkCount); }
 
 ASErr genBarcodeWith_QR(_Params_QR_* r, const QRCode& code, const AIRealMatrix* matrix, int replace,
                         ArtBuildState& state) {
@@ -154,21 +159,20 @@ ASErr genBarcodeWith_QR(_Params_QR_* r, const QRCode& code, const AIRealMatrix* 
 }
 
 ASErr genBarcode_QR(_Params_QR_* r, const AIRealMatrix* matrix, int replace) {
-  const QRCode code = publishedCode_QR(*r);
+  const QRCode code = typedCode(r);
   return buildOnGlobalArt(kQRSymbologyCode, replace,
                           [&](ArtBuildState& state) { return genBarcodeWith_QR(r, code, matrix, replace, state); });
 }
 
 ASErr generateBarcode_QR(_Params_QR_* r, AIArtHandle location) {
-  if (!qr::composedReady()) return kNoErr;
+  if (!composedCodeReady()) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = qr::regenerationMatrix(location, kQRSymbologyCode, &matrix)) return err;
-  if (!setCStrWhole(r->data, cStrView(r->dataUTF8))) {
-    qr::setComposedReady(false);
+  const QRCode code = typedCode(r);
+  if (!code) {
+    clearPublishedCode();  // the page's data no longer make a code
     return qr::kErrEncode;
   }
-  const QRCode code = makeupCode_QR(r);
-  if (!code) return qr::kErrEncode;
   return buildOnGlobalArt(kQRSymbologyCode, 0,
                           [&](ArtBuildState& state) { return genBarcodeWith_QR(r, code, &matrix, 0, state); });
 }

@@ -78,24 +78,21 @@ void formQR(const _Params_QR_& r, const std::vector<QRSymbol>& symbols, const QR
   if (!text) return;
   const qr::TextAnchor anchor = qr::textAnchor(r.textAlign, W, H, r.quietModuleWidth * r.moduleSize, metrics.ascent,
                                                metrics.descent, r.font.fontSize);
-  const double leading = qr::gs1_qr::isOn(r.GS1QR_f) && r.GS1TextLines_f ? r.font.fontSize * r.textLeadingRatio : 0;
-  placeText(pi->texts[0], r.font, anchor, r.hrzOffset, r.vrtOffset, matrix, r.tracking, r.tHScale, leading);
+  placeText(pi->texts[0], r.font, anchor, r.hrzOffset, r.vrtOffset, matrix, r.tracking, r.tHScale,
+            qrTextLeading(r));
 }
 
-double fillQRText(const _Params_QR_& r, const QRCode& code) {
+std::string qrText(const _Params_QR_& r, const std::vector<uint8_t>& message) {
   const bool sjis = qr::messageIsShiftJIS(r.execMode, r.mode);
-  if (!qr::gs1_qr::isOn(r.GS1QR_f)) {
-    const std::string_view msg(reinterpret_cast<const char*>(code.message.data()), code.message.size());
-    qr::fillLongText(cStrView(msg), sjis);
-    return 0;
-  }
+  if (!qr::gs1_qr::isOn(r.GS1QR_f))
+    return qr::longText(std::string_view(reinterpret_cast<const char*>(message.data()), message.size()), sjis);
   const std::string data(cStrView(r.data));
-  if (!r.GS1TextLines_f) {
-    qr::fillLongText(data, sjis);
-    return 0;
-  }
-  qr::fillLongText(qr::insertCR_beforeAI(data, char(r.gs1Separator)), sjis);
-  return r.font.fontSize * r.textLeadingRatio;
+  if (!r.GS1TextLines_f) return qr::longText(data, sjis);
+  return qr::longText(qr::insertCR_beforeAI(data, char(r.gs1Separator)), sjis);
+}
+
+double qrTextLeading(const _Params_QR_& r) {
+  return qr::gs1_qr::isOn(r.GS1QR_f) && r.GS1TextLines_f ? r.font.fontSize * r.textLeadingRatio : 0;
 }
 
 ASErr encodeMicroQRSymbol(const _Params_MicroQR_& r, const QRCode& code, QRSymbol* symbol) {

@@ -2,6 +2,7 @@
 // every linked symbol, the human-readable text record and the logo-area guide.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "symbologies/matrix2d/qr_art.h"
@@ -30,9 +31,13 @@ int64_t qrPathCount(const std::vector<qr::QRSymbol>& symbols);
 // the whole grid: it is the only path the art builder paints as a background.
 void formQR(const _Params_QR_& record, const std::vector<qr::QRSymbol>& symbols, const QRTextMetrics& metrics,
             const AIRealMatrix& matrix, PI* pi, QRLogoGuide* guide);
-// The text of the symbol into the long text buffer: the message (non-GS1) or the
-// data with its element strings on lines of their own (GS1); returns the leading.
-double fillQRText(const _Params_QR_& record, const QRCode& code);
+// The text of the symbol: the message (non-GS1), or the record's converted data
+// (GS1), with its element strings on lines of their own when GS1TextLines_f is set.
+// The make-up keeps it in the code.
+std::string qrText(const _Params_QR_& record, const std::vector<uint8_t>& message);
+// The leading of that text: the font size times textLeadingRatio for GS1 lines, else 0
+// (automatic).
+double qrTextLeading(const _Params_QR_& record);
 
 // The Micro QR symbol of the code's message.
 ASErr encodeMicroQRSymbol(const _Params_MicroQR_& record, const QRCode& code, qr::QRSymbol* symbol);

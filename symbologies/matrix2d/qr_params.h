@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/art_builder.h"
@@ -37,17 +38,19 @@ constexpr ASErr kQRReadErr = MakeFourCC("fRed");
 constexpr ASErr kQRCancelErr = MakeFourCC("ccFg");
 
 // What a QR Code or Micro QR Code check hands to its layout: the converted message and
-// its parts (one per linked symbol), the data mode, version and link count chosen, and
-// the capacity and use the page shows.
+// its parts (one per linked symbol), the data mode, version and link count chosen, the
+// human-readable text, and the capacity and use the page shows. Generation draws from
+// it alone, so a code made earlier draws the same after the record was checked again.
 struct QRCode {
   std::vector<uint8_t> message;
   std::vector<std::vector<uint8_t>> parts;
   int16_t appliedMode = 0;      // qr::kExec... of the message
   int16_t appliedVersion = -1;  // 1-based; -1 nothing chosen
   int16_t appliedLinkCount = 1;
+  std::string text;             // the text drawn under the symbol, UTF-8
   long capacity = -1;
   long used = 0;
-  bool ready = false;  // the data encode and were published
+  bool ready = false;  // the data encode
   explicit operator bool() const { return ready; }
 };
 
@@ -128,18 +131,16 @@ struct _Params_MicroQR_ {
 // QR Code.
 ASErr setupDefaultParms_QR(_Params_QR_* record);
 // Converts and checks the data (the version and link count written back to the record)
-// and returns the code for the layout. The message and its parts are published to the
-// global block's QR data area and composedCodeStr becomes "?" (emptied when the data do
-// not fit), for the page and the data merge, which generate after checking.
+// and returns the code for the layout; not ready when the data do not fit. What the page
+// shows of it (the ready mark) the page publishes.
 QRCode makeupCode_QR(_Params_QR_* record);
 bool makeupCode_QR(_Params_QR_* record, long* capacity, long* used);
-// The code the last make-up of either kind published, at the record's version and links.
-QRCode publishedCode_QR(const _Params_QR_& record);
 // Lays the code out at the matrix and builds it on an explicit art state; 0 and nothing
 // drawn while the code has no version.
 ASErr genBarcodeWith_QR(_Params_QR_* record, const QRCode& code, const AIRealMatrix* matrix, int replace,
                         ArtBuildState& state);
-// The same for the page and the data merge: the published code on the global block's state.
+// The code of the record's typed data (dataUTF8) made up and drawn on the global block's
+// art state; nothing drawn when the data make no code.
 ASErr genBarcode_QR(_Params_QR_* record, const AIRealMatrix* matrix, int replace);
 ASErr generateBarcode_QR(_Params_QR_* record, AIArtHandle location);
 ASErr setTagParams_QR(AIArtHandle art, const _Params_QR_* record);
@@ -153,7 +154,6 @@ const char* qrSampleData(bool gs1);
 ASErr setupDefaultParms_MicroQR(_Params_MicroQR_* record);
 QRCode makeupCode_MicroQR(_Params_MicroQR_* record);
 bool makeupCode_MicroQR(_Params_MicroQR_* record, long* capacity, long* used);
-QRCode publishedCode_MicroQR(const _Params_MicroQR_& record);
 ASErr genBarcodeWith_MicroQR(_Params_MicroQR_* record, const QRCode& code, const AIRealMatrix* matrix, int replace,
                              ArtBuildState& state);
 ASErr genBarcode_MicroQR(_Params_MicroQR_* record, const AIRealMatrix* matrix, int replace);

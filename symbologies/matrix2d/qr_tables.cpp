@@ -56,8 +56,8 @@ constexpr EcRow kTable9[kMaxVersionModel2][4] = {
     {{30, 19, 118, 6, 119}, {28, 18, 47, 31, 48}, {30, 34, 24, 34, 25}, {30, 20, 15, 61, 16}},
 };
 
-constexpr auto buildTable2() {
-  std::array<std::array<RSBlockInfo, 4>, kMaxVersionModel2> t{};
+constexpr RSBlockTable2 buildTable2() {
+  RSBlockTable2 t{};
   for (int v = 0; v < kMaxVersionModel2; ++v)
     for (int l = 0; l < 4; ++l) {
       const EcRow& r = kTable9[v][l];
@@ -65,19 +65,10 @@ constexpr auto buildTable2() {
     }
   return t;
 }
-constexpr auto kTable2 = buildTable2();
 
 }  // namespace
 
-const RSBlockInfo RS_BlockInfo2[kMaxVersionModel2][4] = {
-#define QR_ROW(v) {kTable2[v][0], kTable2[v][1], kTable2[v][2], kTable2[v][3]}
-    QR_ROW(0),  QR_ROW(1),  QR_ROW(2),  QR_ROW(3),  QR_ROW(4),  QR_ROW(5),  QR_ROW(6),  QR_ROW(7),
-    QR_ROW(8),  QR_ROW(9),  QR_ROW(10), QR_ROW(11), QR_ROW(12), QR_ROW(13), QR_ROW(14), QR_ROW(15),
-    QR_ROW(16), QR_ROW(17), QR_ROW(18), QR_ROW(19), QR_ROW(20), QR_ROW(21), QR_ROW(22), QR_ROW(23),
-    QR_ROW(24), QR_ROW(25), QR_ROW(26), QR_ROW(27), QR_ROW(28), QR_ROW(29), QR_ROW(30), QR_ROW(31),
-    QR_ROW(32), QR_ROW(33), QR_ROW(34), QR_ROW(35), QR_ROW(36), QR_ROW(37), QR_ROW(38), QR_ROW(39),
-#undef QR_ROW
-};
+constinit const RSBlockTable2 RS_BlockInfo2 = buildTable2();
 
 // Model 1: b blocks of t codewords with d data codewords, e extra codewords.
 const RSBlockInfo RS_BlockInfo1[kMaxVersionModel1][4] = {

@@ -2,6 +2,7 @@
 // character-count widths, alphanumeric values and alignment-pattern positions.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "host/sdk/AITypes.h"
@@ -62,7 +63,7 @@ constexpr short kSecondPosition = 2;  // FNC1 in the second position: measured, 
 constexpr bool isOn(short flag) { return flag == kFirstPosition; }
 }  // namespace gs1_qr
 
-// Encoding modes of `execMode` / the global block's `appliedMode_QR`.
+// Encoding modes of `execMode` and `QRCode::appliedMode`.
 constexpr short kExecMixed = 0;       // numeric, alphanumeric and byte segments
 constexpr short kExecMixedKanji = 1;  // the same with kanji segments (Shift_JIS data)
 constexpr short kExecNumeric = 2;
@@ -94,7 +95,8 @@ struct RSBlockInfo {
 };
 
 // Model 2, ISO/IEC 18004 table 9, [version - 1][level L, M, Q, H].
-extern const RSBlockInfo RS_BlockInfo2[kMaxVersionModel2][4];
+using RSBlockTable2 = std::array<std::array<RSBlockInfo, 4>, kMaxVersionModel2>;
+extern const RSBlockTable2 RS_BlockInfo2;
 // Model 1 (JIS X 0510:1999), [version - 1][level].
 extern const RSBlockInfo RS_BlockInfo1[kMaxVersionModel1][4];
 

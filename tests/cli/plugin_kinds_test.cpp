@@ -31,6 +31,7 @@
 #include "symbologies/linear/linear_frame.h"
 #include "tests/cli/run_quox.h"
 #include "tests/support/art_render.h"
+#include "tests/support/empty_kind_table.h"
 
 namespace {
 
@@ -123,27 +124,12 @@ AIArtHandle makeBarcode(const SymbologyKind& row, const std::string& text, doubl
   return g->replaceBCArt;
 }
 
-class PluginKinds : public ::testing::Test {
+class PluginKinds : public quox::testing_support::EmptyKindTable {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quox_kinds_" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    setenv("HOME", dir_.c_str(), 1);
-    setenv("QUOX_PLUGIN_DIR", (std::filesystem::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
-    // Nothing left from other tests: the plug-in's start-up alone fills the table.
-    quox::clearBarcodePageMakers();
-    for (quox::BarcodeKind k : quox::kAllBarcodeKinds) {
-      quox::setSymbologyOps(k, quox::SymbologyOps{});
-      quox::setMergeEntry(k, quox::MergeEntry{});
-    }
-    quox::setOldOriginPrefReader(nullptr);
-    quox::ean_upc::setBearerOriginPreference(nullptr);
-  }
+  PluginKinds() : EmptyKindTable("quox_kinds_") {}
   void TearDown() override {
     quox::host::closeAllDocuments();
-    std::filesystem::remove_all(dir_);
+    EmptyKindTable::TearDown();
   }
 
   // Starts the product's plug-in in a headless host, opens a document with
@@ -229,8 +215,6 @@ class PluginKinds : public ::testing::Test {
     }
     EXPECT_TRUE(found) << "read: " << who;
   }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(PluginKinds, TheStartUpGivesEveryKindTheOperationsItsFeaturesNeed) {

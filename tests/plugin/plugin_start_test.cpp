@@ -2,38 +2,19 @@
 // its start-up alone fills every row of the kind table, the data-merge modes and
 // the text-width adjustment.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
 
 #include "foundation/symbology_table.h"
 #include "host/app/host.h"
 #include "host/ui/driver.h"
 #include "shell/controllers.h"
 #include "shell/product_plugin.h"
+#include "tests/support/empty_kind_table.h"
 
 namespace {
 
-class ProductPlugin : public ::testing::Test {
+class ProductPlugin : public quox::testing_support::EmptyKindTable {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quox_plugin_" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    setenv("HOME", dir_.c_str(), 1);
-    setenv("QUOX_PLUGIN_DIR", (std::filesystem::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
-    quox::clearBarcodePageMakers();
-    for (quox::BarcodeKind k : quox::kAllBarcodeKinds) {
-      quox::setSymbologyOps(k, quox::SymbologyOps{});
-      quox::setMergeEntry(k, quox::MergeEntry{});
-    }
-    ctrlrFactory() = CtrlrFactory{};
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::filesystem::path dir_;
+  ProductPlugin() : EmptyKindTable("quox_plugin_") {}
 };
 
 TEST_F(ProductPlugin, ItsStartUpFillsEveryKindAndEveryDataMergeMode) {

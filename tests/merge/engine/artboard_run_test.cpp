@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -376,6 +377,34 @@ TEST_F(BatchRun, AnUnsavedDocumentCannotBeBatched) {
   doc->format = host::FileFormat::None;
   _Params_Lay_ lay = oneRow(4);
   EXPECT_EQ(batch(records(5), lay), kUnknownDocFormatErr);
+}
+
+// The plug-in's start-up fills the kind table once; every form of run takes it as it
+// finds it, so a row set after the start-up (here a stand-in for one kind's merge
+// entry) is still the row after the run.
+TEST_F(BatchRun, EveryFormOfRunLeavesTheKindTableAsItFindsIt) {
+  MergeEntry standIn;
+  standIn.enterData = +[](void*, const std::string&) {};
+  const std::vector<std::pair<const char*, std::function<ASErr()>>> forms{
+      {"batch", [&] { return batch(records(3), oneRow(2)); }},
+      {"added artboards", [&] { return run(records(3), oneRow(2)); }},
+      {"one page", [&] {
+         setDataFilePath(*g, writeFile("data.txt", records(3)));
+         g->startRecNum = 1;
+         return generateObject_Lay(oneRow(2), false);
+       }}};
+  for (const auto& [name, form] : forms) {
+    SCOPED_TRACE(name);
+    // A fresh template for each run.
+    sAIMatchingArt->DeselectAll();
+    text_ = pointText("T", {20, 780});
+    assign(text_, "1");
+    select(text_);
+    ASSERT_EQ(setMergeEntry(BarcodeKind::PDF417, standIn), kNoErr);
+    const ASErr status = form();
+    EXPECT_TRUE(status == kNoErr || status == kDataEndErr) << status;
+    EXPECT_EQ(symbologyOf(BarcodeKind::PDF417).merge.enterData, standIn.enterData);
+  }
 }
 
 }  // namespace

@@ -160,6 +160,40 @@ TEST_F(LayoutRunPage, OnePageFillsTheCellsAndTheListMovesOn) {
   EXPECT_EQ(alertTexts(), std::vector<std::string>{kDoneAdding});
 }
 
+// What each run button's run did is the engine's result of the page's request: the
+// records from the page's record up to its stop record, the pages and artboards they
+// took, the record after them and whether the data holds more.
+TEST_F(LayoutRunPage, EachRunsResultTellsWhatItPlacedAndWhatIsLeft) {
+  struct ButtonCase {
+    const char* button;
+    int start, stop;  // stop 0: none
+    int64_t records, pages, artboards, next;
+    bool left;
+  };
+  for (const ButtonCase& c : {ButtonCase{"oneRecordBtn", 1, 0, 1, 1, 0, 2, true},
+                              ButtonCase{"onePageBtn", 2, 0, 2, 1, 0, 4, true},
+                              ButtonCase{"onePageBtn", 4, 5, 2, 1, 0, 6, false},
+                              ButtonCase{"addingPagesBtn", 2, 4, 3, 2, 1, 5, false},
+                              ButtonCase{"addingPagesBtn", 1, 0, 7, 4, 3, 8, false}}) {
+    SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.start));
+    startHost(hostMajorVersion());
+    event([] { return gPlugin->ShowKumihanPanel(1, true); });
+    prepare(7, 2);
+    type("pageNum", std::to_string(c.start));
+    if ((state("stopRecNum_f") == 1) != (c.stop > 0)) click("stopRecNum_f");
+    if (c.stop > 0) type("stopRecNum", std::to_string(c.stop));
+    click(c.button);
+    const MergeResult& r = ctrlr()->lastRun;
+    EXPECT_EQ(r.records, c.records);
+    EXPECT_EQ(r.pages, c.pages);
+    EXPECT_EQ(r.artboards, c.artboards);
+    EXPECT_EQ(r.nextRecord, c.next);
+    EXPECT_EQ(r.dataLeft, c.left);
+    // The stop record stays the user's.
+    EXPECT_EQ(g->stopRecNum_f, c.stop > 0 ? 1 : 0);
+  }
+}
+
 TEST_F(LayoutRunPage, RestartOptionFillsTheSameRecordsAgain) {
   prepare(5, 2);
   click("resetStartRecNum_f");

@@ -198,6 +198,29 @@ TEST_F(DataBarTags, PresetBlockRoundTripAndDefaultSettingReset) {
   }
 }
 
+// A preset's exclusion list longer than its field (a file written elsewhere) is cut at a whole
+// character: the field never ends in half a character.
+TEST_F(DataBarTags, PresetExclusionListLongerThanItsFieldIsCutAtAWholeCharacter) {
+  std::string longList;
+  for (int i = 0; i < 20; ++i) longList += "\xC3\xA9";  // 20 two-byte characters, 40 bytes
+  for (const TagFns& k : kKinds) {
+    SCOPED_TRACE(k.kindTag);
+    const _Params_RSS_ written = customRecord(k.kind);
+    std::vector<char> block(kPresetBlockDataSize, 0);
+    k.setBlock(block.data(), &written);
+    std::string text(block.data());
+    const size_t at = text.find("\rd\t-\r");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 3, 1, longList);
+    _Params_RSS_ read = test::factoryRecord(k.kind, 0);
+    k.getBlock(text.c_str(), &read, 0);
+    const char* list = k.kind == RSSKind::Expanded ? read.exceptCharsExp : read.exceptChars;
+    std::string expected;
+    for (int i = 0; i < 15; ++i) expected += "\xC3\xA9";  // what 31 bytes hold whole
+    EXPECT_EQ(std::string(list), expected);
+  }
+}
+
 TEST_F(DataBarTags, PresetBlockWithoutSecondPositionCentresBothTexts) {
   const _Params_RSS_ written = customRecord(RSSKind::Limited);
   std::vector<char> block(kPresetBlockDataSize, 0);

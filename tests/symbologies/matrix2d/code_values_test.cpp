@@ -149,9 +149,9 @@ TEST_F(CodeValues2D, TwoRecordsCheckedOneAfterTheOtherKeepTheirOwnCodes) {
   EXPECT_GT(b.appliedVersion, a.appliedVersion);
   EXPECT_GT(a.capacity, a.used);
   EXPECT_EQ(b.used, long(b.message.size()));
-  const QRCode published = publishedCode_QR(*other);
-  EXPECT_EQ(published.message, b.message);
-  EXPECT_EQ(published.parts, b.parts);
+  const QRCode again = makeupCode_QR(other.get());
+  EXPECT_EQ(again.message, b.message);
+  EXPECT_EQ(again.parts, b.parts);
 
   std::strcpy(dm->data, "123456");
   auto dm2 = std::make_unique<_Params_DataMatrix_>(*dm);

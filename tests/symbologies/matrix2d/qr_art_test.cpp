@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/art_tags.h"
+#include "foundation/composed_code.h"
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIText.h"
 #include "symbologies/matrix2d/qr_common.h"
@@ -33,9 +34,9 @@ struct Laid {
 };
 
 void layOut(_Params_QR_& r, Laid& out, const AIRealMatrix& m = {}, QRTextMetrics metrics = {3, 1}) {
-  long capacity = 0, used = 0;
-  ASSERT_TRUE(makeupCode_QR(&r, &capacity, &used));
-  ASSERT_EQ(encodeQRSymbols(r, publishedCode_QR(r), &out.symbols), kNoErr);
+  const QRCode code = makeupCode_QR(&r);
+  ASSERT_TRUE(code);
+  ASSERT_EQ(encodeQRSymbols(r, code, &out.symbols), kNoErr);
   out.pi.pathCount = qrPathCount(out.symbols);
   out.pi.textCount = r.text_f ? 1 : 0;
   ASSERT_EQ(setupBarcodePathInfo(&out.pi), kNoErr);
@@ -218,8 +219,9 @@ std::string printGrid(const std::vector<qr::QRSymbol>& symbols) {
 }
 
 std::vector<Decoded> generateAndRead(_Params_QR_& r) {
-  long capacity = 0, used = 0;
-  EXPECT_TRUE(makeupCode_QR(&r, &capacity, &used));
+  const QRCode code = makeupCode_QR(&r);
+  EXPECT_TRUE(code);
+  publishComposedCode("", "", code ? "?" : "");  // the ready mark, as the page publishes its check
   AIRealMatrix m;
   m.tx = 50;
   m.ty = 700;
@@ -243,7 +245,7 @@ TEST_F(QRArt, EveryModuleShapeIsReadByBothReaders) {
     qr->widthAdjust = shape == 3 ? 200 : 0;
     const std::vector<Decoded> read = generateAndRead(*qr);
     std::vector<qr::QRSymbol> symbols;
-    encodeQRSymbols(*qr, publishedCode_QR(*qr), &symbols);
+    encodeQRSymbols(*qr, makeupCode_QR(qr.get()), &symbols);
     SCOPED_TRACE(printGrid(symbols));
     for (const char* reader : {"zxing", "zbar"}) {
       SCOPED_TRACE(reader);
@@ -268,7 +270,7 @@ TEST_F(QRArt, EverySymbolOfALinkedSetIsRead) {
   qr->moduleSize = 2;
   const std::vector<Decoded> read = generateAndRead(*qr);
   std::vector<qr::QRSymbol> symbols;
-  encodeQRSymbols(*qr, publishedCode_QR(*qr), &symbols);
+  encodeQRSymbols(*qr, makeupCode_QR(qr.get()), &symbols);
   SCOPED_TRACE(printGrid(symbols));
   std::vector<std::pair<int, std::string>> parts;
   for (const Decoded& d : read)
@@ -329,7 +331,7 @@ TEST_F(QRArt, MicroQRBackgroundAndTextPosition) {
   ASSERT_TRUE(makeupCode_MicroQR(mqr.get(), &capacity, &used));
   EXPECT_EQ(mqr->appliedVersion, 1);
   qr::QRSymbol symbol;
-  ASSERT_EQ(encodeMicroQRSymbol(*mqr, publishedCode_MicroQR(*mqr), &symbol), kNoErr);
+  ASSERT_EQ(encodeMicroQRSymbol(*mqr, makeupCode_MicroQR(mqr.get()), &symbol), kNoErr);
   PI pi;
   pi.pathCount = 1 + qr::darkModuleCount(symbol);
   pi.textCount = 1;
@@ -353,7 +355,7 @@ TEST_F(QRArt, Model1SymbolIsDrawnModuleForModule) {
   AIRealMatrix m = at(0, 0);
   ASSERT_EQ(genBarcode_QR(qr.get(), &m, 0), kNoErr);
   std::vector<qr::QRSymbol> symbols;
-  ASSERT_EQ(encodeQRSymbols(*qr, publishedCode_QR(*qr), &symbols), kNoErr);
+  ASSERT_EQ(encodeQRSymbols(*qr, makeupCode_QR(qr.get()), &symbols), kNoErr);
   const qr::QRSymbol& s = symbols[0];
   EXPECT_EQ(s.grid.width(), 21);
   // Every dark module is one filled square at its place; the background first.
@@ -485,10 +487,10 @@ TEST_F(QRArt, HumanReadableTextOfTheSymbol) {
     qr->GS1QR_f = c.gs1;
     qr->GS1TextLines_f = c.lines;
     qr->font.fontSize = 6;
-    long capacity = 0, used = 0;
-    ASSERT_TRUE(makeupCode_QR(qr.get(), &capacity, &used));
-    EXPECT_NEAR(fillQRText(*qr, publishedCode_QR(*qr)), c.leading, 1e-9);
-    EXPECT_EQ(std::string(g->longOCRText), c.text);
+    const QRCode code = makeupCode_QR(qr.get());
+    ASSERT_TRUE(code);
+    EXPECT_NEAR(qrTextLeading(*qr), c.leading, 1e-9);
+    EXPECT_EQ(code.text, c.text);
   }
 }
 
@@ -540,6 +542,60 @@ TEST_F(QRArt, GeneratedBarcodeCarriesItsTextAndTags) {
   auto mback = std::make_unique<_Params_MicroQR_>();
   ASSERT_EQ(getTagParams_MicroQR(g->liveBCArt, mback.get(), false), kNoErr);
   EXPECT_STREQ(mback->data, "12345");
+}
+
+// A code carries its own symbol and text: drawn after the same record was checked again
+// with other data, it still shows the data it was made from, GS1 lines included.
+TEST_F(QRArt, ACodeMadeEarlierDrawsItsOwnSymbolAndTextAfterTheRecordIsCheckedAgain) {
+  struct Case {
+    const char* name;
+    bool micro;
+    short gs1;
+    std::string first, second;
+    std::string readBytes;  // what zxing reads from the first code's symbol
+    std::string text;       // the first code's text under the symbol
+  };
+  const std::vector<Case> cases = {
+      {"QR Code", false, 0, "FIRST CODE", "SECOND CODE WITH MORE DATA", "FIRST CODE", "FIRST CODE"},
+      {"GS1 QR, a line each", false, 1, "(01)04901234567894(10)AB", "(01)04901234567894(10)CDEF",
+       "0104901234567894" "10AB", "(01)04901234567894\r(10)AB"},
+      {"Micro QR Code", true, 0, "12345", "ABC", "12345", "12345"},
+  };
+  // The record checked with the first data, then again with the second; the first code drawn.
+  const auto drawFirst = [&](auto& r, const Case& c, auto makeup, auto genWith, int16_t symbologyCode) {
+    r.text_f = 1;
+    qr::setQRDefaultFont(&r.font);
+    type(r, c.first);
+    const QRCode first = makeup(&r);
+    type(r, c.second);
+    if (!first || !makeup(&r)) return kBadParameterErr;
+    AIRealMatrix m = at(60, 600);
+    g->replaceBCArt = nullptr;
+    return buildOnGlobalArt(symbologyCode, 0,
+                            [&](ArtBuildState& state) { return genWith(&r, first, &m, 0, state); });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qr->moduleSize = 2;
+    qr->GS1QR_f = c.gs1;
+    qr->GS1TextLines_f = c.gs1 ? 1 : 0;
+    mqr->moduleSize = 3;
+    const ASErr err =
+        c.micro ? drawFirst(*mqr, c, [](_Params_MicroQR_* r) { return makeupCode_MicroQR(r); },
+                            genBarcodeWith_MicroQR, kMicroQRSymbologyCode)
+                : drawFirst(*qr, c, [](_Params_QR_* r) { return makeupCode_QR(r); }, genBarcodeWith_QR,
+                            kQRSymbologyCode);
+    ASSERT_EQ(err, kNoErr);
+    ArtRenderOptions opt;
+    opt.dpi = 600;
+    std::vector<std::string> read;
+    for (const Decoded& d : readArtSymbols(g->liveBCArt, opt))
+      if (d.reader == "zxing") read.push_back(d.bytes);
+    EXPECT_EQ(read, std::vector<std::string>{c.readBytes});
+    std::vector<std::string> texts;
+    collectTexts(g->liveBCArt, &texts);
+    EXPECT_EQ(texts, std::vector<std::string>{c.text});
+  }
 }
 
 }  // namespace

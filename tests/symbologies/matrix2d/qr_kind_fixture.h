@@ -1,4 +1,4 @@
-// A host document, a global block with the QR work buffers, a temporary settings
+// A host document, a global block with the long text buffer, a temporary settings
 // folder and the QR family's table rows, for the QR Code and Micro QR kind tests.
 #pragma once
 
@@ -74,7 +74,6 @@ class QRKindTest : public DocTest {
     g = globals_.get();  // the foundation's fields live in the block once it exists
     foundationGlobals() = FoundationGlobals{};
     foundationGlobals().userSettingsPath = dir_.string() + "/";
-    g->rawData_QR = rawData_.data();
     g->longOCRText = longText_.data();
     ASSERT_EQ(registerQRSymbologies(), kNoErr);
     qr = std::make_unique<_Params_QR_>();
@@ -104,6 +103,13 @@ class QRKindTest : public DocTest {
   std::string composed() const {
     return std::string(reinterpret_cast<const char*>(g->composedCodeStr + 1), g->composedCodeStr[0]);
   }
+  // The ready mark the table's make-up of a record gives the page to publish: "?" or empty.
+  static std::string readyMark(_Params_QR_& r) {
+    return symbologyByPanelKind(kQRPanelKind)->ops.makeupCode(&r).code.composed;
+  }
+  static std::string readyMark(_Params_MicroQR_& r) {
+    return symbologyByPanelKind(kMicroQRPanelKind)->ops.makeupCode(&r).code.composed;
+  }
   AIRealMatrix at(double x, double y) const {
     AIRealMatrix m;
     m.tx = x;
@@ -113,7 +119,6 @@ class QRKindTest : public DocTest {
 
   std::filesystem::path dir_;
   std::unique_ptr<QuoxGlobals> globals_;
-  std::vector<char> rawData_ = std::vector<char>(65537, 0);
   std::vector<char> longText_ = std::vector<char>(65537, 0);
   std::unique_ptr<_Params_QR_> qr;
   std::unique_ptr<_Params_MicroQR_> mqr;

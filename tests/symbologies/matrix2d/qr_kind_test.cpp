@@ -49,14 +49,14 @@ TEST_F(QRKind, MakeUpMarksTheDataReadyAndFillsTheDataArea) {
   qr->linkCount = 3;
   long capacity = 0, used = 0;
   ASSERT_TRUE(makeupCode_QR(qr.get(), &capacity, &used));
-  EXPECT_EQ(composed(), "?");
+  EXPECT_EQ(readyMark(*qr), "?");
   EXPECT_EQ(qr->appliedLinkCount, 3);
-  EXPECT_EQ(g->qrDataAreaCount, 3);
+  const QRCode code = makeupCode_QR(qr.get());
+  EXPECT_EQ(code.parts.size(), 3u);
   std::string joined;
-  const QRCode published = publishedCode_QR(*qr);
-  for (const auto& p : published.parts) joined.append(p.begin(), p.end());
+  for (const auto& p : code.parts) joined.append(p.begin(), p.end());
   EXPECT_EQ(joined, "HELLO WORLD 0123456789");
-  EXPECT_EQ(std::string(published.message.begin(), published.message.end()), joined);
+  EXPECT_EQ(std::string(code.message.begin(), code.message.end()), joined);
   EXPECT_GT(qr->appliedVersion, 0);
 }
 
@@ -80,10 +80,9 @@ TEST_F(QRKind, MakeUpRefusesDataThatCannotBeEncoded) {
     qr->linkCount = c.linkCount;
     qr->mode = c.mode;
     qr->GS1QR_f = c.gs1;
-    g->composedCodeStr[0] = 1;
     long capacity = 0, used = 0;
     EXPECT_FALSE(makeupCode_QR(qr.get(), &capacity, &used));
-    EXPECT_EQ(composed(), "");
+    EXPECT_EQ(readyMark(*qr), "");
   }
 }
 
@@ -105,7 +104,7 @@ TEST_F(QRKind, MicroQRMakeUpChoosesTheSmallestVersion) {
     mqr->appliedVersion = -1;
     long capacity = 0, used = 0;
     EXPECT_EQ(makeupCode_MicroQR(mqr.get(), &capacity, &used), c.ok);
-    EXPECT_EQ(composed(), c.ok ? "?" : "");
+    EXPECT_EQ(readyMark(*mqr), c.ok ? "?" : "");
     EXPECT_EQ(mqr->appliedVersion, c.version);
   }
 }
@@ -404,29 +403,31 @@ TEST_F(QRFile, BytesOfTheChosenFileBecomeTheWorkBuffer) {
     *bom = true;
     return MakeFourCC("!eOF");
   };
-  ASSERT_EQ(readFile_QR(false, &encoding, detect), kNoErr);
+  QRDataFile file;
+  ASSERT_EQ(readFile_QR(false, &encoding, detect, &file), kNoErr);
   EXPECT_EQ(encoding, 1);
-  EXPECT_EQ(std::string(g->rawData_QR, size_t(g->rawDataLen_QR)), "A\r\nB");
-  EXPECT_EQ(std::string(g->dataPathName_QR), gChosenPath);
+  EXPECT_EQ(file.bytes, "A\r\nB");
+  EXPECT_EQ(file.path, gChosenPath);
   EXPECT_EQ(gDialogTitle, "読み込むファイルを開いてください。");
   EXPECT_EQ(gDialogFilter, "*.txt;*.tab;*.csv");
 
   // All types: no detection, the mark stays in the data.
-  ASSERT_EQ(readFile_QR(true, &encoding, detect), kNoErr);
+  ASSERT_EQ(readFile_QR(true, &encoding, detect, &file), kNoErr);
   EXPECT_EQ(gDialogFilter, "*");
-  EXPECT_EQ(g->rawDataLen_QR, 7);
+  EXPECT_EQ(file.bytes.size(), 7u);
 }
 
 TEST_F(QRFile, LongFilesAreCutAtTheBufferAndFailuresGiveTheirStatus) {
   gChosenPath = write(std::string(70000, 'x'));
-  ASSERT_EQ(readFile_QR(true, nullptr, nullptr), kNoErr);
-  EXPECT_EQ(g->rawDataLen_QR, 65535);
-  EXPECT_EQ(g->rawData_QR[65535], 0);
+  QRDataFile file;
+  ASSERT_EQ(readFile_QR(true, nullptr, nullptr, &file), kNoErr);
+  EXPECT_EQ(file.bytes, std::string(65535, 'x'));
 
   gChosenPath = (dir_ / "missing.txt").string();
-  EXPECT_EQ(readFile_QR(true, nullptr, nullptr), MakeFourCC("!oPn"));
+  EXPECT_EQ(readFile_QR(true, nullptr, nullptr, &file), MakeFourCC("!oPn"));
   gDialogStatus = kFileDialogCanceledErr;
-  EXPECT_EQ(readFile_QR(true, nullptr, nullptr), kFileDialogCanceledErr);
+  EXPECT_EQ(readFile_QR(true, nullptr, nullptr, &file), kFileDialogCanceledErr);
+  EXPECT_EQ(file.bytes.size(), 65535u);  // a failed read leaves what was read before
 }
 
 TEST(QRModeMarks, ResetModeDataFillsOnlyPositiveCounts) {
@@ -461,7 +462,7 @@ TEST_F(QRKind, ALinkCountOfZeroFromATagOrPresetIsRefused) {
     std::strcpy(r->data, r->dataUTF8);
     long capacity = 0, used = 0;
     EXPECT_FALSE(makeupCode_QR(r.get(), &capacity, &used));
-    EXPECT_EQ(composed(), "");
+    EXPECT_EQ(readyMark(*r), "");
   }
 }
 
