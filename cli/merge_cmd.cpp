@@ -302,6 +302,44 @@ int printSummary(const MergeArgs& a, const MergeOutcome& outcome, const std::vec
   return 0;
 }
 
+// Print jobs go into one PDF, through the safe writer: it takes the print file's
+// name only when the run ends with jobs printed. 0, or the exit code when it cannot
+// be opened.
+int openPrintFile(const MergeArgs& a, host::PdfJobFile& jobs) {
+  std::string message;
+  if (jobs.open(a.printFile, &message)) return fail(message.empty() ? "cannot write " + a.printFile : message);
+  host::setPrintFile(&jobs);
+  return 0;
+}
+
+// The template opened on the host, the run, its print file, document and closing
+// line; the exit code.
+int runOnHost(host::Host& host, MergeResponder& responder, const MergeArgs& a, const LayoutPanelArgs& p,
+              bool& memoryOut) {
+  if (const std::string started = startMergeHost(host, a.templatePath); !started.empty()) return fail(started);
+  host::PdfJobFile jobs;
+  if (!a.printFile.empty())
+    if (const int code = openPrintFile(a, jobs)) return code;
+  MergeOutcome outcome;
+  int code = reportRun(a, runMergeEvent(host, responder, a, p, outcome), outcome, memoryOut);
+  if (!a.printFile.empty()) code = finishPrintFile(a, jobs, outcome, code);
+  std::vector<std::string> pngPages;
+  if (!code && outcome.writeDocument && !a.output.empty()) code = writeDocumentOutput(a, pngPages, memoryOut);
+  if (!code && !(isLayoutPanelForm(p) && outcome.summary.empty())) code = printSummary(a, outcome, pngPages);
+  return code;
+}
+
+// The host shut down and its documents freed (or left to the exit when everything is
+// written and flushed: a document of ten thousand labels is freed at once there).
+void closeHost(std::unique_ptr<host::Host> host, bool memoryOut) {
+  // The plug-in's shutdown needs some of the memory the run's document holds.
+  if (memoryOut) host::closeAllDocuments();
+  host->shutdown();
+  if (documentsLeftToExit()) host::leaveAllDocumentsToExit();
+  host.reset();
+  host::closeAllDocuments();
+}
+
 int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   int checkCode = 0;
   if (std::string why = checkMergeOptions(a, p, checkCode); !why.empty()) return fail(why, checkCode);
@@ -323,49 +361,16 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   responder.progressHandler = [](const std::string&, long, long) { return gInterrupted != 0; };
   ui::setResponder(&responder);
   watchProgress(*host, a);
-  int code = 0;
-  const std::string started = startMergeHost(*host, a.templatePath);
-  if (!started.empty()) code = fail(started);
-  std::string message;
-  MergeOutcome outcome;
-  // Print jobs go into one PDF, through the safe writer: it takes the print file's
-  // name only when the run ends with jobs printed.
-  host::PdfJobFile jobs;
-  if (!code && !a.printFile.empty()) {
-    if (jobs.open(a.printFile, &message))
-      code = fail(message.empty() ? "cannot write " + a.printFile : message);
-    else
-      host::setPrintFile(&jobs);
-  }
   bool memoryOut = false;
-  if (!code) code = reportRun(a, runMergeEvent(*host, responder, a, p, outcome), outcome, memoryOut);
-  if (!a.printFile.empty()) code = finishPrintFile(a, jobs, outcome, code);
-  std::vector<std::string> pngPages;
-  if (!code && outcome.writeDocument && !a.output.empty()) code = writeDocumentOutput(a, pngPages, memoryOut);
-  if (!code && !(isLayoutPanelForm(p) && outcome.summary.empty())) code = printSummary(a, outcome, pngPages);
-  // The plug-in's shutdown needs some of the memory the run's document holds.
-  if (memoryOut) host::closeAllDocuments();
-  host->shutdown();
-  // Everything is written and flushed: a document of ten thousand labels is left to
-  // the exit, which frees it at once.
-  if (documentsLeftToExit()) host::leaveAllDocumentsToExit();
-  host.reset();
-  host::closeAllDocuments();
+  const int code = runOnHost(*host, responder, a, p, memoryOut);
+  closeHost(std::move(host), memoryOut);
   ui::setResponder(nullptr);
   std::signal(SIGINT, previous);
   return code;
 }
 
-void setupMerge(CLI::App& app, int& exitCode) {
-  auto a = std::make_shared<MergeArgs>();
-  auto p = std::make_shared<LayoutPanelArgs>();
-  CLI::App* cmd = app.add_subcommand("merge", "Fill a template from a data file: one page, added artboards, a batch of "
-                                              "files, a print run, serial numbers, scattered records or a free import");
-  cmd->footer(kMergeHelp);
-  cmd->add_option("template", a->templatePath, "Template document (SVG) with assigned objects")->required();
-  cmd->add_option("--data", a->dataPath, "TAB- or comma-separated data file, UTF-8 or Shift_JIS; - reads standard input (at most 256 MiB)");
-  cmd->add_option("-o,--output", a->output,
-                  "Output: .svg (the document), .pdf (a page per artboard) or .png (a file per artboard: 1_NAME.png ...)");
+// The cells of a page and what the copies keep.
+void addArrangementOptions(CLI::App* cmd, MergeArgs* a) {
   cmd->add_option("--columns", a->columns, "Cells per row, 1 to 1000 (default: the document's guide, else 1)")
       ->check(CLI::Range(1, kMaxColumnsOrRows));
   cmd->add_option("--rows", a->rows, "Cells per column, 1 to 1000")->check(CLI::Range(1, kMaxColumnsOrRows));
@@ -385,6 +390,10 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_flag("--skewers", a->skewers, "Skewer imposition: stacked pages keep the records in order");
   cmd->add_flag("--keep-tags", a->keepTags, "Filled copies keep their assignment tags");
   cmd->add_flag("--no-fit", a->noFit, "Do not fit texts to their frames");
+}
+
+// The data file's encoding, records and separator, and the PNG resolution.
+void addDataOptions(CLI::App* cmd, MergeArgs* a) {
   cmd->add_option("--encoding", a->encoding, "Data encoding: auto, utf-8 or shift_jis")
       ->check(CLI::IsMember({"auto", "utf-8", "shift_jis"}));
   cmd->add_option("--start", a->start, "First record (from 1)")->check(CLI::Range(1LL, 1LL << 62));
@@ -392,6 +401,10 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_option("--separator", a->separator, "auto, tab, comma, or lines (one field a line, with --free)")
       ->check(CLI::IsMember({"auto", "tab", "comma", "lines"}));
   cmd->add_option("--dpi", a->dpi, "Resolution of PNG output")->check(finiteNumber() & CLI::Range(1.0, 9600.0));
+}
+
+// One record, added artboards, a batch of files and its names, a print run.
+void addFormOptions(CLI::App* cmd, MergeArgs* a) {
   cmd->add_flag("--one-record", a->oneRecord, "Fill only the template's own place with one record");
   cmd->add_flag("--artboards", a->artboards, "One page per artboard, artboards added as the records need");
   cmd->add_option("--max-pages", a->maxPages, "At most this many pages in the run (artboards, or a batch's pages in all)")->check(CLI::Range(1, 32767));
@@ -416,6 +429,10 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_flag("--overwrite", a->overwrite, "Batch files may replace existing files");
   cmd->add_option("--print", a->printFile, "Batch print: every print job goes into this PDF");
   cmd->add_flag("--double-sided", a->doubleSided, "Print jobs of two pages");
+}
+
+// Serial numbers, duplicates, scattered records, a free import, and the mode pages' assignments.
+void addModeOptions(CLI::App* cmd, MergeArgs* a) {
   cmd->add_flag("--serial", a->serial, "Serial numbers: objects tagged <SN> count up copy after copy");
   cmd->add_option("--count", a->count,
                   "Serial copies, 1 to 10000000 (every cell of the 1000 artboards a document holds at most)")
@@ -435,6 +452,22 @@ void setupMerge(CLI::App& app, int& exitCode) {
   cmd->add_option("--assign-serial", a->assignSerial, "STEP: the --object objects take serial data counting by STEP");
   cmd->add_option("--assign-record", a->assignRecord, "REC:FIELD: the --object objects take that field of --data");
   cmd->add_flag("--unassign", a->unassign, "Remove the --serial or --scattered assignment of the --object objects");
+}
+
+void setupMerge(CLI::App& app, int& exitCode) {
+  auto a = std::make_shared<MergeArgs>();
+  auto p = std::make_shared<LayoutPanelArgs>();
+  CLI::App* cmd = app.add_subcommand("merge", "Fill a template from a data file: one page, added artboards, a batch of "
+                                              "files, a print run, serial numbers, scattered records or a free import");
+  cmd->footer(kMergeHelp);
+  cmd->add_option("template", a->templatePath, "Template document (SVG) with assigned objects")->required();
+  cmd->add_option("--data", a->dataPath, "TAB- or comma-separated data file, UTF-8 or Shift_JIS; - reads standard input (at most 256 MiB)");
+  cmd->add_option("-o,--output", a->output,
+                  "Output: .svg (the document), .pdf (a page per artboard) or .png (a file per artboard: 1_NAME.png ...)");
+  addArrangementOptions(cmd, a.get());
+  addDataOptions(cmd, a.get());
+  addFormOptions(cmd, a.get());
+  addModeOptions(cmd, a.get());
   cmd->add_flag("--quiet", a->quiet, "No progress");
   cmd->add_flag("--progress", a->progress, "Progress also for short runs");
   cmd->add_flag("--skip-bad", a->skipBad, "Exit 0 although barcodes or images were skipped or data fields held bytes not in the file's encoding");
