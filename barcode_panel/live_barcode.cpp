@@ -86,7 +86,20 @@ class PixelGridPause {
   bool wasOn_ = false;
 };
 
+const void* pageTagRecord(int16_t symbologyCode, int mergeFlag) {
+  if (!g) return nullptr;
+  if (mergeFlag == 1) return g->mergeBCParams;
+  const int16_t panelKind = panelKindOfSymbologyCode(symbologyCode);
+  return panelKind < 0 || panelKind >= kBarcodeKindCount ? nullptr : g->paramsSlots[panelKind];
+}
+
 }  // namespace
+
+ArtWorkArea pageArtArea() {
+  return {&g->replaceBCArt, &g->liveBCArt, &g->currentSymbologyCode, g->longOCRText, g->textBuffer4, pageTagRecord};
+}
+
+MadeCode pageShownCode() { return madeFromComposed(publishedComposedCode(), {}); }
 
 ASErr updateBC(int16_t kind, AIArtHandle group, AIArtHandle location) {
   if (!g->currentBCParams || g->composedCodeStr[0] == 0) return kBarcodeDataNotReadyErr;
@@ -94,7 +107,7 @@ ASErr updateBC(int16_t kind, AIArtHandle group, AIArtHandle location) {
   PixelGridPause pause(location != nullptr);
   const SymbologyKind* row = symbologyByPanelKind(kind);
   if (!row || !row->ops.generateBarcode) return kBadParameterErr;
-  const ASErr err = row->ops.generateBarcode(g->currentBCParams, location);
+  const ASErr err = row->ops.generateBarcode(g->currentBCParams, location, pageShownCode(), pageArtArea());
   if (!err) setUndoText_zlm(BarcodeMenuItemStr[kind], true, true);
   return err;
 }

@@ -4,12 +4,20 @@
 
 #include <cstdint>
 
+#include "foundation/art_builder.h"
 #include "host/sdk/AIArt.h"
 
 namespace quox {
 
 // updateBC found no record or no valid data to draw.
 constexpr ASErr kBarcodeDataNotReadyErr = MakeFourCC("!dat");
+
+// The page's art work area, in the global block (which must exist): the barcode to
+// replace, the long text and work buffer, the tag record of a code (its kind's page
+// record; the data merge's record with merge flag 1), the group made kept there.
+ArtWorkArea pageArtArea();
+// The code the page shows: its last check's published texts, ready when they compose one.
+MadeCode pageShownCode();
 
 // Makes the current record's barcode of a panel kind: a new one (group null), or
 // in place of group at its location object. Nothing drawn is never a success:

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "barcode_panel/live_barcode.h"
 #include "symbologies/matrix2d/dm_encode.h"
 #include "symbologies/matrix2d/dm_symbol.h"
 #include "symbologies/matrix2d/dm_tables.h"
@@ -139,7 +140,7 @@ BENCHMARK(BM_PDF417_100_MakeupAndLayout);
 // Whole generation: make-up, layout, art, tags, into a fresh document each time.
 template <class R>
 void generateInto(benchmark::State& state, bool (*makeup)(R*, float*),
-                  ASErr (*gen)(R*, const AIRealMatrix*, int), int16_t panelKind) {
+                  ASErr (*gen)(R*, const AIRealMatrix*, int, const quox::ArtWorkArea&), int16_t panelKind) {
   block2D();
   auto r = hundredCharacterRecord<R>();
   g->paramsSlots[panelKind] = r.get();
@@ -152,7 +153,7 @@ void generateInto(benchmark::State& state, bool (*makeup)(R*, float*),
     makeup(r.get(), nullptr);
     AIRealMatrix m;
     m.tx = 100, m.ty = 700;
-    gen(r.get(), &m, 0);
+    gen(r.get(), &m, 0, quox::pageArtArea());
   }
   quox::host::closeAllDocuments();
   g->paramsSlots[panelKind] = nullptr;

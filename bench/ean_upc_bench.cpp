@@ -20,6 +20,7 @@
 #include "symbologies/ean_upc/magazine.h"
 #include "symbologies/ean_upc/upca.h"
 #include "symbologies/ean_upc/upce.h"
+#include "barcode_panel/live_barcode.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void generateJAN13IntoDocument(benchmark::State& state) {
     char cd[2];
     makeupCode_JAN13(&r, cd);
     g->replaceBCArt = nullptr;
-    generateBarcode_JAN13(&r, nullptr);
+    generateBarcode_JAN13(&r, nullptr, quox::pageShownCode(), quox::pageArtArea());
     state.PauseTiming();
     if (g->replaceBCArt) sAIArt->DisposeArt(g->replaceBCArt);
     state.ResumeTiming();

@@ -18,6 +18,7 @@
 #include "symbologies/linear/linear_registry.h"
 #include "symbologies/linear/postal_module.h"
 #include "symbologies/linear/tof_module.h"
+#include "barcode_panel/live_barcode.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void BM_Code128IntoDocument(benchmark::State& state) {
     char cd[kCDTextSize];
     makeupCode_CODE128(r.get(), cd);
     g->replaceBCArt = nullptr;
-    generateBarcode_CODE128(r.get(), nullptr);
+    generateBarcode_CODE128(r.get(), nullptr, quox::pageShownCode(), quox::pageArtArea());
     state.PauseTiming();
     if (g->liveBCArt) sAIArt->DisposeArt(g->liveBCArt);
     g->liveBCArt = nullptr;

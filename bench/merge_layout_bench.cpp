@@ -19,6 +19,7 @@
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/register.h"
+#include "barcode_panel/live_barcode.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void makeTemplate() {
   m.tx = 20, m.ty = 2340;
   g->replaceBCArt = nullptr;
   g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
-  quox::genBarcodeOnGlobalArt(*jan, jan->symbologyCode, &r, code, m, 0);
+  quox::genBarcodeInArea(quox::pageArtArea(), *jan, jan->symbologyCode, &r, code, m, 0);
   g->paramsSlots[0] = nullptr;
   sAITag->SetTag(g->replaceBCArt, "ZLM_kvrpd_Assign_L", kTagString, "4");
   sAIArt->SetArtUserAttr(g->replaceBCArt, kArtSelected, kArtSelected);

@@ -29,6 +29,7 @@
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/register.h"
+#include "barcode_panel/live_barcode.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void makeTemplate() {
   m.tx = 2, m.ty = 124;
   g->replaceBCArt = nullptr;
   g->paramsSlots[0] = &r;
-  quox::genBarcodeOnGlobalArt(*jan, jan->symbologyCode, &r, code, m, 0);
+  quox::genBarcodeInArea(quox::pageArtArea(), *jan, jan->symbologyCode, &r, code, m, 0);
   g->paramsSlots[0] = nullptr;
   sAITag->SetTag(g->replaceBCArt, quox::kAssignTagKey_L, kTagString, "4");
   sAIArt->SetArtUserAttr(g->replaceBCArt, kArtSelected, kArtSelected);

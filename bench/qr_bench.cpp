@@ -49,6 +49,7 @@ BENCHMARK(BM_QRVersion40);
 #include "host/sdk/DocumentSuites.h"
 #include "foundation/quox_globals.h"
 #include "symbologies/matrix2d/qr_layout.h"
+#include "barcode_panel/live_barcode.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void BM_QRGenerateIntoDocument100BytesLevelM(benchmark::State& state) {
   AIRealMatrix m;
   for (auto _ : state) {
     g->replaceBCArt = g->liveBCArt;  // each run replaces the last barcode
-    const ASErr err = quox::buildOnGlobalArt(quox::kQRSymbologyCode, 0, [&](quox::ArtBuildState& art) {
+    const ASErr err = quox::buildInArea(quox::pageArtArea(), quox::kQRSymbologyCode, 0, [&](quox::ArtBuildState& art) {
       return quox::genBarcodeWith_QR(r.get(), code, &m, 0, art);
     });
     if (err) state.SkipWithError("generation failed");

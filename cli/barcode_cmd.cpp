@@ -242,7 +242,7 @@ bool isUTF8Text(const std::string& s) {
 // ---- what was encoded ----------------------------------------------------------
 
 std::string composedCode() {
-  if (!composedCodeReady()) return {};
+  if (!g || g->composedCodeStr[0] == 0) return {};
   return std::string(reinterpret_cast<const char*>(g->composedCodeStr + 1), g->composedCodeStr[0]);
 }
 

@@ -14,7 +14,6 @@
 #include "foundation/data_report.h"
 #include "foundation/text_art.h"
 #include "host/sdk/AIDocument.h"
-#include "foundation/quox_globals.h"
 
 namespace quox {
 
@@ -393,41 +392,33 @@ ASErr transAIObjectsWith(const Params_MakeupBC* request, PI* pi, int mergeFlag, 
   return result;
 }
 
-ArtBuildState globalArtBuildState(int16_t symbologyCode, int mergeFlag) {
+ArtBuildState artBuildStateIn(const ArtWorkArea& area, int16_t symbologyCode, int mergeFlag) {
   ArtBuildState state;
-  g->currentSymbologyCode = symbologyCode;
+  if (area.currentSymbologyCode) *area.currentSymbologyCode = symbologyCode;
   state.currentSymbologyCode = symbologyCode;
   state.mergeFlag = mergeFlag;
-  state.replaceBCArt = g->replaceBCArt;
-  state.liveBCArt = g->liveBCArt;
-  state.longOCRText = g->longOCRText;
-  state.textBuffer = g->textBuffer4;
-  state.tagRecord = barcodeTagRecord(symbologyCode, mergeFlag);
+  state.replaceBCArt = area.replaceBCArt ? *area.replaceBCArt : nullptr;
+  state.liveBCArt = area.liveBCArt ? *area.liveBCArt : nullptr;
+  state.longOCRText = area.longOCRText;
+  state.textBuffer = area.textBuffer;
+  state.tagRecord = area.tagRecord ? area.tagRecord(symbologyCode, mergeFlag) : nullptr;
   return state;
 }
 
-void keepBuiltArt(const ArtBuildState& state) {
-  g->replaceBCArt = state.replaceBCArt;
-  g->liveBCArt = state.liveBCArt;
+void keepBuiltArt(const ArtWorkArea& area, const ArtBuildState& state) {
+  if (area.replaceBCArt) *area.replaceBCArt = state.replaceBCArt;
+  if (area.liveBCArt) *area.liveBCArt = state.liveBCArt;
 }
 
-bool globalBlockReady() { return g != nullptr; }
-
-MadeGroup genBarcodeOnGlobalArt(const SymbologyKind& kind, int16_t symbologyCode, void* record, const MadeCode& code,
-                                const AIRealMatrix& matrix, int mergeFlag) {
+MadeGroup genBarcodeInArea(const ArtWorkArea& area, const SymbologyKind& kind, int16_t symbologyCode, void* record,
+                           const MadeCode& code, const AIRealMatrix& matrix, int mergeFlag) {
   if (!kind.ops.genBarcode) return {kBadParameterErr, nullptr};
   MadeGroup made{kBadParameterErr, nullptr};
-  buildOnGlobalArt(symbologyCode, mergeFlag, [&](ArtBuildState& state) {
+  buildInArea(area, symbologyCode, mergeFlag, [&](ArtBuildState& state) {
     made = kind.ops.genBarcode(record, code, matrix, state);
     return made.err;
   });
   return made;
-}
-
-ASErr transAIObjects(Params_MakeupBC* request, PI* pi, int mergeFlag) {
-  return buildOnGlobalArt(g ? g->currentSymbologyCode : -1, mergeFlag, [&](ArtBuildState& state) {
-    return transAIObjectsWith(request, pi, mergeFlag, &state);
-  });
 }
 
 }  // namespace quox

@@ -33,40 +33,41 @@ void setAssignedTagsCopier(AssignedTagsCopier copier);
 // Builds the group. On failure nothing of the new group stays in the document, the
 // replaced barcode stays, and the state's art references keep their values.
 ASErr transAIObjectsWith(const Params_MakeupBC* request, PI* pi, int mergeFlag, ArtBuildState* state);
-// The same on the global block: reads currentSymbologyCode, replaceBCArt,
-// longOCRText and textBuffer4, tags from mergeBCParams (mergeFlag 1) or the kind's
-// panel record, and writes replaceBCArt and liveBCArt. 'PARM' without a block.
-ASErr transAIObjects(Params_MakeupBC* request, PI* pi, int mergeFlag);
 
-// The state a generation for the page or the data merge builds on: the global
-// block's art to replace, texts and work buffer, and the tag record of the code's
-// panel record (mergeBCParams with mergeFlag 1). Records the code as the block's
-// current one. Needs the block.
-ArtBuildState globalArtBuildState(int16_t symbologyCode, int mergeFlag);
-// The group a generation made (or the art it keeps replacing) back into the block.
-void keepBuiltArt(const ArtBuildState& state);
+// Where a generation's art state comes from and where what it made is kept: the work
+// area of the caller that owns it (the page's and the data merge's lie in the global
+// block), handed down explicitly.
+struct ArtWorkArea {
+  AIArtHandle* replaceBCArt = nullptr;       // the group to replace; takes the new group
+  AIArtHandle* liveBCArt = nullptr;          // takes the new group
+  int16_t* currentSymbologyCode = nullptr;   // takes the code a generation draws
+  const char* longOCRText = nullptr;         // the long human-readable text
+  char* textBuffer = nullptr;                // UTF-16 work buffer of kTextBufferBytes; null: the builder's own
+  // The record whose settings the new group's tags store, by the code drawn and the
+  // merge flag (1: the data merge's template record).
+  const void* (*tagRecord)(int16_t symbologyCode, int mergeFlag) = nullptr;
+};
+
+// The state a generation of a code builds on in an area (the code recorded as its current one).
+ArtBuildState artBuildStateIn(const ArtWorkArea& area, int16_t symbologyCode, int mergeFlag);
+// The group a generation made (or the art it keeps replacing) back into the area.
+void keepBuiltArt(const ArtWorkArea& area, const ArtBuildState& state);
 // What a generation on `state` made: its status and, when it succeeded, the new group.
 inline MadeGroup madeGroupOf(ASErr err, const ArtBuildState& state) {
   return {err, err == kNoErr ? state.liveBCArt : nullptr};
 }
-// Whether the global block exists.
-bool globalBlockReady();
-// Runs build(state) on the global block's state and keeps what it made there;
-// 'PARM' without a block.
+// Runs build(state) on the area's state for a code and keeps what it made in the area.
 template <class Build>
-ASErr buildOnGlobalArt(int16_t symbologyCode, int mergeFlag, Build&& build) {
-  if (!globalBlockReady()) return kBadParameterErr;
-  ArtBuildState state = globalArtBuildState(symbologyCode, mergeFlag);
+ASErr buildInArea(const ArtWorkArea& area, int16_t symbologyCode, int mergeFlag, Build&& build) {
+  ArtBuildState state = artBuildStateIn(area, symbologyCode, mergeFlag);
   const ASErr err = build(state);
-  keepBuiltArt(state);
+  keepBuiltArt(area, state);
   return err;
 }
-
-// A kind's generation of a made code at `matrix` on the global block's art state,
-// which keeps the group made (liveBCArt, replaceBCArt); for the page and the data merge,
-// which own the block. 'PARM' without a block or without the kind's operation.
-MadeGroup genBarcodeOnGlobalArt(const SymbologyKind& kind, int16_t symbologyCode, void* record, const MadeCode& code,
-                                const AIRealMatrix& matrix, int mergeFlag);
+// A kind's generation of a made code at `matrix` in an area, which keeps the group made.
+// 'PARM' without the kind's operation.
+MadeGroup genBarcodeInArea(const ArtWorkArea& area, const SymbologyKind& kind, int16_t symbologyCode, void* record,
+                           const MadeCode& code, const AIRealMatrix& matrix, int mergeFlag);
 
 // The colour a slot paints with: its stored colour (named colours found again by
 // name) when colorSW is set, else grey at grayScale.

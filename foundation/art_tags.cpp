@@ -15,7 +15,6 @@
 #include "foundation/pstring.h"
 #include "foundation/symbology_table.h"
 #include "host/sdk/AIDocument.h"
-#include "foundation/quox_globals.h"
 
 namespace quox {
 
@@ -399,17 +398,6 @@ ASErr setBarcodeSpecTagFromRecord(AIArtHandle art, int16_t symbologyCode, const 
   const SymbologyKind* kind = symbologyByCode(symbologyCode);
   if (!kind || !kind->ops.setTagParams || !record) return kNoErr;
   return kind->ops.setTagParams(art, record);
-}
-
-const void* barcodeTagRecord(int16_t symbologyCode, int mergeFlag) {
-  if (!g) return nullptr;
-  if (mergeFlag == 1) return g->mergeBCParams;
-  const int16_t panelKind = panelKindOfSymbologyCode(symbologyCode);
-  return panelKind < 0 || panelKind >= kBarcodeKindCount ? nullptr : g->paramsSlots[panelKind];
-}
-
-ASErr setBarcodeSpecTag(AIArtHandle art, int16_t symbologyCode, int mergeFlag) {
-  return setBarcodeSpecTagFromRecord(art, symbologyCode, barcodeTagRecord(symbologyCode, mergeFlag));
 }
 
 ASErr getBarcodeKind(AIArtHandle art, int16_t* code) {

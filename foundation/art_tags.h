@@ -78,11 +78,6 @@ ASErr setKindTag(AIArtHandle art, const SymbologyKind& kind);
 // without a kind, or a kind without a writer, write the marker only.
 ASErr setBarcodeSpecTagFromRecord(AIArtHandle art, int16_t symbologyCode, const void* record);
 ASErr setMarkerTag(AIArtHandle art, const char* value);
-// The same with the record of the global block: the data merge's mergeBCParams when
-// mergeFlag is 1, else the kind's panel record; no block, no record: the marker only.
-ASErr setBarcodeSpecTag(AIArtHandle art, int16_t symbologyCode, int mergeFlag);
-// The record setBarcodeSpecTag stores for a code, or null.
-const void* barcodeTagRecord(int16_t symbologyCode, int mergeFlag);
 
 // The symbology code from the last kind-shaped tag name; -1 when none is known.
 ASErr getBarcodeKind(AIArtHandle art, int16_t* code);

@@ -7,7 +7,7 @@
 //   static MadeCode makeup(Record*);                    the code the data makes
 //   static double width(const Record*);                 mm at 100 %
 //   static MadeGroup gen(Record*, const MadeCode&, const AIRealMatrix&, ArtBuildState&);
-//   static ASErr generate(Record*, AIArtHandle frameArt);
+//   static ASErr generate(Record*, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea&);
 //   static ASErr setTags(AIArtHandle, const Record*);
 //   static ASErr getTags(AIArtHandle, Record*, bool dataOnly);
 //   static void setBlock(char* block, const Record*);
@@ -29,7 +29,9 @@ namespace quox {
 template <class R, auto Generate, auto SetTags, auto GetTags, auto SetBlock, auto GetBlock>
 struct NamedKindStorage {
   using Record = R;
-  static ASErr generate(R* r, AIArtHandle frameArt) { return Generate(r, frameArt); }
+  static ASErr generate(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+    return Generate(r, frameArt, shown, area);
+  }
   static ASErr setTags(AIArtHandle art, const R* r) { return SetTags(art, r); }
   static ASErr getTags(AIArtHandle art, R* r, bool dataOnly) { return GetTags(art, r, dataOnly); }
   static void setBlock(char* block, const R* r) { SetBlock(block, r); }
@@ -50,7 +52,9 @@ SymbologyOps kindOps() {
   ops.genBarcode = [](void* r, const MadeCode& code, const AIRealMatrix& matrix, ArtBuildState& state) {
     return K::gen(static_cast<R*>(r), code, matrix, state);
   };
-  ops.generateBarcode = [](void* r, AIArtHandle frameArt) { return K::generate(static_cast<R*>(r), frameArt); };
+  ops.generateBarcode = [](void* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+    return K::generate(static_cast<R*>(r), frameArt, shown, area);
+  };
   ops.setTagParams = [](AIArtHandle art, const void* r) { return K::setTags(art, static_cast<const R*>(r)); };
   ops.getTagParams = [](AIArtHandle art, void* r, bool dataOnly) {
     return K::getTags(art, static_cast<R*>(r), dataOnly);

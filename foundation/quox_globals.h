@@ -159,8 +159,3 @@ extern QuoxGlobals* g;
 // The QR data area: cleared at first use; its blocks freed at release.
 void initQRData();
 void resetQRDataArea();
-
-namespace quox {
-// A data check left a composed code, so a generator has something to draw.
-inline bool composedCodeReady() { return g && g->composedCodeStr[0] != 0; }
-}  // namespace quox

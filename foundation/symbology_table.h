@@ -22,6 +22,7 @@ using BarcodeCtrlrMaker = QUOX4PanelCtrlr* (*)(ai_int16 kind, void** slot);
 namespace quox {
 
 struct ArtBuildState;
+struct ArtWorkArea;
 
 // The barcode kinds by their panel-kind number, the menu's numbering and the index of
 // every per-kind slot; the values are what the stored menu order and records hold.
@@ -61,8 +62,10 @@ struct SymbologyOps {
   // Draws a code the kind's make-up returned at a placement matrix on an art state
   // (its mergeFlag 1: for the data merge's template); the state takes the new group.
   MadeGroup (*genBarcode)(void* record, const MadeCode& code, const AIRealMatrix& matrix, ArtBuildState& state) = nullptr;
-  // Generate in place of frameArt, or as a new barcode when it is null.
-  ASErr (*generateBarcode)(void* record, AIArtHandle frameArt) = nullptr;
+  // Generate in place of frameArt, or as a new barcode when it is null, in the caller's
+  // art work area: nothing while the code the caller shows is not ready, else the
+  // record's data checked again (an error when they no longer make a code) and drawn.
+  ASErr (*generateBarcode)(void* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) = nullptr;
   ASErr (*setTagParams)(AIArtHandle art, const void* record) = nullptr;
   ASErr (*getTagParams)(AIArtHandle art, void* record, bool dataOnly) = nullptr;
   void (*setPresetBlockData)(char* block, const void* record) = nullptr;

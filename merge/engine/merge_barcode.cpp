@@ -8,6 +8,7 @@
 #include <new>
 #include <type_traits>
 
+#include "foundation/art_builder.h"
 #include "foundation/art_tags.h"
 #include "foundation/charset.h"
 #include "foundation/check_digits.h"
@@ -386,6 +387,18 @@ void TemplateBarcodeReads::keepFrame(int16_t code, const void* record, size_t si
 
 namespace {
 
+// The data merge draws a template's barcode in the global block's art work area,
+// tagged from the template's record it keeps in mergeBCParams. PARM without the block.
+const void* mergeTagRecord(int16_t, int) { return g->mergeBCParams; }
+
+MadeGroup genBarcodeOnMergeArt(const SymbologyKind& kind, int16_t code, void* record, const MadeCode& made,
+                               const AIRealMatrix& m) {
+  if (!g) return {kBadParameterErr, nullptr};
+  const ArtWorkArea area{&g->replaceBCArt, &g->liveBCArt, &g->currentSymbologyCode, g->longOCRText, g->textBuffer4,
+                         mergeTagRecord};
+  return genBarcodeInArea(area, kind, code, record, made, m, 1);
+}
+
 // The location frame of a barcode group: the art below it marked "Loc".
 AIArtHandle locationIn(AIArtHandle group) {
   AIArtHandle child = nullptr;
@@ -497,7 +510,7 @@ std::pair<double, double> naturalFrame(AIArtHandle templ, int16_t code, const vo
   entry->setArt(block, templ);
   if (g) g->replaceBCArt = g->liveBCArt = nullptr;
   if (const MadeCode made = kind->ops.makeupCode(block)) {
-    const MadeGroup group = genBarcodeOnGlobalArt(*kind, code, block, made, m, 1);
+    const MadeGroup group = genBarcodeOnMergeArt(*kind, code, block, made, m);
     if (group.err == kNoErr && group.group) {
       sides = frameSides(locationIn(group.group));
       sAIArt->DisposeArt(group.group);
@@ -546,7 +559,7 @@ ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string*
   if (!composed) return -1;
   // No group left from an earlier run is replaced.
   if (g) g->replaceBCArt = g->liveBCArt = nullptr;
-  const MadeGroup made = genBarcodeOnGlobalArt(*kind, code, params.block, composed, m, 1);
+  const MadeGroup made = genBarcodeOnMergeArt(*kind, code, params.block, composed, m);
   const auto resized = [](double s) { return std::fabs(s - 1) > 1e-6; };
   if (made.err == kNoErr && made.group && (resized(scale.first) || resized(scale.second)))
     scaleInPlacement(made.group, m, scale.first, scale.second);

@@ -59,16 +59,17 @@ ASErr generateWith(const _Params_RSS_* r, const DataBarCode& code, const AIRealM
 // The record's code made up and drawn on the global block's art state (tagged from the
 // kind's panel or merge record).
 ASErr generate(_Params_RSS_* r, const AIRealMatrix* matrix, int replace, MakeupFn makeup, FormFn form,
-               int16_t symbologyCode) {
+               int16_t symbologyCode, const ArtWorkArea& area) {
   if (!r) return kBadParameterErr;
   const DataBarCode code = makeup(r, nullptr);
-  return buildOnGlobalArt(symbologyCode, replace, [&](ArtBuildState& state) {
+  return buildInArea(area, symbologyCode, replace, [&](ArtBuildState& state) {
     return generateWith(r, code, matrix, replace, form, state);
   });
 }
 
-ASErr regenerate(_Params_RSS_* r, AIArtHandle location, int16_t symbologyCode, MakeupFn makeup, FormFn form) {
-  if (!r || !composedCodeReady()) return kNoErr;  // no valid data ready
+ASErr regenerate(_Params_RSS_* r, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area,
+                 int16_t symbologyCode, MakeupFn makeup, FormFn form) {
+  if (!r || !shown.ready) return kNoErr;  // no valid data ready
   AIRealMatrix m;
   if (!location || getLocateAngleOfBarcodeFrame(location, &m, symbologyCode) != kNoErr)
     if (ASErr err = getOutputLocation(nullptr, &m)) return err;
@@ -78,13 +79,13 @@ ASErr regenerate(_Params_RSS_* r, AIArtHandle location, int16_t symbologyCode, M
     clearPublishedCode();  // the page's data no longer make a code
     return -1;
   }
-  return buildOnGlobalArt(symbologyCode, 0,
+  return buildInArea(area, symbologyCode, 0,
                           [&](ArtBuildState& state) { return generateWith(r, code, &m, 0, form, state); });
 }
 
 // One DataBar kind for the kind table (kindOps): its typed operations.
 template <ASErr (*Setup)(_Params_RSS_*), MakeupFn Makeup,
-          double (*Width)(const _Params_RSS_*, double*), FormFn Form, ASErr (*Regen)(_Params_RSS_*, AIArtHandle),
+          double (*Width)(const _Params_RSS_*, double*), FormFn Form, ASErr (*Regen)(_Params_RSS_*, AIArtHandle, const MadeCode&, const ArtWorkArea&),
           ASErr (*SetTags)(AIArtHandle, const _Params_RSS_*), ASErr (*GetTags)(AIArtHandle, _Params_RSS_*, bool),
           void (*SetBlock)(char*, const _Params_RSS_*), void (*GetBlock)(const char*, _Params_RSS_*, ai_int16)>
 struct DataBarKindOps : NamedKindStorage<_Params_RSS_, Regen, SetTags, GetTags, SetBlock, GetBlock> {
@@ -107,24 +108,24 @@ struct DataBarKindOps : NamedKindStorage<_Params_RSS_, Regen, SetTags, GetTags, 
 
 }  // namespace
 
-ASErr genBarcode_RSS14(_Params_RSS_* r, const AIRealMatrix* m, int replace) {
-  return generate(r, m, replace, makeupCode_RSS14, formRSS14, kCodeRSS14);
+ASErr genBarcode_RSS14(_Params_RSS_* r, const AIRealMatrix* m, int replace, const ArtWorkArea& area) {
+  return generate(r, m, replace, makeupCode_RSS14, formRSS14, kCodeRSS14, area);
 }
-ASErr genBarcode_RSSLim(_Params_RSS_* r, const AIRealMatrix* m, int replace) {
-  return generate(r, m, replace, makeupCode_RSSLim, formRSSLim, kCodeRSSLim);
+ASErr genBarcode_RSSLim(_Params_RSS_* r, const AIRealMatrix* m, int replace, const ArtWorkArea& area) {
+  return generate(r, m, replace, makeupCode_RSSLim, formRSSLim, kCodeRSSLim, area);
 }
-ASErr genBarcode_RSSExp(_Params_RSS_* r, const AIRealMatrix* m, int replace) {
-  return generate(r, m, replace, makeupCode_RSSExp, formRSSExp, kCodeRSSExp);
+ASErr genBarcode_RSSExp(_Params_RSS_* r, const AIRealMatrix* m, int replace, const ArtWorkArea& area) {
+  return generate(r, m, replace, makeupCode_RSSExp, formRSSExp, kCodeRSSExp, area);
 }
 
-ASErr generateBarcode_RSS14(_Params_RSS_* r, AIArtHandle location) {
-  return regenerate(r, location, kCodeRSS14, makeupCode_RSS14, formRSS14);
+ASErr generateBarcode_RSS14(_Params_RSS_* r, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area) {
+  return regenerate(r, location, shown, area, kCodeRSS14, makeupCode_RSS14, formRSS14);
 }
-ASErr generateBarcode_RSSLim(_Params_RSS_* r, AIArtHandle location) {
-  return regenerate(r, location, kCodeRSSLim, makeupCode_RSSLim, formRSSLim);
+ASErr generateBarcode_RSSLim(_Params_RSS_* r, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area) {
+  return regenerate(r, location, shown, area, kCodeRSSLim, makeupCode_RSSLim, formRSSLim);
 }
-ASErr generateBarcode_RSSExp(_Params_RSS_* r, AIArtHandle location) {
-  return regenerate(r, location, kCodeRSSExp, makeupCode_RSSExp, formRSSExp);
+ASErr generateBarcode_RSSExp(_Params_RSS_* r, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area) {
+  return regenerate(r, location, shown, area, kCodeRSSExp, makeupCode_RSSExp, formRSSExp);
 }
 
 ASErr registerDataBarSymbologies() {

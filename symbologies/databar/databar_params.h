@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
 #include "foundation/composed_code.h"
 #include "foundation/symbology_table.h"
@@ -120,13 +121,13 @@ ASErr formCCA(const CCCheckOutput& component, AIRealPoint& point, PI* pi, int64_
               double rowHeight);
 
 // Generation at a placement matrix; `replace` goes to the art builder as its merge flag.
-ASErr genBarcode_RSS14(_Params_RSS_* record, const AIRealMatrix* matrix, int replace);
-ASErr genBarcode_RSSLim(_Params_RSS_* record, const AIRealMatrix* matrix, int replace);
-ASErr genBarcode_RSSExp(_Params_RSS_* record, const AIRealMatrix* matrix, int replace);
+ASErr genBarcode_RSS14(_Params_RSS_* record, const AIRealMatrix* matrix, int replace, const ArtWorkArea& area);
+ASErr genBarcode_RSSLim(_Params_RSS_* record, const AIRealMatrix* matrix, int replace, const ArtWorkArea& area);
+ASErr genBarcode_RSSExp(_Params_RSS_* record, const AIRealMatrix* matrix, int replace, const ArtWorkArea& area);
 // Live regeneration at the place of `location`, or at the output location.
-ASErr generateBarcode_RSS14(_Params_RSS_* record, AIArtHandle location);
-ASErr generateBarcode_RSSLim(_Params_RSS_* record, AIArtHandle location);
-ASErr generateBarcode_RSSExp(_Params_RSS_* record, AIArtHandle location);
+ASErr generateBarcode_RSS14(_Params_RSS_* record, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area);
+ASErr generateBarcode_RSSLim(_Params_RSS_* record, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area);
+ASErr generateBarcode_RSSExp(_Params_RSS_* record, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area);
 
 // Art tags and preset blocks.
 ASErr setTagParams_RSS14(AIArtHandle art, const _Params_RSS_* record);

@@ -161,16 +161,16 @@ ASErr genBookWith(const quox::_Params_BOOK_* r, const quox::ComposedCode& code, 
   return quox::transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
 }
 
-ASErr genBarcode_BOOK(quox::_Params_BOOK_* r, const AIRealMatrix* matrix, int mergeFlag) {
+ASErr genBarcode_BOOK(quox::_Params_BOOK_* r, const AIRealMatrix* matrix, int mergeFlag, const quox::ArtWorkArea& area) {
   if (!r || !matrix) return kBadParameterErr;
   const quox::ComposedCode code = quox::publishedComposedCode();
-  return quox::buildOnGlobalArt(bookRow().symbologyCode, mergeFlag, [&](quox::ArtBuildState& state) {
+  return quox::buildInArea(area, bookRow().symbologyCode, mergeFlag, [&](quox::ArtBuildState& state) {
     return genBookWith(r, code, matrix, mergeFlag, state);
   });
 }
 
-ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt) {
-  if (!r || composedCode().empty()) return kNoErr;
+ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt, const quox::MadeCode& shown, const quox::ArtWorkArea& area) {
+  if (!r || !shown.ready) return kNoErr;
   AIRealMatrix matrix;
   int16_t type = 0;
   if (frameArt) {
@@ -184,7 +184,7 @@ ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt) {
   char cd[11], part1[11], part2[11];
   const quox::ComposedCode code = makeupCode_BOOK(r, cd, part1, part2);
   if (!code) return -1;
-  return quox::buildOnGlobalArt(bookRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {
+  return quox::buildInArea(area, bookRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {
     return genBookWith(r, code, &matrix, 0, state);
   });
 }

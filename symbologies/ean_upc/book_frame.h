@@ -2,6 +2,7 @@
 // and make-up into the global block, full size, layout, generation, tags and preset blocks.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
@@ -37,12 +38,12 @@ quox::ComposedCode makeupCode_BOOK(const quox::_Params_BOOK_* record, char* ISBN
 void calcFullSize_BOOK(const quox::_Params_BOOK_* record, double* width, double* height);
 ASErr formBOOK(const quox::_Params_BOOK_* record, const quox::ComposedCode& code, quox::PI* pi,
                const AIRealMatrix* matrix);
-ASErr genBarcode_BOOK(quox::_Params_BOOK_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcode_BOOK(quox::_Params_BOOK_* record, const AIRealMatrix* matrix, int mergeFlag, const quox::ArtWorkArea& area);
 // A code drawn at a matrix on an explicit art-build state.
 ASErr genBookWith(const quox::_Params_BOOK_* record, const quox::ComposedCode& code, const AIRealMatrix* matrix,
                   int mergeFlag, quox::ArtBuildState& state);
 // The frame may be a barcode's location path or a point text the book code is placed on.
-ASErr generateBarcode_BOOK(quox::_Params_BOOK_* record, AIArtHandle frameArt);
+ASErr generateBarcode_BOOK(quox::_Params_BOOK_* record, AIArtHandle frameArt, const quox::MadeCode& shown, const quox::ArtWorkArea& area);
 ASErr setTagParams_BOOK(AIArtHandle art, const quox::_Params_BOOK_* record);
 ASErr getTagParams_BOOK(AIArtHandle art, quox::_Params_BOOK_* record, bool dataOnly);
 void setPresetBlockData_BOOK(char* block, const void* record);

@@ -297,22 +297,22 @@ ASErr genEanUpcWith(const EanUpcKindInfo& info, const R* r, const ComposedCode& 
   return transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
 }
 
-ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, R* r, const AIRealMatrix* matrix, int mergeFlag) {
+ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, R* r, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
   if (!r || !matrix) return kBadParameterErr;
   const ComposedCode code = publishedComposedCode();
-  return buildOnGlobalArt(rowOf(info).symbologyCode, mergeFlag, [&](ArtBuildState& state) {
+  return buildInArea(area, rowOf(info).symbologyCode, mergeFlag, [&](ArtBuildState& state) {
     return genEanUpcWith(info, r, code, matrix, mergeFlag, state);
   });
 }
 
-ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, R* r, AIArtHandle frameArt) {
-  if (!r || composedCode().empty()) return kNoErr;
+ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  if (!r || !shown.ready) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = placementFor(frameArt, rowOf(info).symbologyCode, &matrix)) return err;
   char cdText[2];
   const ComposedCode code = makeupCodeEanUpc(info, r, cdText);
   if (!code) return -1;
-  return buildOnGlobalArt(rowOf(info).symbologyCode, 0, [&](ArtBuildState& state) {
+  return buildInArea(area, rowOf(info).symbologyCode, 0, [&](ArtBuildState& state) {
     return genEanUpcWith(info, r, code, &matrix, 0, state);
   });
 }
@@ -372,11 +372,11 @@ quox::ComposedCode makeupCode_JAN13(quox::_Params_EANUPC_* r, char* cdText) {
   return quox::ean_upc::makeupCodeEanUpc(quox::ean_upc::kJAN13Info, r, cdText);
 }
 double calcFullWidth_JAN13(const quox::_Params_EANUPC_* r) { return quox::ean_upc::calcFullWidthEanUpc(quox::ean_upc::kJAN13Info, r); }
-ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag) {
-  return quox::ean_upc::genBarcodeEanUpc(quox::ean_upc::kJAN13Info, r, m, mergeFlag);
+ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag, const quox::ArtWorkArea& area) {
+  return quox::ean_upc::genBarcodeEanUpc(quox::ean_upc::kJAN13Info, r, m, mergeFlag, area);
 }
-ASErr generateBarcode_JAN13(quox::_Params_EANUPC_* r, AIArtHandle frameArt) {
-  return quox::ean_upc::generateBarcodeEanUpc(quox::ean_upc::kJAN13Info, r, frameArt);
+ASErr generateBarcode_JAN13(quox::_Params_EANUPC_* r, AIArtHandle frameArt, const quox::MadeCode& shown, const quox::ArtWorkArea& area) {
+  return quox::ean_upc::generateBarcodeEanUpc(quox::ean_upc::kJAN13Info, r, frameArt, shown, area);
 }
 ASErr setTagParams_JAN13(AIArtHandle art, const quox::_Params_EANUPC_* r) { return quox::ean_upc::setTagParamsEanUpc(quox::ean_upc::kJAN13Info, art, r); }
 ASErr getTagParams_JAN13(AIArtHandle art, quox::_Params_EANUPC_* r, bool dataOnly) {

@@ -2,6 +2,7 @@
 // data check and make-up into the global block, full width, generation, tags and preset blocks.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 #include "symbologies/ean_upc/ean_upc_common.h"
@@ -22,8 +23,8 @@ bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsi
                      ComposedCode* code = nullptr);
 ComposedCode makeupCodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, char* cdText);
 double calcFullWidthEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_* record);
-ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag);
-ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, AIArtHandle frameArt);
+ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
+ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 // A code drawn at a matrix on an explicit art-build state.
 ASErr genEanUpcWith(const EanUpcKindInfo& info, const _Params_EANUPC_* record, const ComposedCode& code,
                     const AIRealMatrix* matrix, int mergeFlag, ArtBuildState& state);
@@ -45,8 +46,8 @@ int64_t textCountEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& recor
 bool checkJAN13Data(unsigned char* data, const unsigned char* addon, char* cdText);
 quox::ComposedCode makeupCode_JAN13(quox::_Params_EANUPC_* record, char* cdText);
 double calcFullWidth_JAN13(const quox::_Params_EANUPC_* record);
-ASErr genBarcode_JAN13(quox::_Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag);
-ASErr generateBarcode_JAN13(quox::_Params_EANUPC_* record, AIArtHandle frameArt);
+ASErr genBarcode_JAN13(quox::_Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag, const quox::ArtWorkArea& area);
+ASErr generateBarcode_JAN13(quox::_Params_EANUPC_* record, AIArtHandle frameArt, const quox::MadeCode& shown, const quox::ArtWorkArea& area);
 ASErr setTagParams_JAN13(AIArtHandle art, const quox::_Params_EANUPC_* record);
 ASErr getTagParams_JAN13(AIArtHandle art, quox::_Params_EANUPC_* record, bool dataOnly);
 ASErr setupDefaultParms_JAN8(SPPluginRef plugin, quox::_Params_EANUPC_* record);

@@ -239,22 +239,22 @@ ASErr genMagzWith(const quox::_Params_MAGZ_* r, const quox::ComposedCode& code, 
   return quox::transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
 }
 
-ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* r, const AIRealMatrix* matrix, int mergeFlag) {
+ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* r, const AIRealMatrix* matrix, int mergeFlag, const quox::ArtWorkArea& area) {
   if (!r || !matrix) return kBadParameterErr;
   const quox::ComposedCode code = quox::publishedComposedCode();
-  return quox::buildOnGlobalArt(magzRow().symbologyCode, mergeFlag, [&](quox::ArtBuildState& state) {
+  return quox::buildInArea(area, magzRow().symbologyCode, mergeFlag, [&](quox::ArtBuildState& state) {
     return genMagzWith(r, code, matrix, mergeFlag, state);
   });
 }
 
-ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* r, AIArtHandle frameArt) {
-  if (!r || composedCode().empty()) return kNoErr;
+ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* r, AIArtHandle frameArt, const quox::MadeCode& shown, const quox::ArtWorkArea& area) {
+  if (!r || !shown.ready) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = placementFor(frameArt, magzRow().symbologyCode, &matrix)) return err;
   char cd[2];
   const quox::ComposedCode code = makeupCode_MAGZ(r, cd);
   if (!code) return -1;
-  return quox::buildOnGlobalArt(magzRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {
+  return quox::buildInArea(area, magzRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {
     return genMagzWith(r, code, &matrix, 0, state);
   });
 }

@@ -1,6 +1,7 @@
 // The module operations of the periodical code on `_Params_MAGZ_`.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
@@ -31,11 +32,11 @@ quox::ComposedCode makeupCode_MAGZ(quox::_Params_MAGZ_* record, char* cdText);
 double calcFullWidth_MAGZ(const quox::_Params_MAGZ_* record);
 ASErr formMAGZ(const quox::_Params_MAGZ_* record, const quox::ComposedCode& code, quox::PI* pi,
                const AIRealMatrix* matrix);
-ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* record, const AIRealMatrix* matrix, int mergeFlag, const quox::ArtWorkArea& area);
 // A code drawn at a matrix on an explicit art-build state.
 ASErr genMagzWith(const quox::_Params_MAGZ_* record, const quox::ComposedCode& code, const AIRealMatrix* matrix,
                   int mergeFlag, quox::ArtBuildState& state);
-ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* record, AIArtHandle frameArt);
+ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* record, AIArtHandle frameArt, const quox::MadeCode& shown, const quox::ArtWorkArea& area);
 ASErr setTagParams_MAGZ(AIArtHandle art, const quox::_Params_MAGZ_* record);
 ASErr getTagParams_MAGZ(AIArtHandle art, quox::_Params_MAGZ_* record, bool dataOnly);
 void setPresetBlockData_MAGZ(char* block, const void* record);

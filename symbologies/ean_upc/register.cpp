@@ -32,7 +32,9 @@ struct EanUpcKindOps {
   static MadeGroup gen(Record* r, const MadeCode& code, const AIRealMatrix& m, ArtBuildState& state) {
     return madeGroupOf(genEanUpcWith(Info, r, code.code, &m, state.mergeFlag, state), state);
   }
-  static ASErr generate(Record* r, AIArtHandle frame) { return generateBarcodeEanUpc(Info, r, frame); }
+  static ASErr generate(Record* r, AIArtHandle frame, const MadeCode& shown, const ArtWorkArea& area) {
+    return generateBarcodeEanUpc(Info, r, frame, shown, area);
+  }
   static ASErr setTags(AIArtHandle art, const Record* r) { return setTagParamsEanUpc(Info, art, r); }
   static ASErr getTags(AIArtHandle art, Record* r, bool dataOnly) { return getTagParamsEanUpc(Info, art, r, dataOnly); }
   static void setBlock(char* block, const Record* r) { setPresetBlockDataEanUpc(block, r); }

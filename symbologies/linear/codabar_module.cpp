@@ -109,7 +109,7 @@ using Ops = LinearKindOps<R, kCodabarTraits>;
 double calcFullWidth_NW7(const R* r) { return Ops::fullWidth(r); }
 int64_t pathCount_NW7(const R* r) { return Ops::pathCount(r); }
 ASErr formNW7(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) { return Ops::form(r, code, pi, m); }
-ASErr genBarcode_NW7(R* r, const AIRealMatrix* m, int mergeFlag) { return Ops::gen(r, m, mergeFlag); }
-ASErr generateBarcode_NW7(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
+ASErr genBarcode_NW7(R* r, const AIRealMatrix* m, int mergeFlag, const ArtWorkArea& area) { return Ops::gen(r, m, mergeFlag, area); }
+ASErr generateBarcode_NW7(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) { return Ops::generate(r, frameArt, shown, area); }
 
 }  // namespace quox

@@ -2,6 +2,7 @@
 // generation, tags and presets.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
 #include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
@@ -54,7 +55,7 @@ ComposedCode makeupCode_NW7(_Params_NW7_* record, char* cdText);
 double calcFullWidth_NW7(const _Params_NW7_* record);
 int64_t pathCount_NW7(const _Params_NW7_* record);
 ASErr formNW7(const _Params_NW7_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr genBarcode_NW7(_Params_NW7_* record, const AIRealMatrix* matrix, int mergeFlag);
-ASErr generateBarcode_NW7(_Params_NW7_* record, AIArtHandle frameArt);
+ASErr genBarcode_NW7(_Params_NW7_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
+ASErr generateBarcode_NW7(_Params_NW7_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 
 }  // namespace quox

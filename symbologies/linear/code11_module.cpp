@@ -107,7 +107,7 @@ using Ops = LinearKindOps<R, kCode11Traits>;
 double calcFullWidth_CODE11(const R* r) { return Ops::fullWidth(r); }
 int64_t pathCount_CODE11(const R* r) { return Ops::pathCount(r); }
 ASErr formCODE11(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) { return Ops::form(r, code, pi, m); }
-ASErr generateBarcode_CODE11(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
+ASErr generateBarcode_CODE11(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) { return Ops::generate(r, frameArt, shown, area); }
 ASErr getTagParams_CODE11(AIArtHandle art, R* r, bool dataOnly) { return Ops::getTags(art, r, dataOnly); }
 
 }  // namespace quox

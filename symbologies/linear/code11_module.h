@@ -2,6 +2,7 @@
 // tags and presets.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
 #include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
@@ -51,7 +52,7 @@ ComposedCode makeupCode_CODE11(_Params_CODE11_* record, char* cdText);
 double calcFullWidth_CODE11(const _Params_CODE11_* record);
 int64_t pathCount_CODE11(const _Params_CODE11_* record);
 ASErr formCODE11(const _Params_CODE11_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr generateBarcode_CODE11(_Params_CODE11_* record, AIArtHandle frameArt);
+ASErr generateBarcode_CODE11(_Params_CODE11_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 ASErr getTagParams_CODE11(AIArtHandle art, _Params_CODE11_* record, bool dataOnly);
 
 }  // namespace quox

@@ -162,8 +162,8 @@ ASErr formCODE128(const R* r, const ComposedCode& code, PI* pi, const AIRealMatr
   return err;
 }
 
-ASErr genBarcode_CODE128(R* r, const AIRealMatrix* matrix, int mergeFlag) {
-  return genLinearBarcode(r, r->gs1_f ? kGS1128Code : kCode128Code, genWith, *matrix, mergeFlag);
+ASErr genBarcode_CODE128(R* r, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
+  return genLinearBarcode(r, r->gs1_f ? kGS1128Code : kCode128Code, genWith, *matrix, mergeFlag, area);
 }
 
 ASErr genBarcodeWith_CODE128(R* r, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
@@ -171,8 +171,8 @@ ASErr genBarcodeWith_CODE128(R* r, const ComposedCode& code, const AIRealMatrix&
   return genWith(r, code, matrix, mergeFlag, state);
 }
 
-ASErr generateBarcode_CODE128(R* r, AIArtHandle frameArt) {
-  return generateLinearBarcode(r, frameArt, r->gs1_f ? kGS1128Code : kCode128Code, &recheckThunk<R, makeupCode_CODE128>,
+ASErr generateBarcode_CODE128(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return generateLinearBarcode(r, frameArt, shown, area, r->gs1_f ? kGS1128Code : kCode128Code, &recheckThunk<R, makeupCode_CODE128>,
                                genWith);
 }
 

@@ -2,6 +2,7 @@
 // make-up into the global strings, width, layout, generation, tags and presets.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
 #include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
@@ -54,10 +55,10 @@ ComposedCode makeupCode_CODE128(_Params_CODE128_* record, char* cdText);
 double calcFullWidth_CODE128(const _Params_CODE128_* record);
 int64_t pathCount_CODE128(const _Params_CODE128_* record);
 ASErr formCODE128(const _Params_CODE128_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr genBarcode_CODE128(_Params_CODE128_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcode_CODE128(_Params_CODE128_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
 ASErr genBarcodeWith_CODE128(_Params_CODE128_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
                              ArtBuildState& state);
-ASErr generateBarcode_CODE128(_Params_CODE128_* record, AIArtHandle frameArt);
+ASErr generateBarcode_CODE128(_Params_CODE128_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 ASErr setTagParams_CODE128(AIArtHandle art, const _Params_CODE128_* record);
 ASErr getTagParams_CODE128(AIArtHandle art, _Params_CODE128_* record, bool dataOnly);
 void setPresetBlockData_CODE128(char* block, const void* record);

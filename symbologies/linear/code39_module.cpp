@@ -108,6 +108,6 @@ using Ops = LinearKindOps<R, kCode39Traits>;
 // The operations the kind's page and tests call by name.
 int64_t pathCount_CODE39(const R* r) { return Ops::pathCount(r); }
 ASErr formCODE39(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) { return Ops::form(r, code, pi, m); }
-ASErr generateBarcode_CODE39(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
+ASErr generateBarcode_CODE39(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) { return Ops::generate(r, frameArt, shown, area); }
 
 }  // namespace quox

@@ -2,6 +2,7 @@
 // width, layout, generation, tags and presets.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
 #include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
@@ -53,6 +54,6 @@ void setFactoryParms_CODE39(_Params_CODE39_* record);
 ComposedCode makeupCode_CODE39(_Params_CODE39_* record, char* cdText);
 int64_t pathCount_CODE39(const _Params_CODE39_* record);
 ASErr formCODE39(const _Params_CODE39_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr generateBarcode_CODE39(_Params_CODE39_* record, AIArtHandle frameArt);
+ASErr generateBarcode_CODE39(_Params_CODE39_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 
 }  // namespace quox

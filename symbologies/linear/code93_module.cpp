@@ -92,6 +92,6 @@ using Ops = LinearKindOps<R, kCode93Traits>;
 // The operations the kind's page and tests call by name.
 int64_t pathCount_CODE93(const R* r) { return Ops::pathCount(r); }
 ASErr formCODE93(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) { return Ops::form(r, code, pi, m); }
-ASErr generateBarcode_CODE93(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
+ASErr generateBarcode_CODE93(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) { return Ops::generate(r, frameArt, shown, area); }
 
 }  // namespace quox

@@ -2,6 +2,7 @@
 // tags and presets.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
 #include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
@@ -46,6 +47,6 @@ void setFactoryParms_CODE93(_Params_CODE93_* record);
 ComposedCode makeupCode_CODE93(_Params_CODE93_* record, char* cdText);
 int64_t pathCount_CODE93(const _Params_CODE93_* record);
 ASErr formCODE93(const _Params_CODE93_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr generateBarcode_CODE93(_Params_CODE93_* record, AIArtHandle frameArt);
+ASErr generateBarcode_CODE93(_Params_CODE93_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 
 }  // namespace quox

@@ -205,7 +205,7 @@ using Ops = LinearKindOps<R, kITFTraits>;
 // The operations the kind's page and tests call by name.
 int64_t pathCount_ITF(const R* r) { return Ops::pathCount(r); }
 ASErr formITF(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) { return Ops::form(r, code, pi, m); }
-ASErr generateBarcode_ITF(R* r, AIArtHandle frameArt) { return Ops::generate(r, frameArt); }
+ASErr generateBarcode_ITF(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) { return Ops::generate(r, frameArt, shown, area); }
 ASErr getTagParams_ITF(AIArtHandle art, R* r, bool dataOnly) { return Ops::getTags(art, r, dataOnly); }
 
 }  // namespace quox

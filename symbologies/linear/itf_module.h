@@ -3,6 +3,7 @@
 // presets.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
 #include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
@@ -54,7 +55,7 @@ ComposedCode makeupCode_ITF(_Params_ITF_* record, char* cdText);
 bool includeCheckDigit_ITF(const unsigned char* data);
 int64_t pathCount_ITF(const _Params_ITF_* record);
 ASErr formITF(const _Params_ITF_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr generateBarcode_ITF(_Params_ITF_* record, AIArtHandle frameArt);
+ASErr generateBarcode_ITF(_Params_ITF_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 ASErr getTagParams_ITF(AIArtHandle art, _Params_ITF_* record, bool dataOnly);
 
 }  // namespace quox

@@ -87,8 +87,8 @@ struct LinearKindOps {
     const LinearGenJob job{makeLinearRequest(*r), r, pathCountOf(*r, code), texts, &formThunk<R, form>};
     return genLinearBarcodeWith(job, code, matrix, mergeFlag, state);
   }
-  static ASErr gen(R* r, const AIRealMatrix* matrix, int mergeFlag) {
-    return genLinearBarcode(r, row().symbologyCode, &genWith, *matrix, mergeFlag);
+  static ASErr gen(R* r, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
+    return genLinearBarcode(r, row().symbologyCode, &genWith, *matrix, mergeFlag, area);
   }
   static ComposedCode recheck(void* r) { return S.makeup(static_cast<R*>(r), nullptr); }
   static MadeCode makeup(R* r) {
@@ -100,8 +100,8 @@ struct LinearKindOps {
   static MadeGroup gen(R* r, const MadeCode& code, const AIRealMatrix& matrix, ArtBuildState& state) {
     return madeGroupOf(genWith(r, code.code, matrix, state.mergeFlag, state), state);
   }
-  static ASErr generate(R* r, AIArtHandle frameArt) {
-    return generateLinearBarcode(r, frameArt, row().symbologyCode, &recheck, &genWith);
+  static ASErr generate(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+    return generateLinearBarcode(r, frameArt, shown, area, row().symbologyCode, &recheck, &genWith);
   }
 
   static ASErr setTags(AIArtHandle art, const R* r) {

@@ -42,7 +42,9 @@ struct TofKindOps {
   static MadeGroup gen(Record* r, const MadeCode& code, const AIRealMatrix& matrix, ArtBuildState& state) {
     return madeGroupOf(genBarcodeWith_TOF(T, r, code.code, matrix, state.mergeFlag, state), state);
   }
-  static ASErr generate(Record* r, AIArtHandle frameArt) { return generateBarcode_TOF(T, r, frameArt); }
+  static ASErr generate(Record* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+    return generateBarcode_TOF(T, r, frameArt, shown, area);
+  }
   static ASErr setTags(AIArtHandle art, const Record* r) { return setTagParams_TOF(T, art, r); }
   static ASErr getTags(AIArtHandle art, Record* r, bool dataOnly) { return getTagParams_TOF(T, art, r, dataOnly); }
   static void setBlock(char* block, const Record* r) { setPresetBlockData_TOF(T, block, r); }
@@ -52,7 +54,7 @@ struct TofKindOps {
 // A kind whose module gives each operation by name, in the linear modules' shapes.
 template <class R, ASErr (*Setup)(SPPluginRef, R*), ComposedCode (*Makeup)(R*, char*), double (*Width)(const R*),
           ASErr (*GenWith)(R*, const ComposedCode&, const AIRealMatrix&, int, ArtBuildState&),
-          ASErr (*Generate)(R*, AIArtHandle), ASErr (*SetTags)(AIArtHandle, const R*),
+          ASErr (*Generate)(R*, AIArtHandle, const MadeCode&, const ArtWorkArea&), ASErr (*SetTags)(AIArtHandle, const R*),
           ASErr (*GetTags)(AIArtHandle, R*, bool), void (*SetBlock)(char*, const void*),
           void (*GetBlock)(const char*, void*, ai_int16)>
 struct NamedLinearKindOps : NamedKindStorage<R, Generate, SetTags, GetTags, SetBlock, GetBlock> {

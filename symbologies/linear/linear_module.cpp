@@ -105,15 +105,15 @@ ASErr genLinearBarcodeWith(const LinearGenJob& job, const ComposedCode& code, co
 }
 
 ASErr genLinearBarcode(void* record, int16_t symbologyCode, LinearGenWithFn gen, const AIRealMatrix& matrix,
-                       int mergeFlag) {
+                       int mergeFlag, const ArtWorkArea& area) {
   const ComposedCode code = publishedComposedCode();
-  return buildOnGlobalArt(symbologyCode, mergeFlag,
+  return buildInArea(area, symbologyCode, mergeFlag,
                           [&](ArtBuildState& state) { return gen(record, code, matrix, mergeFlag, state); });
 }
 
-ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, int16_t symbologyCode, LinearMakeupFn makeup,
-                            LinearGenWithFn gen) {
-  if (!composedCodeReady()) return kNoErr;
+ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area,
+                            int16_t symbologyCode, LinearMakeupFn makeup, LinearGenWithFn gen) {
+  if (!shown.ready) return kNoErr;
   AIRealMatrix matrix;
   if (!frameArt || getLocateAngleOfBarcodeFrame(frameArt, &matrix, symbologyCode) != kNoErr)
     if (ASErr err = getOutputLocation(nullptr, &matrix)) return err;
@@ -122,7 +122,7 @@ ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, int16_t symbolog
     clearComposedCode();
     return kInvalidDataErr;
   }
-  return buildOnGlobalArt(symbologyCode, 0,
+  return buildInArea(area, symbologyCode, 0,
                           [&](ArtBuildState& state) { return gen(record, code, matrix, 0, state); });
 }
 

@@ -126,15 +126,14 @@ ASErr genLinearBarcodeWith(const LinearGenJob& job, const ComposedCode& code, co
 using LinearGenWithFn = ASErr (*)(void* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
                                   ArtBuildState& state);
 using LinearMakeupFn = ComposedCode (*)(void* record);
-// Generation at a matrix for the page and the data merge: the code their last
-// check published, on the global block's art state.
+// Generation at a matrix: the code the last check published, in the caller's art work area.
 ASErr genLinearBarcode(void* record, int16_t symbologyCode, LinearGenWithFn gen, const AIRealMatrix& matrix,
-                       int mergeFlag);
-// Generation in place: nothing when no data is ready, the placement of the old
-// barcode (or a new one), the data checked again (-1 when it fails), then the
-// code generated on the global block's art state.
-ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, int16_t symbologyCode, LinearMakeupFn makeup,
-                            LinearGenWithFn gen);
+                       int mergeFlag, const ArtWorkArea& area);
+// Generation in place: nothing while the code the caller shows is not ready, the
+// placement of the old barcode (or a new one), the data checked again (-1 when it
+// fails), then the code generated in the caller's art work area.
+ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area,
+                            int16_t symbologyCode, LinearMakeupFn makeup, LinearGenWithFn gen);
 
 // Untyped forms of a kind's typed operations, for the drivers above.
 template <class R, ASErr (*Form)(const R*, const ComposedCode&, PI*, const AIRealMatrix&)>

@@ -217,8 +217,9 @@ ASErr formPOST(const _Params_POST_* r, const ComposedCode& code, PI* pi, const A
   return kNoErr;
 }
 
-ASErr genBarcode_POST(_Params_POST_* r, const AIRealMatrix* matrix, int mergeFlag) {
-  return genLinearBarcode(r, kPOSTCode, genPostalWith<_Params_POST_, formPOST, postPaths>, *matrix, mergeFlag);
+ASErr genBarcode_POST(_Params_POST_* r, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
+  return genLinearBarcode(r, kPOSTCode, genPostalWith<_Params_POST_, formPOST, postPaths>, *matrix, mergeFlag,
+                          area);
 }
 
 ASErr genBarcodeWith_POST(_Params_POST_* r, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
@@ -226,8 +227,8 @@ ASErr genBarcodeWith_POST(_Params_POST_* r, const ComposedCode& code, const AIRe
   return genPostalWith<_Params_POST_, formPOST, postPaths>(r, code, matrix, mergeFlag, state);
 }
 
-ASErr generateBarcode_POST(_Params_POST_* r, AIArtHandle frameArt) {
-  return generateLinearBarcode(r, frameArt, kPOSTCode, &recheckThunk<_Params_POST_, makeupCode_POST>,
+ASErr generateBarcode_POST(_Params_POST_* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return generateLinearBarcode(r, frameArt, shown, area, kPOSTCode, &recheckThunk<_Params_POST_, makeupCode_POST>,
                                genPostalWith<_Params_POST_, formPOST, postPaths>);
 }
 
@@ -294,9 +295,9 @@ ASErr formPostNet(const _Params_PostNet_* r, const ComposedCode& code, PI* pi, c
   return kNoErr;
 }
 
-ASErr genBarcode_PostNet(_Params_PostNet_* r, const AIRealMatrix* matrix, int mergeFlag) {
+ASErr genBarcode_PostNet(_Params_PostNet_* r, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
   return genLinearBarcode(r, kPostNetCode, genPostalWith<_Params_PostNet_, formPostNet, postNetPaths>, *matrix,
-                          mergeFlag);
+                          mergeFlag, area);
 }
 
 ASErr genBarcodeWith_PostNet(_Params_PostNet_* r, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
@@ -304,8 +305,8 @@ ASErr genBarcodeWith_PostNet(_Params_PostNet_* r, const ComposedCode& code, cons
   return genPostalWith<_Params_PostNet_, formPostNet, postNetPaths>(r, code, matrix, mergeFlag, state);
 }
 
-ASErr generateBarcode_PostNet(_Params_PostNet_* r, AIArtHandle frameArt) {
-  return generateLinearBarcode(r, frameArt, kPostNetCode, &recheckThunk<_Params_PostNet_, makeupCode_PostNet>,
+ASErr generateBarcode_PostNet(_Params_PostNet_* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return generateLinearBarcode(r, frameArt, shown, area, kPostNetCode, &recheckThunk<_Params_PostNet_, makeupCode_PostNet>,
                                genPostalWith<_Params_PostNet_, formPostNet, postNetPaths>);
 }
 

@@ -3,6 +3,7 @@
 // They share keys, texts and mapping; their bars differ.
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
 #include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
@@ -90,10 +91,10 @@ void setFactoryParms_POST(_Params_POST_* record);
 ComposedCode makeupCode_POST(_Params_POST_* record, char* cdText);
 PostalSize calcFullSize_POST(const _Params_POST_* record);
 ASErr formPOST(const _Params_POST_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr genBarcode_POST(_Params_POST_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcode_POST(_Params_POST_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
 ASErr genBarcodeWith_POST(_Params_POST_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
                           ArtBuildState& state);
-ASErr generateBarcode_POST(_Params_POST_* record, AIArtHandle frameArt);
+ASErr generateBarcode_POST(_Params_POST_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 ASErr setTagParams_POST(AIArtHandle art, const _Params_POST_* record);
 ASErr getTagParams_POST(AIArtHandle art, _Params_POST_* record, bool dataOnly);
 void setPresetBlockData_POST(char* block, const void* record);
@@ -105,10 +106,10 @@ ComposedCode makeupCode_PostNet(_Params_PostNet_* record, char* cdText);
 PostalSize calcFullSize_PostNet(const _Params_PostNet_* record);
 int64_t pathCount_PostNet();
 ASErr formPostNet(const _Params_PostNet_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr genBarcode_PostNet(_Params_PostNet_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcode_PostNet(_Params_PostNet_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
 ASErr genBarcodeWith_PostNet(_Params_PostNet_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
                              ArtBuildState& state);
-ASErr generateBarcode_PostNet(_Params_PostNet_* record, AIArtHandle frameArt);
+ASErr generateBarcode_PostNet(_Params_PostNet_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 ASErr setTagParams_PostNet(AIArtHandle art, const _Params_PostNet_* record);
 ASErr getTagParams_PostNet(AIArtHandle art, _Params_PostNet_* record, bool dataOnly);
 void setPresetBlockData_PostNet(char* block, const void* record);

@@ -175,9 +175,9 @@ ASErr genTOFWith(void* p, const ComposedCode& code, const AIRealMatrix& matrix, 
 
 }  // namespace
 
-ASErr genBarcode_TOF(TOFKind k, R* r, const AIRealMatrix* matrix, int mergeFlag) {
+ASErr genBarcode_TOF(TOFKind k, R* r, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
   TOFJob job{k, r};
-  return genLinearBarcode(&job, info(k).code, genTOFWith, *matrix, mergeFlag);
+  return genLinearBarcode(&job, info(k).code, genTOFWith, *matrix, mergeFlag, area);
 }
 
 ASErr genBarcodeWith_TOF(TOFKind k, R* r, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
@@ -186,10 +186,10 @@ ASErr genBarcodeWith_TOF(TOFKind k, R* r, const ComposedCode& code, const AIReal
   return genTOFWith(&job, code, matrix, mergeFlag, state);
 }
 
-ASErr generateBarcode_TOF(TOFKind k, R* r, AIArtHandle frameArt) {
+ASErr generateBarcode_TOF(TOFKind k, R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
   TOFJob job{k, r};
   return generateLinearBarcode(
-      &job, frameArt, info(k).code,
+      &job, frameArt, shown, area, info(k).code,
       [](void* p) {
         TOFJob* j = static_cast<TOFJob*>(p);
         return makeupCode_TOF(j->kind, j->record, nullptr);
@@ -222,6 +222,6 @@ void getPresetBlockData_TOF(TOFKind k, const char* block, R* r, ai_int16 index) 
 }
 
 ComposedCode makeupCode_2of5(R* r, char* cdText) { return makeupCode_TOF(TOFKind::Interleaved, r, cdText); }
-ASErr generateBarcode_2of5(R* r, AIArtHandle frameArt) { return generateBarcode_TOF(TOFKind::Interleaved, r, frameArt); }
+ASErr generateBarcode_2of5(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) { return generateBarcode_TOF(TOFKind::Interleaved, r, frameArt, shown, area); }
 
 }  // namespace quox

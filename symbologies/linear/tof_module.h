@@ -3,6 +3,7 @@
 // NEC (NecTOF) 2 of 5, and MSI Plessey (MSIPlssy).
 #pragma once
 
+#include "foundation/art_builder.h"
 #include "foundation/barcode_records.h"
 #include "foundation/composed_code.h"
 #include "host/sdk/AIAppTypes.h"
@@ -55,10 +56,10 @@ double calcFullWidth_TOF(TOFKind kind, const _Params_TOF_* record);
 int64_t pathCount_TOF(TOFKind kind, const _Params_TOF_* record);
 ASErr formTOF(TOFKind kind, const _Params_TOF_* record, const ComposedCode& code, PI* pi,
               const AIRealMatrix& matrix);
-ASErr genBarcode_TOF(TOFKind kind, _Params_TOF_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcode_TOF(TOFKind kind, _Params_TOF_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
 ASErr genBarcodeWith_TOF(TOFKind kind, _Params_TOF_* record, const ComposedCode& code, const AIRealMatrix& matrix,
                          int mergeFlag, ArtBuildState& state);
-ASErr generateBarcode_TOF(TOFKind kind, _Params_TOF_* record, AIArtHandle frameArt);
+ASErr generateBarcode_TOF(TOFKind kind, _Params_TOF_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 ASErr setTagParams_TOF(TOFKind kind, AIArtHandle art, const _Params_TOF_* record);
 ASErr getTagParams_TOF(TOFKind kind, AIArtHandle art, _Params_TOF_* record, bool dataOnly);
 void setPresetBlockData_TOF(TOFKind kind, char* block, const _Params_TOF_* record);
@@ -66,6 +67,6 @@ void getPresetBlockData_TOF(TOFKind kind, const char* block, _Params_TOF_* recor
 
 // Interleaved 2 of 5's make-up and generation under their own names.
 ComposedCode makeupCode_2of5(_Params_TOF_* record, char* cdText);
-ASErr generateBarcode_2of5(_Params_TOF_* record, AIArtHandle frameArt);
+ASErr generateBarcode_2of5(_Params_TOF_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 
 }  // namespace quox

@@ -80,16 +80,16 @@ ASErr genBarcodeWith_DataMatrix(_Params_DataMatrix_* record, const DataMatrixCod
                      [&](PI* pi) { return formDataMatrix(record, code, pi, matrix); }, mergeFlag, state);
 }
 
-ASErr genBarcode_DataMatrix(_Params_DataMatrix_* record, const AIRealMatrix* matrix, int mergeFlag) {
+ASErr genBarcode_DataMatrix(_Params_DataMatrix_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
   if (!record) return kBadParameterErr;
   const DataMatrixCode code = makeupCode_DataMatrix(record);
-  return buildOnGlobalArt(kSymbologyCode_DataMatrix, mergeFlag, [&](ArtBuildState& state) {
+  return buildInArea(area, kSymbologyCode_DataMatrix, mergeFlag, [&](ArtBuildState& state) {
     return genBarcodeWith_DataMatrix(record, code, matrix, mergeFlag, state);
   });
 }
 
-ASErr generateBarcode_DataMatrix(_Params_DataMatrix_* record, AIArtHandle location) {
-  if (!record || !composedCodeReady()) return kNoErr;
+ASErr generateBarcode_DataMatrix(_Params_DataMatrix_* record, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area) {
+  if (!record || !shown.ready) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = placement_2D(location, kSymbologyCode_DataMatrix, &matrix)) return err;
   const DataMatrixCode code = makeupCode_DataMatrix(record);
@@ -97,7 +97,7 @@ ASErr generateBarcode_DataMatrix(_Params_DataMatrix_* record, AIArtHandle locati
     clearPublishedCode();  // the page's data no longer make a code
     return -1;
   }
-  return buildOnGlobalArt(kSymbologyCode_DataMatrix, 0, [&](ArtBuildState& state) {
+  return buildInArea(area, kSymbologyCode_DataMatrix, 0, [&](ArtBuildState& state) {
     return genBarcodeWith_DataMatrix(record, code, &matrix, 0, state);
   });
 }

@@ -40,11 +40,11 @@ Params_MakeupBC makeupRequest_DataMatrix(const _Params_DataMatrix_& record);
 ASErr genBarcodeWith_DataMatrix(_Params_DataMatrix_* record, const DataMatrixCode& code, const AIRealMatrix* matrix,
                                 int mergeFlag, ArtBuildState& state);
 // The record's code made up and drawn on the global block's art state.
-ASErr genBarcode_DataMatrix(_Params_DataMatrix_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcode_DataMatrix(_Params_DataMatrix_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
 // Regenerates in the place of the location object `location`, or makes a new barcode at
 // the view's output point: 0 without ready data, -1 (the composed code emptied) when the
 // data no longer encode.
-ASErr generateBarcode_DataMatrix(_Params_DataMatrix_* record, AIArtHandle location);
+ASErr generateBarcode_DataMatrix(_Params_DataMatrix_* record, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area);
 
 ASErr setTagParams_DataMatrix(AIArtHandle art, const _Params_DataMatrix_* record);
 // '!rSc' when the data tag is missing; with dataOnly only the data is read.

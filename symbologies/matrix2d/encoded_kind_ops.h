@@ -11,7 +11,7 @@ namespace quox {
 
 template <class R, class Code, ASErr (*Setup)(R*), Code (*Makeup)(R*), void (*Size)(const R*, double*, double*),
           ASErr (*GenWith)(R*, const Code&, const AIRealMatrix*, int, ArtBuildState&),
-          ASErr (*Generate)(R*, AIArtHandle), ASErr (*SetTags)(AIArtHandle, const R*),
+          ASErr (*Generate)(R*, AIArtHandle, const MadeCode&, const ArtWorkArea&), ASErr (*SetTags)(AIArtHandle, const R*),
           ASErr (*GetTags)(AIArtHandle, R*, bool), void (*SetBlock)(char*, const R*),
           void (*GetBlock)(const char*, R*, ai_int16)>
 struct EncodedKindOps : NamedKindStorage<R, Generate, SetTags, GetTags, SetBlock, GetBlock> {

@@ -114,15 +114,15 @@ ASErr genBarcodeWith_MicroQR(_Params_MicroQR_* r, const QRCode& code, const AIRe
   return layoutAndBuild(r, code, symbol, *matrix, replace, state);
 }
 
-ASErr genBarcode_MicroQR(_Params_MicroQR_* r, const AIRealMatrix* matrix, int replace) {
+ASErr genBarcode_MicroQR(_Params_MicroQR_* r, const AIRealMatrix* matrix, int replace, const ArtWorkArea& area) {
   const QRCode code = typedCode(r);
-  return buildOnGlobalArt(kMicroQRSymbologyCode, replace, [&](ArtBuildState& state) {
+  return buildInArea(area, kMicroQRSymbologyCode, replace, [&](ArtBuildState& state) {
     return genBarcodeWith_MicroQR(r, code, matrix, replace, state);
   });
 }
 
-ASErr generateBarcode_MicroQR(_Params_MicroQR_* r, AIArtHandle location) {
-  if (!composedCodeReady()) return kNoErr;
+ASErr generateBarcode_MicroQR(_Params_MicroQR_* r, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area) {
+  if (!shown.ready) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = qr::regenerationMatrix(location, kMicroQRSymbologyCode, &matrix)) return err;
   const QRCode code = typedCode(r);
@@ -130,7 +130,7 @@ ASErr generateBarcode_MicroQR(_Params_MicroQR_* r, AIArtHandle location) {
     clearPublishedCode();  // the page's data no longer make a code
     return qr::kErrEncode;
   }
-  return buildOnGlobalArt(kMicroQRSymbologyCode, 0, [&](ArtBuildState& state) {
+  return buildInArea(area, kMicroQRSymbologyCode, 0, [&](ArtBuildState& state) {
     return genBarcodeWith_MicroQR(r, code, &matrix, 0, state);
   });
 }

@@ -71,16 +71,16 @@ ASErr genBarcodeWith_PDF417(_Params_PDF417_* record, const PDF417Code& code, con
                      [&](PI* pi) { return formPDF417(record, code, pi, matrix); }, mergeFlag, state);
 }
 
-ASErr genBarcode_PDF417(_Params_PDF417_* record, const AIRealMatrix* matrix, int mergeFlag) {
+ASErr genBarcode_PDF417(_Params_PDF417_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
   if (!record) return kBadParameterErr;
   const PDF417Code code = makeupCode_PDF417(record);
-  return buildOnGlobalArt(kSymbologyCode_PDF417, mergeFlag, [&](ArtBuildState& state) {
+  return buildInArea(area, kSymbologyCode_PDF417, mergeFlag, [&](ArtBuildState& state) {
     return genBarcodeWith_PDF417(record, code, matrix, mergeFlag, state);
   });
 }
 
-ASErr generateBarcode_PDF417(_Params_PDF417_* record, AIArtHandle location) {
-  if (!record || !composedCodeReady()) return kNoErr;
+ASErr generateBarcode_PDF417(_Params_PDF417_* record, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area) {
+  if (!record || !shown.ready) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = placement_2D(location, kSymbologyCode_PDF417, &matrix)) return err;
   const PDF417Code code = makeupCode_PDF417(record);
@@ -88,7 +88,7 @@ ASErr generateBarcode_PDF417(_Params_PDF417_* record, AIArtHandle location) {
     clearPublishedCode();  // the page's data no longer make a code
     return -1;
   }
-  return buildOnGlobalArt(kSymbologyCode_PDF417, 0, [&](ArtBuildState& state) {
+  return buildInArea(area, kSymbologyCode_PDF417, 0, [&](ArtBuildState& state) {
     return genBarcodeWith_PDF417(record, code, &matrix, 0, state);
   });
 }

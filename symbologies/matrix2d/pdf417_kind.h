@@ -36,10 +36,10 @@ Params_MakeupBC makeupRequest_PDF417(const _Params_PDF417_& record);
 ASErr genBarcodeWith_PDF417(_Params_PDF417_* record, const PDF417Code& code, const AIRealMatrix* matrix, int mergeFlag,
                             ArtBuildState& state);
 // The record's code made up and drawn on the global block's art state.
-ASErr genBarcode_PDF417(_Params_PDF417_* record, const AIRealMatrix* matrix, int mergeFlag);
+ASErr genBarcode_PDF417(_Params_PDF417_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
 // Regenerates in the place of the location object, or makes a new barcode: 0 without ready
 // data, -1 (the composed code emptied) when the data no longer fit.
-ASErr generateBarcode_PDF417(_Params_PDF417_* record, AIArtHandle location);
+ASErr generateBarcode_PDF417(_Params_PDF417_* record, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area);
 
 ASErr setTagParams_PDF417(AIArtHandle art, const _Params_PDF417_* record);
 ASErr getTagParams_PDF417(AIArtHandle art, _Params_PDF417_* record, bool dataOnly);

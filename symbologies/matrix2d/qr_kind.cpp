@@ -158,14 +158,14 @@ ASErr genBarcodeWith_QR(_Params_QR_* r, const QRCode& code, const AIRealMatrix* 
   return kNoErr;
 }
 
-ASErr genBarcode_QR(_Params_QR_* r, const AIRealMatrix* matrix, int replace) {
+ASErr genBarcode_QR(_Params_QR_* r, const AIRealMatrix* matrix, int replace, const ArtWorkArea& area) {
   const QRCode code = typedCode(r);
-  return buildOnGlobalArt(kQRSymbologyCode, replace,
+  return buildInArea(area, kQRSymbologyCode, replace,
                           [&](ArtBuildState& state) { return genBarcodeWith_QR(r, code, matrix, replace, state); });
 }
 
-ASErr generateBarcode_QR(_Params_QR_* r, AIArtHandle location) {
-  if (!composedCodeReady()) return kNoErr;
+ASErr generateBarcode_QR(_Params_QR_* r, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area) {
+  if (!shown.ready) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = qr::regenerationMatrix(location, kQRSymbologyCode, &matrix)) return err;
   const QRCode code = typedCode(r);
@@ -173,7 +173,7 @@ ASErr generateBarcode_QR(_Params_QR_* r, AIArtHandle location) {
     clearPublishedCode();  // the page's data no longer make a code
     return qr::kErrEncode;
   }
-  return buildOnGlobalArt(kQRSymbologyCode, 0,
+  return buildInArea(area, kQRSymbologyCode, 0,
                           [&](ArtBuildState& state) { return genBarcodeWith_QR(r, code, &matrix, 0, state); });
 }
 

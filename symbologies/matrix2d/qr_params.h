@@ -139,10 +139,10 @@ bool makeupCode_QR(_Params_QR_* record, long* capacity, long* used);
 // drawn while the code has no version.
 ASErr genBarcodeWith_QR(_Params_QR_* record, const QRCode& code, const AIRealMatrix* matrix, int replace,
                         ArtBuildState& state);
-// The code of the record's typed data (dataUTF8) made up and drawn on the global block's
-// art state; nothing drawn when the data make no code.
-ASErr genBarcode_QR(_Params_QR_* record, const AIRealMatrix* matrix, int replace);
-ASErr generateBarcode_QR(_Params_QR_* record, AIArtHandle location);
+// The code of the record's typed data (dataUTF8) made up and drawn in the caller's art
+// work area; nothing drawn when the data make no code.
+ASErr genBarcode_QR(_Params_QR_* record, const AIRealMatrix* matrix, int replace, const ArtWorkArea& area);
+ASErr generateBarcode_QR(_Params_QR_* record, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area);
 ASErr setTagParams_QR(AIArtHandle art, const _Params_QR_* record);
 ASErr getTagParams_QR(AIArtHandle art, _Params_QR_* record, bool dataOnly);
 void setPresetBlockData_QR(char* block, const _Params_QR_* record);
@@ -156,8 +156,8 @@ QRCode makeupCode_MicroQR(_Params_MicroQR_* record);
 bool makeupCode_MicroQR(_Params_MicroQR_* record, long* capacity, long* used);
 ASErr genBarcodeWith_MicroQR(_Params_MicroQR_* record, const QRCode& code, const AIRealMatrix* matrix, int replace,
                              ArtBuildState& state);
-ASErr genBarcode_MicroQR(_Params_MicroQR_* record, const AIRealMatrix* matrix, int replace);
-ASErr generateBarcode_MicroQR(_Params_MicroQR_* record, AIArtHandle location);
+ASErr genBarcode_MicroQR(_Params_MicroQR_* record, const AIRealMatrix* matrix, int replace, const ArtWorkArea& area);
+ASErr generateBarcode_MicroQR(_Params_MicroQR_* record, AIArtHandle location, const MadeCode& shown, const ArtWorkArea& area);
 ASErr setTagParams_MicroQR(AIArtHandle art, const _Params_MicroQR_* record);
 ASErr getTagParams_MicroQR(AIArtHandle art, _Params_MicroQR_* record, bool dataOnly);
 void setPresetBlockData_MicroQR(char* block, const _Params_MicroQR_* record);

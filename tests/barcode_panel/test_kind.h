@@ -99,8 +99,8 @@ inline AIRealPoint place(const AIRealMatrix& m, double x, double y) {
 }
 
 // A frame of 10 points per digit, a bar per digit as tall as the digit is large.
-inline ASErr testGenerate(void* record, AIArtHandle frameArt) {
-  if (g->composedCodeStr[0] == 0) return kNoErr;
+inline ASErr testGenerate(void* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  if (!shown.ready) return kNoErr;
   auto* r = static_cast<TestKindRecord*>(record);
   AIRealMatrix m;
   if (!frameArt || getLocateAngleOfBarcodeFrame(frameArt, &m, 15)) getOutputLocation(nullptr, &m);
@@ -128,13 +128,13 @@ inline ASErr testGenerate(void* record, AIArtHandle frameArt) {
   copyBCColor(r->p.head.colors, request.colors);
   ArtBuildState state;
   state.currentSymbologyCode = 15;
-  state.replaceBCArt = g->replaceBCArt;
+  state.replaceBCArt = *area.replaceBCArt;
   state.tagRecord = record;
   const ASErr err = transAIObjectsWith(&request, &pi, 0, &state);
   releaseBarcodePathInfo(&pi);
   if (!err) {
-    g->replaceBCArt = state.replaceBCArt;
-    g->liveBCArt = state.liveBCArt;
+    *area.replaceBCArt = state.replaceBCArt;
+    *area.liveBCArt = state.liveBCArt;
   }
   return err;
 }

@@ -20,6 +20,7 @@
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/register.h"
+#include "tests/support/global_art.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class QuoxMerge : public ::testing::Test {
     AIRealMatrix m;
     m.tx = 30, m.ty = 750;
     g->paramsSlots[0] = &rec;  // new barcodes are tagged from the kind's panel record
-    quox::genBarcodeOnGlobalArt(*jan, jan->symbologyCode, &rec, code, m, 0);
+    quox::test::genBarcodeOnGlobalArt(*jan, jan->symbologyCode, &rec, code, m, 0);
     g->paramsSlots[0] = nullptr;
     tag(g->replaceBCArt, "2");
     const std::string path = (dir_ / "template.svg").string();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "foundation/art_builder.h"
+#include "barcode_panel/live_barcode.h"
 #include "cli/quox_plugin.h"
 #include "foundation/art_tags.h"
+#include "foundation/composed_code.h"
 #include "foundation/preset_block.h"
 #include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
@@ -29,9 +32,11 @@
 #include "shell/prefs_record.h"
 #include "symbologies/ean_upc/ean_upc_layout.h"
 #include "symbologies/linear/linear_frame.h"
+#include "symbologies/matrix2d/qr_params.h"
 #include "tests/cli/run_quox.h"
 #include "tests/support/art_render.h"
 #include "tests/support/empty_kind_table.h"
+#include "tests/support/global_art.h"
 
 namespace {
 
@@ -119,7 +124,7 @@ AIArtHandle makeBarcode(const SymbologyKind& row, const std::string& text, doubl
   m.ty = y;
   g->replaceBCArt = nullptr;
   g->paramsSlots[row.panelKind] = r.get();
-  EXPECT_EQ(quox::genBarcodeOnGlobalArt(row, row.symbologyCode, r.get(), code, m, 0).err, kNoErr) << text;
+  EXPECT_EQ(quox::test::genBarcodeOnGlobalArt(row, row.symbologyCode, r.get(), code, m, 0).err, kNoErr) << text;
   g->paramsSlots[row.panelKind] = nullptr;
   return g->replaceBCArt;
 }
@@ -300,11 +305,43 @@ TEST_F(PluginKinds, GenerationDrawsTheCodeItIsGivenNotTheOneMadeUpLast) {
       m.ty = 600;
       g->replaceBCArt = nullptr;
       g->paramsSlots[row.panelKind] = first.get();  // new barcodes are tagged from the kind's panel record
-      const quox::MadeGroup made = quox::genBarcodeOnGlobalArt(row, row.symbologyCode, first.get(), code, m, 0);
+      const quox::MadeGroup made = quox::test::genBarcodeOnGlobalArt(row, row.symbologyCode, first.get(), code, m, 0);
       g->paramsSlots[row.panelKind] = nullptr;
       ASSERT_EQ(made.err, kNoErr);
       ASSERT_NE(made.group, nullptr);
       expectRegenerated(c, row, made.group);
+    }
+  });
+}
+
+// The in-place generation the page runs decides from the code it is shown, not from
+// what the global block last published: a code not ready draws nothing though the
+// block holds a composed code, a ready one is drawn though the block holds none.
+TEST_F(PluginKinds, InPlaceGenerationDecidesFromTheCodeItIsShown) {
+  withPlugin([&] { quox::host::newDocument("in place", kDocCMYKColor, 600, 1200); }, [&] {
+    for (const KindCase& c : kKindCases) {
+      const SymbologyKind& row = *quox::symbologyByPanelKind(c.panelKind);
+      SCOPED_TRACE(row.cliName);
+      Record r(row);
+      ASSERT_TRUE(quox::enterMergeData(row.symbologyCode, r.get(), c.record));
+      // The QR pages keep the text as typed, which their generation in place encodes again.
+      if (row.panelKind == quox::panelKindOf(quox::BarcodeKind::QR))
+        std::snprintf(static_cast<quox::_Params_QR_*>(r.get())->dataUTF8, quox::kQRDataUTF8FieldSize, "%s", c.record);
+      if (row.panelKind == quox::panelKindOf(quox::BarcodeKind::MicroQR))
+        std::snprintf(static_cast<quox::_Params_MicroQR_*>(r.get())->dataUTF8, quox::kQRDataUTF8FieldSize, "%s",
+                      c.record);
+      const quox::MadeCode code = row.ops.makeupCode(r.get());
+      ASSERT_TRUE(code);
+      g->paramsSlots[row.panelKind] = r.get();
+      g->replaceBCArt = g->liveBCArt = nullptr;
+      quox::publishComposedCode("", "", "ready");
+      EXPECT_EQ(row.ops.generateBarcode(r.get(), nullptr, quox::MadeCode{}, quox::pageArtArea()), kNoErr);
+      EXPECT_EQ(g->liveBCArt, nullptr) << "nothing is drawn for a code that is not ready";
+      quox::clearPublishedCode();
+      EXPECT_EQ(row.ops.generateBarcode(r.get(), nullptr, code, quox::pageArtArea()), kNoErr);
+      g->paramsSlots[row.panelKind] = nullptr;
+      ASSERT_NE(g->liveBCArt, nullptr) << "a ready code is drawn";
+      expectRegenerated(c, row, g->liveBCArt);
     }
   });
 }

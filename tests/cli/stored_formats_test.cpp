@@ -31,6 +31,7 @@
 #include "symbologies/matrix2d/dm_pdf417_registry.h"
 #include "symbologies/matrix2d/qr_params.h"
 #include "tests/host/doc_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox {
 namespace {
@@ -264,7 +265,7 @@ class StoredFormats : public test::DocTest {
     if (ops.generateBarcode && made) {
       publishComposedCode(made.code);  // the page's data ready, as the page publishes them
       g->liveBCArt = nullptr;
-      EXPECT_EQ(ops.generateBarcode(factory.data(), nullptr), kNoErr);
+      EXPECT_EQ(ops.generateBarcode(factory.data(), nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
       if (g->liveBCArt) out += "== generated barcode tags\n" + tagText(g->liveBCArt);
     }
     g->paramsSlots[kind.panelKind] = nullptr;

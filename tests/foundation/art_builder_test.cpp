@@ -15,6 +15,7 @@
 #include "foundation/quox_globals.h"
 #include "tests/foundation/test_symbology.h"
 #include "tests/host/doc_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox {
 namespace {
@@ -459,7 +460,7 @@ TEST_F(ArtBuilder, OnTheGlobalBlockTheKindsPanelRecordIsTaggedAndTheNewGroupReme
   linear(1);
   for (int mergeFlag : {0, 1}) {
     SCOPED_TRACE(mergeFlag);
-    ASSERT_EQ(transAIObjects(&request, &pi, mergeFlag), kNoErr);
+    ASSERT_EQ(test::transAIObjectsOnGlobalArt(&request, &pi, mergeFlag), kNoErr);
     EXPECT_NE(g->replaceBCArt, nullptr);
     EXPECT_EQ(g->liveBCArt, g->replaceBCArt);
     char data[32] = {};
@@ -468,7 +469,7 @@ TEST_F(ArtBuilder, OnTheGlobalBlockTheKindsPanelRecordIsTaggedAndTheNewGroupReme
   }
   // Regenerating in place through the block: the previous group is replaced.
   AIArtHandle previous = g->replaceBCArt;
-  ASSERT_EQ(transAIObjects(&request, &pi, 0), kNoErr);
+  ASSERT_EQ(test::transAIObjectsOnGlobalArt(&request, &pi, 0), kNoErr);
   EXPECT_FALSE(sAIArt->ValidArt(previous, true));
 }
 
@@ -478,10 +479,10 @@ TEST_F(ArtBuilder, AGenerationOnTheGlobalStateGetsItsInputsAndKeepsTheGroupItMad
   GlobalBlock globals;
   g->paramsSlots[symbologyByCode(kLinearCode)->panelKind] = &record;
   linear(1);
-  ASSERT_EQ(transAIObjects(&request, &pi, 0), kNoErr);
+  ASSERT_EQ(test::transAIObjectsOnGlobalArt(&request, &pi, 0), kNoErr);
   AIArtHandle previous = g->replaceBCArt;
   AIArtHandle made = nullptr;
-  const ASErr err = buildOnGlobalArt(kLinearCode, 0, [&](ArtBuildState& state) {
+  const ASErr err = quox::test::buildOnGlobalArt(kLinearCode, 0, [&](ArtBuildState& state) {
     EXPECT_EQ(state.currentSymbologyCode, kLinearCode);
     EXPECT_EQ(state.replaceBCArt, previous);
     EXPECT_EQ(state.tagRecord, &record);
@@ -502,9 +503,9 @@ TEST_F(ArtBuilder, WithoutAGlobalBlockNothingIsBuilt) {
   QuoxGlobals* saved = g;
   g = nullptr;
   linear(1);
-  EXPECT_EQ(transAIObjects(&request, &pi, 0), kBadParameterErr);
+  EXPECT_EQ(test::transAIObjectsOnGlobalArt(&request, &pi, 0), kBadParameterErr);
   bool ran = false;
-  EXPECT_EQ(buildOnGlobalArt(kLinearCode, 0, [&](ArtBuildState&) {
+  EXPECT_EQ(quox::test::buildOnGlobalArt(kLinearCode, 0, [&](ArtBuildState&) {
               ran = true;
               return kNoErr;
             }),
@@ -532,7 +533,7 @@ TEST_F(ArtBuilder, TheSpecTagTakesTheSlotOfTheCodesPanelKind) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     AIArtHandle art = group();
-    ASSERT_EQ(setBarcodeSpecTag(art, c.code, 0), kNoErr);
+    ASSERT_EQ(setBarcodeSpecTagFromRecord(art, c.code, test::globalTagRecord(c.code, 0)), kNoErr);
     EXPECT_EQ(marker(art), "Parent");
     char data[32] = {};
     getTagChar(art, "X", data, sizeof data);
@@ -540,7 +541,7 @@ TEST_F(ArtBuilder, TheSpecTagTakesTheSlotOfTheCodesPanelKind) {
   }
   // A merge without its record writes the marker alone.
   AIArtHandle art = group();
-  ASSERT_EQ(setBarcodeSpecTag(art, 11, 1), kNoErr);
+  ASSERT_EQ(setBarcodeSpecTagFromRecord(art, 11, test::globalTagRecord(11, 1)), kNoErr);
   int32_t count = 0;
   sAITag->CountTags(art, &count);
   EXPECT_EQ(count, 1);

@@ -21,6 +21,7 @@
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/linear/code39_module.h"
 #include "tests/merge/engine/merge_doc_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox::test {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(EngineArt, BarcodeDataTheKindCannotEncodeLeavesTheCellWithoutItAndTheRunG
   m.tx = 20, m.ty = 700;
   g->replaceBCArt = nullptr;
   g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
-  ASSERT_EQ(genBarcodeOnGlobalArt(*symbologyByCode(0), 0, &r, code, m, 0).err, kNoErr);
+  ASSERT_EQ(quox::test::genBarcodeOnGlobalArt(*symbologyByCode(0), 0, &r, code, m, 0).err, kNoErr);
   g->paramsSlots[0] = nullptr;
   AIArtHandle bc = g->replaceBCArt;
   assign(bc, "1");
@@ -193,7 +194,7 @@ TEST_F(EngineArt, BarcodeWhoseKindTagsAreGoneIsReportedAsAnotherKind) {
   AIRealMatrix m;
   g->replaceBCArt = nullptr;
   g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
-  ASSERT_EQ(genBarcodeOnGlobalArt(*symbologyByCode(0), 0, &r, code, m, 0).err, kNoErr);
+  ASSERT_EQ(quox::test::genBarcodeOnGlobalArt(*symbologyByCode(0), 0, &r, code, m, 0).err, kNoErr);
   g->paramsSlots[0] = nullptr;
   AIArtHandle bc = g->replaceBCArt;
   int32_t count = 0;

@@ -14,8 +14,9 @@
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "tests/merge/engine/merge_doc_fixture.h"
+#include "tests/support/global_art.h"
 
-ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag);
+ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag, const quox::ArtWorkArea& area);
 
 namespace quox::test {
 namespace {
@@ -43,7 +44,7 @@ class FixtureWriter : public MergeDocTest {
     EXPECT_TRUE(symbologyByCode(0)->ops.makeupCode(&r));
     g->replaceBCArt = nullptr;
     g->paramsSlots[0] = &r;
-    EXPECT_EQ(genBarcode_JAN13(&r, &m, 0), kNoErr);
+    EXPECT_EQ(genBarcode_JAN13(&r, &m, 0, quox::test::globalArtArea()), kNoErr);
     g->paramsSlots[0] = nullptr;
     return g->replaceBCArt;
   }

@@ -18,8 +18,9 @@
 #include "symbologies/ean_upc/jan13.h"
 #include "tests/merge/engine/merge_doc_fixture.h"
 #include "tests/support/art_render.h"
+#include "tests/support/global_art.h"
 
-ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag);
+ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag, const quox::ArtWorkArea& area);
 
 namespace quox::test {
 namespace {
@@ -114,7 +115,7 @@ class RecordLayoutRun : public MergeDocTest {
     EXPECT_TRUE(symbologyByCode(0)->ops.makeupCode(&r));
     g->replaceBCArt = nullptr;
     g->paramsSlots[0] = &r;  // the JAN-13 page publishes its record; the art builder tags from it
-    EXPECT_EQ(genBarcode_JAN13(&r, &m, 0), kNoErr);
+    EXPECT_EQ(genBarcode_JAN13(&r, &m, 0, quox::test::globalArtArea()), kNoErr);
     g->paramsSlots[0] = nullptr;
     t.barcode = g->replaceBCArt;
     assign(t.barcode, "6");

@@ -20,6 +20,7 @@
 #include "symbologies/linear/linear_registry.h"
 #include "symbologies/linear/postal_module.h"
 #include "tests/merge/engine/merge_doc_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox::test {
 namespace {
@@ -47,7 +48,7 @@ class MergeBarcode : public MergeDocTest {
     m.tx = 20, m.ty = 700;
     g->replaceBCArt = nullptr;
     g->paramsSlots[kind->panelKind] = &record;  // new barcodes are tagged from the kind's panel record
-    EXPECT_EQ(genBarcodeOnGlobalArt(*kind, code, &record, made, m, 0).err, kNoErr);
+    EXPECT_EQ(quox::test::genBarcodeOnGlobalArt(*kind, code, &record, made, m, 0).err, kNoErr);
     g->paramsSlots[kind->panelKind] = nullptr;
     return g->replaceBCArt;
   }

@@ -10,6 +10,7 @@
 #include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/jan13.h"
+#include "tests/support/global_art.h"
 
 namespace quox::test {
 
@@ -26,7 +27,7 @@ inline ASErr drawJan13(const std::string& data, const std::string& addon, AIArtH
   void* saved = g->paramsSlots[0];
   g->replaceBCArt = nullptr;
   g->paramsSlots[0] = &r;  // new barcodes are tagged from the kind's panel record
-  const ASErr err = genBarcodeOnGlobalArt(*symbologyByCode(0), 0, &r, code, m, 0).err;
+  const ASErr err = quox::test::genBarcodeOnGlobalArt(*symbologyByCode(0), 0, &r, code, m, 0).err;
   g->paramsSlots[0] = saved;
   made = g->replaceBCArt;
   return err;

@@ -13,6 +13,7 @@
 #include "tests/support/art_render.h"
 #include "tests/symbologies/databar/databar_fixture.h"
 #include "tests/symbologies/databar/databar_test_util.h"
+#include "tests/support/global_art.h"
 
 namespace quox {
 namespace {
@@ -83,7 +84,7 @@ TEST_P(DataBarGeneration, GeneratedArtReadsBackAsTheData) {
   const std::string typed = made.code.typed;
   AIRealMatrix m;
   m.tx = 100, m.ty = 700;
-  ASSERT_EQ(genBarcodeOnGlobalArt(*kind, kind->symbologyCode, &r, made, m, 0).err, kNoErr);
+  ASSERT_EQ(quox::test::genBarcodeOnGlobalArt(*kind, kind->symbologyCode, &r, made, m, 0).err, kNoErr);
   ASSERT_NE(g->liveBCArt, nullptr);
   EXPECT_EQ(test::countTextArt(g->liveBCArt), 1);
   int16_t code = -1;
@@ -133,7 +134,7 @@ TEST_F(DataBarGeneration, CompositeVariantKeepsItsLinearSymbolReadable) {
   ASSERT_TRUE(makeupCode_RSS14(&r, nullptr));
   AIRealMatrix m;
   m.tx = 100, m.ty = 700;
-  ASSERT_EQ(genBarcode_RSS14(&r, &m, 0), kNoErr);
+  ASSERT_EQ(genBarcode_RSS14(&r, &m, 0, quox::test::globalArtArea()), kNoErr);
   EXPECT_EQ(test::countTextArt(g->liveBCArt), r.concatText_f ? 1 : 2);  // the linear and the composite text
   const auto reads = test::readSymbols(test::renderArt(g->liveBCArt, {300, 10}));
   bool found = false;
@@ -144,12 +145,12 @@ TEST_F(DataBarGeneration, CompositeVariantKeepsItsLinearSymbolReadable) {
 TEST_F(DataBarGeneration, LiveRegenerationNeedsReadyData) {
   _Params_RSS_ r = test::factoryRecord(RSSKind::Limited, 0);
   g->composedCodeStr[0] = 0;
-  EXPECT_EQ(generateBarcode_RSSLim(&r, nullptr), kNoErr);  // nothing ready: nothing done
+  EXPECT_EQ(generateBarcode_RSSLim(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);  // nothing ready: nothing done
   EXPECT_EQ(g->liveBCArt, nullptr);
   ASSERT_TRUE(makeupCode_RSSLim(&r, nullptr));
   publishComposedCode(ComposedCode{"", "", "?"});  // ready, as the page publishes it
   test::setPStr(r.data, "(01)2490123456789");  // no longer valid
-  EXPECT_EQ(generateBarcode_RSSLim(&r, nullptr), -1);
+  EXPECT_EQ(generateBarcode_RSSLim(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), -1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "symbologies/ean_upc/layout_common.h"
 #include "tests/support/art_render.h"
 #include "tests/symbologies/ean_upc/family_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox::ean_upc::test {
 namespace {
@@ -330,7 +331,7 @@ TEST_F(BookFrame, BothSymbolsAreReadWithTheISBNLineAndDisplayPrice) {
     char cd[11], p1[11], p2[11];
     ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));
     g->replaceBCArt = nullptr;
-    ASSERT_EQ(generateBarcode_BOOK(&r, nullptr), kNoErr);
+    ASSERT_EQ(generateBarcode_BOOK(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
     AIArtHandle art = g->replaceBCArt;
     ASSERT_NE(art, nullptr);
     const bool perDigit = c.symbolStyle == 1 || c.textAlign <= 1;
@@ -353,7 +354,7 @@ TEST_F(BookFrame, BothSymbolsAreReadWithTheISBNLineAndDisplayPrice) {
   ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));
   r.jan1Put_f = 0;
   g->replaceBCArt = nullptr;
-  EXPECT_EQ(generateBarcode_BOOK(&r, nullptr), kNoErr);
+  EXPECT_EQ(generateBarcode_BOOK(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
   EXPECT_EQ(g->replaceBCArt, nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "symbologies/ean_upc/upca.h"
 #include "symbologies/ean_upc/upce.h"
 #include "tests/symbologies/ean_upc/family_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox::ean_upc::test {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(EanUpcFrame, BadInputIsRefusedWithAQuestionMarkAndNoCode) {
     EXPECT_STREQ(cd, "?");
     EXPECT_EQ(r.addonKind, 0);
     EXPECT_EQ(pstr(g->composedCodeStr), "");
-    EXPECT_EQ(generateBarcode_JAN13(&r, nullptr), kNoErr);  // not ready: nothing drawn
+    EXPECT_EQ(generateBarcode_JAN13(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);  // not ready: nothing drawn
     EXPECT_TRUE(children(layerGroup()).empty());
   }
 }

@@ -13,6 +13,7 @@
 #include "symbologies/ean_upc/upce.h"
 #include "tests/support/art_render.h"
 #include "tests/symbologies/ean_upc/family_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox::ean_upc::test {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(EanUpcRender, EveryKindAndTextStyleScansWithItsTexts) {
       char cd[2];
       ASSERT_TRUE(makeupCodeEanUpc(*k.info, &r, cd));
       g->replaceBCArt = nullptr;
-      ASSERT_EQ(generateBarcodeEanUpc(*k.info, &r, nullptr), kNoErr);
+      ASSERT_EQ(generateBarcodeEanUpc(*k.info, &r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
       AIArtHandle art = g->replaceBCArt;
       ASSERT_NE(art, nullptr);
       EXPECT_GT(quox::test::countTextArt(art), 0);
@@ -71,7 +72,7 @@ TEST_F(EanUpcRender, RegeneratingInPlaceReplacesTheBarcodeAndReadsItsTagsBack) {
   publish(panelKindOf(kJAN13Info.panelKind), &r);
   char cd[2];
   ASSERT_TRUE(makeupCode_JAN13(&r, cd));
-  ASSERT_EQ(generateBarcode_JAN13(&r, nullptr), kNoErr);
+  ASSERT_EQ(generateBarcode_JAN13(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
   AIArtHandle first = g->replaceBCArt;
   _Params_EANUPC_ back;
   setFactoryValuesEanUpc(kJAN8Info, &back);
@@ -81,7 +82,7 @@ TEST_F(EanUpcRender, RegeneratingInPlaceReplacesTheBarcodeAndReadsItsTagsBack) {
   ASSERT_TRUE(makeupCode_JAN13(&back, cd));
   AIArtHandle location = nullptr;
   ASSERT_EQ(searchBCLocObject(first, &location), kNoErr);
-  ASSERT_EQ(generateBarcode_JAN13(&back, location), kNoErr);
+  ASSERT_EQ(generateBarcode_JAN13(&back, location, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
   EXPECT_EQ(children(layerGroup()).size(), 1u);
   expectBothReadersRead(g->replaceBCArt, "4901234567894", "");
 }

@@ -13,6 +13,7 @@
 #include "symbologies/ean_upc/family_fonts.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "tests/symbologies/ean_upc/family_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox::ean_upc::test {
 namespace {
@@ -35,7 +36,7 @@ class Jan13TextPixels : public FamilyTest {
     char cd[2];
     ASSERT_TRUE(makeupCode_JAN13(&r, cd));
     const AIRealMatrix origin;
-    ASSERT_EQ(genBarcode_JAN13(&r, &origin, 0), kNoErr);
+    ASSERT_EQ(genBarcode_JAN13(&r, &origin, 0, quox::test::globalArtArea()), kNoErr);
     host::RenderOptions opt;
     opt.dpi = kDpi;
     opt.area = AIRealRect{0, 0, 37.29 * kMmToPt, -26.59 * kMmToPt};

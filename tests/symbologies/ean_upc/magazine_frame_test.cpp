@@ -14,6 +14,7 @@
 #include "symbologies/ean_upc/magazine_frame.h"
 #include "tests/support/art_render.h"
 #include "tests/symbologies/ean_upc/family_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox::ean_upc::test {
 namespace {
@@ -30,7 +31,7 @@ _Params_MAGZ_ factoryMagazine() {
 AIArtHandle generated(_Params_MAGZ_& r) {
   char cd[2];
   g->replaceBCArt = nullptr;
-  if (!makeupCode_MAGZ(&r, cd) || generateBarcode_MAGZ(&r, nullptr) != kNoErr) return nullptr;
+  if (!makeupCode_MAGZ(&r, cd) || generateBarcode_MAGZ(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()) != kNoErr) return nullptr;
   return g->replaceBCArt;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/preset_store.h"
 #include "symbologies/linear/code128_module.h"
 #include "tests/symbologies/linear/linear_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox {
 namespace {
@@ -31,7 +32,7 @@ class Code128Module : public LinearDocTest {
     publish(r.gs1_f ? 9 : 8, &r);
     char cd[kCDTextSize] = {};
     if (!makeupCode_CODE128(&r, cd)) return kInvalidDataErr;
-    return generateBarcode_CODE128(&r, nullptr);
+    return generateBarcode_CODE128(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea());
   }
 };
 
@@ -54,7 +55,7 @@ TEST_F(Code128Module, InvalidDataEmptiesTheComposedCode) {
   EXPECT_FALSE(makeupCode_CODE128(&r, cd));
   EXPECT_STREQ(cd, "??");
   EXPECT_TRUE(composed().empty());
-  EXPECT_EQ(generateBarcode_CODE128(&r, nullptr), kNoErr);  // nothing ready: nothing drawn
+  EXPECT_EQ(generateBarcode_CODE128(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);  // nothing ready: nothing drawn
   EXPECT_EQ(g->liveBCArt, nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "symbologies/linear/code93_module.h"
 #include "symbologies/linear/itf_module.h"
 #include "symbologies/linear/tof_module.h"
+#include "tests/support/global_art.h"
 #include "tests/symbologies/linear/linear_fixture.h"
 
 namespace quox {
@@ -33,7 +34,7 @@ class LinearReadBack : public test::LinearDocTest, public ::testing::WithParamIn
 // Factory record of a kind with data and a tweak, made up and generated.
 template <class R>
 std::function<ASErr(test::LinearDocTest&)> kindCase(int panelKind, void (*factory)(R*), ComposedCode (*makeup)(R*, char*),
-                                                    ASErr (*generate)(R*, AIArtHandle), const char* data,
+                                                    ASErr (*generate)(R*, AIArtHandle, const MadeCode&, const ArtWorkArea&), const char* data,
                                                     std::function<void(R&)> tweak = {}) {
   return [=](test::LinearDocTest&) {
     static R r;
@@ -45,7 +46,7 @@ std::function<ASErr(test::LinearDocTest&)> kindCase(int panelKind, void (*factor
     g->paramsSlots[panelKind] = &r;
     char cd[kCDTextSize];
     if (!makeup(&r, cd)) return kInvalidDataErr;
-    return generate(&r, nullptr);
+    return generate(&r, nullptr, test::shownCode(), test::globalArtArea());
   };
 }
 

@@ -19,6 +19,7 @@
 #include "symbologies/linear/postal_module.h"
 #include "symbologies/linear/tof_module.h"
 #include "tests/symbologies/linear/linear_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox {
 namespace {
@@ -77,7 +78,7 @@ RoundTripCase roundTrip(const char* name, int panelKind, void (*factory)(R*), st
             tweak(r);
             g->paramsSlots[panelKind] = &r;
             ASSERT_TRUE(ops.makeupCode(&r)) << "the tweaked data stays valid";
-            ASSERT_EQ(ops.generateBarcode(&r, nullptr), kNoErr);
+            ASSERT_EQ(ops.generateBarcode(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
             AIArtHandle art = g->liveBCArt;
             ASSERT_NE(art, nullptr);
             const Block written = blockOf(ops, &r);
@@ -227,7 +228,7 @@ TEST_F(LinearOlderTags, Code11KeepsItsCheckChoiceUnderEAndFlagsAndFixedValues) {
   publish(10, &r);
   char cd[kCDTextSize];
   ASSERT_TRUE(makeupCode_CODE11(&r, cd));
-  ASSERT_EQ(generateBarcode_CODE11(&r, nullptr), kNoErr);
+  ASSERT_EQ(generateBarcode_CODE11(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
   AIArtHandle art = g->liveBCArt;
   const SymbologyKind& kind = *symbologyByPanelKind(10);
   toOlderForm(art, kind, "A B C D E F G I J K L M N O P Q R S T U V W X Y Z a b c d");
@@ -261,7 +262,7 @@ TEST_F(LinearOlderTags, JapanPostReadsOlderNamesAndWithoutFontTheFactoryText) {
   publish(18, &r);
   char cd[kCDTextSize];
   ASSERT_TRUE(makeupCode_POST(&r, cd));
-  ASSERT_EQ(generateBarcode_POST(&r, nullptr), kNoErr);
+  ASSERT_EQ(generateBarcode_POST(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
   AIArtHandle art = g->liveBCArt;
   const SymbologyKind& kind = *symbologyByPanelKind(18);
   toOlderForm(art, kind, "A B C D E F G H I J K L M N O P Q R S T U V");

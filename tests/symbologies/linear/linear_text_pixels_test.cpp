@@ -9,6 +9,7 @@
 #include "host/io/render.h"
 #include "symbologies/linear/codabar_module.h"
 #include "tests/symbologies/linear/linear_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(LinearTextPixels, PerCharacterTextSitsUnderItsBarsOnTheBaseline) {
   ASSERT_TRUE(makeupCode_NW7(&r, cd));
   ASSERT_EQ(typed(), "A0123456789A");
   const AIRealMatrix at;  // the frame's top-left corner at the origin
-  ASSERT_EQ(genBarcode_NW7(&r, &at, 0), kNoErr);
+  ASSERT_EQ(genBarcode_NW7(&r, &at, 0, quox::test::globalArtArea()), kNoErr);
 
   // Where the layout asked for the texts.
   test::ScopedPI s(pathCount_NW7(&r), static_cast<int64_t>(typed().size()));

@@ -7,6 +7,7 @@
 #include "symbologies/linear/code11_module.h"
 #include "symbologies/linear/postal_module.h"
 #include "tests/symbologies/linear/linear_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox {
 namespace {
@@ -27,7 +28,7 @@ TEST_F(PostalModule, MakeupPublishesTheCodeAndRefusesWhatItCannotEncode) {
   EXPECT_FALSE(makeupCode_POST(&r, cd));
   EXPECT_STREQ(cd, "?");
   EXPECT_TRUE(composed().empty());
-  EXPECT_EQ(generateBarcode_POST(&r, nullptr), kNoErr);  // nothing ready: nothing drawn
+  EXPECT_EQ(generateBarcode_POST(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);  // nothing ready: nothing drawn
   EXPECT_EQ(g->liveBCArt, nullptr);
 
   _Params_PostNet_ n;
@@ -115,7 +116,7 @@ TEST_F(PostalModule, GenerationDrawsSixtyEightPathsAndTheText) {
   publish(18, &r);
   char cd[kCDTextSize];
   ASSERT_TRUE(makeupCode_POST(&r, cd));
-  ASSERT_EQ(generateBarcode_POST(&r, nullptr), kNoErr);
+  ASSERT_EQ(generateBarcode_POST(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
   ASSERT_NE(g->liveBCArt, nullptr);
   EXPECT_EQ(g->currentSymbologyCode, 15);
   int16_t code = -1;
@@ -123,7 +124,7 @@ TEST_F(PostalModule, GenerationDrawsSixtyEightPathsAndTheText) {
   EXPECT_EQ(code, 15);
   // The data fails its second check: -1 and nothing ready.
   setPStr(r.data, "12 34");
-  EXPECT_EQ(generateBarcode_POST(&r, nullptr), kInvalidDataErr);
+  EXPECT_EQ(generateBarcode_POST(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kInvalidDataErr);
   EXPECT_TRUE(composed().empty());
 }
 

@@ -16,6 +16,7 @@
 #include "symbologies/matrix2d/pdf417_layout.h"
 #include "tests/support/art_render.h"
 #include "tests/symbologies/matrix2d/qr_kind_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox {
 namespace {
@@ -54,7 +55,7 @@ class CodeValues2D : public test::QRKindTest {
     std::function<void(R&, const char*)> type;
     Code (*makeup)(R*);
     ASErr (*genWith)(R*, const Code&, const AIRealMatrix*, int, ArtBuildState&);
-    ASErr (*gen)(R*, const AIRealMatrix*, int);
+    ASErr (*gen)(R*, const AIRealMatrix*, int, const ArtWorkArea&);
     int16_t symbologyCode;
     const char* format;
   };
@@ -73,12 +74,12 @@ class CodeValues2D : public test::QRKindTest {
 
     AIRealMatrix m = at(60, 700);
     g->replaceBCArt = nullptr;
-    ASSERT_EQ(k.gen(r, &m, 0), kNoErr);
+    ASSERT_EQ(k.gen(r, &m, 0, test::globalArtArea()), kNoErr);
     EXPECT_EQ(readLastMade(k.format), std::vector<std::string>{second});
 
     m = at(60, 400);
     g->replaceBCArt = nullptr;
-    const ASErr err = buildOnGlobalArt(k.symbologyCode, 0, [&](ArtBuildState& state) {
+    const ASErr err = quox::test::buildOnGlobalArt(k.symbologyCode, 0, [&](ArtBuildState& state) {
       return k.genWith(r, firstCode, &m, 0, state);
     });
     ASSERT_EQ(err, kNoErr);

@@ -21,6 +21,7 @@
 #include "symbologies/matrix2d/dm_pdf417_work.h"
 #include "symbologies/matrix2d/pdf417_kind.h"
 #include "tests/host/doc_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox::test {
 
@@ -74,13 +75,13 @@ class Kind2DTest : public DocTest {
   AIArtHandle makeDM(const AIRealMatrix& m = at(100, 700)) {
     if (!makeupCode_DataMatrix(dm.get(), nullptr)) return nullptr;
     publishComposedCode("", "", "?");
-    EXPECT_EQ(genBarcode_DataMatrix(dm.get(), &m, 0), kNoErr);
+    EXPECT_EQ(genBarcode_DataMatrix(dm.get(), &m, 0, quox::test::globalArtArea()), kNoErr);
     return g->liveBCArt;
   }
   AIArtHandle makePDF(const AIRealMatrix& m = at(100, 700)) {
     if (!makeupCode_PDF417(pdf.get(), nullptr)) return nullptr;
     publishComposedCode("", "", "?");
-    EXPECT_EQ(genBarcode_PDF417(pdf.get(), &m, 0), kNoErr);
+    EXPECT_EQ(genBarcode_PDF417(pdf.get(), &m, 0, quox::test::globalArtArea()), kNoErr);
     return g->liveBCArt;
   }
   std::string composed() const {

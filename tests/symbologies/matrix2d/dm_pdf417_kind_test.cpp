@@ -12,6 +12,7 @@
 #include "foundation/preset_store.h"
 #include "foundation/symbology_table.h"
 #include "tests/symbologies/matrix2d/dm_pdf417_kind_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(Kind2DTest, MakeUpMarksTheComposedCodeAndReturnsTheEncoderOutput) {
   pdf->encodingScheme = 2;  // numeric, with letters in the data
   EXPECT_FALSE(makeupCode_PDF417(pdf.get(), &ratio));
   EXPECT_EQ(pdfOps.makeupCode(pdf.get()).code.composed, "");
-  EXPECT_EQ(generateBarcode_PDF417(pdf.get(), nullptr), kNoErr);  // nothing ready: nothing drawn
+  EXPECT_EQ(generateBarcode_PDF417(pdf.get(), nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);  // nothing ready: nothing drawn
 }
 
 TEST_F(Kind2DTest, DataWithoutItsTerminatorIsRefused) {

@@ -11,6 +11,7 @@
 #include "tests/support/art_render.h"
 #include "tests/symbologies/matrix2d/dm_pdf417_kind_fixture.h"
 #include "tests/symbologies/matrix2d/dm_pdf417_test_util.h"
+#include "tests/support/global_art.h"
 
 namespace quox {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(Readback2D, RegenerationReplacesTheBarcodeInItsPlace) {
   ASSERT_EQ(searchBCLocObject(first, &location), kNoErr);
   std::strcpy(dm->data, "REGENERATED");
   g->replaceBCArt = first;
-  ASSERT_EQ(generateBarcode_DataMatrix(dm.get(), location), kNoErr);
+  ASSERT_EQ(generateBarcode_DataMatrix(dm.get(), location, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
   AIArtHandle second = g->liveBCArt;
   ASSERT_NE(second, first);
   EXPECT_FALSE(sAIArt->ValidArt(first, true));
@@ -176,7 +177,7 @@ TEST_F(Readback2D, RegenerationKeepsTheAngleOfBothKinds) {
     AIArtHandle location = nullptr;
     ASSERT_EQ(searchBCLocObject(first, &location), kNoErr);
     g->replaceBCArt = first;
-    const ASErr err = isDM ? generateBarcode_DataMatrix(dm.get(), location) : generateBarcode_PDF417(pdf.get(), location);
+    const ASErr err = isDM ? generateBarcode_DataMatrix(dm.get(), location, quox::test::shownCode(), quox::test::globalArtArea()) : generateBarcode_PDF417(pdf.get(), location, quox::test::shownCode(), quox::test::globalArtArea());
     ASSERT_EQ(err, kNoErr);
     AIRealRect after;
     sAIArt->GetArtBounds(g->liveBCArt, &after);
@@ -196,7 +197,7 @@ TEST_F(Readback2D, TheDataMergeTagsItsOwnRecordOnTheTemplatesLayer) {
   std::strcpy(pdf->data, "merged record 7");
   ASSERT_TRUE(makeupCode_PDF417(pdf.get(), nullptr));
   const AIRealMatrix m = at(100, 600);
-  ASSERT_EQ(genBarcode_PDF417(pdf.get(), &m, 1), kNoErr);
+  ASSERT_EQ(genBarcode_PDF417(pdf.get(), &m, 1, quox::test::globalArtArea()), kNoErr);
   auto back = std::make_unique<_Params_PDF417_>();
   ASSERT_EQ(getTagParams_PDF417(g->liveBCArt, back.get(), true), kNoErr);
   EXPECT_STREQ(back->data, "merged record 7");
@@ -208,9 +209,9 @@ TEST_F(Readback2D, DataThatNoLongerFitsIsRefusedWithoutArt) {
   const size_t before = children(layerGroup()).size();
   std::memset(pdf->data, '~', 3000);  // far more than 928 codewords
   pdf->data[3000] = 0;
-  EXPECT_EQ(generateBarcode_PDF417(pdf.get(), nullptr), -1);
+  EXPECT_EQ(generateBarcode_PDF417(pdf.get(), nullptr, quox::test::shownCode(), quox::test::globalArtArea()), -1);
   EXPECT_EQ(composed(), "");
-  EXPECT_EQ(generateBarcode_PDF417(pdf.get(), nullptr), kNoErr);  // nothing ready: nothing drawn
+  EXPECT_EQ(generateBarcode_PDF417(pdf.get(), nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);  // nothing ready: nothing drawn
   std::strcpy(dm->data, "<;open comment with bad GS1");
   dm->GS1DataMatrix_f = 1;
   EXPECT_FALSE(makeupCode_DataMatrix(dm.get(), nullptr));

@@ -16,6 +16,7 @@
 #include "symbologies/matrix2d/qr_layout.h"
 #include "tests/support/art_render.h"
 #include "tests/symbologies/matrix2d/qr_kind_fixture.h"
+#include "tests/support/global_art.h"
 
 namespace quox::test {
 namespace {
@@ -225,7 +226,7 @@ std::vector<Decoded> generateAndRead(_Params_QR_& r) {
   AIRealMatrix m;
   m.tx = 50;
   m.ty = 700;
-  EXPECT_EQ(genBarcode_QR(&r, &m, 0), kNoErr);
+  EXPECT_EQ(genBarcode_QR(&r, &m, 0, quox::test::globalArtArea()), kNoErr);
   EXPECT_NE(g->liveBCArt, nullptr);
   ArtRenderOptions opt;
   opt.dpi = 600;
@@ -316,7 +317,7 @@ TEST_F(QRArt, MicroQRIsReadInEveryShape) {
     long capacity = 0, used = 0;
     ASSERT_TRUE(makeupCode_MicroQR(mqr.get(), &capacity, &used));
     AIRealMatrix m = at(40, 600);
-    ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0), kNoErr);
+    ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0, quox::test::globalArtArea()), kNoErr);
     ArtRenderOptions opt;
     opt.dpi = 600;
     EXPECT_EQ(textsOf(readArtSymbols(g->liveBCArt, opt), "zxing"), std::vector<std::string>{"MICRO QR 42"});
@@ -353,7 +354,7 @@ TEST_F(QRArt, Model1SymbolIsDrawnModuleForModule) {
   long capacity = 0, used = 0;
   ASSERT_TRUE(makeupCode_QR(qr.get(), &capacity, &used));
   AIRealMatrix m = at(0, 0);
-  ASSERT_EQ(genBarcode_QR(qr.get(), &m, 0), kNoErr);
+  ASSERT_EQ(genBarcode_QR(qr.get(), &m, 0, quox::test::globalArtArea()), kNoErr);
   std::vector<qr::QRSymbol> symbols;
   ASSERT_EQ(encodeQRSymbols(*qr, makeupCode_QR(qr.get()), &symbols), kNoErr);
   const qr::QRSymbol& s = symbols[0];
@@ -375,10 +376,10 @@ TEST_F(QRArt, Model1SymbolIsDrawnModuleForModule) {
 TEST_F(QRArt, NothingIsDrawnBeforeAVersionIsChosen) {
   qr->appliedVersion = -1;
   AIRealMatrix m;
-  EXPECT_EQ(genBarcode_QR(qr.get(), &m, 0), kNoErr);
+  EXPECT_EQ(genBarcode_QR(qr.get(), &m, 0, quox::test::globalArtArea()), kNoErr);
   EXPECT_EQ(g->liveBCArt, nullptr);
   mqr->appliedVersion = -1;
-  EXPECT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0), kNoErr);
+  EXPECT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0, quox::test::globalArtArea()), kNoErr);
   EXPECT_EQ(g->liveBCArt, nullptr);
 }
 
@@ -406,7 +407,7 @@ TEST_F(QRArt, LiveRegenerationKeepsThePlaceAndTakesTheTypedData) {
   ASSERT_EQ(searchBCLocObject(first, &loc), kNoErr);
   g->replaceBCArt = first;
   std::strcpy(qr->dataUTF8, "SECOND");
-  ASSERT_EQ(generateBarcode_QR(qr.get(), loc), kNoErr);
+  ASSERT_EQ(generateBarcode_QR(qr.get(), loc, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
   ASSERT_NE(g->liveBCArt, first);
   const AIRealPoint p = backgroundCorner(g->liveBCArt);
   EXPECT_NEAR(p.h, 50, 1e-6);
@@ -418,9 +419,9 @@ TEST_F(QRArt, LiveRegenerationKeepsThePlaceAndTakesTheTypedData) {
   // Data that no longer encodes: '!EnC', and the data is no longer marked ready.
   std::strcpy(qr->dataUTF8, "12A");
   qr->mode = 2;
-  EXPECT_EQ(generateBarcode_QR(qr.get(), nullptr), MakeFourCC("!EnC"));
+  EXPECT_EQ(generateBarcode_QR(qr.get(), nullptr, quox::test::shownCode(), quox::test::globalArtArea()), MakeFourCC("!EnC"));
   EXPECT_EQ(composed(), "");
-  EXPECT_EQ(generateBarcode_QR(qr.get(), nullptr), kNoErr);  // not ready: nothing to do
+  EXPECT_EQ(generateBarcode_QR(qr.get(), nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);  // not ready: nothing to do
 }
 
 TEST_F(QRArt, ReplacementForTheDataMergeChoosesTheMaskAgain) {
@@ -429,12 +430,12 @@ TEST_F(QRArt, ReplacementForTheDataMergeChoosesTheMaskAgain) {
   long capacity = 0, used = 0;
   ASSERT_TRUE(makeupCode_QR(qr.get(), &capacity, &used));
   AIRealMatrix m = at(10, 10);
-  ASSERT_EQ(genBarcode_QR(qr.get(), &m, 1), kNoErr);
+  ASSERT_EQ(genBarcode_QR(qr.get(), &m, 1, quox::test::globalArtArea()), kNoErr);
   EXPECT_EQ(qr->maskPattern, -2);
   mqr->maskPattern = 3;
   type(*mqr, "1");
   ASSERT_TRUE(makeupCode_MicroQR(mqr.get(), &capacity, &used));
-  ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 1), kNoErr);
+  ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 1, quox::test::globalArtArea()), kNoErr);
   EXPECT_EQ(mqr->maskPattern, -2);
 }
 
@@ -442,7 +443,7 @@ TEST_F(QRArt, TypedDataLongerThanTheConvertedFieldIsRefusedNotCut) {
   std::memset(qr->dataUTF8, 'a', 100000);
   qr->dataUTF8[100000] = 0;
   g->composedCodeStr[0] = 1;
-  EXPECT_EQ(generateBarcode_QR(qr.get(), nullptr), MakeFourCC("!EnC"));
+  EXPECT_EQ(generateBarcode_QR(qr.get(), nullptr, quox::test::shownCode(), quox::test::globalArtArea()), MakeFourCC("!EnC"));
   EXPECT_EQ(composed(), "");
   EXPECT_EQ(qr->data[0], 0);  // unchanged
 }
@@ -535,7 +536,7 @@ TEST_F(QRArt, GeneratedBarcodeCarriesItsTextAndTags) {
   long capacity = 0, used = 0;
   ASSERT_TRUE(makeupCode_MicroQR(mqr.get(), &capacity, &used));
   AIRealMatrix m = at(300, 300);
-  ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0), kNoErr);
+  ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0, quox::test::globalArtArea()), kNoErr);
   texts.clear();
   collectTexts(g->liveBCArt, &texts);
   EXPECT_EQ(texts, std::vector<std::string>{"12345"});
@@ -571,7 +572,7 @@ TEST_F(QRArt, ACodeMadeEarlierDrawsItsOwnSymbolAndTextAfterTheRecordIsCheckedAga
     if (!first || !makeup(&r)) return kBadParameterErr;
     AIRealMatrix m = at(60, 600);
     g->replaceBCArt = nullptr;
-    return buildOnGlobalArt(symbologyCode, 0,
+    return quox::test::buildOnGlobalArt(symbologyCode, 0,
                             [&](ArtBuildState& state) { return genWith(&r, first, &m, 0, state); });
   };
   for (const Case& c : cases) {
@@ -676,7 +677,7 @@ TEST_F(QRArt, MicroQRKanjiDataSurvivesTheDocumentFile) {
   long capacity = 0, used = 0;
   ASSERT_TRUE(makeupCode_MicroQR(mqr.get(), &capacity, &used));
   AIRealMatrix m = at(300, 300);
-  ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0), kNoErr);
+  ASSERT_EQ(genBarcode_MicroQR(mqr.get(), &m, 0, quox::test::globalArtArea()), kNoErr);
   EXPECT_STREQ(mqr->data, "\x8A\xBF\x8E\x9A");
   AIArtHandle reopened = reopenThroughFile(g->liveBCArt);
   ASSERT_NE(reopened, nullptr);
