@@ -925,15 +925,15 @@ int BarcodeRun::run() {
 
 // DATA that begins with "-" is not an option when it stands where DATA goes: CLI11
 // leaves it over as an unknown option, and it is taken as DATA when that is still missing.
-bool takeLeftOverData(CLI::App* cmd, BarcodeArgs& args) {
+bool takeLeftOverData(CLI::App* cmd, const CLI::Option* dataOption, BarcodeArgs& args) {
   std::vector<std::string> left = cmd->remaining();
   // CLI11 leaves the mark among the remaining arguments when DATA was still to come
   // after it.
   const bool marked = std::find(left.begin(), left.end(), "--") != left.end();
-  args.dashIsData = marked && cmd->count("data") > 0 && args.data == "-";
+  args.dashIsData = marked && dataOption->count() > 0 && args.data == "-";
   left.erase(std::remove(left.begin(), left.end(), "--"), left.end());  // the mark itself is no argument
   if (left.empty()) return true;
-  if (left.size() == 1 && cmd->count("data") == 0 && !args.listSettings) {
+  if (left.size() == 1 && dataOption->count() == 0 && !args.listSettings) {
     args.data = left.front();
     return true;
   }
@@ -944,8 +944,8 @@ bool takeLeftOverData(CLI::App* cmd, BarcodeArgs& args) {
   return false;
 }
 
-void addCompositeOption(CLI::App* cmd, BarcodeArgs& args) {
-  cmd->add_option("--composite", args.composite, "GS1 DataBar: the composite (2D) data, typed after DATA");
+CLI::Option* addCompositeOption(CLI::App* cmd, BarcodeArgs& args) {
+  return cmd->add_option("--composite", args.composite, "GS1 DataBar: the composite (2D) data, typed after DATA");
 }
 
 void addDataFileOption(CLI::App& cmd, BarcodeArgs& args) {
@@ -960,12 +960,13 @@ void setupBarcode(CLI::App& app, int& exitCode) {
   CLI::App* cmd = app.add_subcommand("barcode", "Make one barcode through its panel page");
   cmd->allow_extras();
   cmd->add_option("kind", args->kind, "Panel-kind number 0..26 or a name of `quox kinds`")->required();
-  cmd->add_option("data", args->data,
+  // The options asked after by the run are kept, not looked up again by name.
+  CLI::Option* data = cmd->add_option("data", args->data,
                   "The data as typed into the page; - reads standard input (inner line breaks kept, one "
                   "final line end dropped). "
                   "DATA beginning with '-' is taken as it is; after -- anything is DATA, - too. "
                   "A NUL byte is refused: write <NUL> where the kind takes control codes");
-  cmd->add_option("--addon", args->addon, "Add-on digits (EAN/UPC)");
+  CLI::Option* addon = cmd->add_option("--addon", args->addon, "Add-on digits (EAN/UPC)");
   auto* preset = cmd->add_option("--preset", args->preset,
                                  "Start from the named preset of the kind (the panel menu's list) and keep this "
                                  "run's settings as the kind's last settings");
@@ -979,7 +980,7 @@ void setupBarcode(CLI::App& app, int& exitCode) {
   cmd->add_option("-o,--output", args->output, "Output: .svg (the document), .pdf or .png; - for standard output");
   cmd->add_option("--format", args->format, "svg, pdf or png: the output's format (needed with -o -)")
       ->check(CLI::IsMember({"svg", "pdf", "png"}));
-  cmd->add_option("--dpi", args->dpi, "Resolution of PNG output (SVG and PDF have none: a notice says it is not used)")->check(finiteNumber() & CLI::Range(1.0, 9600.0));
+  CLI::Option* dpi = cmd->add_option("--dpi", args->dpi, "Resolution of PNG output (SVG and PDF have none: a notice says it is not used)")->check(finiteNumber() & CLI::Range(1.0, 9600.0));
   cmd->add_flag("--page", args->page, "Write the whole artboard, not just the barcode and its quiet zone");
   cmd->add_flag("--list-settings", args->listSettings,
                 "List the page's controls that --set takes: value, unit and range, choices by index");
@@ -987,22 +988,22 @@ void setupBarcode(CLI::App& app, int& exitCode) {
       "Settings: without --last or --preset a run starts from the kind's factory settings and keeps nothing, so a "
       "command line gives the same file whatever ran before it; a refused run keeps nothing either.\n"
       "Exit codes: 0 done; 1 data refused or file not written; 2 usage; 3 the kind's page is not built yet.");
-  addCompositeOption(cmd, *args);
+  CLI::Option* composite = addCompositeOption(cmd, *args);
   addDataFileOption(*cmd, *args);
-  cmd->callback([args, cmd, &exitCode] {
-    args->addonGiven = cmd->count("--addon") > 0;
-    args->dpiGiven = cmd->count("--dpi") > 0;
-    args->compositeGiven = cmd->count("--composite") > 0;
-    if (!takeLeftOverData(cmd, *args)) {
+  cmd->callback([args, cmd, data, addon, dpi, composite, &exitCode] {
+    args->addonGiven = addon->count() > 0;
+    args->dpiGiven = dpi->count() > 0;
+    args->compositeGiven = composite->count() > 0;
+    if (!takeLeftOverData(cmd, data, *args)) {
       exitCode = kExitUsage;
       return;
     }
-    if (!args->dataFile.empty() && (cmd->count("data") > 0 || !args->data.empty())) {
+    if (!args->dataFile.empty() && (data->count() > 0 || !args->data.empty())) {
       std::cerr << "quox barcode: DATA and --data-file exclude each other\n";
       exitCode = kExitUsage;
       return;
     }
-    if (!args->listSettings && cmd->count("data") == 0 && args->data.empty() && args->dataFile.empty()) {
+    if (!args->listSettings && data->count() == 0 && args->data.empty() && args->dataFile.empty()) {
       std::cerr << "quox barcode: DATA is required\n";
       exitCode = kExitUsage;
       return;

@@ -3,6 +3,7 @@
 #include "host/sdk/AIMenu.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quox::host {
 
@@ -72,7 +73,7 @@ AIErr addMenuItem(SPPluginRef plugin, const char* key, const char* groupName, co
   i->groupName = groupName;
   i->title = title;
   i->options = options;
-  i->separator = std::string(title) == "-" || (options & kMenuItemIsSeparator);
+  i->separator = std::strcmp(title, "-") == 0 || (options & kMenuItemIsSeparator);
   g->items.push_back(i);
   if (item) *item = i;
   return kNoErr;

@@ -195,6 +195,9 @@ bool readFontListCache(const std::string& path, std::vector<FontRecord>& fonts) 
   const std::vector<std::string> env = currentEnvironment();
   size_t envSeen = 0;
   std::vector<FontRecord> read;
+  // No font line is shorter than 32 bytes: one allocation, and no record moved as the
+  // list grows.
+  read.reserve(bytes.size() / 32);
   bool ended = false;
   std::string_view f[11];
   while (nextLine(line)) {
@@ -210,18 +213,13 @@ bool readFontListCache(const std::string& path, std::vector<FontRecord>& fonts) 
     } else if (f[0] == "path" && n == 3) {
       if (!stampIs(f[1], f[2])) return false;
     } else if (f[0] == "font" && n == 10) {
-      FontRecord r;
-      r.name = f[1];
-      r.fullName = f[2];
-      r.family = f[3];
-      r.style = f[4];
-      r.file = f[5];
+      if (f[1].empty() || f[5].empty() || (!read.empty() && !(read.back().name < f[1]))) return false;
+      FontRecord& r = read.emplace_back(FontRecord{std::string(f[1]), std::string(f[2]), std::string(f[3]),
+                                                   std::string(f[4]), std::string(f[5])});
       r.faceIndex = std::atoi(std::string(f[6]).c_str());
       r.trueType = f[7] == "1";
       r.openType = f[8] == "1";
       r.alias = f[9] == "1";
-      if (r.name.empty() || r.file.empty() || (!read.empty() && !(read.back().name < r.name))) return false;
-      read.push_back(std::move(r));
     } else if (f[0] == "end" && n == 1) {
       ended = true;
       break;

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
@@ -93,12 +94,30 @@ struct FontStore {
     for (FontRecord& r : records) list.push_back(&r);
   }
 
+  // FreeType tries its drivers in turn until one takes the file; the TrueType and Type 1
+  // drivers each read part of an OpenType file with CFF outlines before giving it up. Such
+  // a file goes to the CFF driver, the one that would take it, directly; should it refuse,
+  // the drivers are tried in turn as before.
+  FT_Face openFace(const FontRecord& font) {
+    FT_Face f = nullptr;
+    if (font.openType && !font.trueType) {
+      if (FT_Module cff = FT_Get_Module(ft, "cff")) {
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_PATHNAME | FT_OPEN_DRIVER;
+        args.pathname = const_cast<char*>(font.file.c_str());
+        args.driver = cff;
+        if (FT_Open_Face(ft, &args, font.faceIndex, &f) == 0) return f;
+      }
+    }
+    return FT_New_Face(ft, font.file.c_str(), font.faceIndex, &f) == 0 ? f : nullptr;
+  }
+
   FT_Face face(const FontRecord* font) {
     auto it = faces.find(font);
     if (it != faces.end()) return it->second;
     FT_Face f = nullptr;
     if (!ft && FT_Init_FreeType(&ft) != 0) ft = nullptr;  // on the first face: not every run opens one
-    if (!ft || FT_New_Face(ft, font->file.c_str(), font->faceIndex, &f) != 0) f = nullptr;
+    if (ft) f = openFace(*font);
     faces[font] = f;
     return f;
   }
