@@ -48,6 +48,41 @@ ASErr writeOutputFile(_BatchData_& data) {
   return written;
 }
 
+// The next file's name, from the first record of its pages where the names come from a
+// field (a name pattern made once, from the first file's).
+ASErr nameFile(PageRunner& run, _BatchData_& data, bool firstFile) {
+  DataFileReader* file = nullptr;
+  if (ASErr err = run.seekPageStart(file)) return err;
+  if (data.whichSaveName == kNameFromField) getFieldFPathFromField(*file, data, false, *g);
+  if (data.whichSaveName != kNameFromField || data.outputBasePath.empty())
+    makeAIFilePathForBatch(firstFile || data.namePattern.empty(), data, *file, *g);
+  return kNoErr;
+}
+
+// The pages filled for one file printed, or written under the file's name (a file
+// that cannot be written is listed); the document is back in the template state
+// afterwards. A status that ends the batch.
+ASErr outputPages(AIDocumentHandle doc, _BatchData_& data, FileNameBufferArray& names, BatchReport& rep) {
+  if (data.print_f) {
+    sAIDocument->SetDocumentModified(false);
+    const ASErr printed = sAIDocument->PrintDocument(doc, data.printDialog_f ? 1 : 3);
+    undoFile(kNoErr);
+    if (printed) return printed;
+    ++rep.printJobs;
+    return kNoErr;
+  }
+  insertNumberToFileNameInSamePath(data, gDocFileNumCounter, &names);
+  if (sameFilePath(data.outputPath, data.templatePath) || sameFilePath(data.outputPath, g->dataFilePath))
+    return undoFile(kOutputIsInputErr);
+  const ASErr written = writeOutputFile(data);
+  if (written)
+    rep.failed.push_back({data.outputPath, written});
+  else
+    rep.written.push_back(data.outputPath);
+  undoFile(kNoErr);
+  return kNoErr;
+}
+
 }  // namespace
 
 bool sameFilePath(const std::string& a, const std::string& b) {
@@ -108,12 +143,7 @@ ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, 
     // The undo of the previous file brought the guide and the assignment tags back.
     disposeOutlineWithTag();
     run.resetTags();
-    DataFileReader* file = nullptr;
-    if (ASErr err = run.seekPageStart(file)) return undoFile(err);
-    if (data->whichSaveName == kNameFromField)
-      getFieldFPathFromField(*file, *data, false, *g);
-    if (data->whichSaveName != kNameFromField || data->outputBasePath.empty())
-      makeAIFilePathForBatch(i == 0 || data->namePattern.empty(), *data, *file, *g);
+    if (ASErr err = nameFile(run, *data, i == 0)) return undoFile(err);
     set.firstNumber = perFile * i + 1;
     set.cancelledAtPageEnd = false;
     set.askAtFirstPage = true;
@@ -127,23 +157,7 @@ ASErr generateObject_addingFiles(const _Params_Lay_* params, _BatchData_* data, 
     sAIMatchingArt->DeselectAll();
     sAIDocument->RedrawDocument();
     rep.pages += pagesOf(artboard);
-    if (data->print_f) {
-      sAIDocument->SetDocumentModified(false);
-      const ASErr printed = sAIDocument->PrintDocument(doc, data->printDialog_f ? 1 : 3);
-      undoFile(kNoErr);
-      if (printed) return printed;
-      ++rep.printJobs;
-    } else {
-      insertNumberToFileNameInSamePath(*data, gDocFileNumCounter, &names);
-      if (sameFilePath(data->outputPath, data->templatePath) || sameFilePath(data->outputPath, g->dataFilePath))
-        return undoFile(kOutputIsInputErr);
-      const ASErr written = writeOutputFile(*data);
-      if (written)
-        rep.failed.push_back({data->outputPath, written});
-      else
-        rep.written.push_back(data->outputPath);
-      undoFile(kNoErr);
-    }
+    if (ASErr err = outputPages(doc, *data, names, rep)) return err;
     minimizeUndoBuffer_forKumihan();
     if (set.cancelledAtPageEnd) {
       sAIUser->MessageAlert(kRunCancelledMessage);
