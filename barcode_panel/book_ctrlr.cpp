@@ -85,7 +85,7 @@ int BOOKCtrlr::get_dataParams(char* ISBNCode, char* ISBNCheckDigit, char* CPCode
   recomputePrices();
   pToC(r.JANPrfx1, kField, JANPrfx1, kField);
   pToC(r.JANPrfx2, kField, JANPrfx2, kField);
-  return makeupCode_BOOK(&r, ISBNCheckDigit, JANPart1, JANPart2) ? 0 : 1;
+  return quox::page::keepCode(makeupCode_BOOK(&r, ISBNCheckDigit, JANPart1, JANPart2));
 }
 
 int BOOKCtrlr::set_dataParams(char* ISBNCode, char* ISBNCheckDigit, char* CPCode, char* JANPrfx1, char* JANPrfx2,
@@ -102,7 +102,7 @@ int BOOKCtrlr::set_dataParams(char* ISBNCode, char* ISBNCheckDigit, char* CPCode
   quox::page::rightDigits(JANPrfx2, 3, three);
   std::memcpy(JANPrfx2, three, sizeof three);
   cToP(three, r.JANPrfx2, kField);
-  return makeupCode_BOOK(&r, ISBNCheckDigit, JANPart1, JANPart2) ? 0 : 1;
+  return quox::page::keepCode(makeupCode_BOOK(&r, ISBNCheckDigit, JANPart1, JANPart2));
 }
 
 int BOOKCtrlr::set_isbnType(short* type) {

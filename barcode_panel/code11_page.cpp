@@ -11,14 +11,14 @@ int CODE11Ctrlr::get_dataParams(std::span<char> data, std::span<char> cdText, sh
   dataOut(data);
   *CDOption = code11Params->CDOption;
   *CDMethod = code11Params->CDMethod;
-  return quox::makeupCode_CODE11(code11Params, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_CODE11(code11Params, CheckTextOut(cdText)));
 }
 
 int CODE11Ctrlr::set_dataParams(const char* data, std::span<char> cdText, short CDOption, short CDMethod) {
   dataIn(data);
   code11Params->CDOption = CDOption;
   code11Params->CDMethod = CDMethod;
-  return quox::makeupCode_CODE11(code11Params, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_CODE11(code11Params, CheckTextOut(cdText)));
 }
 
 ASErr CODE11Ctrlr::set_thickThinRatio1(double* v) { return setPlain(v, 2, 4, &code11Params->thickThinRatio1); }

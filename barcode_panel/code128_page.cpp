@@ -36,7 +36,7 @@ int CODE128Ctrlr::get_dataParams(std::span<char> data, std::span<char> cdText, s
   *gs1 = code128Params->gs1_f;
   *codeSet = code128Params->codeSet;
   // The make-up may correct the record's GS1 data; what is shown stays as stored.
-  return quox::makeupCode_CODE128(code128Params, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_CODE128(code128Params, CheckTextOut(cdText)));
 }
 
 int CODE128Ctrlr::set_dataParams(std::span<char> data, std::span<char> cdText, const char* exceptChars, uint8_t gs1,
@@ -45,7 +45,7 @@ int CODE128Ctrlr::set_dataParams(std::span<char> data, std::span<char> cdText, c
   exceptIn(exceptChars);
   code128Params->gs1_f = gs1;
   code128Params->codeSet = gs1 ? quox::code_set::kAuto : codeSet;
-  if (!quox::makeupCode_CODE128(code128Params, CheckTextOut(cdText))) return 1;
+  if (quox::page::keepCode(quox::makeupCode_CODE128(code128Params, CheckTextOut(cdText)))) return 1;
   if (code128Params->gs1_f) dataOut(data);
   return 0;
 }

@@ -15,7 +15,7 @@ int CODE39Ctrlr::get_dataParams(std::span<char> data, std::span<char> cdText, st
   *astInData_f = code39Params->astInData_f;
   *CDOption = code39Params->CDOption;
   *CDMethod = code39Params->CDMethod;
-  return quox::makeupCode_CODE39(code39Params, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_CODE39(code39Params, CheckTextOut(cdText)));
 }
 
 int CODE39Ctrlr::set_dataParams(const char* data, std::span<char> cdText, const char* exceptChars,
@@ -26,7 +26,7 @@ int CODE39Ctrlr::set_dataParams(const char* data, std::span<char> cdText, const 
   code39Params->astInData_f = astInData_f ? 1 : 0;
   code39Params->CDOption = CDOption;
   code39Params->CDMethod = CDMethod;
-  return quox::makeupCode_CODE39(code39Params, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_CODE39(code39Params, CheckTextOut(cdText)));
 }
 
 QUOX4PanelCtrlr* makeCODE39Ctrlr(ai_int16 kind, void** slot) {

@@ -10,13 +10,13 @@ CODE93Ctrlr::CODE93Ctrlr(ai_int16 kind, void** slot) {
 int CODE93Ctrlr::get_dataParams(std::span<char> data, std::span<char> cdText, std::span<char> exceptChars) {
   dataOut(data);
   exceptOut(exceptChars);
-  return quox::makeupCode_CODE93(code93Params, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_CODE93(code93Params, CheckTextOut(cdText)));
 }
 
 int CODE93Ctrlr::set_dataParams(const char* data, std::span<char> cdText, const char* exceptChars) {
   dataIn(data);
   exceptIn(exceptChars);
-  return quox::makeupCode_CODE93(code93Params, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_CODE93(code93Params, CheckTextOut(cdText)));
 }
 
 ASErr CODE93Ctrlr::set_minModWidth(double* value) {

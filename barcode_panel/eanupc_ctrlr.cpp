@@ -180,14 +180,14 @@ void EANUPCCtrlr::getSymbolWidth(double* widthAt100, double* shownWidth) {
 int EANUPCCtrlr::get_dataParams(char* data, char* addOn, char* checkText) {
   pToC(eanupcParams->data, sizeof eanupcParams->data, data, 256);
   pToC(eanupcParams->addonData, sizeof eanupcParams->addonData, addOn, 256);
-  return kind_.makeupCode(eanupcParams, checkText) ? 0 : 1;
+  return quox::page::keepCode(kind_.makeupCode(eanupcParams, checkText));
 }
 
 int EANUPCCtrlr::set_dataParams(char* data, char* addOn, char* checkText) {
   auto& r = *eanupcParams;
   cToP(data, r.data, sizeof r.data);
   cToP(addOn, r.addonData, sizeof r.addonData);
-  if (!kind_.makeupCode(&r, checkText)) return 1;
+  if (quox::page::keepCode(kind_.makeupCode(&r, checkText))) return 1;
   // A corrected check digit goes back into the page's text.
   if (r.data[0] == std::strlen(data)) pToC(r.data, sizeof r.data, data, 256);
   return 0;

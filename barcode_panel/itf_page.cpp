@@ -32,12 +32,12 @@ double ITFCtrlr::standardFontSize() const { return quox::calcOCRTextSize(&itfPar
 
 int ITFCtrlr::get_dataParams(std::span<char> data, std::span<char> cdText) {
   dataOut(data);
-  return quox::makeupCode_ITF(itfParams, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_ITF(itfParams, CheckTextOut(cdText)));
 }
 
 int ITFCtrlr::set_dataParams(std::span<char> data, std::span<char> cdText) {
   dataIn(quox::cStrView(data));
-  if (!quox::makeupCode_ITF(itfParams, CheckTextOut(cdText))) return 1;
+  if (quox::page::keepCode(quox::makeupCode_ITF(itfParams, CheckTextOut(cdText)))) return 1;
   if (itfParams->data[0] == quox::cStrView(data).size()) dataOut(data);  // the corrected check digit is shown
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "barcode_panel/limit_tables.h"
+#include "barcode_panel/live_barcode.h"
 #include "foundation/ocr_font.h"
 #include "foundation/option_codes.h"
 #include "foundation/pstring.h"
@@ -60,7 +61,8 @@ ASErr LinearPageCtrlr::setPlain(double* value, int limit, double* field) {
 
 double LinearPageCtrlr::fullWidth() const {
   const quox::SymbologyKind* row = quox::symbologyByPanelKind(panelKind());
-  return row && row->ops.calcFullWidth && params ? row->ops.calcFullWidth(params) : -1;
+  if (!row || !row->ops.calcFullWidth || !params) return -1;
+  return row->ops.calcFullWidth(params, quox::pageShownCode());
 }
 
 // ---- data copies ----------------------------------------------------------------

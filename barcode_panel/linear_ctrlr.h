@@ -11,6 +11,7 @@
 
 #include "barcode_panel/barcode_ctrlr.h"
 #include "barcode_panel/barcode_view.h"
+#include "barcode_panel/page_fields.h"
 #include "foundation/pstring.h"
 
 // The check text of a kind's make-up (its fixed 8-byte form) copied into the page's

@@ -11,6 +11,7 @@
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIUser.h"
 #include "shell/menus.h"
+#include "shell/plugin.h"
 #include "foundation/quox_globals.h"
 
 using quox::page::message;
@@ -96,7 +97,9 @@ const void* pageTagRecord(int16_t symbologyCode, int mergeFlag) {
 }  // namespace
 
 ArtWorkArea pageArtArea() {
-  return {&g->replaceBCArt, &g->liveBCArt, &g->currentSymbologyCode, g->longOCRText, g->textBuffer4, pageTagRecord};
+  return {&g->replaceBCArt,  &g->liveBCArt,  &g->currentSymbologyCode,
+          g->longOCRText,    g->textBuffer4, pageTagRecord,
+          oldOriginWithBearerbarPreference()};
 }
 
 MadeCode pageShownCode() { return madeFromComposed(publishedComposedCode(), {}); }

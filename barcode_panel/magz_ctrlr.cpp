@@ -111,7 +111,7 @@ int MAGZCtrlr::get_dataParams(char* data, char* addOn, char* checkDigit, quox::P
   quox::copyCStrCut(r.zasshiCodeSeparator1, separator1, quox::kZasshiSeparatorFieldSize);
   quox::copyCStrCut(r.zasshiCodeSeparator2, separator2, quox::kZasshiSeparatorFieldSize);
   quox::copyCStrCut(r.zasshiCodeSuffixText, suffix, quox::kZasshiTextFieldSize);
-  return makeupCode_MAGZ(&r, checkDigit) ? 0 : 1;
+  return quox::page::keepCode(makeupCode_MAGZ(&r, checkDigit));
 }
 
 int MAGZCtrlr::set_dataParams(char* data, char* addOn, char* checkDigit, quox::PartCode_MAGZ* parts) {
@@ -124,9 +124,9 @@ int MAGZCtrlr::set_dataParams(char* data, char* addOn, char* checkDigit, quox::P
   cToP(digits, r.data, sizeof r.data);
   cToP(addonDigits, r.addonData, sizeof r.addonData);
   splitParts();
-  const bool valid = static_cast<bool>(makeupCode_MAGZ(&r, checkDigit));
+  const int invalid = quox::page::keepCode(makeupCode_MAGZ(&r, checkDigit));
   *parts = r.partCodes;
-  return valid ? 0 : 1;
+  return invalid;
 }
 
 int MAGZCtrlr::set_partialData(char* data, char* addOn, char* checkDigit, quox::PartCode_MAGZ* parts) {
@@ -155,11 +155,11 @@ int MAGZCtrlr::set_partialData(char* data, char* addOn, char* checkDigit, quox::
   if (std::strlen(old) > 5) joined[1] += old + 5;
   cToP(joined[0].c_str(), r.data, sizeof r.data);
   cToP(joined[1].c_str(), r.addonData, sizeof r.addonData);
-  const bool valid = static_cast<bool>(makeupCode_MAGZ(&r, checkDigit));
+  const int invalid = quox::page::keepCode(makeupCode_MAGZ(&r, checkDigit));
   pToC(r.data, sizeof r.data, data, 256);
   pToC(r.addonData, sizeof r.addonData, addOn, 256);
   *parts = r.partCodes;
-  return valid ? 0 : 1;
+  return invalid;
 }
 
 ASErr MAGZCtrlr::set_zasshiCodeText(const char* prefix, const char* separator1, const char* separator2,

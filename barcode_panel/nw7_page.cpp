@@ -15,7 +15,7 @@ int NW7Ctrlr::get_dataParams(std::span<char> data, std::span<char> cdText, std::
   *endChar = nw7Params->endChar;
   *CDOption = nw7Params->CDOption;
   *CDMethod = nw7Params->CDMethod;
-  return quox::makeupCode_NW7(nw7Params, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_NW7(nw7Params, CheckTextOut(cdText)));
 }
 
 int NW7Ctrlr::set_dataParams(const char* data, std::span<char> cdText, const char* exceptChars, short startChar,
@@ -26,7 +26,7 @@ int NW7Ctrlr::set_dataParams(const char* data, std::span<char> cdText, const cha
   nw7Params->endChar = endChar;
   nw7Params->CDOption = CDOption;
   nw7Params->CDMethod = CDMethod;
-  return quox::makeupCode_NW7(nw7Params, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_NW7(nw7Params, CheckTextOut(cdText)));
 }
 
 QUOX4PanelCtrlr* makeNW7Ctrlr(ai_int16 kind, void** slot) { return pageOrNothing(new NW7Ctrlr(kind, slot)); }

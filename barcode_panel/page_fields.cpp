@@ -78,6 +78,11 @@ void leftDigits(const char* text, size_t width, char* out) {
   out[width] = 0;
 }
 
+int keepCode(const ComposedCode& code) {
+  publishComposedCode(code);
+  return code ? 0 : 1;
+}
+
 void symbolWidthText(double shownWidth, char* text) {
   std::snprintf(text, 128, "?");
   if (g->composedCodeStr[0] == 0 || shownWidth < 0) return;

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "foundation/barcode_records.h"
+#include "foundation/composed_code.h"
 #include "host/sdk/AIUnicodeString.h"
 
 namespace quox::page {
@@ -38,6 +39,11 @@ double standardFontSize(_OCRFontInfo_& font, double scale);
 // value (points), limited to +-16383 points. 0 and *points set, or the status.
 ASErr evaluatePosition(const ai::UnicodeString& text, unsigned precision, ai::UnicodeString& shown,
                        double currentPt, double* points);
+
+// The page keeps the code its kind's make-up returned: the texts it shows and, by a
+// composed code that is not empty, that a barcode can be made (`pageShownCode` reads it
+// back). 0 when the code is ready, else 1 (the views' data result).
+int keepCode(const ComposedCode& code);
 
 // The symbol width text of a page (128 bytes): "?" while no valid data is ready
 // or the width is negative, else the width as the host shows numbers (4 decimals).

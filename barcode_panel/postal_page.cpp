@@ -5,6 +5,7 @@
 #include <set>
 
 #include "barcode_panel/limit_tables.h"
+#include "barcode_panel/live_barcode.h"
 #include "shell/error_report.h"
 #include "foundation/quox_globals.h"
 #include "shell/ui_utils.h"
@@ -62,11 +63,11 @@ POSTCtrlr::POSTCtrlr(ai_int16 kind, void** slot) {
 }
 int POSTCtrlr::get_dataParams(std::span<char> data, std::span<char> cdText) {
   dataOut(data);
-  return quox::makeupCode_POST(postParams, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_POST(postParams, CheckTextOut(cdText)));
 }
 int POSTCtrlr::set_dataParams(const char* data, std::span<char> cdText) {
   dataIn(data);
-  return quox::makeupCode_POST(postParams, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_POST(postParams, CheckTextOut(cdText)));
 }
 quox::PostalSize POSTCtrlr::fullSize() const { return quox::calcFullSize_POST(postParams); }
 
@@ -75,14 +76,16 @@ PostNetCtrlr::PostNetCtrlr(ai_int16 kind, void** slot) {
 }
 int PostNetCtrlr::get_dataParams(std::span<char> data, std::span<char> cdText) {
   dataOut(data);
-  return quox::makeupCode_PostNet(postNetParams, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_PostNet(postNetParams, CheckTextOut(cdText)));
 }
 int PostNetCtrlr::set_dataParams(const char* data, std::span<char> cdText) {
   dataIn(data);
-  return quox::makeupCode_PostNet(postNetParams, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_PostNet(postNetParams, CheckTextOut(cdText)));
 }
 ASErr PostNetCtrlr::set_SBWidthRatio(double* v) { return setPlain(v, 0, quox::kMaxLengthMM, &postNetParams->SBWidthRatio); }
-quox::PostalSize PostNetCtrlr::fullSize() const { return quox::calcFullSize_PostNet(postNetParams); }
+quox::PostalSize PostNetCtrlr::fullSize() const {
+  return quox::calcFullSize_PostNet(postNetParams, quox::pageShownCode().code);
+}
 
 QUOX4PanelCtrlr* makePOSTCtrlr(ai_int16 kind, void** slot) { return pageOrNothing(new POSTCtrlr(kind, slot)); }
 QUOX4PanelCtrlr* makePostNetCtrlr(ai_int16 kind, void** slot) {

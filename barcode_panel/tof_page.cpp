@@ -17,14 +17,14 @@ int TOFCtrlr::get_dataParams(std::span<char> data, std::span<char> cdText, short
   dataOut(data);
   *CDOption = tofParams->CDOption;
   *CDMethod = tofParams->CDMethod;
-  return quox::makeupCode_TOF(tofKind_, tofParams, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_TOF(tofKind_, tofParams, CheckTextOut(cdText)));
 }
 
 int TOFCtrlr::set_dataParams(const char* data, std::span<char> cdText, short CDOption, short CDMethod) {
   dataIn(data);
   tofParams->CDOption = CDOption;
   tofParams->CDMethod = CDMethod;
-  return quox::makeupCode_TOF(tofKind_, tofParams, CheckTextOut(cdText)) ? 0 : 1;
+  return quox::page::keepCode(quox::makeupCode_TOF(tofKind_, tofParams, CheckTextOut(cdText)));
 }
 
 TwoOf5Ctrlr::TwoOf5Ctrlr(ai_int16 k, void** s) : TOFCtrlr(k, s, TOFKind::Interleaved, quox::minV_2of5, quox::maxV_2of5) {}

@@ -92,7 +92,7 @@ struct BenchPI {
   }
 };
 
-// The make-up into the global block, then the layout into a PI sized as generation sizes it.
+// The make-up, then the layout into a PI sized as generation sizes it.
 void makeupAndForm(benchmark::State& state, const EanUpcKindInfo& info, const char* addon) {
   ensureGlobals();
   quox::_Params_EANUPC_ r;
@@ -101,9 +101,9 @@ void makeupAndForm(benchmark::State& state, const EanUpcKindInfo& info, const ch
   const AIRealMatrix at;
   for (auto _ : state) {
     char cd[2];
-    makeupCodeEanUpc(info, &r, cd);
-    BenchPI b(pathCountEanUpc(info, r), textCountEanUpc(info, r));
-    formEanUpc(info, r, {composedCode(), typedData(), typedAddon(), false}, &b.pi, at);
+    const quox::ComposedCode code = makeupCodeEanUpc(info, &r, cd);
+    BenchPI b(pathCountEanUpc(info, r), textCountEanUpc(info, r, code));
+    formEanUpc(info, r, {code.composed, code.typed, code.addon, false}, &b.pi, at);
     benchmark::DoNotOptimize(b.pi.paths);
   }
 }
@@ -120,9 +120,9 @@ void makeupAndFormBOOK(benchmark::State& state) {
   const AIRealMatrix at;
   for (auto _ : state) {
     char cd[11], p1[11], p2[11];
-    makeupCode_BOOK(&r, cd, p1, p2);
+    const quox::ComposedCode code = makeupCode_BOOK(&r, cd, p1, p2);
     BenchPI b(pathCountBOOK(r), textCountBOOK(r));
-    formBOOK(&r, quox::publishedComposedCode(), &b.pi, &at);
+    formBOOK(&r, code, &b.pi, &at);
     benchmark::DoNotOptimize(b.pi.paths);
   }
 }
@@ -135,9 +135,9 @@ void makeupAndFormMAGZ(benchmark::State& state) {
   const AIRealMatrix at;
   for (auto _ : state) {
     char cd[2];
-    makeupCode_MAGZ(&r, cd);
-    BenchPI b(47, textCountMAGZ(r));
-    formMAGZ(&r, quox::publishedComposedCode(), &b.pi, &at);
+    const quox::ComposedCode code = makeupCode_MAGZ(&r, cd);
+    BenchPI b(47, textCountMAGZ(r, code));
+    formMAGZ(&r, code, &b.pi, &at);
     benchmark::DoNotOptimize(b.pi.paths);
   }
 }

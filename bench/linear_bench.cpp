@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <type_traits>
 
 #include "host/model/document.h"
 #include "host/sdk/AIArt.h"
@@ -37,17 +38,19 @@ void ensureHost() {
 
 // Make-up, then the layout into path records sized as generation sizes them
 // (the texts are the art builder's part).
-template <class R, class Count>
-void run(benchmark::State& state, R& r, ComposedCode (*makeup)(R*, char*), Count paths,
-         ASErr (*form)(const R*, const ComposedCode&, PI*, const AIRealMatrix&)) {
+template <class R, class Count, class Form>
+void run(benchmark::State& state, R& r, ComposedCode (*makeup)(R*, char*), Count paths, Form form) {
   for (auto _ : state) {
     char cd[kCDTextSize];
     const ComposedCode code = makeup(&r, cd);
     benchmark::DoNotOptimize(code);
     PI pi;
-    pi.pathCount = paths(&r);
+    pi.pathCount = paths(&r, code);
     setupBarcodePathInfo(&pi);
-    form(&r, code, &pi, AIRealMatrix{});
+    if constexpr (std::is_invocable_v<Form, const R*, const ComposedCode&, PI*, const AIRealMatrix&, bool>)
+      form(&r, code, &pi, AIRealMatrix{}, false);
+    else
+      form(&r, code, &pi, AIRealMatrix{});
     benchmark::DoNotOptimize(pi.paths);
     releaseBarcodePathInfo(&pi);
   }
@@ -99,18 +102,20 @@ void BM_TOF(benchmark::State& state) {
   setFactoryParms_TOF(K, r.get());
   run(
       state, *r, +[](_Params_TOF_* p, char* cd) { return makeupCode_TOF(K, p, cd); },
-      [](const _Params_TOF_* p) { return pathCount_TOF(K, p); },
+      [](const _Params_TOF_* p, const ComposedCode& c) { return pathCount_TOF(K, p, c); },
       +[](const _Params_TOF_* p, const ComposedCode& c, PI* pi, const AIRealMatrix& m) {
         return formTOF(K, p, c, pi, m);
       });
 }
 void BM_JapanPost(benchmark::State& state) {
   auto r = factoryRecord(setFactoryParms_POST);
-  run(state, *r, makeupCode_POST, [](const _Params_POST_*) { return kPOSTPathCount; }, formPOST);
+  run(state, *r, makeupCode_POST, [](const _Params_POST_*, const ComposedCode&) { return kPOSTPathCount; }, formPOST);
 }
 void BM_PostNet(benchmark::State& state) {
   auto r = factoryRecord(setFactoryParms_PostNet);
-  run(state, *r, makeupCode_PostNet, [](const _Params_PostNet_*) { return pathCount_PostNet(); }, formPostNet);
+  run(
+      state, *r, makeupCode_PostNet, [](const _Params_PostNet_*, const ComposedCode& c) { return pathCount_PostNet(c); },
+      formPostNet);
 }
 
 // The whole generation of a Code 128 with its text into a document.

@@ -138,8 +138,7 @@ const MadeUpJAN13& madeUpJAN13() {
     setFactoryValuesEanUpc(kJAN13Info, &m->record);
     setPStr(m->record.data, kEAN13Data);
     char cd[2];
-    makeupCodeEanUpc(kJAN13Info, &m->record, cd);
-    m->code = quox::publishedComposedCode();
+    m->code = makeupCodeEanUpc(kJAN13Info, &m->record, cd);
     return m;
   }();
   return *made;

@@ -20,6 +20,7 @@
 
 #include "barcode_panel/barcode_ctrlr.h"
 #include "barcode_panel/barcode_view.h"
+#include "barcode_panel/live_barcode.h"
 #include "barcode_panel/panel_registry.h"
 #include "barcode_panel/qr_page.h"
 #include "cli/command_registry.h"
@@ -241,10 +242,8 @@ bool isUTF8Text(const std::string& s) {
 
 // ---- what was encoded ----------------------------------------------------------
 
-std::string composedCode() {
-  if (!g || g->composedCodeStr[0] == 0) return {};
-  return std::string(reinterpret_cast<const char*>(g->composedCodeStr + 1), g->composedCodeStr[0]);
-}
+// The code the page keeps from its last check; empty when its data make none.
+std::string composedCode() { return quox::pageShownCode().code.composed; }
 
 // Codabar's start and stop characters. Code 39's "*" is not among them: it frames every
 // Code 39 symbol, so adding it changes nothing the user typed.

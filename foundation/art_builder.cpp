@@ -402,6 +402,7 @@ ArtBuildState artBuildStateIn(const ArtWorkArea& area, int16_t symbologyCode, in
   state.longOCRText = area.longOCRText;
   state.textBuffer = area.textBuffer;
   state.tagRecord = area.tagRecord ? area.tagRecord(symbologyCode, mergeFlag) : nullptr;
+  state.oldOriginWithBearerbar = area.oldOriginWithBearerbar;
   return state;
 }
 

@@ -23,6 +23,9 @@ struct ArtBuildState {
   // Work buffer of kTextBufferBytes for the UTF-16 characters of one text; null:
   // the builder uses its own.
   char* textBuffer = nullptr;
+  // The preference "old origin with bearer bars": the one-row layouts with bearer bars
+  // place their location frame as older versions did.
+  bool oldOriginWithBearerbar = false;
 };
 
 // Copies the data-merge assignment tags from one barcode group to another; the
@@ -46,6 +49,9 @@ struct ArtWorkArea {
   // The record whose settings the new group's tags store, by the code drawn and the
   // merge flag (1: the data merge's template record).
   const void* (*tagRecord)(int16_t symbologyCode, int mergeFlag) = nullptr;
+  // The preference "old origin with bearer bars", which the caller reads from the
+  // plug-in's preferences record.
+  bool oldOriginWithBearerbar = false;
 };
 
 // The state a generation of a code builds on in an area (the code recorded as its current one).

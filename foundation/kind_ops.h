@@ -5,7 +5,9 @@
 //
 //   static ASErr setup(Record*);                        factory or "Last Setting" values
 //   static MadeCode makeup(Record*);                    the code the data makes
-//   static double width(const Record*);                 mm at 100 %
+//   static double width(const Record*, const MadeCode&); mm at 100 % of the code made
+//                                                       (or width(const Record*) when the
+//                                                       record alone sizes the symbol)
 //   static MadeGroup gen(Record*, const MadeCode&, const AIRealMatrix&, ArtBuildState&);
 //   static ASErr generate(Record*, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea&);
 //   static ASErr setTags(AIArtHandle, const Record*);
@@ -47,8 +49,10 @@ SymbologyOps kindOps() {
   ops.makeupCode = [](void* r) { return K::makeup(static_cast<R*>(r)); };
   if constexpr (requires(const unsigned char* data) { K::includeCheckDigit(data); })
     ops.includeCheckDigit = [](const unsigned char* data) { return K::includeCheckDigit(data); };
-  if constexpr (requires(const R* r) { K::width(r); })
-    ops.calcFullWidth = [](const void* r) { return K::width(static_cast<const R*>(r)); };
+  if constexpr (requires(const R* r, const MadeCode& code) { K::width(r, code); })
+    ops.calcFullWidth = [](const void* r, const MadeCode& code) { return K::width(static_cast<const R*>(r), code); };
+  else if constexpr (requires(const R* r) { K::width(r); })
+    ops.calcFullWidth = [](const void* r, const MadeCode&) { return K::width(static_cast<const R*>(r)); };
   ops.genBarcode = [](void* r, const MadeCode& code, const AIRealMatrix& matrix, ArtBuildState& state) {
     return K::gen(static_cast<R*>(r), code, matrix, state);
   };

@@ -145,10 +145,6 @@ struct QuoxGlobals {
   uint8_t firstUseDone_f = 0;
   int32_t hostMajorVersion = 0, hostMinorVersion = 0, hostRevision = 0;
   uint8_t mergeBusy_f = 0;
-  // Reads the preferences record's "old origin with bearer bars" for the layouts,
-  // which sit below the shell that keeps the record; installed by the shell's
-  // start-up once this block exists. Null: the preference is off.
-  bool (*oldOriginWithBearerbarReader)() = nullptr;
 
   // Text encodings, settings folders, installation state and the colour not found.
   quox::FoundationGlobals foundationFields;

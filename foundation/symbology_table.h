@@ -58,7 +58,8 @@ struct SymbologyOps {
   MadeCode (*makeupCode)(void* record) = nullptr;
   // Whether the length-prefixed data needs no check digit appended (EAN/UPC, ITF).
   bool (*includeCheckDigit)(const unsigned char* data) = nullptr;
-  double (*calcFullWidth)(const void* record) = nullptr;  // mm at 100 %
+  // mm at 100 % of a code the kind's make-up returned.
+  double (*calcFullWidth)(const void* record, const MadeCode& code) = nullptr;
   // Draws a code the kind's make-up returned at a placement matrix on an art state
   // (its mergeFlag 1: for the data merge's template); the state takes the new group.
   MadeGroup (*genBarcode)(void* record, const MadeCode& code, const AIRealMatrix& matrix, ArtBuildState& state) = nullptr;

@@ -37,11 +37,13 @@ constexpr const char* kDontShowKeys[] = {
     "_ZoLM_BCQUOX6_TextAdjustNotAssignedWarning_", "_ZoLM_BCQUOX6_UsedUninstalledFontsWarning_",
     "_ZoLM_BCQUOX6_QRLogoGuideWarning_"};
 
-// The kinds' layouts sit below the shell and read its "old origin with bearer
-// bars" preference through this, from the global block.
+}  // namespace
+
 bool oldOriginWithBearerbarPreference() {
   return gPlugin && gPlugin->prefsData && gPlugin->prefsData->oldOriginWithBearerbar_f != 0;
 }
+
+namespace {
 
 Plugin* AllocatePlugin(SPPluginRef pluginRef) {
   auto* plugin = new (std::nothrow) QUOX4Plugin(pluginRef);
@@ -145,7 +147,6 @@ ASErr QUOX4Plugin::startup(SPInterfaceMessage* message) {
   ASErr err = Plugin::StartupPlugin(message);
   if (!err) quox::setPresetAlertProc(messageAlert);  // the preset store speaks through the host's alerts
   if (!err) err = initGlobals();
-  if (!err) g->oldOriginWithBearerbarReader = oldOriginWithBearerbarPreference;
   if (!err) err = addMenu(GetPluginRef());
   if (!err) {
     g->firstUseDone_f = 0;

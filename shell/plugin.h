@@ -100,6 +100,10 @@ ASErr checkInstall_and_allocBuffers(SPPluginRef pluginRef);
 bool checkValidInstallFlag();
 // Tells the user that a function of this build is not there yet.
 void reportNotAvailable(const char* what);
+// The preference "old origin with bearer bars" of the preferences record (off before
+// the first use reads it): the page and the data merge hand it to the layouts in
+// their art work areas.
+bool oldOriginWithBearerbarPreference();
 
 inline constexpr const char* kBarcodePanelPrefix = "__ZoLM_BCQUOX6_v6_PrefsPrefix__";
 inline constexpr const char* kKumihanPanelPrefix = "__ZoLM_KHQUOX6_v6_PrefsPrefix__";

@@ -20,6 +20,7 @@
 #include "host/sdk/AITag.h"
 #include "merge/engine/engine_records.h"
 #include "symbologies/databar/databar_params.h"
+#include "shell/plugin.h"
 #include "symbologies/ean_upc/book.h"
 #include "symbologies/ean_upc/ean_upc_records.h"
 #include "symbologies/linear/code128_module.h"
@@ -394,8 +395,9 @@ const void* mergeTagRecord(int16_t, int) { return g->mergeBCParams; }
 MadeGroup genBarcodeOnMergeArt(const SymbologyKind& kind, int16_t code, void* record, const MadeCode& made,
                                const AIRealMatrix& m) {
   if (!g) return {kBadParameterErr, nullptr};
-  const ArtWorkArea area{&g->replaceBCArt, &g->liveBCArt, &g->currentSymbologyCode, g->longOCRText, g->textBuffer4,
-                         mergeTagRecord};
+  const ArtWorkArea area{&g->replaceBCArt, &g->liveBCArt,     &g->currentSymbologyCode,
+                         g->longOCRText,   g->textBuffer4, mergeTagRecord,
+                         oldOriginWithBearerbarPreference()};
   return genBarcodeInArea(area, kind, code, record, made, m, 1);
 }
 

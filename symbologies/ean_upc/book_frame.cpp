@@ -6,6 +6,7 @@
 #include "foundation/data_report.h"
 #include "foundation/bc_colors.h"
 #include "foundation/preset_store.h"
+#include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "host/sdk/AIText.h"
 #include "symbologies/ean_upc/book.h"
@@ -93,20 +94,19 @@ ASErr setupDefaultParms_BOOK(SPPluginRef, quox::_Params_BOOK_* r) {
   return quox::newPresetFile(r);
 }
 
-bool checkBOOKData(unsigned char* s, bool append) {
-  if (!append) setValidationStrings(typedData(), typedAddon(), "");
+bool checkBOOKData(unsigned char* s, bool append, std::string& composed) {
+  if (!append) composed.clear();
   if (!s) return false;
   std::string text(pStrView(std::span(s, 256)));
-  std::string composed(composedCode());
-  if (!checkBOOKCode(text, append, composed)) return false;
+  std::string grown = composed;
+  if (!checkBOOKCode(text, append, grown)) return false;
   setPStr(std::span(s, 256), text);
-  setValidationStrings(typedData(), typedAddon(), composed);
+  composed = quox::fittedCode("", "", grown).composed;
   return true;
 }
 
 quox::ComposedCode makeupCode_BOOK(const quox::_Params_BOOK_* r, char* ISBNCheckDigit, char* JANPart1,
                                    char* JANPart2) {
-  clearValidationStrings();
   quox::clearDataReport();
   copyText(ISBNCheckDigit, "?");
   copyText(JANPart1, "?");
@@ -118,7 +118,6 @@ quox::ComposedCode makeupCode_BOOK(const quox::_Params_BOOK_* r, char* ISBNCheck
   copyText(JANPart1, out.JANPart1);
   copyText(JANPart2, out.JANPart2);
   if (!valid) return {};
-  setValidationStrings(out.typedDataStr, "", out.composedCodeStr);
   return quox::fittedCode(out.typedDataStr, "", out.composedCodeStr);
 }
 
@@ -161,15 +160,16 @@ ASErr genBookWith(const quox::_Params_BOOK_* r, const quox::ComposedCode& code, 
   return quox::transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
 }
 
-ASErr genBarcode_BOOK(quox::_Params_BOOK_* r, const AIRealMatrix* matrix, int mergeFlag, const quox::ArtWorkArea& area) {
+ASErr genBarcode_BOOK(quox::_Params_BOOK_* r, const quox::ComposedCode& code, const AIRealMatrix* matrix,
+                      int mergeFlag, const quox::ArtWorkArea& area) {
   if (!r || !matrix) return kBadParameterErr;
-  const quox::ComposedCode code = quox::publishedComposedCode();
   return quox::buildInArea(area, bookRow().symbologyCode, mergeFlag, [&](quox::ArtBuildState& state) {
     return genBookWith(r, code, matrix, mergeFlag, state);
   });
 }
 
-ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt, const quox::MadeCode& shown, const quox::ArtWorkArea& area) {
+ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt, const quox::MadeCode& shown,
+                           const quox::ArtWorkArea& area) {
   if (!r || !shown.ready) return kNoErr;
   AIRealMatrix matrix;
   int16_t type = 0;
@@ -183,7 +183,10 @@ ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt, const q
   }
   char cd[11], part1[11], part2[11];
   const quox::ComposedCode code = makeupCode_BOOK(r, cd, part1, part2);
-  if (!code) return -1;
+  if (!code) {
+    quox::clearPublishedCode();  // the page's data no longer make a code
+    return -1;
+  }
   return quox::buildInArea(area, bookRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {
     return genBookWith(r, code, &matrix, 0, state);
   });

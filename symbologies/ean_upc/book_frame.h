@@ -1,5 +1,5 @@
 // The module operations of the book code on `_Params_BOOK_`: default set-up, the one-symbol check
-// and make-up into the global block, full size, layout, generation, tags and preset blocks.
+// and make-up returning the code, full size, layout, generation, tags and preset blocks.
 #pragma once
 
 #include "foundation/art_builder.h"
@@ -29,8 +29,9 @@ ASErr formBookCode(const _Params_BOOK_& record, const BookLayoutInput& in, PI* p
 
 ASErr setupDefaultParms_BOOK(SPPluginRef plugin, quox::_Params_BOOK_* record);
 // One symbol: `s` (length-prefixed, 256 bytes) becomes its 13 digits, which start (`append` 0)
-// or extend the global composed code.
-bool checkBOOKData(unsigned char* s, bool append);
+// or extend `composed` (at most 255 bytes kept); a failed check leaves it as it was, emptied
+// when not extending.
+bool checkBOOKData(unsigned char* s, bool append, std::string& composed);
 // Both symbols; the three texts (at least 11 bytes each) get "?" where their part is invalid.
 // The code returned holds both symbols' digits (empty when not valid), for the layout.
 quox::ComposedCode makeupCode_BOOK(const quox::_Params_BOOK_* record, char* ISBNCheckDigit, char* JANPart1,
@@ -38,7 +39,8 @@ quox::ComposedCode makeupCode_BOOK(const quox::_Params_BOOK_* record, char* ISBN
 void calcFullSize_BOOK(const quox::_Params_BOOK_* record, double* width, double* height);
 ASErr formBOOK(const quox::_Params_BOOK_* record, const quox::ComposedCode& code, quox::PI* pi,
                const AIRealMatrix* matrix);
-ASErr genBarcode_BOOK(quox::_Params_BOOK_* record, const AIRealMatrix* matrix, int mergeFlag, const quox::ArtWorkArea& area);
+ASErr genBarcode_BOOK(quox::_Params_BOOK_* record, const quox::ComposedCode& code, const AIRealMatrix* matrix,
+                      int mergeFlag, const quox::ArtWorkArea& area);
 // A code drawn at a matrix on an explicit art-build state.
 ASErr genBookWith(const quox::_Params_BOOK_* record, const quox::ComposedCode& code, const AIRealMatrix* matrix,
                   int mergeFlag, quox::ArtBuildState& state);

@@ -1,14 +1,11 @@
-// Older fixed values and tag names of the family's stored fields; the global block's validation
-// strings.
+// Older fixed values and tag names of the family's stored fields.
 #include "symbologies/ean_upc/ean_upc_fields.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/composed_code.h"
 #include "foundation/preset_block.h"
 #include "foundation/pstring.h"
-#include "foundation/quox_globals.h"
 
 namespace quox::ean_upc {
 
@@ -25,15 +22,6 @@ ASErr readTagFixedAsReal(AIArtHandle art, const TagKeyFormat& format, const char
   return err;
 }
 
-void clearValidationStrings() { clearPublishedCode(); }
-
-void setValidationStrings(std::string_view typedData, std::string_view typedAddon, std::string_view composed) {
-  publishComposedCode(typedData, typedAddon, composed);
-}
-
-std::string_view composedCode() { return g ? pStrView(g->composedCodeStr) : std::string_view(); }
-std::string_view typedData() { return g ? pStrView(g->typedDataStr) : std::string_view(); }
-std::string_view typedAddon() { return g ? pStrView(g->typedAddonStr) : std::string_view(); }
 
 void setCdText(char* cdText, char c) {
   if (!cdText) return;

@@ -1,6 +1,5 @@
 // What the family's readers and writers of stored fields need besides the field tables
-// (foundation/field_table.h): older fixed values and tag names, the bounded-text toolkit, and
-// the global block's validation strings.
+// (foundation/field_table.h): older fixed values and tag names and the bounded-text toolkit.
 #pragma once
 
 #include <cstddef>
@@ -28,12 +27,6 @@ ASErr readTagFixedAsReal(AIArtHandle art, const TagKeyFormat& format, const char
 // The tag name of a key in a format.
 std::string tagName(const TagKeyFormat& format, const char* key);
 
-// The global block's validation strings: emptied, or set from a successful check.
-void clearValidationStrings();
-void setValidationStrings(std::string_view typedData, std::string_view typedAddon, std::string_view composed);
-std::string_view composedCode();
-std::string_view typedData();
-std::string_view typedAddon();
 // cdText (at least 2 bytes) := one character and a zero byte.
 void setCdText(char* cdText, char c);
 

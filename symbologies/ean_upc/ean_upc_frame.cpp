@@ -11,6 +11,7 @@
 #include "foundation/bc_colors.h"
 #include "foundation/option_codes.h"
 #include "foundation/preset_store.h"
+#include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
 #include "symbologies/ean_upc/ean_upc_layout.h"
@@ -213,7 +214,7 @@ ASErr setupDefaultParmsEanUpc(const EanUpcKindInfo& info, R* r) {
 
 bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsigned char* addon, char* cdText,
                      ComposedCode* code) {
-  clearValidationStrings();
+  if (code) *code = {};
   setCdText(cdText, '?');
   if (!data) return false;
   std::string text(pStrView(std::span(data, 256)));
@@ -222,7 +223,6 @@ bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsi
   publishDataReport(out.report);
   if (!valid) return false;
   setPStr(std::span(data, 256), text);
-  setValidationStrings(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
   setCdText(cdText, out.cdText[0]);
   if (code)
     *code = fittedCode(std::move(out.typedDataStr), std::move(out.typedAddonStr), std::move(out.composedCodeStr));
@@ -240,7 +240,6 @@ ComposedCode makeupCodeEanUpc(const EanUpcKindInfo& info, R* r, char* cdText) {
   ComposedCode code;
   if (!checkEanUpcData(info, data, addon, cdText, &code)) {
     r->addonKind = kAddonInvalid;
-    clearValidationStrings();
     return {};
   }
   const short kind = addonKindFromComposed(code.composed.size(), info.mainLength);
@@ -268,10 +267,6 @@ int64_t pathCountEanUpc(const EanUpcKindInfo& info, const R& r) {
   return info.pathCounts[r.addonKind - 1] + bearer_style::pathCount(r.bearerBarStyle);
 }
 
-int64_t textCountEanUpc(const EanUpcKindInfo& info, const R& r) {
-  return textCountEanUpc(info, r, publishedComposedCode());
-}
-
 int64_t textCountEanUpc(const EanUpcKindInfo& info, const R& r, const ComposedCode& code) {
   int64_t main = int64_t(code.typed.size());
   if (info.kind == EanUpcKind::UPCE && main < 8) main = 8;  // "0", six digits and the check digit
@@ -292,26 +287,30 @@ ASErr genEanUpcWith(const EanUpcKindInfo& info, const R* r, const ComposedCode& 
   if (ASErr err = setupBarcodePathInfo(&guard.pi)) return err;
   if (r->text_f)
     if (ASErr err = setupTextsInfo(&guard.pi)) return err;
-  const EanUpcLayoutInput in{code.composed, code.typed, code.addon, oldOriginWithBearerbar()};
+  const EanUpcLayoutInput in{code.composed, code.typed, code.addon, state.oldOriginWithBearerbar};
   if (ASErr err = formEanUpc(info, *r, in, &guard.pi, *matrix)) return err;
   return transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
 }
 
-ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, R* r, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
+ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, R* r, const ComposedCode& code, const AIRealMatrix* matrix,
+                       int mergeFlag, const ArtWorkArea& area) {
   if (!r || !matrix) return kBadParameterErr;
-  const ComposedCode code = publishedComposedCode();
   return buildInArea(area, rowOf(info).symbologyCode, mergeFlag, [&](ArtBuildState& state) {
     return genEanUpcWith(info, r, code, matrix, mergeFlag, state);
   });
 }
 
-ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, R* r, AIArtHandle frameArt, const MadeCode& shown,
+                            const ArtWorkArea& area) {
   if (!r || !shown.ready) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = placementFor(frameArt, rowOf(info).symbologyCode, &matrix)) return err;
   char cdText[2];
   const ComposedCode code = makeupCodeEanUpc(info, r, cdText);
-  if (!code) return -1;
+  if (!code) {
+    clearPublishedCode();  // the page's data no longer make a code
+    return -1;
+  }
   return buildInArea(area, rowOf(info).symbologyCode, 0, [&](ArtBuildState& state) {
     return genEanUpcWith(info, r, code, &matrix, 0, state);
   });
@@ -365,15 +364,16 @@ void getPresetBlockDataEanUpc(const EanUpcKindInfo& info, const char* block, R* 
 }  // namespace quox::ean_upc
 
 // The kinds' operations under their own names.
-bool checkJAN13Data(unsigned char* data, const unsigned char* addon, char* cdText) {
-  return quox::ean_upc::checkEanUpcData(quox::ean_upc::kJAN13Info, data, addon, cdText);
+bool checkJAN13Data(unsigned char* data, const unsigned char* addon, char* cdText, quox::ComposedCode* code) {
+  return quox::ean_upc::checkEanUpcData(quox::ean_upc::kJAN13Info, data, addon, cdText, code);
 }
 quox::ComposedCode makeupCode_JAN13(quox::_Params_EANUPC_* r, char* cdText) {
   return quox::ean_upc::makeupCodeEanUpc(quox::ean_upc::kJAN13Info, r, cdText);
 }
 double calcFullWidth_JAN13(const quox::_Params_EANUPC_* r) { return quox::ean_upc::calcFullWidthEanUpc(quox::ean_upc::kJAN13Info, r); }
-ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag, const quox::ArtWorkArea& area) {
-  return quox::ean_upc::genBarcodeEanUpc(quox::ean_upc::kJAN13Info, r, m, mergeFlag, area);
+ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const quox::ComposedCode& code, const AIRealMatrix* m, int mergeFlag,
+                       const quox::ArtWorkArea& area) {
+  return quox::ean_upc::genBarcodeEanUpc(quox::ean_upc::kJAN13Info, r, code, m, mergeFlag, area);
 }
 ASErr generateBarcode_JAN13(quox::_Params_EANUPC_* r, AIArtHandle frameArt, const quox::MadeCode& shown, const quox::ArtWorkArea& area) {
   return quox::ean_upc::generateBarcodeEanUpc(quox::ean_upc::kJAN13Info, r, frameArt, shown, area);

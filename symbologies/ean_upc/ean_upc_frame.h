@@ -17,14 +17,16 @@ namespace quox::ean_upc {
 // The kind-generic operations the named ones below wrap.
 ASErr setupDefaultParmsEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record);
 void setFactoryValuesEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record);
-// The check's code is also published in the global block for the page; `code`, when
-// given, receives it for the layout.
+// `code`, when given, receives the check's code (the texts the page shows, the code the
+// layout draws).
 bool checkEanUpcData(const EanUpcKindInfo& info, unsigned char* data, const unsigned char* addon, char* cdText,
                      ComposedCode* code = nullptr);
 ComposedCode makeupCodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, char* cdText);
 double calcFullWidthEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_* record);
-ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
-ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
+ASErr genBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, const ComposedCode& code,
+                       const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
+ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, _Params_EANUPC_* record, AIArtHandle frameArt,
+                            const MadeCode& shown, const ArtWorkArea& area);
 // A code drawn at a matrix on an explicit art-build state.
 ASErr genEanUpcWith(const EanUpcKindInfo& info, const _Params_EANUPC_* record, const ComposedCode& code,
                     const AIRealMatrix* matrix, int mergeFlag, ArtBuildState& state);
@@ -33,21 +35,21 @@ ASErr getTagParamsEanUpc(const EanUpcKindInfo& info, AIArtHandle art, _Params_EA
 void setPresetBlockDataEanUpc(char* block, const _Params_EANUPC_* record);
 void getPresetBlockDataEanUpc(const EanUpcKindInfo& info, const char* block, _Params_EANUPC_* record, ai_int16 index);
 
-// Path and text counts that generation reserves for the record and a code (without
-// one: the code the last check published).
+// Path and text counts that generation reserves for the record and a code.
 int64_t pathCountEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& record);
-int64_t textCountEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& record);
 int64_t textCountEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& record, const ComposedCode& code);
 
 }  // namespace quox::ean_upc
 
 // The kinds' operations under their own names, for their pages and tests (the kind
 // table's rows call the family's operations on the kind's description directly).
-bool checkJAN13Data(unsigned char* data, const unsigned char* addon, char* cdText);
+bool checkJAN13Data(unsigned char* data, const unsigned char* addon, char* cdText, quox::ComposedCode* code = nullptr);
 quox::ComposedCode makeupCode_JAN13(quox::_Params_EANUPC_* record, char* cdText);
 double calcFullWidth_JAN13(const quox::_Params_EANUPC_* record);
-ASErr genBarcode_JAN13(quox::_Params_EANUPC_* record, const AIRealMatrix* matrix, int mergeFlag, const quox::ArtWorkArea& area);
-ASErr generateBarcode_JAN13(quox::_Params_EANUPC_* record, AIArtHandle frameArt, const quox::MadeCode& shown, const quox::ArtWorkArea& area);
+ASErr genBarcode_JAN13(quox::_Params_EANUPC_* record, const quox::ComposedCode& code, const AIRealMatrix* matrix,
+                       int mergeFlag, const quox::ArtWorkArea& area);
+ASErr generateBarcode_JAN13(quox::_Params_EANUPC_* record, AIArtHandle frameArt, const quox::MadeCode& shown,
+                            const quox::ArtWorkArea& area);
 ASErr setTagParams_JAN13(AIArtHandle art, const quox::_Params_EANUPC_* record);
 ASErr getTagParams_JAN13(AIArtHandle art, quox::_Params_EANUPC_* record, bool dataOnly);
 ASErr setupDefaultParms_JAN8(SPPluginRef plugin, quox::_Params_EANUPC_* record);

@@ -5,7 +5,6 @@
 
 #include "foundation/ocr_font.h"
 #include "foundation/option_codes.h"
-#include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
 #include "symbologies/ean_upc/layout_common.h"
 #include "symbologies/ean_upc/upca.h"
@@ -209,11 +208,6 @@ void applyBearerOrigin(const Frame& f, PI* pi, int64_t firstBar) {
 
 }  // namespace
 
-void setBearerOriginPreference(BearerOriginPreference reader) {
-  if (g) g->oldOriginWithBearerbarReader = reader;
-}
-bool oldOriginWithBearerbar() { return g && g->oldOriginWithBearerbarReader && g->oldOriginWithBearerbarReader(); }
-
 ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const EanUpcLayoutInput& in, PI* pi,
                  const AIRealMatrix& matrix) {
   if (!pi || !pi->paths) return kBadParameterErr;
@@ -248,15 +242,16 @@ ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const Ean
 namespace {
 
 ASErr formKind(quox::ean_upc::EanUpcKind kind, const quox::_Params_EANUPC_* record, const quox::ComposedCode& code,
-               quox::PI* pi, const AIRealMatrix* matrix) {
+               quox::PI* pi, const AIRealMatrix* matrix, bool oldOriginWithBearerbar) {
   using namespace quox::ean_upc;
   if (!record || !matrix) return kBadParameterErr;
-  const EanUpcLayoutInput in{code.composed, code.typed, code.addon, oldOriginWithBearerbar()};
+  const EanUpcLayoutInput in{code.composed, code.typed, code.addon, oldOriginWithBearerbar};
   return formEanUpc(kindInfo(kind), *record, in, pi, *matrix);
 }
 
 }  // namespace
 
-ASErr formJAN13(const quox::_Params_EANUPC_* r, const quox::ComposedCode& code, quox::PI* pi, const AIRealMatrix* m) {
-  return formKind(quox::ean_upc::EanUpcKind::JAN13, r, code, pi, m);
+ASErr formJAN13(const quox::_Params_EANUPC_* r, const quox::ComposedCode& code, quox::PI* pi, const AIRealMatrix* m,
+                bool oldOriginWithBearerbar) {
+  return formKind(quox::ean_upc::EanUpcKind::JAN13, r, code, pi, m, oldOriginWithBearerbar);
 }

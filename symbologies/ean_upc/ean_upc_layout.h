@@ -11,14 +11,8 @@
 
 namespace quox::ean_upc {
 
-// The preference "old origin with bearer bars" lives in the shell's preferences record, which
-// this layer cannot see: the shell installs a reader of it in the global block (the same one
-// the linear frames read). Without a block or a reader the preference is off.
-using BearerOriginPreference = bool (*)();
-void setBearerOriginPreference(BearerOriginPreference reader);
-bool oldOriginWithBearerbar();
-
-// What the layout reads besides the record: the global block's strings and the preference.
+// What the layout reads besides the record: the code's texts and the preference "old origin
+// with bearer bars" (the art state's, which its owner fills from the preferences record).
 struct EanUpcLayoutInput {
   std::string_view composedCode;
   std::string_view typedData;
@@ -33,6 +27,6 @@ ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& rec, const E
 
 }  // namespace quox::ean_upc
 
-// JAN-13's layout of a composed code with the installed preference.
+// JAN-13's layout of a composed code, with or without the older bearer origin.
 ASErr formJAN13(const quox::_Params_EANUPC_* record, const quox::ComposedCode& code, quox::PI* pi,
-                const AIRealMatrix* matrix);
+                const AIRealMatrix* matrix, bool oldOriginWithBearerbar = false);

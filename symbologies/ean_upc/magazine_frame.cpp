@@ -10,6 +10,7 @@
 #include "foundation/ocr_font.h"
 #include "foundation/preset_block.h"
 #include "foundation/preset_store.h"
+#include "foundation/quox_globals.h"
 #include "foundation/sjis_convert.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
@@ -115,7 +116,6 @@ void setFactoryValuesMAGZ(Z* r) {
   setCStr(r->head.presetFileName, magzRow().presetFileName);
 }
 
-int64_t textCountMAGZ(const Z& r) { return textCountMAGZ(r, publishedComposedCode()); }
 int64_t textCountMAGZ(const Z&, const ComposedCode& code) { return int64_t(code.typed.size() + code.addon.size()) + 2; }
 
 ASErr formMagazineCode(const Z& r, const MagzLayoutInput& in, PI* pi, const AIRealMatrix& matrix) {
@@ -176,10 +176,7 @@ ASErr setupDefaultParms_MAGZ(SPPluginRef, quox::_Params_MAGZ_* r) {
   return quox::newPresetFile(r);
 }
 
-namespace {
-
 bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText, quox::ComposedCode* code) {
-  clearValidationStrings();
   quox::clearDataReport();
   setCdText(cdText, '?');
   if (!data) return false;
@@ -187,16 +184,9 @@ bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText
   CheckedCode out;
   if (!checkMAGZCode(text, pStrView(std::span(addon, 256)), out)) return false;
   setPStr(std::span(data, 256), text);
-  setValidationStrings(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
   if (code) *code = quox::fittedCode(out.typedDataStr, out.typedAddonStr, out.composedCodeStr);
   setCdText(cdText, out.cdText[0]);
   return true;
-}
-
-}  // namespace
-
-bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText) {
-  return checkMAGZData(data, addon, cdText, nullptr);
 }
 
 quox::ComposedCode makeupCode_MAGZ(quox::_Params_MAGZ_* r, char* cdText) {
@@ -239,21 +229,25 @@ ASErr genMagzWith(const quox::_Params_MAGZ_* r, const quox::ComposedCode& code, 
   return quox::transAIObjectsWith(&request, &guard.pi, mergeFlag, &state);
 }
 
-ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* r, const AIRealMatrix* matrix, int mergeFlag, const quox::ArtWorkArea& area) {
+ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* r, const quox::ComposedCode& code, const AIRealMatrix* matrix,
+                      int mergeFlag, const quox::ArtWorkArea& area) {
   if (!r || !matrix) return kBadParameterErr;
-  const quox::ComposedCode code = quox::publishedComposedCode();
   return quox::buildInArea(area, magzRow().symbologyCode, mergeFlag, [&](quox::ArtBuildState& state) {
     return genMagzWith(r, code, matrix, mergeFlag, state);
   });
 }
 
-ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* r, AIArtHandle frameArt, const quox::MadeCode& shown, const quox::ArtWorkArea& area) {
+ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* r, AIArtHandle frameArt, const quox::MadeCode& shown,
+                           const quox::ArtWorkArea& area) {
   if (!r || !shown.ready) return kNoErr;
   AIRealMatrix matrix;
   if (ASErr err = placementFor(frameArt, magzRow().symbologyCode, &matrix)) return err;
   char cd[2];
   const quox::ComposedCode code = makeupCode_MAGZ(r, cd);
-  if (!code) return -1;
+  if (!code) {
+    quox::clearPublishedCode();  // the page's data no longer make a code
+    return -1;
+  }
   return quox::buildInArea(area, magzRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {
     return genMagzWith(r, code, &matrix, 0, state);
   });

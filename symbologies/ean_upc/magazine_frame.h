@@ -13,8 +13,7 @@ struct ArtBuildState;
 namespace quox::ean_upc {
 
 void setFactoryValuesMAGZ(_Params_MAGZ_* record);
-// The texts of the code the last check published, or of `code`.
-int64_t textCountMAGZ(const _Params_MAGZ_& record);
+// The texts of a code.
 int64_t textCountMAGZ(const _Params_MAGZ_& record, const ComposedCode& code);
 
 struct MagzLayoutInput {
@@ -27,12 +26,14 @@ ASErr formMagazineCode(const _Params_MAGZ_& record, const MagzLayoutInput& in, P
 }  // namespace quox::ean_upc
 
 ASErr setupDefaultParms_MAGZ(SPPluginRef plugin, quox::_Params_MAGZ_* record);
-bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText);
+// `code`, when given, receives the check's code.
+bool checkMAGZData(unsigned char* data, const unsigned char* addon, char* cdText, quox::ComposedCode* code = nullptr);
 quox::ComposedCode makeupCode_MAGZ(quox::_Params_MAGZ_* record, char* cdText);
 double calcFullWidth_MAGZ(const quox::_Params_MAGZ_* record);
 ASErr formMAGZ(const quox::_Params_MAGZ_* record, const quox::ComposedCode& code, quox::PI* pi,
                const AIRealMatrix* matrix);
-ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* record, const AIRealMatrix* matrix, int mergeFlag, const quox::ArtWorkArea& area);
+ASErr genBarcode_MAGZ(quox::_Params_MAGZ_* record, const quox::ComposedCode& code, const AIRealMatrix* matrix,
+                      int mergeFlag, const quox::ArtWorkArea& area);
 // A code drawn at a matrix on an explicit art-build state.
 ASErr genMagzWith(const quox::_Params_MAGZ_* record, const quox::ComposedCode& code, const AIRealMatrix* matrix,
                   int mergeFlag, quox::ArtBuildState& state);

@@ -106,10 +106,16 @@ using Ops = LinearKindOps<R, kCodabarTraits>;
 }  // namespace
 
 // The operations the kind's page and tests call by name.
-double calcFullWidth_NW7(const R* r) { return Ops::fullWidth(r); }
-int64_t pathCount_NW7(const R* r) { return Ops::pathCount(r); }
-ASErr formNW7(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) { return Ops::form(r, code, pi, m); }
-ASErr genBarcode_NW7(R* r, const AIRealMatrix* m, int mergeFlag, const ArtWorkArea& area) { return Ops::gen(r, m, mergeFlag, area); }
-ASErr generateBarcode_NW7(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) { return Ops::generate(r, frameArt, shown, area); }
+double calcFullWidth_NW7(const R* r, const ComposedCode& code) { return Ops::fullWidth(r, code); }
+int64_t pathCount_NW7(const R* r, const ComposedCode& code) { return Ops::pathCount(r, code); }
+ASErr formNW7(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m, bool oldOrigin) {
+  return Ops::form(r, code, pi, m, oldOrigin);
+}
+ASErr genBarcode_NW7(R* r, const ComposedCode& code, const AIRealMatrix* m, int mergeFlag, const ArtWorkArea& area) {
+  return Ops::gen(r, code, m, mergeFlag, area);
+}
+ASErr generateBarcode_NW7(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return Ops::generate(r, frameArt, shown, area);
+}
 
 }  // namespace quox

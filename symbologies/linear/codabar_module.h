@@ -52,10 +52,12 @@ struct _Params_NW7_ {
 
 void setFactoryParms_NW7(_Params_NW7_* record);
 ComposedCode makeupCode_NW7(_Params_NW7_* record, char* cdText);
-double calcFullWidth_NW7(const _Params_NW7_* record);
-int64_t pathCount_NW7(const _Params_NW7_* record);
-ASErr formNW7(const _Params_NW7_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr genBarcode_NW7(_Params_NW7_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
+double calcFullWidth_NW7(const _Params_NW7_* record, const ComposedCode& code);
+int64_t pathCount_NW7(const _Params_NW7_* record, const ComposedCode& code);
+ASErr formNW7(const _Params_NW7_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix,
+               bool oldOriginWithBearerbar = false);
+ASErr genBarcode_NW7(_Params_NW7_* record, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag,
+                     const ArtWorkArea& area);
 ASErr generateBarcode_NW7(_Params_NW7_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
 
 }  // namespace quox

@@ -104,10 +104,14 @@ using Ops = LinearKindOps<R, kCode11Traits>;
 }  // namespace
 
 // The operations the kind's page and tests call by name.
-double calcFullWidth_CODE11(const R* r) { return Ops::fullWidth(r); }
-int64_t pathCount_CODE11(const R* r) { return Ops::pathCount(r); }
-ASErr formCODE11(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) { return Ops::form(r, code, pi, m); }
-ASErr generateBarcode_CODE11(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) { return Ops::generate(r, frameArt, shown, area); }
+double calcFullWidth_CODE11(const R* r, const ComposedCode& code) { return Ops::fullWidth(r, code); }
+int64_t pathCount_CODE11(const R* r, const ComposedCode& code) { return Ops::pathCount(r, code); }
+ASErr formCODE11(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m, bool oldOrigin) {
+  return Ops::form(r, code, pi, m, oldOrigin);
+}
+ASErr generateBarcode_CODE11(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return Ops::generate(r, frameArt, shown, area);
+}
 ASErr getTagParams_CODE11(AIArtHandle art, R* r, bool dataOnly) { return Ops::getTags(art, r, dataOnly); }
 
 }  // namespace quox

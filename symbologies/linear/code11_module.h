@@ -49,10 +49,12 @@ struct _Params_CODE11_ {
 
 void setFactoryParms_CODE11(_Params_CODE11_* record);
 ComposedCode makeupCode_CODE11(_Params_CODE11_* record, char* cdText);
-double calcFullWidth_CODE11(const _Params_CODE11_* record);
-int64_t pathCount_CODE11(const _Params_CODE11_* record);
-ASErr formCODE11(const _Params_CODE11_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr generateBarcode_CODE11(_Params_CODE11_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
+double calcFullWidth_CODE11(const _Params_CODE11_* record, const ComposedCode& code);
+int64_t pathCount_CODE11(const _Params_CODE11_* record, const ComposedCode& code);
+ASErr formCODE11(const _Params_CODE11_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix,
+               bool oldOriginWithBearerbar = false);
+ASErr generateBarcode_CODE11(_Params_CODE11_* record, AIArtHandle frameArt, const MadeCode& shown,
+                             const ArtWorkArea& area);
 ASErr getTagParams_CODE11(AIArtHandle art, _Params_CODE11_* record, bool dataOnly);
 
 }  // namespace quox

@@ -140,30 +140,31 @@ ComposedCode makeupCode_CODE128(R* r, char* cdText) {
   return code;
 }
 
-double calcFullWidth_CODE128(const R* r) {
-  const double symbol = (11.0 * composedCodeText().size() + 13) * r->minModWidth;
+double calcFullWidth_CODE128(const R* r, const ComposedCode& code) {
+  const double symbol = (11.0 * code.composed.size() + 13) * r->minModWidth;
   return linearFullWidth(symbol, linearFrameParams(*r), r->heightKind);
 }
 
-int64_t pathCount_CODE128(const R* r) {
-  return linearPathCount(linearFrameParams(*r), symbolOf(*r, composedCodeText()));
+int64_t pathCount_CODE128(const R* r, const ComposedCode& code) {
+  return linearPathCount(linearFrameParams(*r), symbolOf(*r, code.composed));
 }
 
-ASErr formCODE128(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) {
+ASErr formCODE128(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix, bool oldOrigin) {
   const std::string text = r->gs1_f && r->feeProxy_f ? paymentText(code.typed) : code.typed;
   if (text.empty()) pi->textCount = 0;  // nothing to show: function codes and controls only
   LinearTextRequest t;
   t.text = text;
   t.align = r->textAlign == 0 ? 2 : r->textAlign;
   t.font = &r->font;
-  ASErr err = formLinearSymbol(pi, linearFrameParams(*r), symbolOf(*r, code.composed), t, matrix);
+  ASErr err = formLinearSymbol(pi, linearFrameParams(*r), symbolOf(*r, code.composed), t, matrix, oldOrigin);
   if (pi->texts && pi->textCount > 0 && r->gs1_f && r->feeProxy_f)
     pi->texts[0].leading = r->font.fontSize * r->textLeadingRatio;
   return err;
 }
 
-ASErr genBarcode_CODE128(R* r, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
-  return genLinearBarcode(r, r->gs1_f ? kGS1128Code : kCode128Code, genWith, *matrix, mergeFlag, area);
+ASErr genBarcode_CODE128(R* r, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag,
+                         const ArtWorkArea& area) {
+  return genLinearBarcode(r, code, r->gs1_f ? kGS1128Code : kCode128Code, genWith, *matrix, mergeFlag, area);
 }
 
 ASErr genBarcodeWith_CODE128(R* r, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,

@@ -52,10 +52,12 @@ ASErr setupDefaultParms_CODE128(SPPluginRef plugin, _Params_CODE128_* record);
 void setFactoryParms_CODE128(_Params_CODE128_* record);
 // cdText: kCDTextSize bytes.
 ComposedCode makeupCode_CODE128(_Params_CODE128_* record, char* cdText);
-double calcFullWidth_CODE128(const _Params_CODE128_* record);
-int64_t pathCount_CODE128(const _Params_CODE128_* record);
-ASErr formCODE128(const _Params_CODE128_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr genBarcode_CODE128(_Params_CODE128_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
+double calcFullWidth_CODE128(const _Params_CODE128_* record, const ComposedCode& code);
+int64_t pathCount_CODE128(const _Params_CODE128_* record, const ComposedCode& code);
+ASErr formCODE128(const _Params_CODE128_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix,
+                  bool oldOriginWithBearerbar = false);
+ASErr genBarcode_CODE128(_Params_CODE128_* record, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag,
+                         const ArtWorkArea& area);
 ASErr genBarcodeWith_CODE128(_Params_CODE128_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
                              ArtBuildState& state);
 ASErr generateBarcode_CODE128(_Params_CODE128_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);

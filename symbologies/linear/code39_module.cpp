@@ -106,8 +106,12 @@ using Ops = LinearKindOps<R, kCode39Traits>;
 }  // namespace
 
 // The operations the kind's page and tests call by name.
-int64_t pathCount_CODE39(const R* r) { return Ops::pathCount(r); }
-ASErr formCODE39(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) { return Ops::form(r, code, pi, m); }
-ASErr generateBarcode_CODE39(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) { return Ops::generate(r, frameArt, shown, area); }
+int64_t pathCount_CODE39(const R* r, const ComposedCode& code) { return Ops::pathCount(r, code); }
+ASErr formCODE39(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m, bool oldOrigin) {
+  return Ops::form(r, code, pi, m, oldOrigin);
+}
+ASErr generateBarcode_CODE39(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return Ops::generate(r, frameArt, shown, area);
+}
 
 }  // namespace quox

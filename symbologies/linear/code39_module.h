@@ -52,8 +52,10 @@ struct _Params_CODE39_ {
 
 void setFactoryParms_CODE39(_Params_CODE39_* record);
 ComposedCode makeupCode_CODE39(_Params_CODE39_* record, char* cdText);
-int64_t pathCount_CODE39(const _Params_CODE39_* record);
-ASErr formCODE39(const _Params_CODE39_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr generateBarcode_CODE39(_Params_CODE39_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
+int64_t pathCount_CODE39(const _Params_CODE39_* record, const ComposedCode& code);
+ASErr formCODE39(const _Params_CODE39_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix,
+               bool oldOriginWithBearerbar = false);
+ASErr generateBarcode_CODE39(_Params_CODE39_* record, AIArtHandle frameArt, const MadeCode& shown,
+                             const ArtWorkArea& area);
 
 }  // namespace quox

@@ -45,8 +45,10 @@ struct _Params_CODE93_ {
 
 void setFactoryParms_CODE93(_Params_CODE93_* record);
 ComposedCode makeupCode_CODE93(_Params_CODE93_* record, char* cdText);
-int64_t pathCount_CODE93(const _Params_CODE93_* record);
-ASErr formCODE93(const _Params_CODE93_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr generateBarcode_CODE93(_Params_CODE93_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
+int64_t pathCount_CODE93(const _Params_CODE93_* record, const ComposedCode& code);
+ASErr formCODE93(const _Params_CODE93_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix,
+               bool oldOriginWithBearerbar = false);
+ASErr generateBarcode_CODE93(_Params_CODE93_* record, AIArtHandle frameArt, const MadeCode& shown,
+                             const ArtWorkArea& area);
 
 }  // namespace quox

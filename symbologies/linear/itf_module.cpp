@@ -140,14 +140,14 @@ bool includeCheckDigit_ITF(const unsigned char* data) {
 namespace {
 
 // The full width leaves the GS1 scale out.
-double fullWidth(const R* r) {
+double fullWidth(const R* r, const ComposedCode& code) {
   const double n = r->thinBarWidth;
-  const LinearSymbol s = symbolFromCodes(interleaved2of5Widths(composedCodeText(), 1, 2), {0, n, n * r->thickThinRatio});
+  const LinearSymbol s = symbolFromCodes(interleaved2of5Widths(code.composed, 1, 2), {0, n, n * r->thickThinRatio});
   return linearFullWidth(s.width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
 }
 
 // Digit texts at their fixed pitch, one text from a start position, or the common text.
-ASErr form(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) {
+ASErr form(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix, bool oldOrigin) {
   const LinearFrameParams p = frameOf(*r);
   const LinearSymbol s = symbolOf(*r, code);
   const LinearFrame f = makeLinearFrame(p, s.width());
@@ -164,7 +164,7 @@ ASErr form(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& mat
   } else if (texts) {
     placeLinearTexts(pi, f, s, LinearTextRequest{code.typed, r->textAlign, false, &r->font});
   }
-  finishLinearFrame(pi, f, p, matrix, oldOriginWithBearerbarPref());
+  finishLinearFrame(pi, f, p, matrix, oldOrigin);
   return kNoErr;
 }
 
@@ -203,9 +203,13 @@ using Ops = LinearKindOps<R, kITFTraits>;
 }  // namespace
 
 // The operations the kind's page and tests call by name.
-int64_t pathCount_ITF(const R* r) { return Ops::pathCount(r); }
-ASErr formITF(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) { return Ops::form(r, code, pi, m); }
-ASErr generateBarcode_ITF(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) { return Ops::generate(r, frameArt, shown, area); }
+int64_t pathCount_ITF(const R* r, const ComposedCode& code) { return Ops::pathCount(r, code); }
+ASErr formITF(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m, bool oldOrigin) {
+  return Ops::form(r, code, pi, m, oldOrigin);
+}
+ASErr generateBarcode_ITF(R* r, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area) {
+  return Ops::generate(r, frameArt, shown, area);
+}
 ASErr getTagParams_ITF(AIArtHandle art, R* r, bool dataOnly) { return Ops::getTags(art, r, dataOnly); }
 
 }  // namespace quox

@@ -53,9 +53,11 @@ struct _Params_ITF_ {
 void setFactoryParms_ITF(_Params_ITF_* record);
 ComposedCode makeupCode_ITF(_Params_ITF_* record, char* cdText);
 bool includeCheckDigit_ITF(const unsigned char* data);
-int64_t pathCount_ITF(const _Params_ITF_* record);
-ASErr formITF(const _Params_ITF_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr generateBarcode_ITF(_Params_ITF_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
+int64_t pathCount_ITF(const _Params_ITF_* record, const ComposedCode& code);
+ASErr formITF(const _Params_ITF_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix,
+               bool oldOriginWithBearerbar = false);
+ASErr generateBarcode_ITF(_Params_ITF_* record, AIArtHandle frameArt, const MadeCode& shown,
+                             const ArtWorkArea& area);
 ASErr getTagParams_ITF(AIArtHandle art, _Params_ITF_* record, bool dataOnly);
 
 }  // namespace quox

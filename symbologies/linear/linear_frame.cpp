@@ -6,7 +6,6 @@
 
 #include "foundation/option_codes.h"
 #include "foundation/pstring.h"
-#include "foundation/quox_globals.h"
 #include "symbologies/linear/linear_host.h"
 
 namespace quox {
@@ -190,10 +189,5 @@ double linearFullWidth(double symbolWidthMM, const LinearFrameParams& p, int16_t
   if (heightKind == frame_height::kWithBearers && p.bearerBarStyle == bearer_style::kBox) w += 2 * p.bearerBarWidth;
   return w;
 }
-
-void setOldOriginPrefReader(OriginPrefReader reader) {
-  if (g) g->oldOriginWithBearerbarReader = reader;
-}
-bool oldOriginWithBearerbarPref() { return g && g->oldOriginWithBearerbarReader && g->oldOriginWithBearerbarReader(); }
 
 }  // namespace quox

@@ -93,12 +93,4 @@ void finishLinearFrame(PI* pi, const LinearFrame& f, const LinearFrameParams& p,
 // quiet zones unless heightKind is 2, plus the box's sides when heightKind is 0.
 double linearFullWidth(double symbolWidthMM, const LinearFrameParams& p, int16_t heightKind);
 
-// Whether the frame draws with the older origin: the preferences record's
-// oldOriginWithBearerbar_f (key "A"). This library sits below the shell, so the
-// shell installs the reader in the global block at start-up; without a block or a
-// reader the current origin is used. Setting the reader needs the block.
-using OriginPrefReader = bool (*)();
-void setOldOriginPrefReader(OriginPrefReader reader);
-bool oldOriginWithBearerbarPref();
-
 }  // namespace quox

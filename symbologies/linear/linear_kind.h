@@ -28,8 +28,9 @@ struct LinearKindTraits {
   LinearTextRequest (*text)(const R& record, const ComposedCode& code) = nullptr;
   // What a kind does its own way; null for the common step.
   LinearFrameParams (*frame)(const R& record) = nullptr;
-  double (*fullWidth)(const R* record) = nullptr;
-  ASErr (*form)(const R* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) = nullptr;
+  double (*fullWidth)(const R* record, const ComposedCode& code) = nullptr;
+  ASErr (*form)(const R* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix,
+                bool oldOriginWithBearerbar) = nullptr;
   bool (*drawable)(const R& record) = nullptr;  // false: generation draws nothing
   // Tags read after the common ones (not on a data-only read).
   ASErr (*readMoreTags)(AIArtHandle art, R* record) = nullptr;
@@ -63,19 +64,19 @@ struct LinearKindOps {
   static void factory(void* r) { S.factory(static_cast<R*>(r)); }
   static ASErr setup(R* r) { return setupLinearDefaults(r, &factory); }
 
-  // The page's width and path count: of the code its last check published.
-  static double fullWidth(const R* r) {
-    if (S.fullWidth) return S.fullWidth(r);
-    const LinearSymbol s = S.symbol(*r, publishedComposedCode());
+  // The width and path count of a code the kind's make-up returned.
+  static double fullWidth(const R* r, const ComposedCode& code) {
+    if (S.fullWidth) return S.fullWidth(r, code);
+    const LinearSymbol s = S.symbol(*r, code);
     return linearFullWidth(s.width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
   }
-  static int64_t pathCount(const R* r) { return pathCountOf(*r, publishedComposedCode()); }
+  static int64_t pathCount(const R* r, const ComposedCode& code) { return pathCountOf(*r, code); }
   static int64_t pathCountOf(const R& r, const ComposedCode& code) {
     return linearPathCount(frame(r), S.symbol(r, code));
   }
-  static ASErr form(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) {
-    if (S.form) return S.form(r, code, pi, matrix);
-    return formLinearSymbol(pi, frame(*r), S.symbol(*r, code), S.text(*r, code), matrix);
+  static ASErr form(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix, bool oldOrigin) {
+    if (S.form) return S.form(r, code, pi, matrix, oldOrigin);
+    return formLinearSymbol(pi, frame(*r), S.symbol(*r, code), S.text(*r, code), matrix, oldOrigin);
   }
 
   // The code drawn at a matrix on an explicit art-build state.
@@ -87,8 +88,9 @@ struct LinearKindOps {
     const LinearGenJob job{makeLinearRequest(*r), r, pathCountOf(*r, code), texts, &formThunk<R, form>};
     return genLinearBarcodeWith(job, code, matrix, mergeFlag, state);
   }
-  static ASErr gen(R* r, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
-    return genLinearBarcode(r, row().symbologyCode, &genWith, *matrix, mergeFlag, area);
+  static ASErr gen(R* r, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag,
+                   const ArtWorkArea& area) {
+    return genLinearBarcode(r, code, row().symbologyCode, &genWith, *matrix, mergeFlag, area);
   }
   static ComposedCode recheck(void* r) { return S.makeup(static_cast<R*>(r), nullptr); }
   static MadeCode makeup(R* r) {
@@ -96,7 +98,7 @@ struct LinearKindOps {
     ComposedCode code = S.makeup(r, cdText);
     return madeFromComposed(std::move(code), cdText);
   }
-  static double width(const R* r) { return fullWidth(r); }
+  static double width(const R* r, const MadeCode& made) { return fullWidth(r, made.code); }
   static MadeGroup gen(R* r, const MadeCode& code, const AIRealMatrix& matrix, ArtBuildState& state) {
     return madeGroupOf(genWith(r, code.code, matrix, state.mergeFlag, state), state);
   }

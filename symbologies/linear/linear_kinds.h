@@ -38,7 +38,7 @@ struct TofKindOps {
   static MadeCode makeup(Record* r) {
     return linearMadeCode([](void* p, char* cd) { return makeupCode_TOF(T, static_cast<Record*>(p), cd); }, r);
   }
-  static double width(const Record* r) { return calcFullWidth_TOF(T, r); }
+  static double width(const Record* r, const MadeCode& made) { return calcFullWidth_TOF(T, r, made.code); }
   static MadeGroup gen(Record* r, const MadeCode& code, const AIRealMatrix& matrix, ArtBuildState& state) {
     return madeGroupOf(genBarcodeWith_TOF(T, r, code.code, matrix, state.mergeFlag, state), state);
   }
@@ -52,7 +52,8 @@ struct TofKindOps {
 };
 
 // A kind whose module gives each operation by name, in the linear modules' shapes.
-template <class R, ASErr (*Setup)(SPPluginRef, R*), ComposedCode (*Makeup)(R*, char*), double (*Width)(const R*),
+template <class R, ASErr (*Setup)(SPPluginRef, R*), ComposedCode (*Makeup)(R*, char*),
+          double (*Width)(const R*, const ComposedCode&),
           ASErr (*GenWith)(R*, const ComposedCode&, const AIRealMatrix&, int, ArtBuildState&),
           ASErr (*Generate)(R*, AIArtHandle, const MadeCode&, const ArtWorkArea&), ASErr (*SetTags)(AIArtHandle, const R*),
           ASErr (*GetTags)(AIArtHandle, R*, bool), void (*SetBlock)(char*, const void*),
@@ -62,7 +63,7 @@ struct NamedLinearKindOps : NamedKindStorage<R, Generate, SetTags, GetTags, SetB
   static MadeCode makeup(R* r) {
     return linearMadeCode([](void* p, char* cd) { return Makeup(static_cast<R*>(p), cd); }, r);
   }
-  static double width(const R* r) { return Width(r); }
+  static double width(const R* r, const MadeCode& made) { return Width(r, made.code); }
   static MadeGroup gen(R* r, const MadeCode& code, const AIRealMatrix& matrix, ArtBuildState& state) {
     return madeGroupOf(GenWith(r, code.code, matrix, state.mergeFlag, state), state);
   }

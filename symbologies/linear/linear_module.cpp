@@ -1,4 +1,4 @@
-// Global strings, set-up and generation drivers of the linear kinds.
+// The make-up's end, set-up and generation drivers of the linear kinds.
 #include "symbologies/linear/linear_module.h"
 
 #include <algorithm>
@@ -15,25 +15,12 @@ void setCDText(char* cdText, std::string_view text) {
   if (cdText) setCStr(std::span(cdText, kCDTextSize), text);
 }
 
-void publishCheckResult(const CheckResult& r) {
-  publishComposedCode(r.typedDataStr, r.typedAddonStr, r.composedCodeStr);
-}
-
-void clearComposedCode() {
-  if (g) g->composedCodeStr[0] = 0;
-}
-
 ComposedCode finishLinearCheck(bool ok, CheckResult&& r, char* cdText) {
-  publishCheckResult(r);
   publishDataReport(r.report);
-  if (!ok) clearComposedCode();
   setCDText(cdText, r.cdText);
-  return ok ? fittedCode(std::move(r.typedDataStr), std::move(r.typedAddonStr), std::move(r.composedCodeStr))
-            : ComposedCode{};
+  if (!ok) r.composedCodeStr.clear();
+  return fittedCode(std::move(r.typedDataStr), std::move(r.typedAddonStr), std::move(r.composedCodeStr));
 }
-
-std::string_view typedDataText() { return g ? pStrView(g->typedDataStr) : std::string_view(); }
-std::string_view composedCodeText() { return g ? pStrView(g->composedCodeStr) : std::string_view(); }
 
 LinearSymbol symbolFromCodes(const std::vector<int>& codes, std::initializer_list<double> sizeMM) {
   LinearSymbol s;
@@ -81,12 +68,12 @@ ASErr setupLinearDefaults(void* record, void (*factory)(void* record)) {
 }
 
 ASErr formLinearSymbol(PI* pi, const LinearFrameParams& p, const LinearSymbol& s, const LinearTextRequest& t,
-                       const AIRealMatrix& matrix) {
+                       const AIRealMatrix& matrix, bool oldOriginWithBearerbar) {
   const LinearFrame f = makeLinearFrame(p, s.width());
   const bool texts = pi->texts && pi->textCount > 0;
   placeLinearPaths(pi, f, s, texts);
   if (texts) placeLinearTexts(pi, f, s, t);
-  finishLinearFrame(pi, f, p, matrix, oldOriginWithBearerbarPref());
+  finishLinearFrame(pi, f, p, matrix, oldOriginWithBearerbar);
   return kNoErr;
 }
 
@@ -97,16 +84,15 @@ ASErr genLinearBarcodeWith(const LinearGenJob& job, const ComposedCode& code, co
   pi.textCount = job.textCount;
   ASErr err = setupBarcodePathInfo(&pi);
   if (!err && job.textCount > 0) err = setupTextsInfo(&pi);
-  if (!err) err = job.form(job.record, code, &pi, matrix);
+  if (!err) err = job.form(job.record, code, &pi, matrix, state.oldOriginWithBearerbar);
   if (!err) err = transAIObjectsWith(&job.request, &pi, mergeFlag, &state);
   releaseTextInfo(&pi);
   releaseBarcodePathInfo(&pi);
   return err;
 }
 
-ASErr genLinearBarcode(void* record, int16_t symbologyCode, LinearGenWithFn gen, const AIRealMatrix& matrix,
-                       int mergeFlag, const ArtWorkArea& area) {
-  const ComposedCode code = publishedComposedCode();
+ASErr genLinearBarcode(void* record, const ComposedCode& code, int16_t symbologyCode, LinearGenWithFn gen,
+                       const AIRealMatrix& matrix, int mergeFlag, const ArtWorkArea& area) {
   return buildInArea(area, symbologyCode, mergeFlag,
                           [&](ArtBuildState& state) { return gen(record, code, matrix, mergeFlag, state); });
 }
@@ -119,7 +105,7 @@ ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, const MadeCode& 
     if (ASErr err = getOutputLocation(nullptr, &matrix)) return err;
   const ComposedCode code = makeup(record);
   if (!code) {
-    clearComposedCode();
+    clearPublishedCode();  // the page's data no longer make a code
     return kInvalidDataErr;
   }
   return buildInArea(area, symbologyCode, 0,

@@ -1,5 +1,5 @@
-// The module frame the linear kinds share: the global validation strings, the
-// check text, the art request, factory set-up through the preset store, and the
+// The module frame the linear kinds share: the make-up's end (the code and the
+// check text), the art request, factory set-up through the preset store, and the
 // generate-at-a-matrix and generate-in-place drivers.
 #pragma once
 
@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/art_builder.h"
@@ -24,16 +25,10 @@ constexpr size_t kCDTextSize = 8;
 
 // cdText := text, cut to kCDTextSize - 1 bytes and terminated; null is allowed.
 void setCDText(char* cdText, std::string_view text);
-// The three global strings := the check's result (each at most 255 bytes).
-void publishCheckResult(const CheckResult& r);
-void clearComposedCode();
-// A kind's make-up end: the result published for the page (the composed code
-// emptied when the check failed), the check text set, and the code returned for
-// the layout (empty when the check failed).
+// A kind's make-up end: the check text set and the code returned, its texts cut as
+// the page keeps them; when the check failed, the typed texts stay (the page shows
+// them) and the composed code is empty (not ready).
 ComposedCode finishLinearCheck(bool ok, CheckResult&& r, char* cdText);
-// What the last check published, for the page-facing widths and tests.
-std::string_view typedDataText();
-std::string_view composedCodeText();
 
 // The art request every linear kind fills the same way from its record.
 template <class R>
@@ -104,14 +99,16 @@ void resetLinearRecord(R* r, std::string_view sample, double fontHeight, const c
 ASErr setupLinearDefaults(void* record, void (*factory)(void* record));
 
 // Lays a whole frame-kind symbol out: paths, texts (when allocated), origin rule
-// and mapping. Always 0.
+// (unless the older origin is preferred) and mapping. Always 0.
 ASErr formLinearSymbol(PI* pi, const LinearFrameParams& p, const LinearSymbol& s, const LinearTextRequest& t,
-                       const AIRealMatrix& matrix);
+                       const AIRealMatrix& matrix, bool oldOriginWithBearerbar);
 
 // Generation of a composed code at a matrix on an explicit art-build state: lists
 // sized, the layout, the art builder (the made group in the state); the lists are
-// released on every way out. textCount 0: no text records.
-using LinearFormFn = ASErr (*)(const void* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
+// released on every way out. textCount 0: no text records. The layout takes the
+// state's bearer-origin preference.
+using LinearFormFn = ASErr (*)(const void* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix,
+                               bool oldOriginWithBearerbar);
 struct LinearGenJob {
   Params_MakeupBC request;
   const void* record = nullptr;
@@ -126,19 +123,23 @@ ASErr genLinearBarcodeWith(const LinearGenJob& job, const ComposedCode& code, co
 using LinearGenWithFn = ASErr (*)(void* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
                                   ArtBuildState& state);
 using LinearMakeupFn = ComposedCode (*)(void* record);
-// Generation at a matrix: the code the last check published, in the caller's art work area.
-ASErr genLinearBarcode(void* record, int16_t symbologyCode, LinearGenWithFn gen, const AIRealMatrix& matrix,
-                       int mergeFlag, const ArtWorkArea& area);
+// Generation of a code at a matrix in the caller's art work area.
+ASErr genLinearBarcode(void* record, const ComposedCode& code, int16_t symbologyCode, LinearGenWithFn gen,
+                       const AIRealMatrix& matrix, int mergeFlag, const ArtWorkArea& area);
 // Generation in place: nothing while the code the caller shows is not ready, the
 // placement of the old barcode (or a new one), the data checked again (-1 when it
 // fails), then the code generated in the caller's art work area.
 ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area,
                             int16_t symbologyCode, LinearMakeupFn makeup, LinearGenWithFn gen);
 
-// Untyped forms of a kind's typed operations, for the drivers above.
-template <class R, ASErr (*Form)(const R*, const ComposedCode&, PI*, const AIRealMatrix&)>
-ASErr formThunk(const void* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m) {
-  return Form(static_cast<const R*>(r), code, pi, m);
+// Untyped forms of a kind's typed operations, for the drivers above. A layout
+// without bearer bars takes no bearer-origin preference.
+template <class R, auto Form>
+ASErr formThunk(const void* r, const ComposedCode& code, PI* pi, const AIRealMatrix& m, bool oldOrigin) {
+  if constexpr (std::is_invocable_v<decltype(Form), const R*, const ComposedCode&, PI*, const AIRealMatrix&, bool>)
+    return Form(static_cast<const R*>(r), code, pi, m, oldOrigin);
+  else
+    return Form(static_cast<const R*>(r), code, pi, m);
 }
 template <class R, ComposedCode (*Makeup)(R*, char*)>
 ComposedCode recheckThunk(void* r) {

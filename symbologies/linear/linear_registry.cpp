@@ -9,8 +9,8 @@ namespace quox {
 namespace {
 
 // The postal kinds give their full size; the table asks for the width.
-double postWidth(const _Params_POST_* r) { return calcFullSize_POST(r).width; }
-double postNetWidth(const _Params_PostNet_* r) { return calcFullSize_PostNet(r).width; }
+double postWidth(const _Params_POST_* r, const ComposedCode&) { return calcFullSize_POST(r).width; }
+double postNetWidth(const _Params_PostNet_* r, const ComposedCode& code) { return calcFullSize_PostNet(r, code).width; }
 
 struct Code128Ops
     : NamedLinearKindOps<_Params_CODE128_, setupDefaultParms_CODE128, makeupCode_CODE128, calcFullWidth_CODE128,

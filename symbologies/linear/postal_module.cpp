@@ -217,8 +217,9 @@ ASErr formPOST(const _Params_POST_* r, const ComposedCode& code, PI* pi, const A
   return kNoErr;
 }
 
-ASErr genBarcode_POST(_Params_POST_* r, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
-  return genLinearBarcode(r, kPOSTCode, genPostalWith<_Params_POST_, formPOST, postPaths>, *matrix, mergeFlag,
+ASErr genBarcode_POST(_Params_POST_* r, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag,
+                      const ArtWorkArea& area) {
+  return genLinearBarcode(r, code, kPOSTCode, genPostalWith<_Params_POST_, formPOST, postPaths>, *matrix, mergeFlag,
                           area);
 }
 
@@ -274,9 +275,11 @@ PostalSize postNetSize(const _Params_PostNet_* r, std::string_view composed) {
 
 }  // namespace
 
-PostalSize calcFullSize_PostNet(const _Params_PostNet_* r) { return postNetSize(r, composedCodeText()); }
+PostalSize calcFullSize_PostNet(const _Params_PostNet_* r, const ComposedCode& code) {
+  return postNetSize(r, code.composed);
+}
 
-int64_t pathCount_PostNet() { return postNetPaths(composedCodeText()); }
+int64_t pathCount_PostNet(const ComposedCode& code) { return postNetPaths(code.composed); }
 
 ASErr formPostNet(const _Params_PostNet_* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) {
   const double b = mmToPt(r->barWidth), pitch = b + b * r->SBWidthRatio;
@@ -295,8 +298,9 @@ ASErr formPostNet(const _Params_PostNet_* r, const ComposedCode& code, PI* pi, c
   return kNoErr;
 }
 
-ASErr genBarcode_PostNet(_Params_PostNet_* r, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
-  return genLinearBarcode(r, kPostNetCode, genPostalWith<_Params_PostNet_, formPostNet, postNetPaths>, *matrix,
+ASErr genBarcode_PostNet(_Params_PostNet_* r, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag,
+                         const ArtWorkArea& area) {
+  return genLinearBarcode(r, code, kPostNetCode, genPostalWith<_Params_PostNet_, formPostNet, postNetPaths>, *matrix,
                           mergeFlag, area);
 }
 

@@ -91,7 +91,8 @@ void setFactoryParms_POST(_Params_POST_* record);
 ComposedCode makeupCode_POST(_Params_POST_* record, char* cdText);
 PostalSize calcFullSize_POST(const _Params_POST_* record);
 ASErr formPOST(const _Params_POST_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr genBarcode_POST(_Params_POST_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
+ASErr genBarcode_POST(_Params_POST_* record, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag,
+                      const ArtWorkArea& area);
 ASErr genBarcodeWith_POST(_Params_POST_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
                           ArtBuildState& state);
 ASErr generateBarcode_POST(_Params_POST_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);
@@ -103,10 +104,11 @@ void getPresetBlockData_POST(const char* block, void* record, ai_int16 index);
 ASErr setupDefaultParms_PostNet(SPPluginRef plugin, _Params_PostNet_* record);
 void setFactoryParms_PostNet(_Params_PostNet_* record);
 ComposedCode makeupCode_PostNet(_Params_PostNet_* record, char* cdText);
-PostalSize calcFullSize_PostNet(const _Params_PostNet_* record);
-int64_t pathCount_PostNet();
+PostalSize calcFullSize_PostNet(const _Params_PostNet_* record, const ComposedCode& code);
+int64_t pathCount_PostNet(const ComposedCode& code);
 ASErr formPostNet(const _Params_PostNet_* record, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix);
-ASErr genBarcode_PostNet(_Params_PostNet_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
+ASErr genBarcode_PostNet(_Params_PostNet_* record, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag,
+                         const ArtWorkArea& area);
 ASErr genBarcodeWith_PostNet(_Params_PostNet_* record, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,
                              ArtBuildState& state);
 ASErr generateBarcode_PostNet(_Params_PostNet_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);

@@ -135,22 +135,22 @@ ComposedCode makeupCode_TOF(TOFKind k, R* r, char* cdText) {
   return finishLinearCheck(ok, std::move(result), cdText);
 }
 
-double calcFullWidth_TOF(TOFKind k, const R* r) {
-  const LinearSymbol s = symbolOf(k, *r, composedCodeText());
+double calcFullWidth_TOF(TOFKind k, const R* r, const ComposedCode& code) {
+  const LinearSymbol s = symbolOf(k, *r, code.composed);
   return linearFullWidth(s.width() / kPointsPerMM, linearFrameParams(*r), r->heightKind);
 }
 
-int64_t pathCount_TOF(TOFKind k, const R* r) {
-  return linearPathCount(linearFrameParams(*r), symbolOf(k, *r, composedCodeText()));
+int64_t pathCount_TOF(TOFKind k, const R* r, const ComposedCode& code) {
+  return linearPathCount(linearFrameParams(*r), symbolOf(k, *r, code.composed));
 }
 
-ASErr formTOF(TOFKind k, const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix) {
+ASErr formTOF(TOFKind k, const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& matrix, bool oldOrigin) {
   LinearTextRequest t;
   t.text = code.typed;
   t.font = &r->font;
   const bool perCharacter = k != TOFKind::Interleaved && t.text.size() == code.composed.size();
   t.align = r->textAlign == 0 && !perCharacter ? 2 : r->textAlign;
-  return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(k, *r, code.composed), t, matrix);
+  return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(k, *r, code.composed), t, matrix, oldOrigin);
 }
 
 namespace {
@@ -164,9 +164,9 @@ struct TOFJob {
 ASErr genTOFWith(void* p, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag, ArtBuildState& state) {
   const TOFJob* j = static_cast<const TOFJob*>(p);
   const R& r = *j->record;
-  LinearFormFn form = [](const void* q, const ComposedCode& c, PI* pi, const AIRealMatrix& m) {
+  LinearFormFn form = [](const void* q, const ComposedCode& c, PI* pi, const AIRealMatrix& m, bool oldOrigin) {
     const TOFJob* t = static_cast<const TOFJob*>(q);
-    return formTOF(t->kind, t->record, c, pi, m);
+    return formTOF(t->kind, t->record, c, pi, m, oldOrigin);
   };
   const int64_t paths = linearPathCount(linearFrameParams(r), symbolOf(j->kind, r, code.composed));
   const int64_t texts = r.text_f ? static_cast<int64_t>(code.typed.size()) : 0;
@@ -175,9 +175,10 @@ ASErr genTOFWith(void* p, const ComposedCode& code, const AIRealMatrix& matrix, 
 
 }  // namespace
 
-ASErr genBarcode_TOF(TOFKind k, R* r, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area) {
+ASErr genBarcode_TOF(TOFKind k, R* r, const ComposedCode& code, const AIRealMatrix* matrix, int mergeFlag,
+                     const ArtWorkArea& area) {
   TOFJob job{k, r};
-  return genLinearBarcode(&job, info(k).code, genTOFWith, *matrix, mergeFlag, area);
+  return genLinearBarcode(&job, code, info(k).code, genTOFWith, *matrix, mergeFlag, area);
 }
 
 ASErr genBarcodeWith_TOF(TOFKind k, R* r, const ComposedCode& code, const AIRealMatrix& matrix, int mergeFlag,

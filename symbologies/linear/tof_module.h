@@ -52,11 +52,12 @@ enum class TOFKind { Interleaved, Industrial, Matrix, NEC, MSI };
 
 void setFactoryParms_TOF(TOFKind kind, _Params_TOF_* record);
 ComposedCode makeupCode_TOF(TOFKind kind, _Params_TOF_* record, char* cdText);
-double calcFullWidth_TOF(TOFKind kind, const _Params_TOF_* record);
-int64_t pathCount_TOF(TOFKind kind, const _Params_TOF_* record);
+double calcFullWidth_TOF(TOFKind kind, const _Params_TOF_* record, const ComposedCode& code);
+int64_t pathCount_TOF(TOFKind kind, const _Params_TOF_* record, const ComposedCode& code);
 ASErr formTOF(TOFKind kind, const _Params_TOF_* record, const ComposedCode& code, PI* pi,
-              const AIRealMatrix& matrix);
-ASErr genBarcode_TOF(TOFKind kind, _Params_TOF_* record, const AIRealMatrix* matrix, int mergeFlag, const ArtWorkArea& area);
+              const AIRealMatrix& matrix, bool oldOriginWithBearerbar = false);
+ASErr genBarcode_TOF(TOFKind kind, _Params_TOF_* record, const ComposedCode& code, const AIRealMatrix* matrix,
+                     int mergeFlag, const ArtWorkArea& area);
 ASErr genBarcodeWith_TOF(TOFKind kind, _Params_TOF_* record, const ComposedCode& code, const AIRealMatrix& matrix,
                          int mergeFlag, ArtBuildState& state);
 ASErr generateBarcode_TOF(TOFKind kind, _Params_TOF_* record, AIArtHandle frameArt, const MadeCode& shown, const ArtWorkArea& area);

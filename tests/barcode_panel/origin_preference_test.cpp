@@ -1,10 +1,9 @@
-// The "old origin with bearer bars" preference reaches the kinds' layouts once the
-// plug-in has registered them.
+// The "old origin with bearer bars" preference reaches the page's art work area, from
+// which the kinds' layouts are given it.
 #include <gtest/gtest.h>
 
+#include "barcode_panel/live_barcode.h"
 #include "shell/prefs_record.h"
-#include "symbologies/ean_upc/ean_upc_layout.h"
-#include "symbologies/linear/linear_frame.h"
 #include "tests/barcode_panel/panel_fixture.h"
 
 namespace quox::panel_testing {
@@ -18,8 +17,7 @@ TEST_F(OriginPreference, LayoutsFollowThePreferencesRecord) {
   for (uint8_t on : {1, 0}) {
     SCOPED_TRACE(int(on));
     gPlugin->prefsData->oldOriginWithBearerbar_f = on;
-    EXPECT_EQ(quox::oldOriginWithBearerbarPref(), on != 0);
-    EXPECT_EQ(quox::ean_upc::oldOriginWithBearerbar(), on != 0);
+    EXPECT_EQ(quox::pageArtArea().oldOriginWithBearerbar, on != 0);
   }
 }
 

@@ -256,8 +256,8 @@ TEST_F(PluginKinds, TheStartUpGivesEveryKindTheOperationsItsFeaturesNeed) {
   });
 }
 
-// The layouts below the shell read the "old origin with bearer bars" preference
-// through readers the start-up installs, on every command's path.
+// The page's art work area carries the "old origin with bearer bars" preference of
+// the record the start-up made, on every command's path.
 TEST_F(PluginKinds, TheStartUpConnectsTheLayoutsToTheOriginPreference) {
   withPlugin([] {}, [] {
     ASSERT_NE(gPlugin, nullptr);
@@ -265,8 +265,7 @@ TEST_F(PluginKinds, TheStartUpConnectsTheLayoutsToTheOriginPreference) {
     for (uint8_t on : {1, 0}) {
       SCOPED_TRACE(int(on));
       gPlugin->prefsData->oldOriginWithBearerbar_f = on;
-      EXPECT_EQ(quox::oldOriginWithBearerbarPref(), on != 0);
-      EXPECT_EQ(quox::ean_upc::oldOriginWithBearerbar(), on != 0);
+      EXPECT_EQ(quox::pageArtArea().oldOriginWithBearerbar, on != 0);
     }
   });
 }

@@ -1,6 +1,5 @@
 // A test of the plug-in's start-up begins from nothing: the kind table, the page
-// makers, the mode factory and the preference readers the families are handed are
-// all emptied, so that what a test finds filled the start-up alone filled. The
+// makers and the mode factory are all emptied, so that what a test finds filled the start-up alone filled. The
 // preferences and the plug-in's resources are a private folder's per test.
 // Header-only: each program that links the plug-in (with or without the command)
 // compiles it with the libraries it has.
@@ -15,8 +14,6 @@
 
 #include "foundation/symbology_table.h"
 #include "shell/controllers.h"
-#include "symbologies/ean_upc/ean_upc_layout.h"
-#include "symbologies/linear/linear_frame.h"
 
 namespace quox::testing_support {
 
@@ -39,8 +36,6 @@ class EmptyKindTable : public ::testing::Test {
       quox::setMergeEntry(k, quox::MergeEntry{});
     }
     ctrlrFactory() = CtrlrFactory{};
-    quox::setOldOriginPrefReader(nullptr);
-    quox::ean_upc::setBearerOriginPreference(nullptr);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

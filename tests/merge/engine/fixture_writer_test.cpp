@@ -16,8 +16,6 @@
 #include "tests/merge/engine/merge_doc_fixture.h"
 #include "tests/support/global_art.h"
 
-ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag, const quox::ArtWorkArea& area);
-
 namespace quox::test {
 namespace {
 
@@ -41,10 +39,11 @@ class FixtureWriter : public MergeDocTest {
     AIRealMatrix m;
     m.tx = x;
     m.ty = y;
-    EXPECT_TRUE(symbologyByCode(0)->ops.makeupCode(&r));
+    const MadeCode made = symbologyByCode(0)->ops.makeupCode(&r);
+    EXPECT_TRUE(made);
     g->replaceBCArt = nullptr;
     g->paramsSlots[0] = &r;
-    EXPECT_EQ(genBarcode_JAN13(&r, &m, 0, quox::test::globalArtArea()), kNoErr);
+    EXPECT_EQ(genBarcode_JAN13(&r, made.code, &m, 0, quox::test::globalArtArea()), kNoErr);
     g->paramsSlots[0] = nullptr;
     return g->replaceBCArt;
   }

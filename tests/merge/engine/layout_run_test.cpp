@@ -20,8 +20,6 @@
 #include "tests/support/art_render.h"
 #include "tests/support/global_art.h"
 
-ASErr genBarcode_JAN13(quox::_Params_EANUPC_* r, const AIRealMatrix* m, int mergeFlag, const quox::ArtWorkArea& area);
-
 namespace quox::test {
 namespace {
 
@@ -112,10 +110,11 @@ class RecordLayoutRun : public MergeDocTest {
     AIRealMatrix m;
     m.tx = 30;
     m.ty = 705;
-    EXPECT_TRUE(symbologyByCode(0)->ops.makeupCode(&r));
+    const MadeCode made = symbologyByCode(0)->ops.makeupCode(&r);
+    EXPECT_TRUE(made);
     g->replaceBCArt = nullptr;
     g->paramsSlots[0] = &r;  // the JAN-13 page publishes its record; the art builder tags from it
-    EXPECT_EQ(genBarcode_JAN13(&r, &m, 0, quox::test::globalArtArea()), kNoErr);
+    EXPECT_EQ(genBarcode_JAN13(&r, made.code, &m, 0, quox::test::globalArtArea()), kNoErr);
     g->paramsSlots[0] = nullptr;
     t.barcode = g->replaceBCArt;
     assign(t.barcode, "6");

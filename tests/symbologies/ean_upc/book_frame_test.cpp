@@ -45,11 +45,11 @@ _Params_BOOK_ factoryBook() {
 TEST_F(BookFrame, MakeupFillsTheGlobalStringsAndThePartTexts) {
   _Params_BOOK_ r = factoryBook();
   char cd[11], p1[11], p2[11];
-  ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));  // isbnType -1: the 10-digit form
+  ASSERT_TRUE(onPage(makeupCode_BOOK(&r, cd, p1, p2)));  // isbnType -1: the 10-digit form
   EXPECT_STREQ(cd, "7");
   EXPECT_EQ(pstr(g->typedDataStr), "ISBN4-77777-123-7");
   r.isbnType = 1;
-  ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));
+  ASSERT_TRUE(onPage(makeupCode_BOOK(&r, cd, p1, p2)));
   EXPECT_STREQ(cd, "3");
   EXPECT_STREQ(p1, "4777771233");
   EXPECT_STREQ(p2, "2000017507");
@@ -59,17 +59,18 @@ TEST_F(BookFrame, MakeupFillsTheGlobalStringsAndThePartTexts) {
   for (const char* cp : {"C20001 \xC2\xA5" "1750E", "C2000 \xC2\xA5" "175000E", ""}) {
     SCOPED_TRACE(cp);
     setPStr(r.CPCode, cp);
-    EXPECT_FALSE(makeupCode_BOOK(&r, cd, p1, p2));
+    EXPECT_FALSE(onPage(makeupCode_BOOK(&r, cd, p1, p2)));
     EXPECT_STREQ(p2, "?");
     EXPECT_EQ(pstr(g->composedCodeStr), "");
   }
   // The one-symbol check starts and extends the composed code.
   unsigned char s[256];
   setPStr(std::span(s, 256), "978477777123");
-  ASSERT_TRUE(checkBOOKData(s, false));
+  std::string composed = "left from before";
+  ASSERT_TRUE(checkBOOKData(s, false, composed));
   setPStr(std::span(s, 256), "192200017500");
-  ASSERT_TRUE(checkBOOKData(s, true));
-  EXPECT_EQ(pstr(g->composedCodeStr), "97847777712331922000175009");
+  ASSERT_TRUE(checkBOOKData(s, true, composed));
+  EXPECT_EQ(composed, "97847777712331922000175009");
 }
 
 TEST_F(BookFrame, FullSizeCountsTheSymbolsDrawn) {
@@ -91,7 +92,8 @@ TEST_F(BookFrame, LayoutStacksTheSymbolsAndPlacesTheTexts) {
   _Params_BOOK_ r = factoryBook();
   r.isbnType = 1;
   char cd[11], p1[11], p2[11];
-  ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));
+  const ComposedCode code = makeupCode_BOOK(&r, cd, p1, p2);
+  ASSERT_TRUE(code);
   const AIRealMatrix identity;
   PI pi;
   pi.pathCount = pathCountBOOK(r);
@@ -100,7 +102,7 @@ TEST_F(BookFrame, LayoutStacksTheSymbolsAndPlacesTheTexts) {
   ASSERT_EQ(pi.textCount, 28);
   ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
   ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
-  ASSERT_EQ(formBOOK(&r, publishedComposedCode(), &pi, &identity), kNoErr);
+  ASSERT_EQ(formBOOK(&r, code, &pi, &identity), kNoErr);
   auto mm = [](double p) { return p / kMmToPt; };
   EXPECT_NEAR(mm(pi.paths[0].segments[2].p.h), 41.35, 1e-6);
   EXPECT_NEAR(mm(pi.paths[0].segments[2].p.v), -(5 + 11 + 10 + 11 + 8.63), 1e-6);
@@ -329,7 +331,7 @@ TEST_F(BookFrame, BothSymbolsAreReadWithTheISBNLineAndDisplayPrice) {
     r.isbnTwoLines_f = c.isbnTwoLines;
     ASSERT_TRUE(r.isbnPut_f && r.cpPut_f && r.dPricePut_f);
     char cd[11], p1[11], p2[11];
-    ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));
+    ASSERT_TRUE(onPage(makeupCode_BOOK(&r, cd, p1, p2)));
     g->replaceBCArt = nullptr;
     ASSERT_EQ(generateBarcode_BOOK(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
     AIArtHandle art = g->replaceBCArt;
@@ -351,7 +353,7 @@ TEST_F(BookFrame, BothSymbolsAreReadWithTheISBNLineAndDisplayPrice) {
   publish(4, &r);
   r.isbnType = 1;
   char cd[11], p1[11], p2[11];
-  ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));
+  ASSERT_TRUE(onPage(makeupCode_BOOK(&r, cd, p1, p2)));
   r.jan1Put_f = 0;
   g->replaceBCArt = nullptr;
   EXPECT_EQ(generateBarcode_BOOK(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);

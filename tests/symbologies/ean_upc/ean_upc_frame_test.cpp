@@ -90,7 +90,9 @@ TEST_F(EanUpcFrame, CheckWritesTheGlobalStringsAndTheCheckDigitText) {
   setPStr(std::span(data, 256), "4912-345-67890");
   setPStr(std::span(addon, 256), "1-2");
   char cd[2] = {'x', 'x'};
-  ASSERT_TRUE(checkJAN13Data(data, addon, cd));
+  ComposedCode code;
+  ASSERT_TRUE(checkJAN13Data(data, addon, cd, &code));
+  onPage(code);
   EXPECT_STREQ(cd, "4");
   EXPECT_EQ(pstr(data), "4912-345-678904");
   EXPECT_EQ(pstr(g->typedDataStr), "4912-345-678904");
@@ -98,7 +100,8 @@ TEST_F(EanUpcFrame, CheckWritesTheGlobalStringsAndTheCheckDigitText) {
   EXPECT_EQ(pstr(g->composedCodeStr), "491234567890412");
   // A failed check empties all three strings.
   setPStr(std::span(addon, 256), "123");
-  EXPECT_FALSE(checkJAN13Data(data, addon, cd));
+  EXPECT_FALSE(checkJAN13Data(data, addon, cd, &code));
+  onPage(code);
   EXPECT_STREQ(cd, "?");
   EXPECT_EQ(pstr(g->typedDataStr), "");
   EXPECT_EQ(pstr(g->typedAddonStr), "");
@@ -127,7 +130,7 @@ TEST_F(EanUpcFrame, BadInputIsRefusedWithAQuestionMarkAndNoCode) {
     setData(r, c.data, c.addon);
     r.addonKind = 1;
     char cd[2];
-    EXPECT_FALSE(makeupCode_JAN13(&r, cd));
+    EXPECT_FALSE(onPage(makeupCode_JAN13(&r, cd)));
     EXPECT_STREQ(cd, "?");
     EXPECT_EQ(r.addonKind, 0);
     EXPECT_EQ(pstr(g->composedCodeStr), "");

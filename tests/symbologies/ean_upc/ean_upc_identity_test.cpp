@@ -43,10 +43,11 @@ class EanUpcIdentity : public FamilyTest {
         setPStr(std::span(r.data, 256), data);
         setPStr(std::span(r.addonData, 256), addon);
         char cd[2] = {};
-        const ComposedCode code = makeupCodeEanUpc(info, &r, cd);
+        const ComposedCode code = onPage(makeupCodeEanUpc(info, &r, cd));
         for (std::string_view s : {std::string_view(code.typed), std::string_view(code.addon),
                                    std::string_view(code.composed), std::string_view(cd, 1),
-                                   pStrView(std::span(r.data, 256)), typedData(), typedAddon(), composedCode()})
+                                   pStrView(std::span(r.data, 256)), pStrView(g->typedDataStr),
+                                   pStrView(g->typedAddonStr), pStrView(g->composedCodeStr)})
           f.add(s);
         f.add(int64_t(r.addonKind));
         if (!code) continue;

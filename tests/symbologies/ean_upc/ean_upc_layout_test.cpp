@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "foundation/art_builder.h"
+#include "foundation/art_tags.h"
+#include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/ean_upc_layout.h"
 #include "symbologies/ean_upc/family_art.h"
@@ -12,6 +15,7 @@
 #include "symbologies/ean_upc/layout_common.h"
 #include "symbologies/ean_upc/upca.h"
 #include "symbologies/ean_upc/upce.h"
+#include "tests/support/global_art.h"
 #include "tests/symbologies/ean_upc/family_fixture.h"
 
 namespace quox::ean_upc::test {
@@ -33,12 +37,13 @@ class EanUpcLayout : public FamilyTest {
     setPStr(std::span(r.data, 256), data);
     setPStr(std::span(r.addonData, 256), addon);
     char cd[2];
-    ASSERT_TRUE(makeupCodeEanUpc(info, &r, cd));
+    code = makeupCodeEanUpc(info, &r, cd);
+    ASSERT_TRUE(code);
     pi.pathCount = pathCountEanUpc(info, r);
-    pi.textCount = textCountEanUpc(info, r);
+    pi.textCount = textCountEanUpc(info, r, code);
     ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
     ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
-    const EanUpcLayoutInput in{composedCode(), typedData(), typedAddon(), oldOrigin};
+    const EanUpcLayoutInput in{code.composed, code.typed, code.addon, oldOrigin};
     ASSERT_EQ(formEanUpc(info, r, in, &pi, m), kNoErr);
   }
   _Params_EANUPC_ factory(const EanUpcKindInfo& info) {
@@ -53,6 +58,7 @@ class EanUpcLayout : public FamilyTest {
     return s;
   }
   PI pi;
+  ComposedCode code;  // the make-up's, which the layout input views
 };
 
 TEST_F(EanUpcLayout, Jan13FactoryFrameBarsAndTexts) {
@@ -104,27 +110,31 @@ TEST_F(EanUpcLayout, BoxBearerFollowsTheOriginPreference) {
   }
 }
 
-// formJAN13 takes the preference from the reader the shell installs; none installed reads as off.
-TEST_F(EanUpcLayout, TheInstalledPreferenceReaderDecidesTheBearerOrigin) {
-  static bool preference = false;
-  for (int installed : {0, 1, 2}) {
-    SCOPED_TRACE(installed);
-    preference = installed == 2;
-    setBearerOriginPreference(installed ? +[] { return preference; } : nullptr);
+// The preference in the caller's art work area reaches the layout through the art state:
+// generation places the location frame by it.
+TEST_F(EanUpcLayout, TheWorkAreasPreferenceDecidesTheBearerOrigin) {
+  for (bool preference : {false, true}) {
+    SCOPED_TRACE(preference);
     _Params_EANUPC_ r = factory(kJAN13Info);
     r.bearerBarStyle = 0;
     r.bearerBarWidth = 1;
     setPStr(std::span(r.data, 256), "491234567890");
+    publish(panelKindOf(kJAN13Info.panelKind), &r);
     char cd[2];
-    ASSERT_TRUE(makeupCode_JAN13(&r, cd));
-    PIGuard guard;
-    guard.pi.pathCount = pathCountEanUpc(kJAN13Info, r);
-    ASSERT_EQ(setupBarcodePathInfo(&guard.pi), kNoErr);
+    const ComposedCode made = makeupCode_JAN13(&r, cd);
+    ASSERT_TRUE(made);
+    ArtWorkArea area = quox::test::globalArtArea();
+    area.oldOriginWithBearerbar = preference;
     const AIRealMatrix identity;
-    ASSERT_EQ(formJAN13(&r, publishedComposedCode(), &guard.pi, &identity), kNoErr);
-    EXPECT_NEAR(mm(guard.pi.paths[0].segments[2].p.h), preference ? 38.29 : 39.29, kTol);
+    g->replaceBCArt = nullptr;
+    ASSERT_EQ(genBarcode_JAN13(&r, made, &identity, 0, area), kNoErr);
+    AIArtHandle location = nullptr;
+    ASSERT_EQ(searchBCLocObject(g->liveBCArt, &location), kNoErr);
+    AIRealRect frame{};
+    ASSERT_EQ(sAIArt->GetArtBounds(location, &frame), kNoErr);
+    EXPECT_NEAR(mm(frame.right - frame.left), preference ? 38.29 : 39.29, kTol);
+    EXPECT_NEAR(mm(frame.top - frame.bottom), preference ? 27.59 : 28.59, kTol);
   }
-  setBearerOriginPreference(nullptr);
 }
 
 TEST_F(EanUpcLayout, BearerLinesWithoutMarginsExtendTheBars) {

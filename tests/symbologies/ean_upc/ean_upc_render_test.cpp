@@ -52,7 +52,7 @@ TEST_F(EanUpcRender, EveryKindAndTextStyleScansWithItsTexts) {
       r.quietZoneMark_f = st.marks;
       ASSERT_EQ(r.text_f, 1);
       char cd[2];
-      ASSERT_TRUE(makeupCodeEanUpc(*k.info, &r, cd));
+      ASSERT_TRUE(onPage(makeupCodeEanUpc(*k.info, &r, cd)));
       g->replaceBCArt = nullptr;
       ASSERT_EQ(generateBarcodeEanUpc(*k.info, &r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
       AIArtHandle art = g->replaceBCArt;
@@ -71,7 +71,7 @@ TEST_F(EanUpcRender, RegeneratingInPlaceReplacesTheBarcodeAndReadsItsTagsBack) {
   setFactoryValuesEanUpc(kJAN13Info, &r);
   publish(panelKindOf(kJAN13Info.panelKind), &r);
   char cd[2];
-  ASSERT_TRUE(makeupCode_JAN13(&r, cd));
+  ASSERT_TRUE(onPage(makeupCode_JAN13(&r, cd)));
   ASSERT_EQ(generateBarcode_JAN13(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
   AIArtHandle first = g->replaceBCArt;
   _Params_EANUPC_ back;
@@ -79,7 +79,7 @@ TEST_F(EanUpcRender, RegeneratingInPlaceReplacesTheBarcodeAndReadsItsTagsBack) {
   ASSERT_EQ(getTagParams_JAN13(first, &back, false), kNoErr);
   EXPECT_EQ(pstr(back.data), "491234567890");
   setPStr(std::span(back.data, 256), "490123456789");
-  ASSERT_TRUE(makeupCode_JAN13(&back, cd));
+  ASSERT_TRUE(onPage(makeupCode_JAN13(&back, cd)));
   AIArtHandle location = nullptr;
   ASSERT_EQ(searchBCLocObject(first, &location), kNoErr);
   ASSERT_EQ(generateBarcode_JAN13(&back, location, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);

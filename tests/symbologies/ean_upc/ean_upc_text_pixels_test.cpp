@@ -34,9 +34,10 @@ class Jan13TextPixels : public FamilyTest {
     setFactoryValuesEanUpc(kJAN13Info, &r);
     publish(panelKindOf(kJAN13Info.panelKind), &r);
     char cd[2];
-    ASSERT_TRUE(makeupCode_JAN13(&r, cd));
+    const ComposedCode code = makeupCode_JAN13(&r, cd);
+    ASSERT_TRUE(code);
     const AIRealMatrix origin;
-    ASSERT_EQ(genBarcode_JAN13(&r, &origin, 0, quox::test::globalArtArea()), kNoErr);
+    ASSERT_EQ(genBarcode_JAN13(&r, code, &origin, 0, quox::test::globalArtArea()), kNoErr);
     host::RenderOptions opt;
     opt.dpi = kDpi;
     opt.area = AIRealRect{0, 0, 37.29 * kMmToPt, -26.59 * kMmToPt};

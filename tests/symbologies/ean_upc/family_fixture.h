@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "foundation/composed_code.h"
 #include "foundation/global_fields.h"
 #include "foundation/quox_globals.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
@@ -43,6 +44,12 @@ inline void expectBothReadersRead(AIArtHandle art, const std::string& main, cons
   }
 }
 
+// A make-up's code kept as the page keeps it: the texts it shows, and the readiness the
+// generation in place asks for.
+inline const ComposedCode& onPage(const ComposedCode& code) {
+  publishComposedCode(code);
+  return code;
+}
 
 class FamilyTest : public quox::test::DocTest {
  protected:
@@ -69,6 +76,7 @@ class FamilyTest : public quox::test::DocTest {
   // The record the art builder tags new barcodes of a kind from, as the kind's page publishes it.
   static void publish(int16_t panelKind, void* record) { g->paramsSlots[panelKind] = record; }
   static std::string pstr(const unsigned char* p) { return std::string(pStrView(std::span(p, 256))); }
+
 
   std::unique_ptr<QuoxGlobals> globals_;
   std::vector<char> textBuffer_;

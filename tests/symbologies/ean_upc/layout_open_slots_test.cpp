@@ -129,8 +129,8 @@ TEST_F(LayoutOpenSlots, EanUpcLayoutsReadNoGarbage) {
     setPStr(std::span(r.data, 256), c.data);
     setPStr(std::span(r.addonData, 256), c.addon);
     char cd[2];
-    ASSERT_TRUE(makeupCodeEanUpc(*c.info, &r, cd));
-    const ComposedCode code = publishedComposedCode();
+    const ComposedCode code = makeupCodeEanUpc(*c.info, &r, cd);
+    ASSERT_TRUE(code);
     const EanUpcLayoutInput in{code.composed, code.typed, code.addon, c.oldOrigin};
     expectGarbageUnread(pathCountEanUpc(*c.info, r), textCountEanUpc(*c.info, r, code),
                         [&](PI* pi, const AIRealMatrix& m) { return formEanUpc(*c.info, r, in, pi, m); });
@@ -146,8 +146,8 @@ TEST_F(LayoutOpenSlots, BookAndMagazineLayoutsReadNoGarbage) {
     r.symbolStyle = style;
     r.roundCap_f = style;
     char cd[11], p1[11], p2[11];
-    ASSERT_TRUE(makeupCode_BOOK(&r, cd, p1, p2));
-    const ComposedCode code = publishedComposedCode();
+    const ComposedCode code = makeupCode_BOOK(&r, cd, p1, p2);
+    ASSERT_TRUE(code);
     expectGarbageUnread(pathCountBOOK(r), textCountBOOK(r),
                         [&](PI* pi, const AIRealMatrix& m) { return formBOOK(&r, code, pi, &m); });
   }
@@ -157,8 +157,8 @@ TEST_F(LayoutOpenSlots, BookAndMagazineLayoutsReadNoGarbage) {
     setFactoryValuesMAGZ(&r);
     r.textTwoLines_f = twoLines;
     char cd[2];
-    ASSERT_TRUE(makeupCode_MAGZ(&r, cd));
-    const ComposedCode code = publishedComposedCode();
+    const ComposedCode code = makeupCode_MAGZ(&r, cd);
+    ASSERT_TRUE(code);
     expectGarbageUnread(47, textCountMAGZ(r, code),
                         [&](PI* pi, const AIRealMatrix& m) { return formMAGZ(&r, code, pi, &m); });
   }

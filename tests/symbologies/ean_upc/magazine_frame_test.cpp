@@ -31,14 +31,15 @@ _Params_MAGZ_ factoryMagazine() {
 AIArtHandle generated(_Params_MAGZ_& r) {
   char cd[2];
   g->replaceBCArt = nullptr;
-  if (!makeupCode_MAGZ(&r, cd) || generateBarcode_MAGZ(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()) != kNoErr) return nullptr;
+  if (!onPage(makeupCode_MAGZ(&r, cd)) || generateBarcode_MAGZ(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()) != kNoErr)
+    return nullptr;
   return g->replaceBCArt;
 }
 
 TEST_F(MagazineFrame, MakeupAcceptsDigitsOnly) {
   _Params_MAGZ_ r = factoryMagazine();
   char cd[2];
-  ASSERT_TRUE(makeupCode_MAGZ(&r, cd));
+  ASSERT_TRUE(onPage(makeupCode_MAGZ(&r, cd)));
   EXPECT_STREQ(cd, "2");
   EXPECT_EQ(r.addonKind, 3);
   EXPECT_EQ(pstr(g->composedCodeStr), "491012345074200680");
@@ -46,7 +47,7 @@ TEST_F(MagazineFrame, MakeupAcceptsDigitsOnly) {
   for (const char* bad : {"4910-12345074", "49101234507", "49101234507A"}) {
     SCOPED_TRACE(bad);
     setPStr(std::span(r.data, 256), bad);
-    EXPECT_FALSE(makeupCode_MAGZ(&r, cd));
+    EXPECT_FALSE(onPage(makeupCode_MAGZ(&r, cd)));
     EXPECT_STREQ(cd, "?");
     EXPECT_EQ(r.addonKind, 0);
     EXPECT_EQ(pstr(g->composedCodeStr), "");
@@ -61,14 +62,15 @@ TEST_F(MagazineFrame, LayoutMakesTheDigitAndMagazineCodeTexts) {
   _Params_MAGZ_ r = factoryMagazine();
   setCStr(r.zasshiCodeSuffixText, "14");
   char cd[2];
-  ASSERT_TRUE(makeupCode_MAGZ(&r, cd));
+  const ComposedCode code = makeupCode_MAGZ(&r, cd);
+  ASSERT_TRUE(code);
   PI pi;
   pi.pathCount = 47;
-  pi.textCount = textCountMAGZ(r);
+  pi.textCount = textCountMAGZ(r, code);
   ASSERT_EQ(setupBarcodePathInfo(&pi), kNoErr);
   ASSERT_EQ(setupTextsInfo(&pi), kNoErr);
   const AIRealMatrix identity;
-  ASSERT_EQ(formMAGZ(&r, publishedComposedCode(), &pi, &identity), kNoErr);
+  ASSERT_EQ(formMAGZ(&r, code, &pi, &identity), kNoErr);
   EXPECT_EQ(pi.pathCount, 47);
   ASSERT_EQ(pi.textCount, 2);
   EXPECT_EQ(std::string(pStrView(std::span(pi.texts[0].text, 256))), "4910123450742\r00680");

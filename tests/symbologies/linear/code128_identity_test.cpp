@@ -49,7 +49,9 @@ class Code128Identity : public test::LinearDocTest {
           setCStr(rec.exceptChars, o.exceptChars);
           setPStr(rec.data, data);
           char cd[kCDTextSize] = {};
-          const ComposedCode code = makeupCode_CODE128(&rec, cd);
+          // The page keeps the texts of every check; the layout is given a code only when ready.
+          const ComposedCode made = test::onPage(makeupCode_CODE128(&rec, cd));
+          const ComposedCode code = made ? made : ComposedCode{};
           for (std::string_view s : {std::string_view(code.typed), std::string_view(code.addon),
                                      std::string_view(code.composed), std::string_view(cd), pStrView(rec.data),
                                      pStrView(g->typedDataStr), pStrView(g->typedAddonStr),

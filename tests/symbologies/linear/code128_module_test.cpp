@@ -31,7 +31,7 @@ class Code128Module : public LinearDocTest {
     r.text_f = 1;
     publish(r.gs1_f ? 9 : 8, &r);
     char cd[kCDTextSize] = {};
-    if (!makeupCode_CODE128(&r, cd)) return kInvalidDataErr;
+    if (!keep(makeupCode_CODE128(&r, cd))) return kInvalidDataErr;
     return generateBarcode_CODE128(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea());
   }
 };
@@ -39,7 +39,7 @@ class Code128Module : public LinearDocTest {
 TEST_F(Code128Module, MakeupPublishesTextValuesAndCheckValue) {
   _Params_CODE128_ r = record(false, "ABC123456");
   char cd[kCDTextSize] = {};
-  ASSERT_TRUE(makeupCode_CODE128(&r, cd));
+  ASSERT_TRUE(keep(makeupCode_CODE128(&r, cd)));
   EXPECT_STREQ(cd, " 23");
   EXPECT_EQ(typed(), "ABC123456");
   const std::string values = composed();
@@ -52,7 +52,7 @@ TEST_F(Code128Module, InvalidDataEmptiesTheComposedCode) {
   _Params_CODE128_ r = record(false, "abc");
   r.codeSet = 1;  // set A first: lower case cannot start
   char cd[kCDTextSize] = {};
-  EXPECT_FALSE(makeupCode_CODE128(&r, cd));
+  EXPECT_FALSE(keep(makeupCode_CODE128(&r, cd)));
   EXPECT_STREQ(cd, "??");
   EXPECT_TRUE(composed().empty());
   EXPECT_EQ(generateBarcode_CODE128(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);  // nothing ready: nothing drawn
@@ -62,7 +62,7 @@ TEST_F(Code128Module, InvalidDataEmptiesTheComposedCode) {
 TEST_F(Code128Module, GS1MakeupRewritesTheDataWithItsGTINCheckDigit) {
   _Params_CODE128_ r = record(true, "(01)0490123456789(17)060721");
   char cd[kCDTextSize] = {};
-  ASSERT_TRUE(makeupCode_CODE128(&r, cd));
+  ASSERT_TRUE(keep(makeupCode_CODE128(&r, cd)));
   EXPECT_EQ(pStrView(r.data), "(01)04901234567894(17)060721");
   EXPECT_EQ(typed(), "(01)04901234567894(17)060721");
 }
@@ -70,25 +70,25 @@ TEST_F(Code128Module, GS1MakeupRewritesTheDataWithItsGTINCheckDigit) {
 TEST_F(Code128Module, FullWidthCountsSymbolsStopAndQuietZones) {
   _Params_CODE128_ r = record(false);
   char cd[kCDTextSize] = {};
-  ASSERT_TRUE(makeupCode_CODE128(&r, cd));
+  ASSERT_TRUE(keep(makeupCode_CODE128(&r, cd)));
   ASSERT_EQ(composed().size(), 10u);  // START C, 8 pairs, check
-  EXPECT_NEAR(calcFullWidth_CODE128(&r), (11 * 10 + 13) * 0.254 + 2 * 2.54, 1e-9);
+  EXPECT_NEAR(calcFullWidth_CODE128(&r, made()), (11 * 10 + 13) * 0.254 + 2 * 2.54, 1e-9);
   r.heightKind = 2;
-  EXPECT_NEAR(calcFullWidth_CODE128(&r), (11 * 10 + 13) * 0.254, 1e-9);
+  EXPECT_NEAR(calcFullWidth_CODE128(&r, made()), (11 * 10 + 13) * 0.254, 1e-9);
   r.heightKind = 0;
   r.bearerBarStyle = 0;
   r.bearerBarWidth = 1;
-  EXPECT_NEAR(calcFullWidth_CODE128(&r), (11 * 10 + 13) * 0.254 + 2 * 2.54 + 2, 1e-9);
+  EXPECT_NEAR(calcFullWidth_CODE128(&r, made()), (11 * 10 + 13) * 0.254 + 2 * 2.54 + 2, 1e-9);
 }
 
 TEST_F(Code128Module, LayoutPlacesFrameBarsAndCentredText) {
   _Params_CODE128_ r = record(false);
   char cd[kCDTextSize] = {};
-  ASSERT_TRUE(makeupCode_CODE128(&r, cd));
-  const int64_t paths = pathCount_CODE128(&r);
+  ASSERT_TRUE(keep(makeupCode_CODE128(&r, cd)));
+  const int64_t paths = pathCount_CODE128(&r, made());
   EXPECT_EQ(paths, 3 * 10 + 5);
   test::ScopedPI s(paths, static_cast<int64_t>(typed().size()));
-  ASSERT_EQ(formCODE128(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formCODE128(&r, made(), &s.pi, AIRealMatrix{}), kNoErr);
   SCOPED_TRACE(test::describePaths(s.pi));
   const double pt = 72 / 25.4;
   const PathInfo& frame = s.pi.paths[0];
@@ -112,9 +112,9 @@ TEST_F(Code128Module, PaymentTextBreaksAfterItsThirtiethDigit) {
   r.feeProxy_f = 1;
   getPresetBlockData_CODE128("$\tDefault Setting\r", &r, -2);  // the payment sample and sizes
   char cd[kCDTextSize] = {};
-  ASSERT_TRUE(makeupCode_CODE128(&r, cd));
-  test::ScopedPI s(pathCount_CODE128(&r), static_cast<int64_t>(typed().size()));
-  ASSERT_EQ(formCODE128(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_TRUE(keep(makeupCode_CODE128(&r, cd)));
+  test::ScopedPI s(pathCount_CODE128(&r, made()), static_cast<int64_t>(typed().size()));
+  ASSERT_EQ(formCODE128(&r, made(), &s.pi, AIRealMatrix{}), kNoErr);
   ASSERT_EQ(s.pi.textCount, 1);
   const std::string text(reinterpret_cast<const char*>(s.pi.texts[0].text + 1), s.pi.texts[0].text[0]);
   const size_t cr = text.find('\r');

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/composed_code.h"
 #include "foundation/global_fields.h"
 #include "foundation/symbology_table.h"
 #include "foundation/quox_globals.h"
@@ -20,6 +21,13 @@
 #include "tests/support/art_render.h"
 
 namespace quox::test {
+
+// A make-up's code kept as the page keeps it: the generation in place asks whether
+// the page's data are ready.
+inline const ComposedCode& onPage(const ComposedCode& code) {
+  publishComposedCode(code);
+  return code;
+}
 
 class LinearDocTest : public DocTest {
  protected:
@@ -46,10 +54,18 @@ class LinearDocTest : public DocTest {
   void publish(int panelKind, void* record) { g->paramsSlots[panelKind] = record; }
   // The texts zxing and zbar read in the new barcode group.
   std::vector<Decoded> readBack() { return readArtSymbols(g->liveBCArt, {400, 12}); }
-  std::string composed() const { return std::string(composedCodeText()); }
-  std::string typed() const { return std::string(typedDataText()); }
+  // What a kind's make-up returned, kept for the layout and the read-back below and,
+  // as the page keeps it, for the generation in place.
+  const ComposedCode& keep(ComposedCode code) {
+    made_ = std::move(code);
+    return onPage(made_);
+  }
+  const ComposedCode& made() const { return made_; }
+  std::string composed() const { return made_.composed; }
+  std::string typed() const { return made_.typed; }
 
   std::filesystem::path settings_;
+  ComposedCode made_;
 
  private:
   QuoxGlobals* saved_ = nullptr;

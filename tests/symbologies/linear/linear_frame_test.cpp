@@ -3,7 +3,9 @@
 // placements.
 #include <gtest/gtest.h>
 
+#include "foundation/art_tags.h"
 #include "symbologies/linear/codabar_module.h"
+#include "tests/support/global_art.h"
 #include "tests/symbologies/linear/linear_fixture.h"
 
 namespace quox {
@@ -21,15 +23,7 @@ struct FrameCase {
   double barWidth;        // first bar's stroke, points
 };
 
-class LinearFrameTable : public test::LinearDocTest, public ::testing::WithParamInterface<FrameCase> {
- protected:
-  void TearDown() override {
-    setOldOriginPrefReader(nullptr);
-    LinearDocTest::TearDown();
-  }
-};
-
-bool oldOriginOn() { return true; }
+class LinearFrameTable : public test::LinearDocTest, public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(LinearFrameTable, FrameBearersAndBarsFollowTheRecord) {
   const FrameCase& c = GetParam();
@@ -43,15 +37,15 @@ TEST_P(LinearFrameTable, FrameBearersAndBarsFollowTheRecord) {
   r.scale = c.scale;
   r.widthAdjust = c.adjust;
   r.text_f = 0;
-  setOldOriginPrefReader(c.oldOrigin ? &oldOriginOn : nullptr);
   char cd[kCDTextSize];
-  ASSERT_TRUE(makeupCode_NW7(&r, cd));
+  ASSERT_TRUE(keep(makeupCode_NW7(&r, cd)));
   ASSERT_EQ(composed(), "A1234B");
-  ASSERT_EQ(pathCount_NW7(&r), c.paths);
+  ASSERT_EQ(pathCount_NW7(&r, made()), c.paths);
   test::ScopedPI s(c.paths, 0);
-  ASSERT_EQ(formNW7(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formNW7(&r, made(), &s.pi, AIRealMatrix{}, c.oldOrigin), kNoErr);
   SCOPED_TRACE(test::describePaths(s.pi));
-  const double symbolMM = calcFullWidth_NW7(&r) - r.leftMargin - r.rightMargin - (c.style == 0 ? 2 * c.bearer : 0);
+  const double symbolMM =
+      calcFullWidth_NW7(&r, made()) - r.leftMargin - r.rightMargin - (c.style == 0 ? 2 * c.bearer : 0);
   const PathInfo& frame = s.pi.paths[0];
   EXPECT_NEAR(frame.segments[2].p.h, c.scale * (r.leftMargin + symbolMM + r.rightMargin + c.extraW) * kPt, 1e-9);
   EXPECT_NEAR(frame.segments[2].p.v, -c.scale * (c.top + r.dataBarHeight + r.bottomMargin + c.extraH) * kPt, 1e-9);
@@ -78,6 +72,40 @@ INSTANTIATE_TEST_SUITE_P(
                                 2 * kNarrow + 0.010 * kPt}),
     [](const ::testing::TestParamInfo<FrameCase>& i) { return std::string(i.param.name); });
 
+// The preference in the caller's art work area reaches the layout through the art state:
+// with the older origin a box's location frame no longer takes in its bearer bars.
+class LinearOrigin : public test::LinearDocTest {};
+
+TEST_F(LinearOrigin, TheWorkAreasPreferenceDecidesTheBearerOrigin) {
+  double frameMM[2][2] = {};  // by preference: width, height
+  for (bool preference : {false, true}) {
+    SCOPED_TRACE(preference);
+    static _Params_NW7_ r;
+    setFactoryParms_NW7(&r);
+    setPStr(r.data, "1234");
+    r.endChar = 2;
+    r.text_f = 0;
+    r.bearerBarStyle = 0;
+    r.bearerBarWidth = 1;
+    publish(6, &r);
+    char cd[kCDTextSize];
+    ASSERT_TRUE(keep(makeupCode_NW7(&r, cd)));
+    ArtWorkArea area = quox::test::globalArtArea();
+    area.oldOriginWithBearerbar = preference;
+    const AIRealMatrix at;
+    g->replaceBCArt = nullptr;
+    ASSERT_EQ(genBarcode_NW7(&r, made(), &at, 0, area), kNoErr);
+    AIArtHandle location = nullptr;
+    ASSERT_EQ(searchBCLocObject(g->liveBCArt, &location), kNoErr);
+    AIRealRect frame{};
+    ASSERT_EQ(sAIArt->GetArtBounds(location, &frame), kNoErr);
+    frameMM[preference][0] = (frame.right - frame.left) / kPt;
+    frameMM[preference][1] = (frame.top - frame.bottom) / kPt;
+  }
+  EXPECT_NEAR(frameMM[0][0] - frameMM[1][0], 1, 1e-6);
+  EXPECT_NEAR(frameMM[0][1] - frameMM[1][1], 1, 1e-6);
+}
+
 class LinearText : public test::LinearDocTest {
  protected:
   // Codabar A1234B laid out with the given alignment; returns the PI's texts.
@@ -90,9 +118,9 @@ class LinearText : public test::LinearDocTest {
     r.textAlign = align;
     r.showStartStop_f = showStartStop;
     char cd[kCDTextSize];
-    EXPECT_TRUE(makeupCode_NW7(&r, cd));
-    test::ScopedPI s(pathCount_NW7(&r), static_cast<int64_t>(typed().size()));
-    EXPECT_EQ(formNW7(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+    EXPECT_TRUE(keep(makeupCode_NW7(&r, cd)));
+    test::ScopedPI s(pathCount_NW7(&r, made()), static_cast<int64_t>(typed().size()));
+    EXPECT_EQ(formNW7(&r, made(), &s.pi, AIRealMatrix{}), kNoErr);
     frameWidth = s.pi.paths[0].segments[1].p.h;
     return std::vector<TextInfo>(s.pi.texts, s.pi.texts + s.pi.textCount);
   }
@@ -143,11 +171,11 @@ TEST_F(LinearText, TheLayoutDrawsTheCodeItIsGivenNotTheLastCheck) {
   r.endChar = 2;
   r.textAlign = 1;
   char cd[kCDTextSize];
-  const ComposedCode code = makeupCode_NW7(&r, cd);
+  const ComposedCode code = keep(makeupCode_NW7(&r, cd));
   ASSERT_TRUE(code);
   EXPECT_EQ(code.composed, "A1234B");
   EXPECT_EQ(code.typed, typed());
-  const int64_t paths = pathCount_NW7(&r);
+  const int64_t paths = pathCount_NW7(&r, made());
   const auto layOut = [&](const ComposedCode& c) {
     test::ScopedPI s(paths, 1);
     EXPECT_EQ(formNW7(&r, c, &s.pi, AIRealMatrix{}), kNoErr);
@@ -156,9 +184,9 @@ TEST_F(LinearText, TheLayoutDrawsTheCodeItIsGivenNotTheLastCheck) {
   const auto first = layOut(code);
   _Params_NW7_ other = r;
   setPStr(other.data, "98765432109876");
-  ASSERT_TRUE(makeupCode_NW7(&other, cd));
+  ASSERT_TRUE(keep(makeupCode_NW7(&other, cd)));
   ASSERT_NE(composed(), "A1234B");
-  ASSERT_NE(pathCount_NW7(&r), paths);
+  ASSERT_NE(pathCount_NW7(&r, made()), paths);
   const auto again = layOut(code);
   EXPECT_EQ(again, first);
   EXPECT_EQ(first.second, "A1234B");

@@ -73,10 +73,10 @@ TEST_P(TOFPatterns, BarsFollowThePublishedTables) {
   r.CDMethod = c.CDMethod;
   r.charGap = 0.3;  // apart from the narrow width, so that the letters tell them apart
   char cd[kCDTextSize];
-  ASSERT_TRUE(makeupCode_TOF(c.kind, &r, cd));
+  ASSERT_TRUE(keep(makeupCode_TOF(c.kind, &r, cd)));
   ASSERT_EQ(composed(), c.composed);
-  test::ScopedPI s(pathCount_TOF(c.kind, &r), 0);
-  ASSERT_EQ(formTOF(c.kind, &r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+  test::ScopedPI s(pathCount_TOF(c.kind, &r, made()), 0);
+  ASSERT_EQ(formTOF(c.kind, &r, made(), &s.pi, AIRealMatrix{}), kNoErr);
   SCOPED_TRACE(test::describePaths(s.pi));
   EXPECT_EQ(s.pi.lastFullPath, 1);
   const double n = r.thinBarWidth * kPatternPt;
@@ -133,12 +133,12 @@ TEST_F(Code11Patterns, BarsChecksAndTheTwoWideWidths) {
     r.CDMethod = c.CDMethod;
     r.charGap = 0.3;
     char cd[kCDTextSize];
-    ASSERT_TRUE(makeupCode_CODE11(&r, cd));
+    ASSERT_TRUE(keep(makeupCode_CODE11(&r, cd)));
     ASSERT_EQ(composed(), c.composed);
-    const int64_t paths = pathCount_CODE11(&r);
+    const int64_t paths = pathCount_CODE11(&r, made());
     EXPECT_EQ(paths, 3 * int64_t(composed().size()) + 7);
     test::ScopedPI s(paths, 0);
-    ASSERT_EQ(formCODE11(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+    ASSERT_EQ(formCODE11(&r, made(), &s.pi, AIRealMatrix{}), kNoErr);
     SCOPED_TRACE(test::describePaths(s.pi));
     const double n = 0.254 * kPatternPt;
     EXPECT_EQ(test::elementLetters(test::elementWidths(s.pi, 1),
@@ -184,10 +184,10 @@ TEST_F(JapanPostPatterns, ManualExamplesGiveThePublishedBars) {
     setFactoryParms_POST(&r);
     setPStr(r.data, c.data);
     char cd[kCDTextSize];
-    ASSERT_TRUE(makeupCode_POST(&r, cd));
+    ASSERT_TRUE(keep(makeupCode_POST(&r, cd)));
     EXPECT_STREQ(cd, c.cdText);
     test::ScopedPI s(kPOSTPathCount, 0);
-    ASSERT_EQ(formPOST(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+    ASSERT_EQ(formPOST(&r, made(), &s.pi, AIRealMatrix{}), kNoErr);
     EXPECT_EQ(postStates(s.pi, r), c.daft);
   }
 }
@@ -196,9 +196,9 @@ TEST_F(JapanPostPatterns, BarsSitAtTheirPitchWithTheirHeights) {
   _Params_POST_ r;
   setFactoryParms_POST(&r);
   char cd[kCDTextSize];
-  ASSERT_TRUE(makeupCode_POST(&r, cd));
+  ASSERT_TRUE(keep(makeupCode_POST(&r, cd)));
   test::ScopedPI s(kPOSTPathCount, 0);
-  ASSERT_EQ(formPOST(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formPOST(&r, made(), &s.pi, AIRealMatrix{}), kNoErr);
   SCOPED_TRACE(test::describePaths(s.pi));
   EXPECT_EQ(s.pi.lastFullPath, 1);
   // Long 3.6 mm; the semi-long ones lack the offset (3.6 - 1.2) / 2 at one end.
@@ -238,10 +238,10 @@ TEST_F(JapanPostPatterns, PostNetFullAndHalfBarsWithTheCheckDigit) {
     setFactoryParms_PostNet(&r);
     setPStr(r.data, c.data);
     char cd[kCDTextSize];
-    ASSERT_TRUE(makeupCode_PostNet(&r, cd));
+    ASSERT_TRUE(keep(makeupCode_PostNet(&r, cd)));
     ASSERT_EQ(composed(), c.composed);
-    test::ScopedPI s(pathCount_PostNet(), 0);
-    ASSERT_EQ(formPostNet(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+    test::ScopedPI s(pathCount_PostNet(made()), 0);
+    ASSERT_EQ(formPostNet(&r, made(), &s.pi, AIRealMatrix{}), kNoErr);
     SCOPED_TRACE(test::describePaths(s.pi));
     const double b = 0.508 * kPatternPt, pitch = b * 2.3, top = -1.016 * kPatternPt, bottom = top - 3.175 * kPatternPt;
     std::string bars;

@@ -45,7 +45,7 @@ std::function<ASErr(test::LinearDocTest&)> kindCase(int panelKind, void (*factor
     if (tweak) tweak(r);
     g->paramsSlots[panelKind] = &r;
     char cd[kCDTextSize];
-    if (!makeup(&r, cd)) return kInvalidDataErr;
+    if (!test::onPage(makeup(&r, cd))) return kInvalidDataErr;
     return generate(&r, nullptr, test::shownCode(), test::globalArtArea());
   };
 }

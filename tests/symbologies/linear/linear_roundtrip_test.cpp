@@ -77,7 +77,7 @@ RoundTripCase roundTrip(const char* name, int panelKind, void (*factory)(R*), st
             tweakCommon(r);
             tweak(r);
             g->paramsSlots[panelKind] = &r;
-            ASSERT_TRUE(ops.makeupCode(&r)) << "the tweaked data stays valid";
+            ASSERT_TRUE(test::onPage(ops.makeupCode(&r).code)) << "the tweaked data stays valid";
             ASSERT_EQ(ops.generateBarcode(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
             AIArtHandle art = g->liveBCArt;
             ASSERT_NE(art, nullptr);
@@ -227,7 +227,7 @@ TEST_F(LinearOlderTags, Code11KeepsItsCheckChoiceUnderEAndFlagsAndFixedValues) {
   r.charGap = 0.4;
   publish(10, &r);
   char cd[kCDTextSize];
-  ASSERT_TRUE(makeupCode_CODE11(&r, cd));
+  ASSERT_TRUE(test::onPage(makeupCode_CODE11(&r, cd)));
   ASSERT_EQ(generateBarcode_CODE11(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
   AIArtHandle art = g->liveBCArt;
   const SymbologyKind& kind = *symbologyByPanelKind(10);
@@ -261,7 +261,7 @@ TEST_F(LinearOlderTags, JapanPostReadsOlderNamesAndWithoutFontTheFactoryText) {
   r.barPitch = 1.3;
   publish(18, &r);
   char cd[kCDTextSize];
-  ASSERT_TRUE(makeupCode_POST(&r, cd));
+  ASSERT_TRUE(test::onPage(makeupCode_POST(&r, cd)));
   ASSERT_EQ(generateBarcode_POST(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
   AIArtHandle art = g->liveBCArt;
   const SymbologyKind& kind = *symbologyByPanelKind(18);

@@ -52,14 +52,14 @@ TEST_F(LinearTextPixels, PerCharacterTextSitsUnderItsBarsOnTheBaseline) {
   ASSERT_GT(r.font.fontFace[0], 0) << "the factory font names a face";
   publish(6, &r);
   char cd[kCDTextSize];
-  ASSERT_TRUE(makeupCode_NW7(&r, cd));
+  ASSERT_TRUE(keep(makeupCode_NW7(&r, cd)));
   ASSERT_EQ(typed(), "A0123456789A");
   const AIRealMatrix at;  // the frame's top-left corner at the origin
-  ASSERT_EQ(genBarcode_NW7(&r, &at, 0, quox::test::globalArtArea()), kNoErr);
+  ASSERT_EQ(genBarcode_NW7(&r, made(), &at, 0, quox::test::globalArtArea()), kNoErr);
 
   // Where the layout asked for the texts.
-  test::ScopedPI s(pathCount_NW7(&r), static_cast<int64_t>(typed().size()));
-  ASSERT_EQ(formNW7(&r, publishedComposedCode(), &s.pi, at), kNoErr);
+  test::ScopedPI s(pathCount_NW7(&r, made()), static_cast<int64_t>(typed().size()));
+  ASSERT_EQ(formNW7(&r, made(), &s.pi, at), kNoErr);
   ASSERT_EQ(s.pi.textCount, 12);
   const PathInfo& frame = s.pi.paths[0];
   const double width = frame.segments[2].p.h, height = -frame.segments[2].p.v;

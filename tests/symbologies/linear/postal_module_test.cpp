@@ -20,12 +20,12 @@ TEST_F(PostalModule, MakeupPublishesTheCodeAndRefusesWhatItCannotEncode) {
   _Params_POST_ r;
   setFactoryParms_POST(&r);
   char cd[kCDTextSize];
-  ASSERT_TRUE(makeupCode_POST(&r, cd));
+  ASSERT_TRUE(keep(makeupCode_POST(&r, cd)));
   EXPECT_STREQ(cd, "CC8");
   EXPECT_EQ(typed(), "1234567");
   EXPECT_EQ(composed().size(), 21u);
   setPStr(r.data, "123a");
-  EXPECT_FALSE(makeupCode_POST(&r, cd));
+  EXPECT_FALSE(keep(makeupCode_POST(&r, cd)));
   EXPECT_STREQ(cd, "?");
   EXPECT_TRUE(composed().empty());
   EXPECT_EQ(generateBarcode_POST(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);  // nothing ready: nothing drawn
@@ -34,12 +34,12 @@ TEST_F(PostalModule, MakeupPublishesTheCodeAndRefusesWhatItCannotEncode) {
   _Params_PostNet_ n;
   setFactoryParms_PostNet(&n);
   setPStr(n.data, "12345-6789");
-  ASSERT_TRUE(makeupCode_PostNet(&n, cd));
+  ASSERT_TRUE(keep(makeupCode_PostNet(&n, cd)));
   EXPECT_STREQ(cd, "5");
   EXPECT_EQ(typed(), "12345-67895");
   EXPECT_EQ(pStrView(n.data), "12345-6789") << "the record keeps the data as typed";
   setPStr(n.data, "123456");
-  EXPECT_FALSE(makeupCode_PostNet(&n, cd));
+  EXPECT_FALSE(keep(makeupCode_PostNet(&n, cd)));
 }
 
 TEST_F(PostalModule, FullSizesAtFactoryValues) {
@@ -51,12 +51,12 @@ TEST_F(PostalModule, FullSizesAtFactoryValues) {
   _Params_PostNet_ n;
   setFactoryParms_PostNet(&n);
   char cd[kCDTextSize];
-  ASSERT_TRUE(makeupCode_PostNet(&n, cd));
-  EXPECT_EQ(pathCount_PostNet(), 33);
-  EXPECT_NEAR(calcFullSize_PostNet(&n).width, 43.0784, 1e-9);
-  EXPECT_NEAR(calcFullSize_PostNet(&n).height, 1.016 + 3.175 + 1.016, 1e-9);
-  test::ScopedPI s(pathCount_PostNet(), 0);
-  ASSERT_EQ(formPostNet(&n, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_TRUE(keep(makeupCode_PostNet(&n, cd)));
+  EXPECT_EQ(pathCount_PostNet(made()), 33);
+  EXPECT_NEAR(calcFullSize_PostNet(&n, made()).width, 43.0784, 1e-9);
+  EXPECT_NEAR(calcFullSize_PostNet(&n, made()).height, 1.016 + 3.175 + 1.016, 1e-9);
+  test::ScopedPI s(pathCount_PostNet(made()), 0);
+  ASSERT_EQ(formPostNet(&n, made(), &s.pi, AIRealMatrix{}), kNoErr);
   EXPECT_NEAR(s.pi.paths[0].segments[2].p.h, 43.0784 * kPostalPt, 1e-9);
 }
 
@@ -76,12 +76,12 @@ TEST_F(PostalModule, TextAtItsPositionScaledAndPlacedWithTheBars) {
     SCOPED_TRACE(c.align);
     r.textAlign = c.align;
     char cd[kCDTextSize];
-    ASSERT_TRUE(makeupCode_POST(&r, cd));
+    ASSERT_TRUE(keep(makeupCode_POST(&r, cd)));
     test::ScopedPI s(kPOSTPathCount, 1);
     AIRealMatrix at;
     at.tx = 100;
     at.ty = 200;
-    ASSERT_EQ(formPOST(&r, publishedComposedCode(), &s.pi, at), kNoErr);
+    ASSERT_EQ(formPOST(&r, made(), &s.pi, at), kNoErr);
     ASSERT_EQ(s.pi.textCount, 1);
     const TextInfo& t = s.pi.texts[0];
     EXPECT_EQ(t.justification, c.justification);
@@ -101,9 +101,9 @@ TEST_F(PostalModule, WidthAdjustmentDownToNothingLeavesTheFrame) {
   setFactoryParms_POST(&r);
   r.widthAdjust = -600;
   char cd[kCDTextSize];
-  ASSERT_TRUE(makeupCode_POST(&r, cd));
+  ASSERT_TRUE(keep(makeupCode_POST(&r, cd)));
   test::ScopedPI s(kPOSTPathCount, 0);
-  ASSERT_EQ(formPOST(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+  ASSERT_EQ(formPOST(&r, made(), &s.pi, AIRealMatrix{}), kNoErr);
   EXPECT_EQ(s.pi.paths[0].strokeWidth, 0);
   EXPECT_NEAR(s.pi.paths[0].segments[2].p.h, 83.8 * kPostalPt, 1e-9);
   for (int64_t i = 1; i < kPOSTPathCount; ++i) EXPECT_NEAR(s.pi.paths[i].strokeWidth, 0, 1e-9);
@@ -115,7 +115,7 @@ TEST_F(PostalModule, GenerationDrawsSixtyEightPathsAndTheText) {
   r.text_f = 1;
   publish(18, &r);
   char cd[kCDTextSize];
-  ASSERT_TRUE(makeupCode_POST(&r, cd));
+  ASSERT_TRUE(keep(makeupCode_POST(&r, cd)));
   ASSERT_EQ(generateBarcode_POST(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kNoErr);
   ASSERT_NE(g->liveBCArt, nullptr);
   EXPECT_EQ(g->currentSymbologyCode, 15);
@@ -125,7 +125,7 @@ TEST_F(PostalModule, GenerationDrawsSixtyEightPathsAndTheText) {
   // The data fails its second check: -1 and nothing ready.
   setPStr(r.data, "12 34");
   EXPECT_EQ(generateBarcode_POST(&r, nullptr, quox::test::shownCode(), quox::test::globalArtArea()), kInvalidDataErr);
-  EXPECT_TRUE(composed().empty());
+  EXPECT_TRUE(publishedComposedCode().composed.empty());
 }
 
 TEST_F(PostalModule, DefaultSettingResetsWhatEachKindResets) {
@@ -166,17 +166,17 @@ TEST_F(PostalModule, Code11WidthCountsBothWideWidthsAndTheGaps) {
   setPStr(r.data, "19");
   r.CDOption = 0;
   char cd[kCDTextSize];
-  ASSERT_TRUE(makeupCode_CODE11(&r, cd));
+  ASSERT_TRUE(keep(makeupCode_CODE11(&r, cd)));
   EXPECT_STREQ(cd, "");
   const double n = 0.254;
   // Start and stop: 3 narrow + 2 wide (2.24); "1": 3 narrow + 2 wide; "9": 4 narrow + 1 wide (3.5).
   const double symbol = 2 * (3 * n + 2 * 2.24 * n) + (3 * n + 2 * 2.24 * n) + (4 * n + 3.5 * n) + 3 * 0.254;
-  EXPECT_NEAR(calcFullWidth_CODE11(&r), symbol + 2 * 2.54, 1e-9);
+  EXPECT_NEAR(calcFullWidth_CODE11(&r, made()), symbol + 2 * 2.54, 1e-9);
   r.heightKind = 2;
-  EXPECT_NEAR(calcFullWidth_CODE11(&r), symbol, 1e-9);
+  EXPECT_NEAR(calcFullWidth_CODE11(&r, made()), symbol, 1e-9);
   // One centred text, also for textAlign 0.
-  test::ScopedPI s(pathCount_CODE11(&r), 2);
-  ASSERT_EQ(formCODE11(&r, publishedComposedCode(), &s.pi, AIRealMatrix{}), kNoErr);
+  test::ScopedPI s(pathCount_CODE11(&r, made()), 2);
+  ASSERT_EQ(formCODE11(&r, made(), &s.pi, AIRealMatrix{}), kNoErr);
   ASSERT_EQ(s.pi.textCount, 1);
   EXPECT_EQ(s.pi.texts[0].justification, 2);
   EXPECT_NEAR(s.pi.texts[0].position.h, (2.54 + symbol / 2) * kPostalPt, 1e-9);

@@ -110,7 +110,7 @@ TEST_F(Kind2DTest, FullSizesIncludeTheQuietZones) {
   calcFullSize_PDF417(pdf.get(), &w, &h);
   EXPECT_NEAR(w, 124 * 25.4 / 72, 1e-9);
   EXPECT_NEAR(h, 28 * 25.4 / 72, 1e-9);
-  EXPECT_NEAR(symbologyByPanelKind(kPanelKind_PDF417)->ops.calcFullWidth(pdf.get()), w, 1e-12);
+  EXPECT_NEAR(symbologyByPanelKind(kPanelKind_PDF417)->ops.calcFullWidth(pdf.get(), {}), w, 1e-12);
 }
 
 TEST_F(Kind2DTest, DefaultSetUpCreatesTheFileWithFactoryValuesThenReadsTheLastSetting) {
