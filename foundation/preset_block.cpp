@@ -291,17 +291,26 @@ IndexedPresetBlock::IndexedPresetBlock(const char* block) : block_(block), outer
     lines_.emplace_back(key, value);
     return true;
   });
+  // Chained from the last line back, so that each chain runs in block order.
+  next_.resize(lines_.size());
+  for (size_t i = lines_.size(); i-- > 0;) {
+    uint32_t& head = first_[slotOf(lines_[i].first)];
+    next_[i] = head;
+    head = uint32_t(i + 1);
+  }
   tIndexed = this;
 }
 
 IndexedPresetBlock::~IndexedPresetBlock() { tIndexed = outer_; }
 
 bool IndexedPresetBlock::find(std::string_view key, std::string_view* value) const {
-  for (const auto& [k, v] : lines_)
+  for (uint32_t n = first_[slotOf(key)]; n != 0; n = next_[n - 1]) {
+    const auto& [k, v] = lines_[n - 1];
     if (k == key) {
       *value = v;
       return true;
     }
+  }
   return false;
 }
 

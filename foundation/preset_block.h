@@ -5,6 +5,8 @@
 // are kPresetBlockDataSize bytes; nothing is written past them.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -73,8 +75,17 @@ class IndexedPresetBlock {
   bool find(std::string_view key, std::string_view* value) const;
 
  private:
+  // The lines whose keys share a slot, chained in block order (numbers from 1; 0 ends a
+  // chain): a look-up compares a key or two instead of half the block's.
+  static constexpr size_t kSlots = 128;
+  static size_t slotOf(std::string_view key) {
+    return key.empty() ? 0 : (key.size() * 31 + size_t(uint8_t(key.front())) * 7 + uint8_t(key.back())) % kSlots;
+  }
+
   const char* block_;
   std::vector<std::pair<std::string_view, std::string_view>> lines_;  // key, value
+  std::array<uint32_t, kSlots> first_{};
+  std::vector<uint32_t> next_;
   const IndexedPresetBlock* outer_;
 };
 

@@ -154,6 +154,37 @@ TEST(PresetBlock, KeysMatchExactlyAndLineEndsOfAnyKindSeparateLines) {
   }
 }
 
+// While a block is indexed its keys are answered from the index: the same line as the walk
+// over the block finds, the first of a key that repeats, none from the next block.
+TEST(PresetBlock, AnIndexedBlockAnswersEveryKeyAsTheWalkDoes) {
+  std::string block = "$\tname\r";
+  // Keys of one and two characters (many share the index's slots), one repeated with a
+  // different value, an empty key, a key that only begins another; then the next block.
+  std::vector<std::string> keys;
+  for (char c = 'A'; c <= 'z'; ++c) {
+    keys.push_back(std::string(1, c));
+    keys.push_back(std::string(1, c) + "0");
+  }
+  for (size_t i = 0; i < keys.size(); ++i) block += keys[i] + "\t" + std::to_string(i) + "\r";
+  block += "B\tsecond\r\tempty key\rQ00\tlonger\r$\tnext\rZZ\tnext block\r";
+  keys.insert(keys.end(), {"", "Q00", "Q000", "ZZ", "$", "zz", "A0 "});
+  for (const std::string& key : keys) {
+    SCOPED_TRACE("key '" + key + "'");
+    char walked[32] = "-", indexed[32] = "-";
+    const bool foundByWalk = getValueStr_fromBlockData(block.c_str(), key.c_str(), walked, sizeof walked);
+    {
+      const IndexedPresetBlock index(block.c_str());
+      EXPECT_EQ(getValueStr_fromBlockData(block.c_str(), key.c_str(), indexed, sizeof indexed), foundByWalk);
+    }
+    EXPECT_STREQ(indexed, walked);
+  }
+  char value[32] = "";
+  const IndexedPresetBlock index(block.c_str());
+  ASSERT_TRUE(getValueStr_fromBlockData(block.c_str(), "B", value, sizeof value));
+  EXPECT_STREQ(value, "2") << "the first line of a repeated key";
+  EXPECT_FALSE(getValueStr_fromBlockData(block.c_str(), "ZZ", value, sizeof value)) << "a key of the next block";
+}
+
 TEST(PresetBlock, AbsentOrUnparsableValuesLeaveTheFieldForItsDefault) {
   const char block[] = "$\tp\rA\tabc\rB\t99999\rC\t\rE\t1.5 mm\rF\t\r$\tnext\rG\t5\r";
   int32_t a = 42;
