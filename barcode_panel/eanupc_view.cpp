@@ -113,7 +113,7 @@ void BarcodeQUOX5_EANUPCViewController::sendParameters() {
   symbolStyle->selectCellAtRow(r.symbolStyle);
   forceStyle(r.symbolStyle, false);
   quietZoneMark_f->setState(r.quietZoneMark_f ? 1 : 0);
-  quietZoneMark_f->setEnabled(r.textAlign == 0);
+  quietZoneMark_f->setEnabled(r.textAlign == quox::ean_text_style::kUnderBars);
   heightKind->selectItemAtIndex(r.heightKind);
   bearerBarStyle->selectItemAtIndex(r.bearerBarStyle);
   selectFont(font, r.font);

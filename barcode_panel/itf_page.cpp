@@ -6,6 +6,7 @@
 #include "barcode_panel/limit_tables.h"
 #include "foundation/ocr_font.h"
 #include "shell/ui_utils.h"
+#include "symbologies/linear/linear_frame.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void BarcodeQUOX5_ITFViewController::symbolScaleAction(ui::Control* sender) {
   Utils::storeNoUintsValue(v, scale, scaleStepper);
   quox::_Params_ITF_* r = ctrlr()->itfParams;
   // Below 100 % the GS1 digits cannot keep their fixed placement: centred instead.
-  if (gs1_f->state() == 1 && v < 100 && (r->textAlign == 0 || r->textAlign == 4)) {
+  if (gs1_f->state() == 1 && v < 100 && (r->textAlign == quox::text_align::kPerCharacter || r->textAlign == quox::text_align::kLeftAtStart)) {
     r->textAlign = 2;
     textAlign->selectItemAtIndex(2);
     switchAlignUIItems();

@@ -13,6 +13,13 @@
 namespace quox {
 
 // `packStyle` and `packStyle2` of an arrangement: the order cells are filled in.
+// `modeSW` of the serial page: how the serial numbers fill the cells (the stored value
+// before the page first sets it is -1, taken as kSequence).
+namespace serial_arrangement {
+constexpr int16_t kSequence = 0;  // 連番配列: each cell the next number
+constexpr int16_t kCopies = 1;    // 複製配列: each number copied across a page
+}  // namespace serial_arrangement
+
 namespace pack_style {
 constexpr int16_t kRows = 0;              // rows, left to right
 constexpr int16_t kColumns = 1;           // columns, top to bottom
@@ -75,7 +82,7 @@ struct _Params_Lay_ {
   uint8_t resetStartRecNum_f = 0;
   uint8_t remainAssign_f = 1;
   int16_t maxPageCount = 1;
-  int16_t modeSW = -1;     // serial mode only
+  int16_t modeSW = -1;     // serial mode only: a serial_arrangement value
   int64_t totalCount = 0;  // serial mode only
 };
 

@@ -29,6 +29,7 @@
 #include "symbologies/linear/codabar_module.h"
 #include "symbologies/linear/code11_module.h"
 #include "symbologies/linear/itf_module.h"
+#include "symbologies/linear/linear_common.h"
 #include "symbologies/linear/postal_module.h"
 #include "symbologies/linear/tof_module.h"
 #include "symbologies/matrix2d/dm_params.h"
@@ -179,7 +180,7 @@ std::string readPlain(const void* r, bool* cd) {
 // Kinds whose check-digit option 1 means "the data holds the check digit".
 template <class R>
 std::string readWithCDOption(const void* r, bool* cd) {
-  *cd = static_cast<const R*>(r)->CDOption == 1;
+  *cd = static_cast<const R*>(r)->CDOption == cd_option::kReplace;
   return pascalText(static_cast<const R*>(r)->data);
 }
 

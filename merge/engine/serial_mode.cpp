@@ -101,7 +101,7 @@ bool isSerialValue(const char* value) { return value && std::strncmp(value, "<SN
 void setFactoryDefaults_SBC(_Params_Lay_& p) {
   p = _Params_Lay_{};
   std::snprintf(p.presetFileName, sizeof p.presetFileName, "%s", kSerialMatrixPresetFile);
-  p.modeSW = 0;
+  p.modeSW = serial_arrangement::kSequence;
   p.totalCount = 100;
   p.remainAssign_f = 1;
   p.maxPageCount = 1;

@@ -166,7 +166,9 @@ ai_int16 SerialBCCtrlr::getAssignRoleUIIndex(ai_int16 role) {
 }
 
 void SerialBCCtrlr::set_modeSW(ai_int16 sw) {
-  if (lay) lay->modeSW = (sw == 0 || sw == 1) ? sw : 0;
+  if (lay)
+    lay->modeSW = (sw == serial_arrangement::kSequence || sw == serial_arrangement::kCopies) ? sw
+                                                                                           : serial_arrangement::kSequence;
 }
 
 QUOX4PanelCtrlr* CreateSerialBCCtrlr() { return new SerialBCCtrlr(); }

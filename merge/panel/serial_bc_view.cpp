@@ -120,11 +120,11 @@ void BarcodeQUOX5_SerialBCViewController::sendParameters(bool updateGuide) {
   BarcodeQUOX5_KumihanViewController::sendParameters(updateGuide);
   const quox::_Params_Lay_* lay = fKumihan ? fKumihan->arrangement() : nullptr;
   if (!lay) return;
-  if (modeSW) modeSW->selectCellAtRow(lay->modeSW == 1 ? 1 : 0);
-  setEnabledSeiralModeItems(lay->modeSW != 1);
+  if (modeSW) modeSW->selectCellAtRow(lay->modeSW == quox::serial_arrangement::kCopies ? 1 : 0);
+  setEnabledSeiralModeItems(lay->modeSW != quox::serial_arrangement::kCopies);
   Utils::storeLongValue(long(lay->totalCount), totalCount, totalCountStepper);
   setOn(remainAssign_f, lay->remainAssign_f);
-  enable(onePageBtn, !(lay->modeSW != 1 && lay->skewers_f));
+  enable(onePageBtn, !(lay->modeSW != quox::serial_arrangement::kCopies && lay->skewers_f));
 }
 
 void BarcodeQUOX5_SerialBCViewController::setEnabledSeiralModeItems(bool serial) {

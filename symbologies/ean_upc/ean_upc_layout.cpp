@@ -153,19 +153,19 @@ void typedTexts(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const Fram
   data.append(in.typedData);
   const bool addonText = f.nAddon > 0 && r.adText_f;
   switch (r.textAlign) {
-    case 1:
+    case ean_text_style::kLeft:
       tw.add(look, f.x0, f.yMain, kJustifyLeft, data, 0);
       if (addonText) tw.add(look, f.S, f.yAdd, kJustifyLeft, in.typedAddon, 0);
       break;
-    case 2:
+    case ean_text_style::kCentred:
       tw.add(look, f.x0 + f.W / 2, f.yMain, kJustifyCenter, data, 0);
       if (addonText) tw.add(look, f.S + f.A / 2, f.yAdd, kJustifyCenter, in.typedAddon, 0);
       break;
-    case 3:
+    case ean_text_style::kRight:
       tw.add(look, f.x0 + f.W, f.yMain, kJustifyRight, data, 0);
       if (addonText) tw.add(look, f.S + f.A, f.yAdd, kJustifyRight, in.typedAddon, 0);
       break;
-    case 4:
+    case ean_text_style::kOneLine:
       if (r.adText_f) data.append(in.typedAddon);
       tw.add(look, f.x0, f.yMain, kJustifyLeft, data, 0);
       break;
@@ -181,7 +181,7 @@ void placeTexts(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const Fram
   look.tracking = r.tracking;
   look.hScale = r.tHScale;
   const std::string_view code = in.composedCode;
-  if (r.textAlign != 0) return typedTexts(info, r, f, in, look, tw);
+  if (r.textAlign != ean_text_style::kUnderBars) return typedTexts(info, r, f, in, look, tw);
   switch (info.kind) {
     case EanUpcKind::JAN13: return ean13Style0(r, f, code, look, tw);
     case EanUpcKind::JAN8: return ean8Style0(r, f, code, look, tw);
@@ -230,7 +230,7 @@ ASErr formEanUpc(const EanUpcKindInfo& info, const _Params_EANUPC_& r, const Ean
   if (withTexts) {
     placeTexts(info, r, f, in, tw);
     // A style outside 0..4 places nothing and leaves the reserved count as it was.
-    if (r.textAlign >= 0 && r.textAlign <= 4) tw.finish();
+    if (r.textAlign >= ean_text_style::kUnderBars && r.textAlign < ean_text_style::kCount) tw.finish();
   }
   if (bearerOrigin) applyBearerOrigin(f, pi, firstBar);
   finish.frame(pi, firstBar);

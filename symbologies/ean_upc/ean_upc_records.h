@@ -23,6 +23,16 @@ constexpr int16_t kTenDigits = 0;
 constexpr int16_t kThirteenDigits = 1;
 }  // namespace isbn_type
 
+// `textAlign` of the JAN/UPC records: the text style of the human-readable digits.
+namespace ean_text_style {
+constexpr int16_t kUnderBars = 0;     // the standard digits under and beside the bars (quiet-zone marks offered)
+constexpr int16_t kLeft = 1;          // the typed data in one line, left; the add-on's above it
+constexpr int16_t kCentred = 2;
+constexpr int16_t kRight = 3;
+constexpr int16_t kOneLine = 4;       // data and add-on in one line, left
+constexpr int16_t kCount = 5;         // other stored values place no text
+}  // namespace ean_text_style
+
 // `symbolStyle` of the book code.
 namespace book_style {
 constexpr int16_t kByTextAlign = 0;   // guard bars as long as the data bars, digits by textAlign

@@ -55,7 +55,7 @@ bool checkNW7Data(std::string& text, short CDOption, short CDMethod, std::string
   result.cdText.assign(CDOption != cd_option::kNone ? 1 : 0, '?');
   const size_t n = text.size();
   if (n < 2 || n > 251 || !isStartStop(text.front()) || !isStartStop(text.back())) return false;
-  const bool mod16 = CDMethod == 6;
+  const bool mod16 = CDMethod == cd_method::kCodabarModulus16;
   std::string s, bad;
   for (size_t i = mod16 ? 0 : 1; i < (mod16 ? n : n - 1); ++i) {
     unsigned char c = text[i];

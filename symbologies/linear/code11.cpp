@@ -27,7 +27,7 @@ void addCharacter(std::vector<int>& w, unsigned char pattern, int narrow, int wi
 bool checkCODE11Data(std::string& text, short CDOption, short CDMethod, CheckResult& result) {
   result.clearStrings();
   const bool withCD = CDOption != cd_option::kNone;
-  const size_t count = CDMethod == 1 ? 2 : 1;
+  const size_t count = CDMethod == cd_method::kCode11CK ? 2 : 1;
   result.cdText.assign(withCD ? count : 0, '?');
   DataReport& report = result.report;
   if (!lengthAllowed(report, text, 251)) return false;
@@ -44,14 +44,14 @@ bool checkCODE11Data(std::string& text, short CDOption, short CDMethod, CheckRes
     report.refuse("no digit or '-' to encode besides the check digits (the bars take digits and '-')");
     return false;
   }
-  if (withCD && CDMethod != 0 && CDMethod != 1) {
+  if (withCD && CDMethod != cd_method::kCode11C && CDMethod != cd_method::kCode11CK) {
     report.refuse("check digit method " + std::to_string(CDMethod) + " is not one this kind has");
     return false;
   }
   noteLeftOut(report, text, &isCode11Char, "digits and '-'");
   if (withCD) {
     std::string cd(1, static_cast<char>(cycleCheck(code, 10)));
-    if (CDMethod == 1) cd += static_cast<char>(cycleCheck(code + cd, 9));
+    if (CDMethod == cd_method::kCode11CK) cd += static_cast<char>(cycleCheck(code + cd, 9));
     if (CDOption == cd_option::kReplace) {
       size_t k = cd.size();
       for (size_t i = text.size(); i-- > 0 && k > 0;)

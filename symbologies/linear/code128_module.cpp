@@ -154,7 +154,7 @@ ASErr formCODE128(const R* r, const ComposedCode& code, PI* pi, const AIRealMatr
   if (text.empty()) pi->textCount = 0;  // nothing to show: function codes and controls only
   LinearTextRequest t;
   t.text = text;
-  t.align = r->textAlign == 0 ? 2 : r->textAlign;
+  t.align = r->textAlign == text_align::kPerCharacter ? text_align::kCentred : r->textAlign;
   t.font = &r->font;
   ASErr err = formLinearSymbol(pi, linearFrameParams(*r), symbolOf(*r, code.composed), t, matrix, oldOrigin);
   if (pi->texts && pi->textCount > 0 && r->gs1_f && r->feeProxy_f)

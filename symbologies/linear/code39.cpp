@@ -91,7 +91,7 @@ bool checkCODE39Data(std::string& text, const Code39Options& opt, CheckResult& r
   if (opt.CDOption == cd_option::kReplace && supplied == std::string::npos) return false;
   if (s.empty()) return false;
   if (opt.CDOption != cd_option::kNone) {
-    if (opt.CDMethod != 0) return false;
+    if (opt.CDMethod != cd_method::kCode39Modulus43) return false;
     int sum = 0;
     for (unsigned char c : s) sum += code39Value(c);
     char check = kChars[sum % 43];

@@ -153,9 +153,9 @@ ASErr form(const R* r, const ComposedCode& code, PI* pi, const AIRealMatrix& mat
   const LinearFrame f = makeLinearFrame(p, s.width());
   const bool texts = pi->texts && pi->textCount > 0;
   placeLinearPaths(pi, f, s, texts);
-  if (texts && r->textAlign == 0) {
+  if (texts && r->textAlign == text_align::kPerCharacter) {
     placeDigitTexts(pi, f, *r, code.composed);
-  } else if (texts && r->textAlign == 4) {
+  } else if (texts && r->textAlign == text_align::kLeftAtStart) {
     const double start = code.composed.size() == 14   ? r->startCodePos1 * gs1Factor(*r)
                          : code.composed.size() == 16 ? r->startCodePos2
                                                       : r->startCodePos3;

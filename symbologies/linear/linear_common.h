@@ -47,6 +47,15 @@ constexpr short kReplace = 1;   // the data ends with its check character(s): re
 constexpr short kAppend = 2;    // computed and added
 }  // namespace cd_option
 
+// `CDMethod` values that are a kind's own method, not one of the numeric arithmetics
+// (CDArithmetic) the kinds number from 0.
+namespace cd_method {
+constexpr short kCodabarModulus16 = 6;  // Codabar: modulus 16 over the whole symbol, start and stop included
+constexpr short kCode11C = 0;           // Code 11: one check character, C
+constexpr short kCode11CK = 1;          // Code 11: two check characters, C then K
+constexpr short kCode39Modulus43 = 0;   // Code 39: modulus 43, its only method
+}  // namespace cd_method
+
 // The check-digit arithmetic the numeric kinds offer under their own method numbers;
 // the refusing variants fail where the check value is not one digit.
 enum class CDArithmetic { Luhn, Mod10W2, Mod10W3, Mod11W2, Mod11W1, Mod11WW, DR7, DSR7, DR9, DSR9 };

@@ -107,7 +107,7 @@ void placeLinearTexts(PI* pi, const LinearFrame& f, const LinearSymbol& s, const
     return;
   }
   const double y = f.baseline;
-  if (r.align == 0) {
+  if (r.align == text_align::kPerCharacter) {
     const size_t n = std::min({r.text.size(), s.spans.size(), static_cast<size_t>(pi->textCount)});
     bool opened = false;
     for (size_t i = 0; i < n; ++i) {
@@ -122,13 +122,13 @@ void placeLinearTexts(PI* pi, const LinearFrame& f, const LinearSymbol& s, const
   }
   double x = f.x0;
   int16_t just = 0;
-  if (r.align == 2) {
+  if (r.align == text_align::kCentred) {
     x = f.x0 + f.symbolWidth / 2;
     just = 2;
-  } else if (r.align == 3) {
+  } else if (r.align == text_align::kRight) {
     x = f.xEnd;
     just = 1;
-  } else if (r.align != 1 && r.align != 4) {
+  } else if (r.align != text_align::kLeft && r.align != text_align::kLeftAtStart) {
     pi->textCount = 0;
     return;
   }

@@ -70,10 +70,20 @@ void setLinearLine(PathInfo& path, double x1, double y1, double x2, double y2, d
 // a sub-group when `textGroup` is set. Sets lastFullPath to the first bar.
 void placeLinearPaths(PI* pi, const LinearFrame& f, const LinearSymbol& s, bool textGroup);
 
-// Text alignment codes of the records: 0 per character, 1 left, 2 centred, 3 right, 4 left.
+// `textAlign` of the linear records (the postal kinds' excepted): where the human-readable
+// text stands under the bars.
+namespace text_align {
+constexpr int16_t kPerCharacter = 0;  // each character under its bars (ITF: digits at a pitch in groups);
+                                      // centred where the text does not follow the bars
+constexpr int16_t kLeft = 1;
+constexpr int16_t kCentred = 2;
+constexpr int16_t kRight = 3;
+constexpr int16_t kLeftAtStart = 4;  // left, from the symbol's start position
+}  // namespace text_align
+
 struct LinearTextRequest {
   std::string_view text;    // typedDataStr
-  int16_t align = 2;        // already the effective alignment
+  int16_t align = text_align::kCentred;  // already the effective alignment
   bool hideEnds = false;    // per character: first and last get no text (start/stop hidden)
   const _OCRFontInfo_* font = nullptr;
 };

@@ -42,7 +42,7 @@ template <class R>
 LinearTextRequest oneLineText(const R& r, const ComposedCode& code) {
   LinearTextRequest t;
   t.text = code.typed;
-  t.align = r.textAlign == 0 ? 2 : r.textAlign;
+  t.align = r.textAlign == text_align::kPerCharacter ? text_align::kCentred : r.textAlign;
   t.font = &r.font;
   return t;
 }

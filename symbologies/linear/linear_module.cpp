@@ -46,8 +46,8 @@ LinearTextRequest startStopText(std::string_view typed, size_t composedLength, i
   LinearTextRequest t;
   t.font = font;
   t.text = typed;
-  t.align = textAlign == 0 && typed.size() != composedLength ? 2 : textAlign;
-  if (t.align == 0)
+  t.align = textAlign == text_align::kPerCharacter && typed.size() != composedLength ? text_align::kCentred : textAlign;
+  if (t.align == text_align::kPerCharacter)
     t.hideEnds = !showStartStop;
   else if (!showStartStop)
     t.text = typed.size() >= 2 ? typed.substr(1, typed.size() - 2) : std::string_view();

@@ -149,7 +149,7 @@ ASErr formTOF(TOFKind k, const R* r, const ComposedCode& code, PI* pi, const AIR
   t.text = code.typed;
   t.font = &r->font;
   const bool perCharacter = k != TOFKind::Interleaved && t.text.size() == code.composed.size();
-  t.align = r->textAlign == 0 && !perCharacter ? 2 : r->textAlign;
+  t.align = r->textAlign == text_align::kPerCharacter && !perCharacter ? text_align::kCentred : r->textAlign;
   return formLinearSymbol(pi, linearFrameParams(*r), symbolOf(k, *r, code.composed), t, matrix, oldOrigin);
 }
 
