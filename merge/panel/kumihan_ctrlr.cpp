@@ -370,26 +370,56 @@ void KumihanCtrlr::_calcArrangeVrt2() {
   storeVrt2(*lay, b);
 }
 
-#define KH_LEVEL1_LENGTH(NAME, AXIS, STORE, CALC2, FIELD, MIN, GUARD, RULE)                                 \
-  ASErr KumihanCtrlr::NAME(const ai::UnicodeString& text, ai_int16 precision, ai::UnicodeString& formatted) { \
-    if (!lay || (GUARD)) return kNoErr;                                                                       \
-    ArrangeAxis a = AXIS(*lay);                                                                               \
-    if (ASErr err = evaluateLength(text, precision, formatted, MIN, a.FIELD)) return err;                     \
-    quox::RULE(a);                                                                                            \
-    STORE(*lay, a);                                                                                           \
-    CALC2();                                                                                                  \
-    return kNoErr;                                                                                            \
+// A level-1 length of one direction typed in: the length is taken, the direction's rule
+// settles the other two, and the level-2 arrangement follows. Nothing changes while
+// `locked` (a gap under a fixed span).
+ASErr KumihanCtrlr::setLevel1Length(Direction d, double ArrangeAxis::*length, double min, bool locked,
+                                    void (*rule)(ArrangeAxis&), const ai::UnicodeString& text, ai_int16 precision,
+                                    ai::UnicodeString& formatted) {
+  if (!lay || locked) return kNoErr;
+  const bool hrz = d == Direction::Horizontal;
+  ArrangeAxis a = hrz ? hrzAxis(*lay) : vrtAxis(*lay);
+  if (ASErr err = evaluateLength(text, precision, formatted, min, a.*length)) return err;
+  rule(a);
+  if (hrz) {
+    storeHrz(*lay, a);
+    _calcArrangeHrz2();
+  } else {
+    storeVrt(*lay, a);
+    _calcArrangeVrt2();
   }
+  return kNoErr;
+}
 
-KH_LEVEL1_LENGTH(set_hrzUSize, hrzAxis, storeHrz, _calcArrangeHrz2, u, -quox::kArrangeLengthMax, false, arrangeNewUnit)
-KH_LEVEL1_LENGTH(set_vrtUSize, vrtAxis, storeVrt, _calcArrangeVrt2, u, -quox::kArrangeLengthMax, false, arrangeNewUnit)
-KH_LEVEL1_LENGTH(set_hrzGap, hrzAxis, storeHrz, _calcArrangeHrz2, g, -quox::kArrangeLengthMax, lay->fixedSpan_f,
-                 arrangeNewGap)
-KH_LEVEL1_LENGTH(set_vrtGap, vrtAxis, storeVrt, _calcArrangeVrt2, g, -quox::kArrangeLengthMax, lay->fixedSpan_f,
-                 arrangeNewGap)
-KH_LEVEL1_LENGTH(set_hrzSpan, hrzAxis, storeHrz, _calcArrangeHrz2, s, 0, false, arrangeNewSpan)
-KH_LEVEL1_LENGTH(set_vrtSpan, vrtAxis, storeVrt, _calcArrangeVrt2, s, 0, false, arrangeNewSpan)
-#undef KH_LEVEL1_LENGTH
+ASErr KumihanCtrlr::set_hrzUSize(const ai::UnicodeString& text, ai_int16 precision, ai::UnicodeString& formatted) {
+  return setLevel1Length(Direction::Horizontal, &ArrangeAxis::u, -quox::kArrangeLengthMax, false, quox::arrangeNewUnit,
+                         text, precision, formatted);
+}
+
+ASErr KumihanCtrlr::set_vrtUSize(const ai::UnicodeString& text, ai_int16 precision, ai::UnicodeString& formatted) {
+  return setLevel1Length(Direction::Vertical, &ArrangeAxis::u, -quox::kArrangeLengthMax, false, quox::arrangeNewUnit,
+                         text, precision, formatted);
+}
+
+ASErr KumihanCtrlr::set_hrzGap(const ai::UnicodeString& text, ai_int16 precision, ai::UnicodeString& formatted) {
+  return setLevel1Length(Direction::Horizontal, &ArrangeAxis::g, -quox::kArrangeLengthMax, lay && lay->fixedSpan_f,
+                         quox::arrangeNewGap, text, precision, formatted);
+}
+
+ASErr KumihanCtrlr::set_vrtGap(const ai::UnicodeString& text, ai_int16 precision, ai::UnicodeString& formatted) {
+  return setLevel1Length(Direction::Vertical, &ArrangeAxis::g, -quox::kArrangeLengthMax, lay && lay->fixedSpan_f,
+                         quox::arrangeNewGap, text, precision, formatted);
+}
+
+ASErr KumihanCtrlr::set_hrzSpan(const ai::UnicodeString& text, ai_int16 precision, ai::UnicodeString& formatted) {
+  return setLevel1Length(Direction::Horizontal, &ArrangeAxis::s, 0, false, quox::arrangeNewSpan,
+                         text, precision, formatted);
+}
+
+ASErr KumihanCtrlr::set_vrtSpan(const ai::UnicodeString& text, ai_int16 precision, ai::UnicodeString& formatted) {
+  return setLevel1Length(Direction::Vertical, &ArrangeAxis::s, 0, false, quox::arrangeNewSpan,
+                         text, precision, formatted);
+}
 
 ASErr KumihanCtrlr::set_hrzCount(long& count) {
   count = clampLong(count, 1, quox::kArrangeCountMax);

@@ -40,6 +40,7 @@ constexpr ASErr kCancelErr = MakeFourCC("Cncl");
 constexpr char kHistorySectionLay[] = "BCZDialog_Lay";
 constexpr char kHistorySectionPage[] = "BCZDialog_Page";
 constexpr char kHistorySectionOneByOne[] = "BCZDialog_OneByOne";
+struct ArrangeAxis;
 }  // namespace quox
 
 class KumihanCtrlr : public QUOX4PanelCtrlr {
@@ -210,6 +211,10 @@ class KumihanCtrlr : public QUOX4PanelCtrlr {
   void _calcArrangeVrt2();
   ASErr evaluateLength(const ai::UnicodeString& text, ai_int16 precision, ai::UnicodeString& formatted, double min,
                        double& value);
+  enum class Direction { Horizontal, Vertical };
+  ASErr setLevel1Length(Direction d, double quox::ArrangeAxis::*length, double min, bool locked,
+                        void (*rule)(quox::ArrangeAxis&), const ai::UnicodeString& text, ai_int16 precision,
+                        ai::UnicodeString& formatted);
   // Preset load, refresh and guide: shared by the flyout and the preset controller.
   void loadPresetAndRefresh(ai_int16 index, bool stopOnFailure);
 

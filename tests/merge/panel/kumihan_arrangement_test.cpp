@@ -169,6 +169,40 @@ TEST_F(KumihanArrangement, GapFieldsAreGreyAndIgnoreInputWhileTheSpanIsFixed) {
   EXPECT_EQ(gap->backgroundColor(), (ui::Color{1, 1, 1, 1}));
 }
 
+TEST_F(KumihanArrangement, EachLengthFieldSetsItsOwnDirectionAndItsRuleSettlesTheRest) {
+  struct Case {
+    const char* field;
+    double _Params_Lay_::*stored;
+    bool horizontal;
+  };
+  const Case cases[] = {
+      {"hrzUSize", &_Params_Lay_::hrzUSize, true}, {"vrtUSize", &_Params_Lay_::vrtUSize, false},
+      {"hrzGap", &_Params_Lay_::hrzGap, true},     {"vrtGap", &_Params_Lay_::vrtGap, false},
+      {"hrzSpan", &_Params_Lay_::hrzSpan, true},   {"vrtSpan", &_Params_Lay_::vrtSpan, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    type("hrzCount", "3");
+    type("vrtCount", "2");
+    const _Params_Lay_ before = *lay();
+    type(c.field, "7");
+    EXPECT_DOUBLE_EQ(lay()->*c.stored, 7);
+    // The typed direction's span is unit and gaps again; the other direction is untouched.
+    const _Params_Lay_& l = *lay();
+    if (c.horizontal) {
+      EXPECT_DOUBLE_EQ(l.hrzSpan, l.hrzUSize * l.hrzCount + l.hrzGap * (l.hrzCount - 1));
+      EXPECT_DOUBLE_EQ(l.vrtUSize, before.vrtUSize);
+      EXPECT_DOUBLE_EQ(l.vrtGap, before.vrtGap);
+      EXPECT_DOUBLE_EQ(l.vrtSpan, before.vrtSpan);
+    } else {
+      EXPECT_DOUBLE_EQ(l.vrtSpan, l.vrtUSize * l.vrtCount + l.vrtGap * (l.vrtCount - 1));
+      EXPECT_DOUBLE_EQ(l.hrzUSize, before.hrzUSize);
+      EXPECT_DOUBLE_EQ(l.hrzGap, before.hrzGap);
+      EXPECT_DOUBLE_EQ(l.hrzSpan, before.hrzSpan);
+    }
+  }
+}
+
 TEST_F(KumihanArrangement, AnEntryThatIsNoNumberLeavesTheRecordAndTheFields) {
   type("hrzUSize", "10");
   const _Params_Lay_ before = *lay();
