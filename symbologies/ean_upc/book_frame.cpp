@@ -6,7 +6,6 @@
 #include "foundation/data_report.h"
 #include "foundation/bc_colors.h"
 #include "foundation/preset_store.h"
-#include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "host/sdk/AIText.h"
 #include "symbologies/ean_upc/book.h"

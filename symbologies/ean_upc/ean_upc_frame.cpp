@@ -11,7 +11,6 @@
 #include "foundation/bc_colors.h"
 #include "foundation/option_codes.h"
 #include "foundation/preset_store.h"
-#include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"
 #include "symbologies/ean_upc/ean_upc_layout.h"

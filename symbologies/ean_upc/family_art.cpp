@@ -4,7 +4,6 @@
 #include "foundation/art_builder.h"
 #include "foundation/bc_colors.h"
 #include "foundation/placement.h"
-#include "foundation/quox_globals.h"
 
 namespace quox::ean_upc {
 

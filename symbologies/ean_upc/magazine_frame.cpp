@@ -10,7 +10,6 @@
 #include "foundation/ocr_font.h"
 #include "foundation/preset_block.h"
 #include "foundation/preset_store.h"
-#include "foundation/quox_globals.h"
 #include "foundation/sjis_convert.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/ean_upc/ean_upc_fields.h"

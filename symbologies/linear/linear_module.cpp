@@ -8,7 +8,6 @@
 #include "foundation/bc_colors.h"
 #include "foundation/placement.h"
 #include "foundation/preset_store.h"
-#include "foundation/quox_globals.h"
 
 namespace quox {
 void setCDText(char* cdText, std::string_view text) {

@@ -3,7 +3,6 @@
 // generate-at-a-matrix and generate-in-place drivers.
 #pragma once
 
-#include "foundation/quox_globals.h"
 
 #include <initializer_list>
 #include <string_view>

@@ -332,6 +332,27 @@ TEST(IncludeRules, NoIncludeComesBackRound) {
   }
 }
 
+// The families whose stages take everything in their arguments (the record, the code, the
+// art state) and leave the global block to the page and the data merge. They reach the
+// block only by including its header, themselves or through a header of the layers below.
+const std::vector<std::string> kFamiliesWithoutGlobalBlock = {"symbologies/linear/", "symbologies/ean_upc/"};
+
+TEST(IncludeRules, TheOneRowFamiliesIncludeNoGlobalBlock) {
+  const std::string block = "foundation/quox_globals.h";
+  auto mustNotInclude = [&](const std::string& path) {
+    const bool header = path.size() > 2 && path.compare(path.size() - 2, 2, ".h") == 0;
+    if (header && (startsWith(path, "foundation/") || startsWith(path, "symbologies/common/"))) return path != block;
+    return std::any_of(kFamiliesWithoutGlobalBlock.begin(), kFamiliesWithoutGlobalBlock.end(),
+                       [&](const std::string& folder) { return startsWith(path, folder); });
+  };
+  std::vector<std::string> bad;
+  for (const SourceFile& f : repositorySources())
+    if (mustNotInclude(f.path))
+      for (const Include& inc : f.includes)
+        if (inc.quoted && inc.target == block) bad.push_back(f.path + ":" + std::to_string(inc.line));
+  EXPECT_TRUE(bad.empty()) << "includes of the global block the one-row families would reach it by:" << joined(bad);
+}
+
 TEST(IncludeRules, LayersFormAnOrder) {
   const std::vector<std::string> cycles = layerCycles(repositorySources(), layers(familiesOnDisk()));
   EXPECT_TRUE(cycles.empty()) << "layers that include each other:" << joined(cycles);
