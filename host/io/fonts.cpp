@@ -51,7 +51,8 @@ struct FontStore {
   // The answers asked for last, one slot per key's hash, before the maps: a label's
   // few characters are asked for again and again.
   // The slots come from fresh pages of the system's, which are zero, an empty slot's
-  // bytes: a command that lays out a few characters touches a page or two of them.
+  // bytes. A label's few characters land all over them, so they are mapped in one call
+  // rather than a page fault each (a kernel without MADV_POPULATE_WRITE refuses it).
   template <class V>
   struct Recent {
     struct Slot {
@@ -63,7 +64,11 @@ struct FontStore {
     Slot* slots = zeroedSlots();
     static Slot* zeroedSlots() {
       void* p = mmap(nullptr, kSlots * sizeof(Slot), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      return p == MAP_FAILED ? new Slot[kSlots]() : static_cast<Slot*>(p);
+      if (p == MAP_FAILED) return new Slot[kSlots]();
+#ifdef MADV_POPULATE_WRITE
+      madvise(p, kSlots * sizeof(Slot), MADV_POPULATE_WRITE);
+#endif
+      return static_cast<Slot*>(p);
     }
     Slot& of(const GlyphKey& k) { return slots[(GlyphKeyHash()(k) >> 7) & (kSlots - 1)]; }
   };
