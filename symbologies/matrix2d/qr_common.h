@@ -47,54 +47,6 @@ void setLongTextRecord(TextInfo& text, const _OCRFontInfo_& font, AIRealPoint po
 // text's room (kLongTextBytes - 1 bytes) before and after the conversion.
 std::string longText(std::string_view text, bool sjis);
 
-// Tag access with the key form of the kind tag that was found. The writers stop at
-// the first failure (kept in `err`); the readers report whether a value was read.
-struct TagIO {
-  AIArtHandle art;
-  TagKeyFormat format;
-  ASErr err = kNoErr;
-
-  void name(const char* key, char* out, size_t size) const { tagKeyName(format, key, out, size); }
-  void putShort(const char* key, int16_t v);
-  void putReal(const char* key, double v);
-  void putBool(const char* key, bool v);
-  void putChar(const char* key, const char* v, bool checked);
-  void putPString(const char* key, const unsigned char* v);
-  void putLong(const char* key, int64_t v);
-  ASErr getShort(const char* key, int16_t* v) const;
-  ASErr getReal(const char* key, double* v) const;
-  ASErr getBool(const char* key, uint8_t* v) const;
-  ASErr getLong(const char* key, int64_t* v) const;
-  ASErr getPString(const char* key, unsigned char* v) const;
-  ASErr getChar(const char* key, char* v, size_t size) const;
-  // Absent tag: *missing 1 and 0 returned.
-  ASErr getCharChecked(const char* key, char* v, size_t size, uint8_t* missing) const;
-
- private:
-  template <typename F>
-  ASErr get(const char* key, F read) const {
-    char n[80];
-    name(key, n, sizeof n);
-    return read(n);
-  }
-  template <typename F>
-  void put(const char* key, F write) {
-    if (!err) err = get(key, write);
-  }
-};
-
-// Reads with a fallback: the default when the tag is absent or fails.
-int16_t shortOr(const TagIO& io, const char* key, int16_t fallback);
-double realOr(const TagIO& io, const char* key, double fallback);
-uint8_t boolOr(const TagIO& io, const char* key, uint8_t fallback);
-
-// The text font keys "c", "d", "d0", "e" of tags: a missing "c" gives the default font.
-void putFontTags(TagIO& io, const _OCRFontInfo_& font);
-void getFontTags(const TagIO& io, _OCRFontInfo_* font);
-// The same in preset blocks.
-void putFontBlock(char* block, const _OCRFontInfo_& font);
-void getFontBlock(const char* block, _OCRFontInfo_* font);
-
 // Points and millimetres of the module size keys.
 constexpr double kPointsPerMM = 72.0 / 25.4;
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/bc_colors.h"
 #include "foundation/global_fields.h"
 #include "foundation/symbology_table.h"
 #include "foundation/quox_globals.h"
@@ -59,6 +60,48 @@ inline void expectSameQR(const _Params_QR_& a, const _Params_QR_& b) {
   EXPECT_EQ(a.barOverprint_f, b.barOverprint_f);
   EXPECT_EQ(a.textOverprint_f, b.textOverprint_f);
   EXPECT_EQ(a.head.sameColor_f, b.head.sameColor_f);
+}
+
+// Every stored field of the QR record.
+inline void unusualQR(_Params_QR_& r) {
+  initBCColor(r.head.colors);
+  r.type = 0;
+  r.errorLevel = 3;
+  r.versionModel1 = 5;
+  r.versionModel2 = 12;
+  r.mode = 3;
+  r.linkCount = 4;
+  r.moduleSize = 2.5;
+  r.moduleShape = 2;
+  r.logoAreaGuide_f = 1;
+  r.GS1QR_f = 1;
+  std::strcpy(r.exceptChars, " -");
+  r.reservedO = 7;
+  std::strcpy(r.data, "ABC 123");
+  r.widthAdjust = -25.5;
+  r.quietModuleWidth = 6;
+  r.linkMaxColumn = 17;
+  r.textBreakHandle = 1;
+  r.maskPattern = 5;
+  r.symbolReverse_f = 1;
+  r.text_f = 0;
+  r.outlineText_f = 1;
+  r.font.fontIndex = 3;
+  r.font.fontFace[0] = 4;
+  std::memcpy(r.font.fontFace + 1, "OCRB", 4);
+  r.font.fontFormat = 1;
+  r.font.fontSize = 7.25;
+  r.textAlign = 4;
+  r.hrzOffset = -1.5;
+  r.vrtOffset = 2.25;
+  r.GS1TextLines_f = 1;
+  r.textLeadingRatio = 1.5;
+  r.tracking = 50;
+  r.tHScale = 90;
+  r.frameOpaque_f = 1;
+  r.frameOpacity = 0.5;
+  r.barOverprint_f = 1;
+  r.textOverprint_f = 1;
 }
 
 class QRKindTest : public DocTest {
