@@ -276,6 +276,7 @@ ASErr BarcodeCtrlr::getScaleByWidth(double* width, double widthAt100) {
 ASErr BarcodeCtrlr::subDataReady(const char*, void**) { return kNoErr; }
 
 ASErr BarcodeCtrlr::sendParamsToUI(bool) {
+  paramsResetPending = false;
   if (page_) page_->sendParameters();
   return kNoErr;
 }

@@ -97,12 +97,43 @@ void fillChosenFont(_OCRFontInfo_* font, double height) {
   if (height != 0) font->fontSize = height * 72 / 25.4 < 0.1 ? 0.1 : textSizeForHeight(height);
 }
 
+// The last few choices the walk below made: every page made and every barcode's texts
+// choose their font again, and the walk reads each font of the list. They stand until
+// forgetFontChoices(), while the host and its count of fonts stay the same.
+struct FontChoice {
+  const AIFontSuite* host = nullptr;
+  int32_t count = 0;
+  AIFontKey hostDefault = nullptr;
+  bool preferOCRB = false;
+  int64_t format = 0;
+  std::string face;
+  int16_t index = -1;
+  ASErr last = kNoErr;
+};
+std::array<FontChoice, 4> gFontChoices;
+size_t gNextFontChoice = 0;
+
+const FontChoice* knownChoice(int32_t count, AIFontKey hostDefault, bool preferOCRB, int64_t format,
+                              const std::string& face) {
+  for (const FontChoice& c : gFontChoices)
+    if (c.host && c.host == sAIFont && c.count == count && c.hostDefault == hostDefault &&
+        c.preferOCRB == preferOCRB && c.format == format && c.face == face)
+      return &c;
+  return nullptr;
+}
+
 // The walk both default-font choices share; preferOCRB adds the OCR-B candidates.
 ASErr chooseFont(_OCRFontInfo_* font, AIFontKey hostDefault, bool preferOCRB, double height, bool indexOnly) {
   char defaultName[256] = {};
   int32_t count = 0;
   if (sAIFont->GetFontName(hostDefault, defaultName, sizeof defaultName) || sAIFont->CountFonts(&count)) return kNoErr;
   const std::string face = faceText(font->fontFace);
+  if (const FontChoice* known = knownChoice(count, hostDefault, preferOCRB, font->fontFormat, face)) {
+    font->fontIndex = known->index;
+    if (indexOnly) return known->last;
+    fillChosenFont(font, height);
+    return kNoErr;
+  }
   int16_t defaultPos = -1, taken = -1, candidate = -1;
   ASErr last = kNoErr;
   font->fontIndex = -1;
@@ -123,6 +154,8 @@ ASErr chooseFont(_OCRFontInfo_* font, AIFontKey hostDefault, bool preferOCRB, do
       },
       &last);
   font->fontIndex = taken >= 0 ? taken : candidate >= 0 ? candidate : defaultPos;
+  gFontChoices[gNextFontChoice++ % gFontChoices.size()] =
+      {sAIFont, count, hostDefault, preferOCRB, font->fontFormat, face, font->fontIndex, last};
   if (indexOnly) return last;
   fillChosenFont(font, height);
   return kNoErr;
@@ -190,6 +223,8 @@ ASErr fontAtListPosition(int16_t position, AIFontKey* font) {
   if (!sAIFont->CountFonts(&count)) gFoundPosition = {position, count, index, *font};
   return kNoErr;
 }
+
+void forgetFontChoices() { gFontChoices = {}; }
 
 ASErr setDefaultFont(_OCRFontInfo_* font, double height, bool indexOnly) {
   AIFontKey hostDefault = nullptr;

@@ -43,6 +43,8 @@ extern const char kFontListMark[];
 // format, display name and flag follow, and the size for `height` (millimetres)
 // when it is not 0. Never fails otherwise.
 ASErr setDefaultFont(_OCRFontInfo_* font, double height, bool indexOnly);
+// The choices above are kept; the host's font list having changed, they are made again.
+void forgetFontChoices();
 // The same for Japanese texts: the named face, else the host's Japanese (then
 // Roman) default font; no OCR-B preference.
 ASErr setJapaneseDefaultFont(_OCRFontInfo_* font, double height, bool indexOnly);

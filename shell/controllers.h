@@ -68,6 +68,9 @@ class QUOX4PanelCtrlr : public QUOX4Ctrlr {
 
   AIPanelRef panel = nullptr;
   AIPanelFlyoutMenuRef flyout = nullptr;
+  // The page is to show its record again before the host's notices of this delivery end;
+  // showing it clears this.
+  bool paramsResetPending = false;
 };
 
 using KumihanCtrlrMaker = QUOX4PanelCtrlr* (*)(ai_int16 mode);

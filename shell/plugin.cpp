@@ -2,7 +2,9 @@
 #include "shell/plugin.h"
 
 #include <new>
+#include <utility>
 
+#include "foundation/ocr_font.h"
 #include "foundation/preset_file.h"
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIDrawArt.h"
@@ -182,9 +184,20 @@ void QUOX4Plugin::updatePanels() {
     else hidePanel(khPanel);
   }
   if (bcPanel && bcCtrlr) {
-    if (panelShown(bcPanel)) bcCtrlr->sendParamsToUI(false);
+    // A document change is mostly followed, in the same delivery, by a selection change
+    // that reads the barcode's tags and shows the page again: the page is shown once,
+    // then or when the delivery ends.
+    if (panelShown(bcPanel)) bcCtrlr->paramsResetPending = true;
     else hidePanel(bcPanel);
   }
+}
+
+ASErr QUOX4Plugin::NotificationsDelivered() {
+  if (shuttingDown_ || !g) return kNoErr;
+  return guarded([&] {
+    if (!bcCtrlr || !std::exchange(bcCtrlr->paramsResetPending, false)) return kNoErr;
+    return bcCtrlr->sendParamsToUI(false);
+  });
 }
 
 bool QUOX4Plugin::panelShown(AIPanelRef panel) const {
@@ -238,7 +251,7 @@ ASErr QUOX4Plugin::notifyArtSelection() {
   ASErr err = checkAIDocument(false);
   if (err && err != kNoDocument) return err;
   if (bcCtrlr && panelShown(bcPanel))
-    if (ASErr e = bcCtrlr->UpdateLiveBCUIItems(false)) return e;
+    if (ASErr e = bcCtrlr->UpdateLiveBCUIItems(bcCtrlr->paramsResetPending)) return e;
   if (khCtrlr && panelShown(khPanel)) {
     if (ASErr e = khCtrlr->SendAssignInfo(false)) return e;
     if (g->currentKHMode == quox::merge_mode::kSerial || g->currentKHMode == quox::merge_mode::kRecords)
@@ -249,6 +262,7 @@ ASErr QUOX4Plugin::notifyArtSelection() {
 }
 
 ASErr QUOX4Plugin::notifyFontList() {
+  quox::forgetFontChoices();
   if (!g->firstUseDone_f || !bcPanel || !bcCtrlr) return kNoErr;
   const ai_int16 kind = g->currentBCKind;
   if (panelShown(bcPanel)) {

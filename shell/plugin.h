@@ -16,6 +16,7 @@ class QUOX4Plugin : public Plugin {
   ASErr ShutdownPlugin(SPInterfaceMessage* message) override;
   ASErr SetGlobal(Plugin* plugin) override;
   ASErr Notify(AINotifierMessage* message) override;
+  ASErr NotificationsDelivered() override;
   ASErr GoMenuItem(AIMenuMessage* message) override;
   ASErr UpdateMenuItem(AIMenuMessage* message) override;
 

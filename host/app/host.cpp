@@ -239,6 +239,22 @@ ASErr Host::deliverNotifications() {
   // keeps answering its own notices is cut off rather than looping for ever.
   int budget = 1000;
   while (!s.notices.empty() && budget-- > 0) {
+    deliverQueuedNotices(budget, first);
+    if (!s.plugin.loaded) return first;
+    // The delivery is over once what the plug-in does at its end has caused no more notices.
+    SPMessageData done{};
+    ASErr err = sendMessage(kCallerAINotify, kSelectorAINotificationsDelivered, done);
+    commitDocumentCommand();
+    if (err && !first) first = err;
+    if (!s.plugin.loaded) return first;
+  }
+  s.notices.clear();
+  return first;
+}
+
+void Host::deliverQueuedNotices(int& budget, ASErr& first) {
+  HostState& s = *state_;
+  while (!s.notices.empty() && budget-- > 0) {
     QueuedNotice n = s.notices.front();
     s.notices.pop_front();
     std::vector<AINotifierHandle> targets;
@@ -252,11 +268,9 @@ ASErr Host::deliverNotifications() {
       ASErr err = sendMessage(kCallerAINotify, kSelectorAINotify, m.d);
       commitDocumentCommand();  // what a handler changed is one undo step
       if (err && !first) first = err;
-      if (!s.plugin.loaded) return first;
+      if (!s.plugin.loaded) return;
     }
   }
-  s.notices.clear();
-  return first;
 }
 
 ASErr Host::runEvent(const std::function<ASErr()>& event) {
@@ -273,12 +287,18 @@ ASErr Host::runEvent(const std::function<ASErr()>& event) {
   } catch (...) {
     err = kPluginThrewErr;  // a widget action or flyout procedure threw
   }
-  --s.eventDepth;
+  // The change the event's command makes and the selection it leaves are told in one
+  // delivery, the change first.
   try {
     if (outer) finishDocumentEvent(*this, before);
-    deliverNotifications();
   } catch (const std::bad_alloc&) {
     // Comparing a very large document before and after the event needs memory too.
+    if (!err) err = kOutOfMemoryErr;
+  }
+  --s.eventDepth;
+  try {
+    deliverNotifications();
+  } catch (const std::bad_alloc&) {
     if (!err) err = kOutOfMemoryErr;
   }
   return err;

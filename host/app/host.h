@@ -137,6 +137,8 @@ class Host {
   HostState& state();
 
  private:
+  // Sends the queued notices in order, those their handlers cause included.
+  void deliverQueuedNotices(int& budget, ASErr& first);
   std::unique_ptr<HostState> state_;
 };
 

@@ -64,6 +64,8 @@ ASErr Plugin::Message(const char* caller, const char* selector, void* message) {
     if (is(selector, kSelectorAIUpdateMenuItem)) return UpdateMenuItem(m);
   } else if (is(caller, kCallerAINotify) && is(selector, kSelectorAINotify)) {
     return Notify(static_cast<AINotifierMessage*>(message));
+  } else if (is(caller, kCallerAINotify) && is(selector, kSelectorAINotificationsDelivered)) {
+    return NotificationsDelivered();
   }
   return kSPUnimplementedError;
 }
@@ -85,6 +87,7 @@ ASErr Plugin::UnloadPlugin(SPInterfaceMessage*) { return kNoErr; }
 ASErr Plugin::ReloadPlugin(SPInterfaceMessage*) { return kNoErr; }
 ASErr Plugin::SetGlobal(Plugin*) { return kNoErr; }
 ASErr Plugin::Notify(AINotifierMessage*) { return kNoErr; }
+ASErr Plugin::NotificationsDelivered() { return kNoErr; }
 ASErr Plugin::GoMenuItem(AIMenuMessage*) { return kNoErr; }
 ASErr Plugin::UpdateMenuItem(AIMenuMessage*) { return kNoErr; }
 void Plugin::ReportError(ASErr, const char*, const char*, void*) {}

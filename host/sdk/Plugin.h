@@ -32,6 +32,8 @@ class Plugin {
   virtual ASErr ReloadPlugin(SPInterfaceMessage* message);
   virtual ASErr SetGlobal(Plugin* plugin);
   virtual ASErr Notify(AINotifierMessage* message);
+  // After the last notice of one delivery.
+  virtual ASErr NotificationsDelivered();
   virtual ASErr GoMenuItem(AIMenuMessage* message);
   virtual ASErr UpdateMenuItem(AIMenuMessage* message);
   // Called by the entry when a message failed; the default shows nothing.

@@ -48,6 +48,9 @@ inline constexpr const char* kSelectorAIGoMenuItem = "Go Menu Item";
 inline constexpr const char* kSelectorAIUpdateMenuItem = "Update Menu Item";
 inline constexpr const char* kCallerAINotify = "AI Notifier";
 inline constexpr const char* kSelectorAINotify = "Notify";
+// Sent once the notices of one delivery have all been sent, so that work several of them
+// ask for (a page shown again) is done once.
+inline constexpr const char* kSelectorAINotificationsDelivered = "Notifications Delivered";
 
 // The exported entry of a plug-in.
 using PluginMainFn = ASErr (*)(const char* caller, const char* selector, void* message);

@@ -73,6 +73,43 @@ TEST_F(LiveBarcodes, SelectingABarcodeReadsItsSettingsBackIntoThePage) {
   EXPECT_EQ(title("create"), "再生");
 }
 
+// A command that changes the document and the selection together: the page shows the
+// newly selected barcode's settings; a change alone still shows the page's record again.
+TEST_F(LiveBarcodes, ADocumentChangeShowsTheRecordAgainAndASelectionWithItReadsTheBarcode) {
+  openPage();
+  type("data1", "2468");
+  click("create");
+  AIArtHandle first = barcodes()[0];
+  select({});
+  click("live_f");
+  type("data1", "1111");
+  click("create");
+  ASSERT_EQ(barcodes().size(), 2u);
+  click("live_f");
+  select({first});
+  ASSERT_EQ(value("data1"), "2468");
+  AIArtHandle second = barcodes()[1] == first ? barcodes()[0] : barcodes()[1];
+  auto addPath = [] {
+    ArtObject* path = nullptr;
+    return host::currentDocument()->newArt(kPathArt, kPlaceAboveAll, nullptr, &path);
+  };
+  event([&] {
+    if (ASErr err = addPath()) return err;
+    host::deselectAll(*host::currentDocument());
+    host::setUserAttributes(second, kArtSelected, kArtSelected);
+    return kNoErr;
+  });
+  EXPECT_EQ(pstr(rec()->data), "1111");
+  EXPECT_EQ(value("data1"), "1111");
+  EXPECT_EQ(page()->selected_f, 1);
+  EXPECT_EQ(title("create"), "再生");
+
+  setPstr(rec()->data, "777");  // the record moved on without the page being told
+  event(addPath);
+  EXPECT_EQ(value("data1"), "777");
+  EXPECT_EQ(dataTag(second), "1111");
+}
+
 TEST_F(LiveBarcodes, TwoBarcodesSelectedCountAsNoneAndCreateMakesANewOne) {
   openPage();
   type("data1", "11");

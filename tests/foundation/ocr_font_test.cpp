@@ -117,6 +117,7 @@ class FontChoice : public ::testing::Test {
     gAlerts.clear();
     FakeFonts::romanDefault = "Helvetica";
     FakeFonts::japaneseDefault.clear();
+    forgetFontChoices();
   }
   void TearDown() override {
     sAIFont = saved;
@@ -124,6 +125,7 @@ class FontChoice : public ::testing::Test {
   }
   // Fonts by name; "OCR..." and "Helvetica" OpenType, "Arial..." TrueType.
   void list(std::vector<std::string> names) {
+    forgetFontChoices();  // what the host says when its font list changes
     FakeFonts::fonts.clear();
     for (const auto& n : names) {
       host::FontRecord r;

@@ -69,6 +69,7 @@ class FontList : public ::testing::Test {
     saved_ = sAIFont;
     sAIFont = &FakeFonts::suite;
     FakeFonts::failCount = false;
+    quox::forgetFontChoices();  // a new font list
     FakeFonts::fonts = {
         font("ZetaPro-Regular", "Zeta Pro", true, true),       font("Arial-Regular", "Arial", true, false),
         font("Courier", "Courier", false, false),              font("MissingFont-Bold", "Missing Font Bold", false, true, true),
