@@ -15,23 +15,23 @@ namespace {
 constexpr double kFieldMMPerPoint = 25.4 / 72.0;
 
 template <class T>
-T* fieldAt(void* record, const FieldSpec& f) {
+T* fieldAt(void* record, const FieldRow& f) {
   return reinterpret_cast<T*>(static_cast<char*>(record) + f.offset);
 }
 template <class T>
-const T* fieldAt(const void* record, const FieldSpec& f) {
+const T* fieldAt(const void* record, const FieldRow& f) {
   return reinterpret_cast<const T*>(static_cast<const char*>(record) + f.offset);
 }
 
 // A length-prefixed field as a whole 256-byte text, its length bounded by the field.
 struct FieldPStr {
   unsigned char text[256];
-  FieldPStr(const void* record, const FieldSpec& f) {
+  FieldPStr(const void* record, const FieldRow& f) {
     setPStr(text, pStrView(std::span(fieldAt<unsigned char>(record, f), f.size)));
   }
 };
 // A zero-terminated field's text, never read past the field.
-std::string fieldCStr(const void* record, const FieldSpec& f) {
+std::string fieldCStr(const void* record, const FieldRow& f) {
   return std::string(cStrView(std::span(fieldAt<char>(record, f), f.size)));
 }
 
@@ -51,7 +51,7 @@ int16_t fieldBlockCode(FieldForm form) {
 }
 
 // An older tag of a row with a legacy rule; false when the row reads as in the current format.
-bool readLegacyTag(AIArtHandle art, const char* name, const FieldSpec& f, void* record, ASErr* err) {
+bool readLegacyTag(AIArtHandle art, const char* name, const FieldRow& f, void* record, ASErr* err) {
   if (f.rules & kLegacyFixed) {
     int32_t fixed = 0;
     *err = getTagFixed(art, name, &fixed);
@@ -69,7 +69,7 @@ bool readLegacyTag(AIArtHandle art, const char* name, const FieldSpec& f, void* 
 
 // A length-prefixed text tag into its field, through a whole text so that the field is never
 // written past its end; the data form reports an absent tag through *missing when given.
-ASErr readPStrTag(AIArtHandle art, const char* name, const FieldSpec& f, void* record, uint8_t* missing) {
+ASErr readPStrTag(AIArtHandle art, const char* name, const FieldRow& f, void* record, uint8_t* missing) {
   FieldPStr text(record, f);
   uint8_t absent = 0;
   const ASErr err = f.form == FieldForm::DataPStr && missing ? getTagUCharWithCheck(art, name, text.text, &absent)
@@ -79,7 +79,7 @@ ASErr readPStrTag(AIArtHandle art, const char* name, const FieldSpec& f, void* r
   return err;
 }
 
-ASErr readCStrTag(AIArtHandle art, const char* name, const FieldSpec& f, void* record, uint8_t* missing) {
+ASErr readCStrTag(AIArtHandle art, const char* name, const FieldRow& f, void* record, uint8_t* missing) {
   char* field = fieldAt<char>(record, f);
   if (f.form == FieldForm::DataCStr && missing) return getTagCharWithCheck(art, name, field, f.size, missing);
   if (missing) *missing = 0;
@@ -95,14 +95,14 @@ ASErr forEachOrderedField(const FieldTable& t, const char* order, Fn fn) {
     const char* end = p;
     while (*end && *end != ' ') ++end;
     if (end == p) break;
-    if (const FieldSpec* f = t.find(std::string_view(p, size_t(end - p))))
+    if (const FieldRow* f = t.find(std::string_view(p, size_t(end - p))))
       if (ASErr err = fn(*f)) return err;
     p = end;
   }
   return kNoErr;
 }
 
-ASErr readOrderedTag(AIArtHandle art, void* record, const FieldSpec& f, const TagKeyFormat& format,
+ASErr readOrderedTag(AIArtHandle art, void* record, const FieldRow& f, const TagKeyFormat& format,
                      uint8_t* dataMissing) {
   if (f.rules & kNoTagRead) return kNoErr;
   uint8_t absent = 0;
@@ -115,7 +115,7 @@ ASErr readOrderedTag(AIArtHandle art, void* record, const FieldSpec& f, const Ta
   return err;
 }
 
-void readOrderedBlock(const char* block, void* record, const FieldSpec& f) {
+void readOrderedBlock(const char* block, void* record, const FieldRow& f) {
   if (!readBlockField(block, f, record) && (f.rules & kOptional)) setFieldDefault(record, f);
 }
 
@@ -123,7 +123,7 @@ void readOrderedBlock(const char* block, void* record, const FieldSpec& f) {
 
 void fieldFormDoesNotFitMember() { std::abort(); }
 
-ASErr writeTagField(AIArtHandle art, const FieldSpec& f, const void* record) {
+ASErr writeTagField(AIArtHandle art, const FieldRow& f, const void* record) {
   const char* k = f.key;
   switch (f.form) {
     case FieldForm::Flag: return setTagBool(art, k, *fieldAt<uint8_t>(record, f) != 0);
@@ -139,7 +139,7 @@ ASErr writeTagField(AIArtHandle art, const FieldSpec& f, const void* record) {
   return kBadParameterErr;
 }
 
-ASErr readTagField(AIArtHandle art, const TagKeyFormat& format, const FieldSpec& f, void* record,
+ASErr readTagField(AIArtHandle art, const TagKeyFormat& format, const FieldRow& f, void* record,
                    uint8_t* missing) {
   char name[80] = {};
   tagKeyName(format, f.key, name, sizeof name);
@@ -164,7 +164,7 @@ ASErr readTagField(AIArtHandle art, const TagKeyFormat& format, const FieldSpec&
   return kBadParameterErr;
 }
 
-void writeBlockField(char* block, const FieldSpec& f, const void* record) {
+void writeBlockField(char* block, const FieldRow& f, const void* record) {
   switch (f.form) {
     case FieldForm::RealMM: {
       const double mm = *fieldAt<double>(record, f) * kFieldMMPerPoint;
@@ -183,7 +183,7 @@ void writeBlockField(char* block, const FieldSpec& f, const void* record) {
   }
 }
 
-bool readBlockField(const char* block, const FieldSpec& f, void* record) {
+bool readBlockField(const char* block, const FieldRow& f, void* record) {
   if (f.form != FieldForm::RealMM)
     return getTagValue_fromBlockData(block, f.key, fieldBlockCode(f.form), fieldAt<char>(record, f), f.size);
   double mm = 0;
@@ -192,7 +192,7 @@ bool readBlockField(const char* block, const FieldSpec& f, void* record) {
   return true;
 }
 
-void setFieldDefault(void* record, const FieldSpec& f) {
+void setFieldDefault(void* record, const FieldRow& f) {
   switch (f.form) {
     case FieldForm::Flag: *fieldAt<uint8_t>(record, f) = static_cast<uint8_t>(f.dflt); break;
     case FieldForm::Short: *fieldAt<int16_t>(record, f) = static_cast<int16_t>(f.dflt); break;
@@ -207,35 +207,35 @@ void setFieldDefault(void* record, const FieldSpec& f) {
 }
 
 ASErr writeTagFields(AIArtHandle art, const void* record, const FieldTable& t, const char* order) {
-  return forEachOrderedField(t, order, [&](const FieldSpec& f) { return writeTagField(art, f, record); });
+  return forEachOrderedField(t, order, [&](const FieldRow& f) { return writeTagField(art, f, record); });
 }
 
 ASErr readTagFields(AIArtHandle art, void* record, const FieldTable& t, const char* order,
                     const TagKeyFormat& format, uint8_t* dataMissing) {
   return forEachOrderedField(t, order,
-                    [&](const FieldSpec& f) { return readOrderedTag(art, record, f, format, dataMissing); });
+                    [&](const FieldRow& f) { return readOrderedTag(art, record, f, format, dataMissing); });
 }
 
 void writeBlockFields(char* block, const void* record, const FieldTable& t, const char* order) {
-  forEachOrderedField(t, order, [&](const FieldSpec& f) {
+  forEachOrderedField(t, order, [&](const FieldRow& f) {
     writeBlockField(block, f, record);
     return kNoErr;
   });
 }
 
 void writeBlockFields(char* block, const void* record, const FieldTable& t) {
-  for (const FieldSpec& f : t) writeBlockField(block, f, record);
+  for (const FieldRow& f : t) writeBlockField(block, f, record);
 }
 
 void readBlockFields(const char* block, void* record, const FieldTable& t, const char* order) {
-  forEachOrderedField(t, order, [&](const FieldSpec& f) {
+  forEachOrderedField(t, order, [&](const FieldRow& f) {
     readOrderedBlock(block, record, f);
     return kNoErr;
   });
 }
 
 void readBlockFields(const char* block, void* record, const FieldTable& t) {
-  for (const FieldSpec& f : t) readOrderedBlock(block, record, f);
+  for (const FieldRow& f : t) readOrderedBlock(block, record, f);
 }
 
 }  // namespace quox

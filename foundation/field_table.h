@@ -51,7 +51,7 @@ constexpr size_t fieldFormBytes(FieldForm form) {
 // compiled then does not compile.
 [[noreturn]] void fieldFormDoesNotFitMember();
 
-struct FieldSpec {
+struct FieldRow {
   const char* key;
   FieldForm form;
   size_t offset;  // in the record
@@ -59,7 +59,7 @@ struct FieldSpec {
   uint8_t rules = kRequired;
   double dflt = 0;
 
-  constexpr FieldSpec(const char* key, FieldForm form, size_t offset, size_t size, uint8_t rules = kRequired,
+  constexpr FieldRow(const char* key, FieldForm form, size_t offset, size_t size, uint8_t rules = kRequired,
                       double dflt = 0)
       : key(key), form(form), offset(offset), size(size), rules(rules), dflt(dflt) {
     const size_t bytes = fieldFormBytes(form);
@@ -70,30 +70,30 @@ struct FieldSpec {
 // One table row: record type, key, FieldForm name, member (may be nested: font.fontSize),
 // then, when the key may be missing, its FieldRule and the default it gives.
 #define QUOX_FIELD(R, key, form, member, ...)                                                  \
-  ::quox::FieldSpec {                                                                          \
+  ::quox::FieldRow {                                                                          \
     key, ::quox::FieldForm::form, offsetof(R, member), sizeof(((R*)nullptr)->member) __VA_OPT__(, ) \
         __VA_ARGS__                                                                             \
   }
 
 // The rows of a record's table.
 struct FieldTable {
-  const FieldSpec* fields = nullptr;
+  const FieldRow* fields = nullptr;
   size_t count = 0;
 
   constexpr FieldTable() = default;
-  constexpr FieldTable(const FieldSpec* rows, size_t n) : fields(rows), count(n) {}
+  constexpr FieldTable(const FieldRow* rows, size_t n) : fields(rows), count(n) {}
   template <size_t N>
-  constexpr FieldTable(const FieldSpec (&rows)[N]) : fields(rows), count(N) {}
+  constexpr FieldTable(const FieldRow (&rows)[N]) : fields(rows), count(N) {}
   template <size_t N>
-  constexpr FieldTable(const std::array<FieldSpec, N>& rows) : fields(rows.data()), count(N) {}
+  constexpr FieldTable(const std::array<FieldRow, N>& rows) : fields(rows.data()), count(N) {}
 
-  constexpr const FieldSpec* begin() const { return fields; }
-  constexpr const FieldSpec* end() const { return fields + count; }
+  constexpr const FieldRow* begin() const { return fields; }
+  constexpr const FieldRow* end() const { return fields + count; }
   // The row of a key; null when the table has none.
-  constexpr const FieldSpec* find(std::string_view key) const {
+  constexpr const FieldRow* find(std::string_view key) const {
     // Keys are a character or two: the first tells nearly every row apart without
     // measuring the row's key (a page reads some forty fields back from each barcode).
-    for (const FieldSpec& f : *this)
+    for (const FieldRow& f : *this)
       if (!key.empty() && f.key[0] == key[0] && key == f.key) return &f;
     return nullptr;
   }
@@ -101,7 +101,7 @@ struct FieldTable {
 
 // The row of a key in a table made when compiled; null when it has none.
 template <size_t N>
-constexpr const FieldSpec* findField(const FieldSpec (&fields)[N], std::string_view key) {
+constexpr const FieldRow* findField(const FieldRow (&fields)[N], std::string_view key) {
   return FieldTable(fields).find(key);
 }
 
@@ -109,8 +109,8 @@ constexpr const FieldSpec* findField(const FieldSpec (&fields)[N], std::string_v
 // field by field (the factory values go through one at every start), and looking each key
 // up by name there costs more than the rest of the block.
 template <size_t N, size_t M>
-constexpr auto fieldsInOrder(const FieldSpec (&fields)[N], const char* const (&order)[M]) {
-  std::array<const FieldSpec*, M> out{};
+constexpr auto fieldsInOrder(const FieldRow (&fields)[N], const char* const (&order)[M]) {
+  std::array<const FieldRow*, M> out{};
   for (size_t i = 0; i < M; ++i) out[i] = findField(fields, order[i]);
   return out;
 }
@@ -118,18 +118,18 @@ constexpr auto fieldsInOrder(const FieldSpec (&fields)[N], const char* const (&o
 // --- one field ---------------------------------------------------------------------------------
 
 // The tag of one field under its bare key (the current format).
-ASErr writeTagField(AIArtHandle art, const FieldSpec& f, const void* record);
+ASErr writeTagField(AIArtHandle art, const FieldRow& f, const void* record);
 // The tag of one field under the key's name in `format`; older tags of a kLegacyFixed or
 // kLegacyBearer row are converted. When `missing` is given, an absent data text sets it and
 // returns 0 (the field unchanged); otherwise an absent tag is the host's failure.
-ASErr readTagField(AIArtHandle art, const TagKeyFormat& format, const FieldSpec& f, void* record,
+ASErr readTagField(AIArtHandle art, const TagKeyFormat& format, const FieldRow& f, void* record,
                    uint8_t* missing = nullptr);
 // One preset line.
-void writeBlockField(char* block, const FieldSpec& f, const void* record);
+void writeBlockField(char* block, const FieldRow& f, const void* record);
 // False when the key is absent or does not parse (the field is unchanged).
-bool readBlockField(const char* block, const FieldSpec& f, void* record);
+bool readBlockField(const char* block, const FieldRow& f, void* record);
 // The field takes its row's default (a text is emptied).
-void setFieldDefault(void* record, const FieldSpec& f);
+void setFieldDefault(void* record, const FieldRow& f);
 
 // --- a key order (space-separated keys; keys the table has not are passed over) ---------------
 

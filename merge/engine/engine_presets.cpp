@@ -17,7 +17,7 @@ using LayRecord = _Params_Lay_;
 
 // Keys M, N and O are not used by this block. Keys from K on take their defaults when
 // absent; A to J stay as they are.
-constexpr FieldSpec kLayFields[] = {
+constexpr FieldRow kLayFields[] = {
     QUOX_FIELD(LayRecord, "A", Real, hrzUSize),
     QUOX_FIELD(LayRecord, "B", Real, vrtUSize),
     QUOX_FIELD(LayRecord, "C", Real, hrzSpan),

@@ -35,7 +35,7 @@ using SerialRecord = _Params_Lay_;
 
 // The serial block has no keys K and Z. Keys from M on take their defaults when absent;
 // A to L stay as they are.
-constexpr FieldSpec kSbcFields[] = {
+constexpr FieldRow kSbcFields[] = {
     QUOX_FIELD(SerialRecord, "A", Real, hrzUSize),
     QUOX_FIELD(SerialRecord, "B", Real, vrtUSize),
     QUOX_FIELD(SerialRecord, "C", Real, hrzSpan),

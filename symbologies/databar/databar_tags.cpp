@@ -108,11 +108,11 @@ using RSS = _Params_RSS_;
 
 // How each stored field is held and written; the kind's key names it (fieldOf). Older tags
 // hold the first text's size, tracking and scaling as 16.16 fixed values.
-struct FieldRow {
+struct DataBarFieldRow {
   F field;
-  FieldSpec spec;
+  FieldRow row;
 };
-constexpr FieldRow kRows[] = {
+constexpr DataBarFieldRow kRows[] = {
     {F::TextF, QUOX_FIELD(RSS, "", Flag, text_f)},
     {F::HeightKind, QUOX_FIELD(RSS, "", Short, heightKind)},
     {F::Height, QUOX_FIELD(RSS, "", Real, height)},
@@ -166,12 +166,12 @@ constexpr FieldRow kRows[] = {
 
 // The row of a field under the kind's key; none for the keys that stand for no field of their
 // own (the old text position, the fixed reference height and factor).
-std::optional<FieldSpec> rowOf(F f, const std::string& key) {
-  for (const FieldRow& row : kRows)
+std::optional<FieldRow> rowOf(F f, const std::string& key) {
+  for (const DataBarFieldRow& row : kRows)
     if (row.field == f) {
-      FieldSpec spec = row.spec;
-      spec.key = key.c_str();
-      return spec;
+      FieldRow found = row.row;
+      found.key = key.c_str();
+      return found;
     }
   return std::nullopt;
 }
@@ -196,7 +196,7 @@ ASErr writeTag(AIArtHandle art, const _Params_RSS_* r, F f, const std::string& k
     case F::Factor: return setTagAIReal(art, key.c_str(), kDefaultFactor);
     default: break;
   }
-  const std::optional<FieldSpec> row = rowOf(f, key);
+  const std::optional<FieldRow> row = rowOf(f, key);
   return row ? writeTagField(art, *row, r) : kNoErr;
 }
 
@@ -225,7 +225,7 @@ struct TagReader {
   }
   // A required tag: its absence ends the reading with the host's status.
   ASErr plain(const std::string& key, F f) {
-    const std::optional<FieldSpec> row = rowOf(f, key);
+    const std::optional<FieldRow> row = rowOf(f, key);
     return row ? readTagField(art, format, *row, r) : kNoErr;
   }
   // An optional tag: absent, the field takes `fallback` (a function of the record).
@@ -319,7 +319,7 @@ void setBlock(RSSKind kind, char* block, const _Params_RSS_* record) {
   _Params_RSS_ r = *record;
   setHeader_toBlockData(block, r.head.presetName);
   for (const std::string& key : split(kSequences[kindIndex(kind)].presetWrite)) {
-    if (const std::optional<FieldSpec> row = rowOf(fieldOf(kind, key), key)) writeBlockField(block, *row, &r);
+    if (const std::optional<FieldRow> row = rowOf(fieldOf(kind, key), key)) writeBlockField(block, *row, &r);
   }
   setPresetBlockDataBCColor(block, &r.head);
 }
@@ -331,7 +331,7 @@ struct BlockReader {
   ai_int16 index;
 
   bool get(const std::string& key, F f) {
-    const std::optional<FieldSpec> row = rowOf(f, key);
+    const std::optional<FieldRow> row = rowOf(f, key);
     return row && readBlockField(block, *row, r);
   }
   double factor() {

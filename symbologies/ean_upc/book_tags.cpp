@@ -18,7 +18,7 @@ namespace {
 
 using B = _Params_BOOK_;
 
-constexpr FieldSpec kFields[] = {
+constexpr FieldRow kFields[] = {
     QUOX_FIELD(B, "A", Flag, isbnPut_f),        QUOX_FIELD(B, "B", Flag, jan2Put_f),
     QUOX_FIELD(B, "C", Real, scale),          QUOX_FIELD(B, "F", Real, widthAdjust),
     QUOX_FIELD(B, "G", Real, dataBarHeight),  QUOX_FIELD(B, "H", Real, leftMargin),
@@ -53,7 +53,7 @@ constexpr FieldSpec kFields[] = {
     QUOX_FIELD(B, "A4", Flag, textOverprint_f),
 };
 
-const FieldSpec* field(const char* key) { return findField(kFields, key); }
+const FieldRow* field(const char* key) { return findField(kFields, key); }
 
 // Writer order; "O", "R", "S", "Y" and "d" are converted values, "#" the colour keys of a block.
 constexpr const char* kTagOrder[] = {"A", "B", "C", "F", "G", "H", "I", "J", "K", "L", "M", "M0", "N", "O", "P",

@@ -20,7 +20,7 @@ using quox::pStrView;
 using quox::setCStr;
 using quox::setPStr;
 // The field tables, likewise.
-using quox::FieldSpec;
+using quox::FieldRow;
 
 // A 16.16 fixed tag of an older barcode as a real.
 ASErr readTagFixedAsReal(AIArtHandle art, const TagKeyFormat& format, const char* key, double* value);

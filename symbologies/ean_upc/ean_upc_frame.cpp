@@ -28,7 +28,7 @@ namespace {
 using R = _Params_EANUPC_;
 
 // Every stored field, in the order the tag writer writes them.
-constexpr FieldSpec kFields[] = {
+constexpr FieldRow kFields[] = {
     QUOX_FIELD(R, "A", Flag, text_f),           QUOX_FIELD(R, "B", Short, heightKind),
     QUOX_FIELD(R, "C", Real, height),         QUOX_FIELD(R, "D", Real, scale),
     QUOX_FIELD(R, "E", Real, widthAdjust),    QUOX_FIELD(R, "F", Short, addonKind),
@@ -50,8 +50,8 @@ constexpr FieldSpec kFields[] = {
     QUOX_FIELD(R, "A4", Flag, textOverprint_f),
 };
 
-const FieldSpec& field(const char* key) {
-  const FieldSpec* f = findField(kFields, key);
+const FieldRow& field(const char* key) {
+  const FieldRow* f = findField(kFields, key);
   return f ? *f : kFields[0];  // every key asked for is in the table
 }
 
@@ -318,7 +318,7 @@ ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, R* r, AIArtHandle frameA
 ASErr setTagParamsEanUpc(const EanUpcKindInfo& info, AIArtHandle art, const R* r) {
   if (!r) return kNoErr;
   if (ASErr err = setKindTag(art, rowOf(info))) return err;
-  for (const FieldSpec& f : kFields)
+  for (const FieldRow& f : kFields)
     if (ASErr err = writeTagField(art, f, r)) return err;
   return setTagBCColorParams(art, &r->head);
 }
@@ -341,13 +341,13 @@ ASErr getTagParamsEanUpc(const EanUpcKindInfo& info, AIArtHandle art, R* r, bool
 void setPresetBlockDataEanUpc(char* block, const R* r) {
   if (!block || !r) return;
   setHeader_toBlockData(block, r->head.presetName);
-  for (const FieldSpec* f : kBlockFields) writeBlockField(block, *f, r);
+  for (const FieldRow* f : kBlockFields) writeBlockField(block, *f, r);
   setPresetBlockDataBCColor(block, &r->head);
 }
 
 void getPresetBlockDataEanUpc(const EanUpcKindInfo& info, const char* block, R* r, ai_int16 index) {
   if (!block || !r) return;
-  for (const FieldSpec* f : kBlockFields) readBlockField(block, *f, r);
+  for (const FieldRow* f : kBlockFields) readBlockField(block, *f, r);
   double older = 0;
   if (!getTagValue_fromBlockData(block, "i", kPresetDouble, &older, sizeof older) &&
       getTagValue_fromBlockData(block, "I", kPresetDouble, &older, sizeof older))

@@ -26,7 +26,7 @@ using Z = _Params_MAGZ_;
 
 const SymbologyKind& magzRow() { return symbologyOf(BarcodeKind::Magazine); }
 
-constexpr FieldSpec kFields[] = {
+constexpr FieldRow kFields[] = {
     QUOX_FIELD(Z, "B", Short, heightKind),       QUOX_FIELD(Z, "C", Real, height),
     QUOX_FIELD(Z, "D", Real, scale),           QUOX_FIELD(Z, "E", Real, widthAdjust),
     QUOX_FIELD(Z, "F", Short, addonKind),        QUOX_FIELD(Z, "G", Real, dataBarHeight),
@@ -52,8 +52,8 @@ constexpr FieldSpec kFields[] = {
     QUOX_FIELD(Z, "A4", Flag, textOverprint_f),
 };
 
-const FieldSpec& field(const char* key) {
-  const FieldSpec* f = findField(kFields, key);
+const FieldRow& field(const char* key) {
+  const FieldRow* f = findField(kFields, key);
   return f ? *f : kFields[0];  // every key asked for is in the table
 }
 
@@ -344,7 +344,7 @@ void setPresetBlockData_MAGZ(char* block, const void* record) {
 void getPresetBlockData_MAGZ(const char* block, void* record, ai_int16 index) {
   auto* r = static_cast<quox::_Params_MAGZ_*>(record);
   if (!block || !r) return;
-  for (const FieldSpec& f : kFields) readBlockField(block, f, r);
+  for (const FieldRow& f : kFields) readBlockField(block, f, r);
   if (!readBlockField(block, field("Q0"), r) || index == -2) r->frameOpacity = 0;
   if (!readBlockField(block, field("S0"), r)) r->font.fontFormat = -1;
   if (!readBlockField(block, field("s0"), r)) r->zasshiCodeFont.fontFormat = -1;

@@ -18,7 +18,7 @@ namespace {
 
 using R = _Params_NW7_;
 
-constexpr FieldSpec kFields[] = {
+constexpr FieldRow kFields[] = {
     QUOX_FIELD(R, "A", Flag, text_f),
     QUOX_FIELD(R, "B", Short, heightKind),
     QUOX_FIELD(R, "C", Real, height),

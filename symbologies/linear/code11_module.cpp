@@ -18,7 +18,7 @@ namespace {
 using R = _Params_CODE11_;
 constexpr double kFactoryGap = 0.254;
 
-constexpr FieldSpec kFields[] = {
+constexpr FieldRow kFields[] = {
     QUOX_FIELD(R, "A", Flag, text_f),
     QUOX_FIELD(R, "B", Short, heightKind),
     QUOX_FIELD(R, "C", Real, height),

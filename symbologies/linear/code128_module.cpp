@@ -25,7 +25,7 @@ constexpr const char* kGS1Sample = "(01)04901234567894(17)060721(30)05(10)XYZ";
 constexpr const char* kPaymentSample = "(91)912345-0123456789012345678901250821-0-999999-3";
 constexpr int16_t kCode128Code = 11, kGS1128Code = 12;
 
-constexpr FieldSpec kFields[] = {
+constexpr FieldRow kFields[] = {
     QUOX_FIELD(R, "A", Flag, text_f),
     QUOX_FIELD(R, "B", Short, heightKind),
     QUOX_FIELD(R, "C", Real, height),

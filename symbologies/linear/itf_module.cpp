@@ -21,7 +21,7 @@ namespace {
 using R = _Params_ITF_;
 constexpr double kDefaultCapHeight = 16.214173228346457;  // 5.72 mm in points
 
-constexpr FieldSpec kFields[] = {
+constexpr FieldRow kFields[] = {
     QUOX_FIELD(R, "A", Flag, text_f),
     QUOX_FIELD(R, "B", Short, heightKind),
     QUOX_FIELD(R, "C", Real, height),

@@ -21,7 +21,7 @@ constexpr double kPOSTFontHeight = 3.6, kPostNetFontHeight = 3.175;
 
 // Both records under the same keys; the rows C to F are the kind's four bar fields.
 template <class R>
-constexpr std::array<FieldSpec, 27> postalFields(FieldSpec c, FieldSpec d, FieldSpec e, FieldSpec f) {
+constexpr std::array<FieldRow, 27> postalFields(FieldRow c, FieldRow d, FieldRow e, FieldRow f) {
   return {{QUOX_FIELD(R, "A", Real, scale),
            QUOX_FIELD(R, "B", Real, widthAdjust),
            c,

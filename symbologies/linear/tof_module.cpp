@@ -39,7 +39,7 @@ const SymbologyKind& kindRow(TOFKind k) { return symbologyOf(info(k).kind); }
 
 // Interleaved reads its bearer style as a short in both formats; the others read
 // an older flag.
-constexpr std::array<FieldSpec, 33> tofFields(uint8_t bearerRule) {
+constexpr std::array<FieldRow, 33> tofFields(uint8_t bearerRule) {
   return {{QUOX_FIELD(R, "A", Flag, text_f),
            QUOX_FIELD(R, "B", Short, heightKind),
            QUOX_FIELD(R, "C", Real, height),

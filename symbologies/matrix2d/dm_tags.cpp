@@ -15,7 +15,7 @@ namespace {
 using R = _Params_DataMatrix_;
 constexpr double kDefaultLeading = 1.2;
 
-constexpr FieldSpec kFields[] = {
+constexpr FieldRow kFields[] = {
     QUOX_FIELD(R, "A", Flag, GS1DataMatrix_f),
     QUOX_FIELD(R, "B", Short, symbolShape),
     QUOX_FIELD(R, "C", Short, squareSymbolSize),
@@ -53,7 +53,7 @@ constexpr char kTagOrder[] = "A B C D E F G H I J J0 K L M N P Q Q0 R S T U V W 
 constexpr char kBlockOrder[] = "A B C D E F G H I J0 J K L M N P Q Q0 R S T U V W a b c d A3 A4";
 
 const SymbologyKind& kind() { return symbologyOf(BarcodeKind::DataMatrix); }
-const FieldSpec& field(const char* key) { return *kTable.find(key); }
+const FieldRow& field(const char* key) { return *kTable.find(key); }
 
 void setData(R* record, const char* text) {
   std::strncpy(record->data, text, sizeof record->data - 1);

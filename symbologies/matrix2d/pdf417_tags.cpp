@@ -10,7 +10,7 @@ namespace quox {
 namespace {
 
 using R = _Params_PDF417_;
-constexpr FieldSpec kFields[] = {
+constexpr FieldRow kFields[] = {
     QUOX_FIELD(R, "A", Short, symbolRowCount),
     QUOX_FIELD(R, "B", Short, symbolColumnCount),
     QUOX_FIELD(R, "C", Short, errorLevel),

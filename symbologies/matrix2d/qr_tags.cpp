@@ -24,7 +24,7 @@ namespace {
 // in millimetres) and the reverse and overprint flags. The font face, index and size keep the
 // record's when missing from a tag, and a missing index gives the default font: read by hand.
 template <typename R>
-constexpr std::array<FieldSpec, 20> sharedFields() {
+constexpr std::array<FieldRow, 20> sharedFields() {
   return {{
       QUOX_FIELD(R, "J", Short, mode, kNoTagRead),
       QUOX_FIELD(R, "I", Short, quietModuleWidth),
@@ -50,20 +50,20 @@ constexpr std::array<FieldSpec, 20> sharedFields() {
 }
 
 template <size_t N, size_t M, size_t... I>
-constexpr std::array<FieldSpec, N + M> joinRows(const std::array<FieldSpec, N>& own,
-                                                const std::array<FieldSpec, M>& shared, std::index_sequence<I...>) {
+constexpr std::array<FieldRow, N + M> joinRows(const std::array<FieldRow, N>& own,
+                                                const std::array<FieldRow, M>& shared, std::index_sequence<I...>) {
   // The kind's own rows first: a key found there wins over the shared row of that key.
   return {{(I < N ? own[I] : shared[I - N])...}};
 }
 
 template <typename R, size_t N>
-constexpr std::array<FieldSpec, N + 20> kindFields(const std::array<FieldSpec, N>& own) {
+constexpr std::array<FieldRow, N + 20> kindFields(const std::array<FieldRow, N>& own) {
   return joinRows(own, sharedFields<R>(), std::make_index_sequence<N + 20>{});
 }
 
 using QR = _Params_QR_;
 // A QR Code preset block lacking "a" or "S" keeps the record's; tags lacking them take the defaults.
-constexpr auto kQRFields = kindFields<QR>(std::array<FieldSpec, 19>{{
+constexpr auto kQRFields = kindFields<QR>(std::array<FieldRow, 19>{{
     QUOX_FIELD(QR, "A", Short, type),
     QUOX_FIELD(QR, "B", Short, errorLevel),
     QUOX_FIELD(QR, "C", Short, versionModel1),
@@ -87,7 +87,7 @@ constexpr auto kQRFields = kindFields<QR>(std::array<FieldSpec, 19>{{
 constexpr FieldTable kQRTable{kQRFields};
 
 using MQR = _Params_MicroQR_;
-constexpr auto kMicroQRFields = kindFields<MQR>(std::array<FieldSpec, 6>{{
+constexpr auto kMicroQRFields = kindFields<MQR>(std::array<FieldRow, 6>{{
     QUOX_FIELD(MQR, "B", Short, errorLevel),
     QUOX_FIELD(MQR, "C", Short, version),
     QUOX_FIELD(MQR, "H", DataCStr, data),
@@ -175,7 +175,7 @@ void readBlockModuleSize(const char* block, const FieldTable& t, void* r, double
   if (getTagValue_fromBlockData(block, "G", kPresetDouble, &mm, sizeof mm)) *size = mm * qr::kPointsPerMM;
 }
 
-const FieldSpec& qrField(const char* key) { return *kQRTable.find(key); }
+const FieldRow& qrField(const char* key) { return *kQRTable.find(key); }
 
 ASErr readQRSettings(AIArtHandle art, const TagKeyFormat& fmt, QR* r) {
   if (ASErr err = readEveryTag(art, fmt, kQRTable, r, {"A", "B", "C", "D", "F", "I", "K"})) return err;

@@ -42,7 +42,7 @@ struct Rec {
   int16_t ownRead = 0;
 };
 
-constexpr FieldSpec kRows[] = {
+constexpr FieldRow kRows[] = {
     QUOX_FIELD(Rec, "A", Flag, flag),
     QUOX_FIELD(Rec, "B", Short, shortValue),
     QUOX_FIELD(Rec, "C", Long, longValue),
@@ -66,7 +66,7 @@ constexpr FieldTable kTable{kRows};
 static_assert(kTable.find("A0") == &kRows[16] && kTable.find("Z") == nullptr);
 static_assert(fieldsInOrder(kRows, {"G", "A"})[1] == &kRows[0]);
 
-const FieldSpec& row(const char* key) { return *kTable.find(key); }
+const FieldRow& row(const char* key) { return *kTable.find(key); }
 
 std::string blockLine(const std::string& block, const char* key) {
   const std::string start = std::string(key) + "\t";
