@@ -99,7 +99,7 @@ const void* pageTagRecord(int16_t symbologyCode, int mergeFlag) {
 ArtWorkArea pageArtArea() {
   return {&g->replaceBCArt,  &g->liveBCArt,  &g->currentSymbologyCode,
           g->longOCRText,    g->textBuffer4, pageTagRecord,
-          oldOriginWithBearerbarPreference()};
+          oldOriginWithBearerbarPreference(), clearPublishedCode};
 }
 
 MadeCode pageShownCode() { return madeFromComposed(publishedComposedCode(), {}); }

@@ -52,7 +52,15 @@ struct ArtWorkArea {
   // The preference "old origin with bearer bars", which the caller reads from the
   // plug-in's preferences record.
   bool oldOriginWithBearerbar = false;
+  // Told when a regeneration in place finds that the record's data no longer make a code:
+  // the page then stops showing its last code. Null: nothing to tell (the data merge).
+  void (*codeGone)() = nullptr;
 };
+
+// Tells the area's owner that the record no longer makes a code.
+inline void tellCodeGone(const ArtWorkArea& area) {
+  if (area.codeGone) area.codeGone();
+}
 
 // The state a generation of a code builds on in an area (the code recorded as its current one).
 ArtBuildState artBuildStateIn(const ArtWorkArea& area, int16_t symbologyCode, int mergeFlag);

@@ -76,7 +76,7 @@ ASErr regenerate(_Params_RSS_* r, AIArtHandle location, const MadeCode& shown, c
   char cdText[4] = {};
   const DataBarCode code = makeup(r, cdText);
   if (!code) {
-    clearPublishedCode();  // the page's data no longer make a code
+    tellCodeGone(area);  // the data no longer make a code
     return -1;
   }
   return buildInArea(area, symbologyCode, 0,

@@ -183,7 +183,7 @@ ASErr generateBarcode_BOOK(quox::_Params_BOOK_* r, AIArtHandle frameArt, const q
   char cd[11], part1[11], part2[11];
   const quox::ComposedCode code = makeupCode_BOOK(r, cd, part1, part2);
   if (!code) {
-    quox::clearPublishedCode();  // the page's data no longer make a code
+    quox::tellCodeGone(area);  // the data no longer make a code
     return -1;
   }
   return quox::buildInArea(area, bookRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {

@@ -307,7 +307,7 @@ ASErr generateBarcodeEanUpc(const EanUpcKindInfo& info, R* r, AIArtHandle frameA
   char cdText[2];
   const ComposedCode code = makeupCodeEanUpc(info, r, cdText);
   if (!code) {
-    clearPublishedCode();  // the page's data no longer make a code
+    tellCodeGone(area);  // the data no longer make a code
     return -1;
   }
   return buildInArea(area, rowOf(info).symbologyCode, 0, [&](ArtBuildState& state) {

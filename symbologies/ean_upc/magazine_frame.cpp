@@ -244,7 +244,7 @@ ASErr generateBarcode_MAGZ(quox::_Params_MAGZ_* r, AIArtHandle frameArt, const q
   char cd[2];
   const quox::ComposedCode code = makeupCode_MAGZ(r, cd);
   if (!code) {
-    quox::clearPublishedCode();  // the page's data no longer make a code
+    quox::tellCodeGone(area);  // the data no longer make a code
     return -1;
   }
   return quox::buildInArea(area, magzRow().symbologyCode, 0, [&](quox::ArtBuildState& state) {

@@ -104,7 +104,7 @@ ASErr generateLinearBarcode(void* record, AIArtHandle frameArt, const MadeCode& 
     if (ASErr err = getOutputLocation(nullptr, &matrix)) return err;
   const ComposedCode code = makeup(record);
   if (!code) {
-    clearPublishedCode();  // the page's data no longer make a code
+    tellCodeGone(area);  // the data no longer make a code
     return kInvalidDataErr;
   }
   return buildInArea(area, symbologyCode, 0,

@@ -94,7 +94,7 @@ ASErr generateBarcode_DataMatrix(_Params_DataMatrix_* record, AIArtHandle locati
   if (ASErr err = placement_2D(location, kSymbologyCode_DataMatrix, &matrix)) return err;
   const DataMatrixCode code = makeupCode_DataMatrix(record);
   if (!code) {
-    clearPublishedCode();  // the page's data no longer make a code
+    tellCodeGone(area);  // the data no longer make a code
     return -1;
   }
   return buildInArea(area, kSymbologyCode_DataMatrix, 0, [&](ArtBuildState& state) {

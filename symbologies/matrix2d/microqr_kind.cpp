@@ -127,7 +127,7 @@ ASErr generateBarcode_MicroQR(_Params_MicroQR_* r, AIArtHandle location, const M
   if (ASErr err = qr::regenerationMatrix(location, kMicroQRSymbologyCode, &matrix)) return err;
   const QRCode code = typedCode(r);
   if (!code) {
-    clearPublishedCode();  // the page's data no longer make a code
+    tellCodeGone(area);  // the data no longer make a code
     return qr::kErrEncode;
   }
   return buildInArea(area, kMicroQRSymbologyCode, 0, [&](ArtBuildState& state) {

@@ -85,7 +85,7 @@ ASErr generateBarcode_PDF417(_Params_PDF417_* record, AIArtHandle location, cons
   if (ASErr err = placement_2D(location, kSymbologyCode_PDF417, &matrix)) return err;
   const PDF417Code code = makeupCode_PDF417(record);
   if (!code) {
-    clearPublishedCode();  // the page's data no longer make a code
+    tellCodeGone(area);  // the data no longer make a code
     return -1;
   }
   return buildInArea(area, kSymbologyCode_PDF417, 0, [&](ArtBuildState& state) {

@@ -170,7 +170,7 @@ ASErr generateBarcode_QR(_Params_QR_* r, AIArtHandle location, const MadeCode& s
   if (ASErr err = qr::regenerationMatrix(location, kQRSymbologyCode, &matrix)) return err;
   const QRCode code = typedCode(r);
   if (!code) {
-    clearPublishedCode();  // the page's data no longer make a code
+    tellCodeGone(area);  // the data no longer make a code
     return qr::kErrEncode;
   }
   return buildInArea(area, kQRSymbologyCode, 0,

@@ -316,19 +316,26 @@ TEST_F(PluginKinds, GenerationDrawsTheCodeItIsGivenNotTheOneMadeUpLast) {
 // The in-place generation the page runs decides from the code it is shown, not from
 // what the global block last published: a code not ready draws nothing though the
 // block holds a composed code, a ready one is drawn though the block holds none.
+// Data into a record as the kind's page holds them: the QR pages also keep the text as
+// typed, which their generation in place encodes again.
+bool enterPageData(const SymbologyKind& row, void* r, const char* data) {
+  if (!quox::enterMergeData(row.symbologyCode, r, data)) return false;
+  if (row.panelKind == quox::panelKindOf(quox::BarcodeKind::QR))
+    std::snprintf(static_cast<quox::_Params_QR_*>(r)->dataUTF8, quox::kQRDataUTF8FieldSize, "%s", data);
+  if (row.panelKind == quox::panelKindOf(quox::BarcodeKind::MicroQR))
+    std::snprintf(static_cast<quox::_Params_MicroQR_*>(r)->dataUTF8, quox::kQRDataUTF8FieldSize, "%s", data);
+  return true;
+}
+
+int gCodeGoneCount = 0;
+
 TEST_F(PluginKinds, InPlaceGenerationDecidesFromTheCodeItIsShown) {
   withPlugin([&] { quox::host::newDocument("in place", kDocCMYKColor, 600, 1200); }, [&] {
     for (const KindCase& c : kKindCases) {
       const SymbologyKind& row = *quox::symbologyByPanelKind(c.panelKind);
       SCOPED_TRACE(row.cliName);
       Record r(row);
-      ASSERT_TRUE(quox::enterMergeData(row.symbologyCode, r.get(), c.record));
-      // The QR pages keep the text as typed, which their generation in place encodes again.
-      if (row.panelKind == quox::panelKindOf(quox::BarcodeKind::QR))
-        std::snprintf(static_cast<quox::_Params_QR_*>(r.get())->dataUTF8, quox::kQRDataUTF8FieldSize, "%s", c.record);
-      if (row.panelKind == quox::panelKindOf(quox::BarcodeKind::MicroQR))
-        std::snprintf(static_cast<quox::_Params_MicroQR_*>(r.get())->dataUTF8, quox::kQRDataUTF8FieldSize, "%s",
-                      c.record);
+      ASSERT_TRUE(enterPageData(row, r.get(), c.record));
       const quox::MadeCode code = row.ops.makeupCode(r.get());
       ASSERT_TRUE(code);
       g->paramsSlots[row.panelKind] = r.get();
@@ -338,9 +345,21 @@ TEST_F(PluginKinds, InPlaceGenerationDecidesFromTheCodeItIsShown) {
       EXPECT_EQ(g->liveBCArt, nullptr) << "nothing is drawn for a code that is not ready";
       quox::clearPublishedCode();
       EXPECT_EQ(row.ops.generateBarcode(r.get(), nullptr, code, quox::pageArtArea()), kNoErr);
-      g->paramsSlots[row.panelKind] = nullptr;
       ASSERT_NE(g->liveBCArt, nullptr) << "a ready code is drawn";
       expectRegenerated(c, row, g->liveBCArt);
+      // Data that no longer make a code: nothing is drawn, and the area's owner is told once;
+      // the kind leaves the page's shown code to the page.
+      ASSERT_TRUE(enterPageData(row, r.get(), ""));
+      g->replaceBCArt = g->liveBCArt = nullptr;
+      quox::publishComposedCode("", "", "ready");
+      quox::ArtWorkArea area = quox::pageArtArea();
+      gCodeGoneCount = 0;
+      area.codeGone = [] { ++gCodeGoneCount; };
+      EXPECT_NE(row.ops.generateBarcode(r.get(), nullptr, code, area), kNoErr);
+      g->paramsSlots[row.panelKind] = nullptr;
+      EXPECT_EQ(gCodeGoneCount, 1);
+      EXPECT_EQ(g->liveBCArt, nullptr) << "nothing is drawn";
+      EXPECT_EQ(quox::pageShownCode().code.composed, "ready");
     }
   });
 }

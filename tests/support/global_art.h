@@ -21,7 +21,8 @@ inline const void* globalTagRecord(int16_t symbologyCode, int mergeFlag) {
 // The area in the global block; an empty one (nothing read, nothing kept) without it.
 inline ArtWorkArea globalArtArea() {
   if (!g) return {};
-  return {&g->replaceBCArt, &g->liveBCArt, &g->currentSymbologyCode, g->longOCRText, g->textBuffer4, globalTagRecord};
+  return {&g->replaceBCArt, &g->liveBCArt, &g->currentSymbologyCode, g->longOCRText, g->textBuffer4, globalTagRecord,
+          false,        clearPublishedCode};
 }
 
 // The code the page shows: its last check's published texts.
