@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/ocr_font.h"
+#include "foundation/option_codes.h"
 #include "foundation/pstring.h"
 #include "symbologies/databar/composite_symbol.h"
 #include "symbologies/databar/databar14.h"
@@ -175,7 +176,7 @@ void placeText(TextInfo& ti, const TextStyle& s, const Drawn& dr, double textWid
   double a = 0, d = 0;
   calcFontAscentAndDecentSize(&font, &a, &d);  // 0 and 0 when the host cannot measure the font
   const double l = dr.l, w = textWidth, V = rightEdge, F = dr.F, t = dr.t, S = symbolHeight;
-  const int align = (s.align >= 0 && s.align <= 11) ? s.align : 4;
+  const int align = (s.align >= 0 && s.align < quox::text_position::kCount) ? s.align : quox::text_position::kBelowCentre;
   const double below = -(F + font.fontSize), middle = -(t + S / 2) - (a - d) / 2;
   const double xs[12] = {l, l + w / 2, l + w, l, l + w / 2, l + w, 0, 0, 0, V, V, V};
   const double ys[12] = {d, d, d, below, below, below, -(t + a), middle, -(F - bottomMargin) + d,

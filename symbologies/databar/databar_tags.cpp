@@ -10,6 +10,7 @@
 #include "foundation/bc_colors.h"
 #include "foundation/field_table.h"
 #include "foundation/ocr_font.h"
+#include "foundation/option_codes.h"
 #include "foundation/preset_block.h"
 #include "foundation/symbology_table.h"
 #include "symbologies/databar/databar_params.h"
@@ -189,7 +190,7 @@ int16_t alignFromOld(int16_t t) { return textAlignIndex_QUOX4toQUOX5[(t < 0 || t
 ASErr writeTag(AIArtHandle art, const _Params_RSS_* r, F f, const std::string& key) {
   switch (f) {
     case F::OldAlign: {
-      const int16_t i = (r->textAlign >= 0 && r->textAlign <= 11) ? r->textAlign : 0;
+      const int16_t i = (r->textAlign >= 0 && r->textAlign < quox::text_position::kCount) ? r->textAlign : 0;
       return setTagShort(art, key.c_str(), textAlignIndex_QUOX5toQUOX4[i]);
     }
     case F::RefHeight: return setTagAIReal(art, key.c_str(), 1.75);

@@ -78,7 +78,8 @@ int64_t pathCountBOOK(const B& r) {
 
 int64_t textCountBOOK(const B& r) {
   const int64_t symbols = r.jan1Put_f ? 1 + (r.jan2Put_f ? 1 : 0) : 0;
-  const bool perDigit = r.textAlign == 0 || r.textAlign == 1 || r.symbolStyle == book_style::kLongGuards;
+  const bool perDigit = r.textAlign == book_text_style::kSpread || r.textAlign == book_text_style::kEqualCells ||
+                        r.symbolStyle == book_style::kLongGuards;
   return (r.isbnPut_f ? 1 : 0) + (r.dPricePut_f ? 1 : 0) + symbols * (perDigit ? 13 : 1);
 }
 

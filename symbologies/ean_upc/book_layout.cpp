@@ -34,7 +34,7 @@ TextLook lookOf(const _OCRFontInfo_& font, double tracking, double hScale, int16
 
 // The alignments of the ISBN line and the display price: 0 left, 1 centre, 2 right, else left.
 int16_t justificationOf(int16_t align) {
-  return align == 1 ? kJustifyCenter : align == 2 ? kJustifyRight : kJustifyLeft;
+  return align == line_align::kCentre ? kJustifyCenter : align == line_align::kRight ? kJustifyRight : kJustifyLeft;
 }
 
 void placeSymbols(const BookFrame& f, std::string_view code, const LayoutFinish& finish, PI* pi) {
@@ -64,18 +64,18 @@ void digitTexts(const B& r, const BookFrame& f, std::string_view code, TextWrite
       continue;
     }
     switch (r.textAlign) {
-      case 0:
+      case book_text_style::kSpread:
         for (size_t k = 0; k < 13; ++k)
           tw.add(look, f.L + r.font.fontSize / 4 + double(k) * (W - r.font.fontSize / 2) / 12, y, kJustifyCenter,
                  digit(k), k == 0 ? 1 : 2);
         break;
-      case 1:
+      case book_text_style::kEqualCells:
         for (size_t k = 0; k < 13; ++k)
           tw.add(look, f.L + (double(k) + 0.5) * W / 13, y, kJustifyCenter, digit(k), k == 0 ? 1 : 2);
         break;
-      case 2: tw.add(look, f.L, y, kJustifyLeft, digits); break;
-      case 3: tw.add(look, f.L + W / 2, y, kJustifyCenter, digits); break;
-      case 4: tw.add(look, f.L + W, y, kJustifyRight, digits); break;
+      case book_text_style::kLeft: tw.add(look, f.L, y, kJustifyLeft, digits); break;
+      case book_text_style::kCentred: tw.add(look, f.L + W / 2, y, kJustifyCenter, digits); break;
+      case book_text_style::kRight: tw.add(look, f.L + W, y, kJustifyRight, digits); break;
       default: break;  // 5 and more: no digit texts
     }
   }

@@ -33,6 +33,23 @@ constexpr int16_t kOneLine = 4;       // data and add-on in one line, left
 constexpr int16_t kCount = 5;         // other stored values place no text
 }  // namespace ean_text_style
 
+// `textAlign` of the book code: how the symbol's 13 digits stand under it.
+namespace book_text_style {
+constexpr int16_t kSpread = 0;      // one by one, from a quarter of the font size in from each end
+constexpr int16_t kEqualCells = 1;  // one by one, each centred in a thirteenth of the width
+constexpr int16_t kLeft = 2;        // in one line
+constexpr int16_t kCentred = 3;
+constexpr int16_t kRight = 4;       // other stored values place no digits
+}  // namespace book_text_style
+
+// The alignment of a line of text: the book code's ISBN line and display price, the
+// periodical code's text and magazine code.
+namespace line_align {
+constexpr int16_t kLeft = 0;
+constexpr int16_t kCentre = 1;
+constexpr int16_t kRight = 2;
+}  // namespace line_align
+
 // `symbolStyle` of the book code.
 namespace book_style {
 constexpr int16_t kByTextAlign = 0;   // guard bars as long as the data bars, digits by textAlign

@@ -90,7 +90,10 @@ void factoryFonts(Z* r) {
   r->zasshiCodeFont.fontSize = sizeFor275mm(r->zasshiCodeFont);
 }
 
-int16_t justificationOf(int16_t align) { return align == 0 ? kJustifyLeft : align == 1 ? kJustifyCenter : kJustifyRight; }
+// Left, centre, and right for every other stored value.
+int16_t justificationOf(int16_t align) {
+  return align == line_align::kLeft ? kJustifyLeft : align == line_align::kCentre ? kJustifyCenter : kJustifyRight;
+}
 
 }  // namespace
 
