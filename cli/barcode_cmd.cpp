@@ -954,6 +954,14 @@ void addDataFileOption(CLI::App& cmd, BarcodeArgs& args) {
                  "line end is dropped (inner ones are kept)");
 }
 
+// CLI11's range check of 1 to 9600 with the description it would write: named, the range
+// does not build that text through a string stream at every start.
+CLI::Validator dpiRange() {
+  CLI::Validator range = CLI::Range(1.0, 9600.0, "DPI");
+  range.description("FLOAT in [1 - 9600]");
+  return range;
+}
+
 void setupBarcode(CLI::App& app, int& exitCode) {
   auto args = std::make_shared<BarcodeArgs>();
   CLI::App* cmd = app.add_subcommand("barcode", "Make one barcode through its panel page");
@@ -979,7 +987,7 @@ void setupBarcode(CLI::App& app, int& exitCode) {
   cmd->add_option("-o,--output", args->output, "Output: .svg (the document), .pdf or .png; - for standard output");
   cmd->add_option("--format", args->format, "svg, pdf or png: the output's format (needed with -o -)")
       ->check(CLI::IsMember({"svg", "pdf", "png"}));
-  CLI::Option* dpi = cmd->add_option("--dpi", args->dpi, "Resolution of PNG output (SVG and PDF have none: a notice says it is not used)")->check(finiteNumber() & CLI::Range(1.0, 9600.0));
+  CLI::Option* dpi = cmd->add_option("--dpi", args->dpi, "Resolution of PNG output (SVG and PDF have none: a notice says it is not used)")->check(finiteNumber() & dpiRange());
   cmd->add_flag("--page", args->page, "Write the whole artboard, not just the barcode and its quiet zone");
   cmd->add_flag("--list-settings", args->listSettings,
                 "List the page's controls that --set takes: value, unit and range, choices by index");

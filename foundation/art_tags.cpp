@@ -330,19 +330,56 @@ void formatTagAIColor(const AIColor& color, char* text, size_t size) {
   text[n] = 0;
 }
 
+namespace {
+
+// The numbers after a colour's kind, read as sscanf's ",%lf,%lf..." reads them, so that
+// every tag reads as it always has, at a fraction of scanf's cost: each is a comma and a
+// number; the first that is not ends the list, and the values it leaves keep theirs.
+// strtod takes the same numbers but for two forms scanf ends elsewhere: an exponent mark
+// without digits, which scanf takes as part of the number, and a hex prefix without
+// digits or "inf" followed by an "i" that does not spell "infinity", both of which scanf
+// refuses.
+void readColorReals(const char* p, double* values, int count) {
+  for (int i = 0; i < count && *p == ','; ++i) {
+    const char* number = p + 1;
+    char* end = nullptr;
+    const double v = std::strtod(number, &end);
+    if (end == number) return;
+    const char* q = number;
+    while (*q == ' ' || (*q >= '\t' && *q <= '\r')) ++q;
+    if (*q == '+' || *q == '-') ++q;
+    if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X') && end == q + 1) {
+      if (q[2] != '.') return;
+      end = const_cast<char*>(q) + 3;  // "0x." is a zero to scanf
+    }
+    if (end == q + 3 && (q[0] | 0x20) == 'i' && (*end == 'i' || *end == 'I')) return;
+    if (*end == 'e' || *end == 'E') {
+      ++end;
+      if (*end == '+' || *end == '-') ++end;
+    }
+    values[i] = v;
+    p = end;
+  }
+}
+
+}  // namespace
+
 bool parseTagAIColor(const char* text, AIColor* color) {
-  int16_t type = 0;
-  if (std::sscanf(text, "%hd", &type) != 1) return false;
+  // The kind as "%hd" reads it: a decimal whole number, kept in 16 bits.
+  char* end = nullptr;
+  const long kind = std::strtol(text, &end, 10);
+  if (end == text) return false;
+  const auto type = static_cast<int16_t>(kind);
   AIColor c;
   c.kind = static_cast<AIColorTag>(type);
   if (type == kCustomColor) {
     double tint = 0;
-    std::sscanf(text, "%hd,%lf", &type, &tint);
+    readColorReals(end, &tint, 1);
     if (!std::isfinite(tint)) return false;
     c.c.c.tint = tint;
   } else if (type != kPattern && type != kGradient) {
     double v[4] = {0, 0, 0, 0};
-    std::sscanf(text, "%hd,%lf,%lf,%lf,%lf", &type, &v[0], &v[1], &v[2], &v[3]);
+    readColorReals(end, v, 4);
     for (double x : v)
       if (!std::isfinite(x)) return false;
     if (type == kThreeColor) c.c.rgb = {v[0], v[1], v[2]};

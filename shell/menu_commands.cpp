@@ -149,17 +149,29 @@ ASErr QUOX4Plugin::toggleMenuOrder() {
 ASErr QUOX4Plugin::UpdateMenuItem(AIMenuMessage* message) {
   if (!g) return kNoErr;
   // The host asks after each item that wants updating in turn: the item asked after is
-  // checked or cleared; a message for none of these items updates them all.
+  // checked or cleared alone (the host asks some thirty times as a menu opens); a message
+  // for none of these items updates them all.
   const AIMenuItemHandle asked = message ? message->menuItem : nullptr;
-  bool ours = asked && asked == g->textAdjustItem;
-  for (ai_int16 k = 0; k < kBarcodeKindCount && !ours; ++k) ours = asked == g->kindItems[k];
-  for (ai_int16 m = 0; m < kKumihanModeCount && !ours; ++m) ours = asked == g->khModeItems[m];
-  auto check = [&](AIMenuItemHandle item, bool checked) {
-    if (!ours || item == asked) sAIMenu->CheckItem(item, checked);
-  };
+  if (asked) {
+    if (asked == g->textAdjustItem) {
+      sAIMenu->CheckItem(asked, isShown(textAdjustCtrlr));
+      return kNoErr;
+    }
+    for (ai_int16 k = 0; k < kBarcodeKindCount; ++k)
+      if (asked == g->kindItems[g->menuOrder[k]]) {
+        sAIMenu->CheckItem(asked, k == g->currentBCKind && isShown(bcCtrlr));
+        return kNoErr;
+      }
+    for (ai_int16 m = 0; m < kKumihanModeCount; ++m)
+      if (asked == g->khModeItems[m]) {
+        sAIMenu->CheckItem(asked, m == g->currentKHMode && isShown(khCtrlr));
+        return kNoErr;
+      }
+  }
   const bool bcShown = isShown(bcCtrlr), khShown = isShown(khCtrlr);
-  for (ai_int16 k = 0; k < kBarcodeKindCount; ++k) check(g->kindItems[g->menuOrder[k]], bcShown && k == g->currentBCKind);
-  for (ai_int16 m = 0; m < kKumihanModeCount; ++m) check(g->khModeItems[m], khShown && m == g->currentKHMode);
-  check(g->textAdjustItem, isShown(textAdjustCtrlr));
+  for (ai_int16 k = 0; k < kBarcodeKindCount; ++k)
+    sAIMenu->CheckItem(g->kindItems[g->menuOrder[k]], bcShown && k == g->currentBCKind);
+  for (ai_int16 m = 0; m < kKumihanModeCount; ++m) sAIMenu->CheckItem(g->khModeItems[m], khShown && m == g->currentKHMode);
+  sAIMenu->CheckItem(g->textAdjustItem, isShown(textAdjustCtrlr));
   return kNoErr;
 }

@@ -2,6 +2,7 @@
 // walks over a barcode group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -166,6 +167,51 @@ TEST_F(ArtTags, NanAndInfinityReadAsAbsent) {
       EXPECT_FALSE(parseTagAIColor((std::string("1,") + text + ",0,0,0").c_str(), &c));
     }
   }
+}
+
+// A colour tag is read as scanf's "%hd,%lf,%lf,%lf,%lf" reads it, and kept colours rely
+// on that: the reading is compared with scanf's over forms written by hand and over
+// random malformed texts.
+bool scanfColor(const char* text, AIColor* color) {
+  int16_t type = 0;
+  double v[4] = {0, 0, 0, 0};
+  if (std::sscanf(text, "%hd", &type) != 1) return false;
+  std::sscanf(text, "%hd,%lf,%lf,%lf,%lf", &type, &v[0], &v[1], &v[2], &v[3]);
+  const int used = type == kCustomColor ? 1 : (type == kPattern || type == kGradient) ? 0 : 4;
+  if (!std::all_of(v, v + used, [](double x) { return std::isfinite(x); })) return false;
+  AIColor c;
+  c.kind = static_cast<AIColorTag>(type);
+  switch (type) {
+    case kCustomColor: c.c.c.tint = v[0]; break;
+    case kThreeColor: c.c.rgb = {v[0], v[1], v[2]}; break;
+    case kFourColor: c.c.f = {v[0], v[1], v[2], v[3]}; break;
+    case kGrayColor: c.c.g.gray = v[0]; break;
+    default: break;
+  }
+  *color = c;
+  return true;
+}
+
+TEST(ColorTagText, ReadsAsScanfReadsIt) {
+  auto same = [](const std::string& text) {
+    AIColor a, b;
+    const bool ra = parseTagAIColor(text.c_str(), &a), rb = scanfColor(text.c_str(), &b);
+    return ra == rb && a.kind == b.kind && std::memcmp(&a.c, &b.c, sizeof a.c) == 0;
+  };
+  const char* written[] = {"0,0.000000,0.000000,0.000000,0.000000", "1,0.1,0.2,0.3,1", "2,1,0.5,0.25,0", "3,0.5",
+                           "4", "5", "2,1,2", " 1 , 2", "1, 2,3", "1,+2,-3,.5,5.", "65537,0.5", "-1,1",
+                           "1,6E,2", "1,6e+,2", "1,0x,2", "1,0x.,2", "1,0x1p-1,2", "3,infinity", "3,infi",
+                           "1,inf,0", "1,nan", "1,1e999", "x", "", "-", "+1,2", "1,,2", "1;2", "2,1e-400,1"};
+  for (const char* text : written) EXPECT_TRUE(same(text)) << "[" << text << "]";
+  std::mt19937 rng(20261218);
+  const char alphabet[] = "0123456789,.-+eExXinftyaINFApP \t";
+  int differing = 0;
+  for (int n = 0; n < 200000; ++n) {
+    std::string text(rng() % 20, ' ');
+    for (char& ch : text) ch = alphabet[rng() % (sizeof alphabet - 1)];
+    if (!same(text) && differing++ < 5) ADD_FAILURE() << "[" << text << "]";
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ArtTags, LegacyFixedValuesReadAsSixteenDotSixteen) {
