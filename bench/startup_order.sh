@@ -16,7 +16,7 @@
 # run this again after large changes to what start-up runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/release}
+build=$(cd "${1:-$root/build/release}" && pwd)  # absolute: callgrind names the program by its full path
 quox="${QUOX_BIN:-$build/cli/quox}"
 map="$build/cli/quox.map"
 for f in "$quox" "$map"; do
