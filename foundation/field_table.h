@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "foundation/art_tags.h"
 
@@ -98,6 +99,28 @@ struct FieldTable {
     return nullptr;
   }
 };
+
+namespace field_rows_detail {
+template <size_t N, size_t M, size_t... I>
+constexpr std::array<FieldRow, N + M> joinTwo(const std::array<FieldRow, N>& a, const std::array<FieldRow, M>& b,
+                                              std::index_sequence<I...>) {
+  return {{(I < N ? a[I] : b[I - N])...}};
+}
+}  // namespace field_rows_detail
+
+// One table of lists of rows made when compiled, in the order given: rows that several
+// records hold alike are written once, and a key in an earlier list is found before the
+// same key in a later one.
+template <size_t N, size_t... M>
+constexpr auto joinRows(const std::array<FieldRow, N>& first, const std::array<FieldRow, M>&... rest) {
+  if constexpr (sizeof...(M) == 0) {
+    return first;
+  } else {
+    const auto tail = joinRows(rest...);
+    constexpr size_t kTail = (M + ...);
+    return field_rows_detail::joinTwo(first, tail, std::make_index_sequence<N + kTail>{});
+  }
+}
 
 // The row of a key in a table made when compiled; null when it has none.
 template <size_t N>

@@ -2,6 +2,7 @@
 // text-fit settings ("QUOX5_PST_TextAdjust.txt").
 #include "merge/engine/engine_presets.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "foundation/field_table.h"
 #include "foundation/preset_block.h"
 #include "foundation/preset_store.h"
+#include "merge/engine/arrangement_rows.h"
 
 namespace quox {
 namespace {
@@ -17,32 +19,17 @@ using LayRecord = _Params_Lay_;
 
 // Keys M, N and O are not used by this block. Keys from K on take their defaults when
 // absent; A to J stay as they are.
-constexpr FieldRow kLayFields[] = {
-    QUOX_FIELD(LayRecord, "A", Real, hrzUSize),
-    QUOX_FIELD(LayRecord, "B", Real, vrtUSize),
-    QUOX_FIELD(LayRecord, "C", Real, hrzSpan),
-    QUOX_FIELD(LayRecord, "D", Real, vrtSpan),
-    QUOX_FIELD(LayRecord, "E", Real, hrzGap),
-    QUOX_FIELD(LayRecord, "F", Real, vrtGap),
-    QUOX_FIELD(LayRecord, "G", Short, hrzCount),
-    QUOX_FIELD(LayRecord, "H", Short, vrtCount),
-    QUOX_FIELD(LayRecord, "I", Short, packStyle),
-    QUOX_FIELD(LayRecord, "J", Flag, drawOutline_f),
-    QUOX_FIELD(LayRecord, "K", Short, maxPageCount, kOptional, 1),
-    QUOX_FIELD(LayRecord, "L", Flag, fixedSpan_f, kOptional, 0),
-    QUOX_FIELD(LayRecord, "P", Real, hrzSpan2, kOptional, 0),
-    QUOX_FIELD(LayRecord, "Q", Real, vrtSpan2, kOptional, 0),
-    QUOX_FIELD(LayRecord, "R", Real, hrzGap2, kOptional, 0),
-    QUOX_FIELD(LayRecord, "S", Real, vrtGap2, kOptional, 0),
-    QUOX_FIELD(LayRecord, "T", Short, hrzCount2, kOptional, 1),
-    QUOX_FIELD(LayRecord, "U", Short, vrtCount2, kOptional, 1),
-    QUOX_FIELD(LayRecord, "V", Short, packStyle2, kOptional, 0),
-    QUOX_FIELD(LayRecord, "W", Flag, fixedSpan_f2, kOptional, 0),
-    QUOX_FIELD(LayRecord, "X", Flag, multiLayout_f, kOptional, 0),
-    QUOX_FIELD(LayRecord, "Y", Flag, resetStartRecNum_f, kOptional, 0),
-    QUOX_FIELD(LayRecord, "Z", Flag, remainAssign_f, kOptional, 1),
-    QUOX_FIELD(LayRecord, "a", Flag, skewers_f, kOptional, 0),
-};
+constexpr auto kLayFields = joinRows(arrangement_rows::kCells,
+                                     std::array<FieldRow, 2>{{
+                                         QUOX_FIELD(LayRecord, "K", Short, maxPageCount, kOptional, 1),
+                                         QUOX_FIELD(LayRecord, "L", Flag, fixedSpan_f, kOptional, 0),
+                                     }},
+                                     arrangement_rows::kSecondArrangement,
+                                     std::array<FieldRow, 3>{{
+                                         QUOX_FIELD(LayRecord, "Y", Flag, resetStartRecNum_f, kOptional, 0),
+                                         QUOX_FIELD(LayRecord, "Z", Flag, remainAssign_f, kOptional, 1),
+                                         QUOX_FIELD(LayRecord, "a", Flag, skewers_f, kOptional, 0),
+                                     }});
 
 }  // namespace
 

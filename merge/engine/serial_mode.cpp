@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "host/sdk/AITag.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
+#include "merge/engine/arrangement_rows.h"
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/merge_barcode.h"
 #include "merge/engine/run_support.h"
@@ -35,33 +37,18 @@ using SerialRecord = _Params_Lay_;
 
 // The serial block has no keys K and Z. Keys from M on take their defaults when absent;
 // A to L stay as they are.
-constexpr FieldRow kSbcFields[] = {
-    QUOX_FIELD(SerialRecord, "A", Real, hrzUSize),
-    QUOX_FIELD(SerialRecord, "B", Real, vrtUSize),
-    QUOX_FIELD(SerialRecord, "C", Real, hrzSpan),
-    QUOX_FIELD(SerialRecord, "D", Real, vrtSpan),
-    QUOX_FIELD(SerialRecord, "E", Real, hrzGap),
-    QUOX_FIELD(SerialRecord, "F", Real, vrtGap),
-    QUOX_FIELD(SerialRecord, "G", Short, hrzCount),
-    QUOX_FIELD(SerialRecord, "H", Short, vrtCount),
-    QUOX_FIELD(SerialRecord, "I", Short, packStyle),
-    QUOX_FIELD(SerialRecord, "J", Flag, drawOutline_f),
-    QUOX_FIELD(SerialRecord, "L", Long, totalCount),
-    QUOX_FIELD(SerialRecord, "M", Short, maxPageCount, kOptional, 1),
-    QUOX_FIELD(SerialRecord, "N", Flag, fixedSpan_f, kOptional, 0),
-    QUOX_FIELD(SerialRecord, "O", Short, modeSW, kOptional, 0),
-    QUOX_FIELD(SerialRecord, "P", Real, hrzSpan2, kOptional, 0),
-    QUOX_FIELD(SerialRecord, "Q", Real, vrtSpan2, kOptional, 0),
-    QUOX_FIELD(SerialRecord, "R", Real, hrzGap2, kOptional, 0),
-    QUOX_FIELD(SerialRecord, "S", Real, vrtGap2, kOptional, 0),
-    QUOX_FIELD(SerialRecord, "T", Short, hrzCount2, kOptional, 1),
-    QUOX_FIELD(SerialRecord, "U", Short, vrtCount2, kOptional, 1),
-    QUOX_FIELD(SerialRecord, "V", Short, packStyle2, kOptional, 0),
-    QUOX_FIELD(SerialRecord, "W", Flag, fixedSpan_f2, kOptional, 0),
-    QUOX_FIELD(SerialRecord, "X", Flag, multiLayout_f, kOptional, 0),
-    QUOX_FIELD(SerialRecord, "Y", Flag, remainAssign_f, kOptional, 1),
-    QUOX_FIELD(SerialRecord, "a", Flag, skewers_f, kOptional, 0),
-};
+constexpr auto kSbcFields = joinRows(arrangement_rows::kCells,
+                                     std::array<FieldRow, 4>{{
+                                         QUOX_FIELD(SerialRecord, "L", Long, totalCount),
+                                         QUOX_FIELD(SerialRecord, "M", Short, maxPageCount, kOptional, 1),
+                                         QUOX_FIELD(SerialRecord, "N", Flag, fixedSpan_f, kOptional, 0),
+                                         QUOX_FIELD(SerialRecord, "O", Short, modeSW, kOptional, 0),
+                                     }},
+                                     arrangement_rows::kSecondArrangement,
+                                     std::array<FieldRow, 2>{{
+                                         QUOX_FIELD(SerialRecord, "Y", Flag, remainAssign_f, kOptional, 1),
+                                         QUOX_FIELD(SerialRecord, "a", Flag, skewers_f, kOptional, 0),
+                                     }});
 
 std::string digitsOf(std::string_view text) {
   std::string d;

@@ -49,16 +49,10 @@ constexpr std::array<FieldRow, 20> sharedFields() {
   }};
 }
 
-template <size_t N, size_t M, size_t... I>
-constexpr std::array<FieldRow, N + M> joinRows(const std::array<FieldRow, N>& own,
-                                                const std::array<FieldRow, M>& shared, std::index_sequence<I...>) {
-  // The kind's own rows first: a key found there wins over the shared row of that key.
-  return {{(I < N ? own[I] : shared[I - N])...}};
-}
-
+// The kind's own rows first: a key found there wins over the shared row of that key.
 template <typename R, size_t N>
 constexpr std::array<FieldRow, N + 20> kindFields(const std::array<FieldRow, N>& own) {
-  return joinRows(own, sharedFields<R>(), std::make_index_sequence<N + 20>{});
+  return joinRows(own, sharedFields<R>());
 }
 
 using QR = _Params_QR_;

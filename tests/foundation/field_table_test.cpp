@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/preset_block.h"
@@ -98,6 +100,18 @@ const FormCase kFormCases[] = {
 };
 
 class FieldForms : public test::DocTest, public ::testing::WithParamInterface<FormCase> {};
+
+// Rows held alike by several records are joined into one table when compiled: the lists
+// keep their order, and a key in an earlier list is found before the same key later on.
+constexpr auto kJoined = joinRows(std::array<FieldRow, 2>{{QUOX_FIELD(Rec, "B", Short, shortValue),
+                                                           QUOX_FIELD(Rec, "A", Flag, flag)}},
+                                  std::array<FieldRow, 1>{{QUOX_FIELD(Rec, "C", Long, longValue)}},
+                                  std::array<FieldRow, 2>{{QUOX_FIELD(Rec, "A", Short, ownRead),
+                                                           QUOX_FIELD(Rec, "D", Real, real)}});
+static_assert(kJoined.size() == 5);
+static_assert(std::string_view(kJoined[0].key) == "B" && std::string_view(kJoined[2].key) == "C" &&
+              std::string_view(kJoined[4].key) == "D");
+static_assert(FieldTable(kJoined).find("A")->offset == offsetof(Rec, flag));
 
 // Each form's exact tag text and preset line, and the field read back from both: the tag
 // from the document saved and opened again, the line from the block.
