@@ -135,6 +135,41 @@ void expectBlockCases(const R& source, const std::vector<MissingKey<R>>& cases, 
   }
 }
 
+// Micro QR's optional keys take the same defaults from tags and from preset blocks, and
+// its older keys read alike: these cases follow each list's own.
+std::vector<MissingKey<MQR>> withMicroQRDefaults(std::vector<MissingKey<MQR>> cases) {
+  const std::vector<MissingKey<MQR>> defaults = {
+      {"L M N0", false,
+       [](const MQR& r) {
+         EXPECT_DOUBLE_EQ(r.widthAdjust, 0);
+         EXPECT_EQ(r.maskPattern, -2);
+         EXPECT_DOUBLE_EQ(r.frameOpacity, 0);
+       }},
+      {"a b d0", false,
+       [](const MQR& r) {
+         EXPECT_EQ(r.text_f, 1);
+         EXPECT_EQ(r.outlineText_f, 0);
+         EXPECT_EQ(r.font.fontFormat, -1);
+       }},
+      {"f g h i j", false,
+       [](const MQR& r) {
+         EXPECT_EQ(r.textAlign, 9);
+         EXPECT_DOUBLE_EQ(r.tracking, 0);
+         EXPECT_DOUBLE_EQ(r.tHScale, 100);
+         EXPECT_DOUBLE_EQ(r.hrzOffset + r.vrtOffset, 0);
+       }},
+      {"k A2 A3 A4", false,
+       [](const MQR& r) {
+         EXPECT_EQ(r.moduleShape, 0);
+         EXPECT_EQ(r.symbolReverse_f + r.barOverprint_f + r.textOverprint_f, 0);
+       }},
+      {"J", false, [](const MQR& r) { EXPECT_EQ(r.mode, 5); }},
+      {"n", false, [](const MQR& r) { EXPECT_NEAR(r.moduleSize, 1.75, 1e-5); }},
+  };
+  cases.insert(cases.end(), defaults.begin(), defaults.end());
+  return cases;
+}
+
 _OCRFontInfo_ defaultFont() {
   _OCRFontInfo_ font;
   qr::setQRDefaultFont(&font);
@@ -352,32 +387,6 @@ TEST_F(QRStoredKeys, MicroQRTagsLackingAKey) {
          EXPECT_DOUBLE_EQ(r.frameOpacity, 0.875);
        }},
       {"J E", true, [](const MQR& r) { EXPECT_STREQ(r.data, ""); }},
-      {"L M N0", false,
-       [](const MQR& r) {
-         EXPECT_DOUBLE_EQ(r.widthAdjust, 0);
-         EXPECT_EQ(r.maskPattern, -2);
-         EXPECT_DOUBLE_EQ(r.frameOpacity, 0);
-       }},
-      {"a b d0", false,
-       [](const MQR& r) {
-         EXPECT_EQ(r.text_f, 1);
-         EXPECT_EQ(r.outlineText_f, 0);
-         EXPECT_EQ(r.font.fontFormat, -1);
-       }},
-      {"f g h i j", false,
-       [](const MQR& r) {
-         EXPECT_EQ(r.textAlign, 9);
-         EXPECT_DOUBLE_EQ(r.tracking, 0);
-         EXPECT_DOUBLE_EQ(r.tHScale, 100);
-         EXPECT_DOUBLE_EQ(r.hrzOffset + r.vrtOffset, 0);
-       }},
-      {"k A2 A3 A4", false,
-       [](const MQR& r) {
-         EXPECT_EQ(r.moduleShape, 0);
-         EXPECT_EQ(r.symbolReverse_f + r.barOverprint_f + r.textOverprint_f, 0);
-       }},
-      {"J", false, [](const MQR& r) { EXPECT_EQ(r.mode, 5); }},
-      {"n", false, [](const MQR& r) { EXPECT_NEAR(r.moduleSize, 1.75, 1e-5); }},
       {"n G", false, [](const MQR& r) { EXPECT_DOUBLE_EQ(r.moduleSize, 3.25); }},
       {"c", false,
        [defaultIndex](const MQR& r) {
@@ -391,7 +400,8 @@ TEST_F(QRStoredKeys, MicroQRTagsLackingAKey) {
          EXPECT_EQ(r.font.fontIndex, 977);
        }},
   };
-  expectTagCases<MQR>([this] { return group(); }, *mqr, cases, setTagParams_MicroQR, getTagParams_MicroQR);
+  expectTagCases<MQR>([this] { return group(); }, *mqr, withMicroQRDefaults(cases), setTagParams_MicroQR,
+                      getTagParams_MicroQR);
 }
 
 TEST_F(QRStoredKeys, MicroQRPresetBlocksLackingAKey) {
@@ -417,34 +427,8 @@ TEST_F(QRStoredKeys, MicroQRPresetBlocksLackingAKey) {
        }},
       {"J E", false, [](const MQR& r) { EXPECT_EQ(r.mode, -2); }},
       {"n G", false, [](const MQR& r) { EXPECT_DOUBLE_EQ(r.moduleSize, 3.25); }},
-      {"L M N0", false,
-       [](const MQR& r) {
-         EXPECT_DOUBLE_EQ(r.widthAdjust, 0);
-         EXPECT_EQ(r.maskPattern, -2);
-         EXPECT_DOUBLE_EQ(r.frameOpacity, 0);
-       }},
-      {"a b d0", false,
-       [](const MQR& r) {
-         EXPECT_EQ(r.text_f, 1);
-         EXPECT_EQ(r.outlineText_f, 0);
-         EXPECT_EQ(r.font.fontFormat, -1);
-       }},
-      {"f g h i j", false,
-       [](const MQR& r) {
-         EXPECT_EQ(r.textAlign, 9);
-         EXPECT_DOUBLE_EQ(r.tracking, 0);
-         EXPECT_DOUBLE_EQ(r.tHScale, 100);
-         EXPECT_DOUBLE_EQ(r.hrzOffset + r.vrtOffset, 0);
-       }},
-      {"k A2 A3 A4", false,
-       [](const MQR& r) {
-         EXPECT_EQ(r.moduleShape, 0);
-         EXPECT_EQ(r.symbolReverse_f + r.barOverprint_f + r.textOverprint_f, 0);
-       }},
-      {"J", false, [](const MQR& r) { EXPECT_EQ(r.mode, 5); }},
-      {"n", false, [](const MQR& r) { EXPECT_NEAR(r.moduleSize, 1.75, 1e-5); }},
   };
-  expectBlockCases<MQR>(*mqr, cases, setPresetBlockData_MicroQR, getPresetBlockData_MicroQR);
+  expectBlockCases<MQR>(*mqr, withMicroQRDefaults(cases), setPresetBlockData_MicroQR, getPresetBlockData_MicroQR);
 }
 
 }  // namespace quox::test
