@@ -1,6 +1,7 @@
 // Code 11: record operations over the data stage of code11.*.
 #include "symbologies/linear/code11_module.h"
 
+#include <array>
 #include <cstddef>
 
 #include "foundation/bc_colors.h"
@@ -18,43 +19,15 @@ namespace {
 using R = _Params_CODE11_;
 constexpr double kFactoryGap = 0.254;
 
-constexpr FieldRow kFields[] = {
-    QUOX_FIELD(R, "A", Flag, text_f),
-    QUOX_FIELD(R, "B", Short, heightKind),
-    QUOX_FIELD(R, "C", Real, height),
-    QUOX_FIELD(R, "D", Real, scale),
-    QUOX_FIELD(R, "E", Real, charGap, kNoTagRead),
-    QUOX_FIELD(R, "F", Real, widthAdjust),
-    QUOX_FIELD(R, "G", Real, thinBarWidth),
-    QUOX_FIELD(R, "I", Real, dataBarHeight),
-    QUOX_FIELD(R, "J", Real, leftMargin),
-    QUOX_FIELD(R, "K", Real, rightMargin),
-    QUOX_FIELD(R, "L", Real, topMargin),
-    QUOX_FIELD(R, "M", Real, bottomMargin),
-    QUOX_FIELD(R, "N", Short, bearerBarStyle, kLegacyBearer),
-    QUOX_FIELD(R, "O", Real, bearerBarWidth),
-    QUOX_FIELD(R, "P", Flag, frameOpaque_f),
-    QUOX_FIELD(R, "P0", Real, frameOpacity, kOptional, 0),
-    QUOX_FIELD(R, "Q", Short, font.fontIndex),
-    QUOX_FIELD(R, "R", PStr, font.fontFace),
-    QUOX_FIELD(R, "R0", Long, font.fontFormat, kOptional, -1),
-    QUOX_FIELD(R, "S", Real, font.fontSize, kLegacyFixed),
-    QUOX_FIELD(R, "T", Short, textAlign),
-    QUOX_FIELD(R, "U", Real, baseLinePos),
-    QUOX_FIELD(R, "V", Real, tracking, kLegacyFixed),
-    QUOX_FIELD(R, "W", Real, tHScale, kLegacyFixed),
-    QUOX_FIELD(R, "X", DataPStr, data),
-    QUOX_FIELD(R, "Y", Short, CDOption),
-    QUOX_FIELD(R, "Z", Short, CDMethod),
-    QUOX_FIELD(R, "a", Real, thickThinRatio1),
-    QUOX_FIELD(R, "b", Real, thickThinRatio2),
-    QUOX_FIELD(R, "c", Flag, outlineText_f, kOptional, 0),
-    QUOX_FIELD(R, "d", Flag, roundCap_f, kOptional, 0),
-    QUOX_FIELD(R, "A2", Flag, symbolReverse_f, kOptional, 0),
-    QUOX_FIELD(R, "A3", Flag, barOverprint_f, kOptional, 0),
-    QUOX_FIELD(R, "A4", Flag, textOverprint_f, kOptional, 0),
-};
-const FieldTable kTable{kFields, std::size(kFields)};
+constexpr auto kFields = joinRows(code11StyleRows<R>(kLegacyBearer),
+                                  std::array<FieldRow, 7>{{QUOX_FIELD(R, "a", Real, thickThinRatio1),
+                                                           QUOX_FIELD(R, "b", Real, thickThinRatio2),
+                                                           QUOX_FIELD(R, "c", Flag, outlineText_f, kOptional, 0),
+                                                           QUOX_FIELD(R, "d", Flag, roundCap_f, kOptional, 0),
+                                                           QUOX_FIELD(R, "A2", Flag, symbolReverse_f, kOptional, 0),
+                                                           QUOX_FIELD(R, "A3", Flag, barOverprint_f, kOptional, 0),
+                                                           QUOX_FIELD(R, "A4", Flag, textOverprint_f, kOptional, 0)}});
+const FieldTable kTable{kFields};
 
 constexpr const char* kTagOrder = "A B C D E F G I J K L M N O P P0 Q R R0 S T U V W X Y Z a b c d A2 A3 A4";
 constexpr const char* kBlockOrder = "A B C D E F G I J K L M N O P0 P Q R R0 S T U V W X Y Z a b c d A2 A3 A4";

@@ -3,6 +3,7 @@
 // and colours around a kind's fields.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -50,6 +51,41 @@ void readLinearBlock(const char* block, R* r, const FieldTable& t, const char* o
     linearDefaultFont(&r->font, fontHeight);
   }
   getPresetBlockDataBCColor(block, &r->head, false);
+}
+
+// Keys A to Z of Code 11 and of the 2 of 5 family, whose records name the same members
+// under the same keys; `bearerRule` is how "N" reads an older tag's bearer style.
+template <class R>
+constexpr std::array<FieldRow, 27> code11StyleRows(uint8_t bearerRule) {
+  return {{
+      QUOX_FIELD(R, "A", Flag, text_f),
+      QUOX_FIELD(R, "B", Short, heightKind),
+      QUOX_FIELD(R, "C", Real, height),
+      QUOX_FIELD(R, "D", Real, scale),
+      QUOX_FIELD(R, "E", Real, charGap, kNoTagRead),
+      QUOX_FIELD(R, "F", Real, widthAdjust),
+      QUOX_FIELD(R, "G", Real, thinBarWidth),
+      QUOX_FIELD(R, "I", Real, dataBarHeight),
+      QUOX_FIELD(R, "J", Real, leftMargin),
+      QUOX_FIELD(R, "K", Real, rightMargin),
+      QUOX_FIELD(R, "L", Real, topMargin),
+      QUOX_FIELD(R, "M", Real, bottomMargin),
+      QUOX_FIELD(R, "N", Short, bearerBarStyle, bearerRule),
+      QUOX_FIELD(R, "O", Real, bearerBarWidth),
+      QUOX_FIELD(R, "P", Flag, frameOpaque_f),
+      QUOX_FIELD(R, "P0", Real, frameOpacity, kOptional, 0),
+      QUOX_FIELD(R, "Q", Short, font.fontIndex),
+      QUOX_FIELD(R, "R", PStr, font.fontFace),
+      QUOX_FIELD(R, "R0", Long, font.fontFormat, kOptional, -1),
+      QUOX_FIELD(R, "S", Real, font.fontSize, kLegacyFixed),
+      QUOX_FIELD(R, "T", Short, textAlign),
+      QUOX_FIELD(R, "U", Real, baseLinePos),
+      QUOX_FIELD(R, "V", Real, tracking, kLegacyFixed),
+      QUOX_FIELD(R, "W", Real, tHScale, kLegacyFixed),
+      QUOX_FIELD(R, "X", DataPStr, data),
+      QUOX_FIELD(R, "Y", Short, CDOption),
+      QUOX_FIELD(R, "Z", Short, CDMethod),
+  }};
 }
 
 // The tag name of a key in the format found on the art.

@@ -40,39 +40,13 @@ const SymbologyKind& kindRow(TOFKind k) { return symbologyOf(info(k).kind); }
 // Interleaved reads its bearer style as a short in both formats; the others read
 // an older flag.
 constexpr std::array<FieldRow, 33> tofFields(uint8_t bearerRule) {
-  return {{QUOX_FIELD(R, "A", Flag, text_f),
-           QUOX_FIELD(R, "B", Short, heightKind),
-           QUOX_FIELD(R, "C", Real, height),
-           QUOX_FIELD(R, "D", Real, scale),
-           QUOX_FIELD(R, "E", Real, charGap, kNoTagRead),
-           QUOX_FIELD(R, "F", Real, widthAdjust),
-           QUOX_FIELD(R, "G", Real, thinBarWidth),
-           QUOX_FIELD(R, "I", Real, dataBarHeight),
-           QUOX_FIELD(R, "J", Real, leftMargin),
-           QUOX_FIELD(R, "K", Real, rightMargin),
-           QUOX_FIELD(R, "L", Real, topMargin),
-           QUOX_FIELD(R, "M", Real, bottomMargin),
-           QUOX_FIELD(R, "N", Short, bearerBarStyle, bearerRule),
-           QUOX_FIELD(R, "O", Real, bearerBarWidth),
-           QUOX_FIELD(R, "P", Flag, frameOpaque_f),
-           QUOX_FIELD(R, "P0", Real, frameOpacity, kOptional, 0),
-           QUOX_FIELD(R, "Q", Short, font.fontIndex),
-           QUOX_FIELD(R, "R", PStr, font.fontFace),
-           QUOX_FIELD(R, "R0", Long, font.fontFormat, kOptional, -1),
-           QUOX_FIELD(R, "S", Real, font.fontSize, kLegacyFixed),
-           QUOX_FIELD(R, "T", Short, textAlign),
-           QUOX_FIELD(R, "U", Real, baseLinePos),
-           QUOX_FIELD(R, "V", Real, tracking, kLegacyFixed),
-           QUOX_FIELD(R, "W", Real, tHScale, kLegacyFixed),
-           QUOX_FIELD(R, "X", DataPStr, data),
-           QUOX_FIELD(R, "Y", Short, CDOption),
-           QUOX_FIELD(R, "Z", Short, CDMethod),
-           QUOX_FIELD(R, "a", Real, thickThinRatio, kNoTagRead),
-           QUOX_FIELD(R, "b", Flag, outlineText_f, kOptional, 0),
-           QUOX_FIELD(R, "c", Flag, roundCap_f, kOptional, 0),
-           QUOX_FIELD(R, "A2", Flag, symbolReverse_f, kOptional, 0),
-           QUOX_FIELD(R, "A3", Flag, barOverprint_f, kOptional, 0),
-           QUOX_FIELD(R, "A4", Flag, textOverprint_f, kOptional, 0)}};
+  return joinRows(code11StyleRows<R>(bearerRule),
+                  std::array<FieldRow, 6>{{QUOX_FIELD(R, "a", Real, thickThinRatio, kNoTagRead),
+                                           QUOX_FIELD(R, "b", Flag, outlineText_f, kOptional, 0),
+                                           QUOX_FIELD(R, "c", Flag, roundCap_f, kOptional, 0),
+                                           QUOX_FIELD(R, "A2", Flag, symbolReverse_f, kOptional, 0),
+                                           QUOX_FIELD(R, "A3", Flag, barOverprint_f, kOptional, 0),
+                                           QUOX_FIELD(R, "A4", Flag, textOverprint_f, kOptional, 0)}});
 }
 
 constexpr auto kInterleavedFields = tofFields(kRequired);
