@@ -2,7 +2,6 @@
 #include <array>
 #include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "foundation/bc_colors.h"
@@ -51,7 +50,7 @@ constexpr std::array<FieldRow, 20> sharedFields() {
 
 // The kind's own rows first: a key found there wins over the shared row of that key.
 template <typename R, size_t N>
-constexpr std::array<FieldRow, N + 20> kindFields(const std::array<FieldRow, N>& own) {
+constexpr auto kindFields(const std::array<FieldRow, N>& own) {
   return joinRows(own, sharedFields<R>());
 }
 
