@@ -16,6 +16,7 @@ import random
 import statistics
 import subprocess
 import sys
+import time
 
 
 def main(argv):
@@ -45,7 +46,6 @@ def main(argv):
         for _ in range(3):
             subprocess.run(words, stdout=null, stderr=null, env=env)
     times = [[] for _ in commands]
-    clock = __import__("time").perf_counter
     for _ in range(rounds):
         order = list(range(len(commands)))
         random.shuffle(order)
@@ -53,10 +53,10 @@ def main(argv):
             if remove:
                 for f in glob.glob(remove):
                     os.unlink(f)
-            start = clock()
+            start = time.perf_counter()
             pid = os.posix_spawn(commands[k][0], commands[k], environments[k], file_actions=actions)
             os.waitpid(pid, 0)
-            times[k].append(clock() - start)
+            times[k].append(time.perf_counter() - start)
     last = statistics.median(times[-1])
     for words, t in zip(commands, times):
         q = statistics.quantiles(t, n=4)
