@@ -94,6 +94,9 @@ void TemporaryPath::adopt(std::string path, bool folder) {
 
 void TemporaryPath::reset() {
   if (path_.empty()) return;
+  // Forgotten and removed with the ending signals held: a signal between the two (a run
+  // interrupted as it ends) would leave the path behind.
+  const SignalsHeld held;
   forgetAtSignal(slot_);
   slot_ = -1;
   std::error_code ec;
