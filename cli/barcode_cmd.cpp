@@ -829,13 +829,17 @@ bool BarcodeRun::write() {
   if (out == "-") {
     std::string bytes;
     if (ASErr err = host::encodeDocument(*d, format, a_.dpi, bytes, &message))
-      return fail("the " + format + " output was not made (status " + host::statusText(err) + "): " + message);
+      return fail("the " + format + " output was not made (status " + host::statusText(err) + "): " +
+                  host::withMemoryText(err, message));
     std::cout.write(bytes.data(), std::streamsize(bytes.size()));
     std::cout.flush();
     return std::cout.good() || fail("standard output could not be written");
   }
   const ASErr err = format == "svg" ? host::saveDocument(*d, out, &message) : host::exportDocument(*d, out, a_.dpi, &message);
-  if (err) return fail("writing " + out + " failed (status " + host::statusText(err) + ")" + (message.empty() ? "" : ": " + message));
+  if (err) {
+    const std::string told = host::withMemoryText(err, message);
+    return fail("writing " + out + " failed (status " + host::statusText(err) + ")" + (told.empty() ? "" : ": " + told));
+  }
   return true;
 }
 
