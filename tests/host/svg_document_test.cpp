@@ -546,7 +546,8 @@ TEST_F(SvgDocument, BadEscapedTagTextsAreRefused) {
 TEST_F(SvgDocument, FuzzFindingsAreRefusedCleanly) {
   // Inputs that once troubled the reader; each must open or fail with a message.
   std::string dir = testDataDir() + "/host/fuzz";
-  for (const char* name : {"deep_nesting.svg", "huge_viewbox.svg", "arc_zero_radius.svg", "roundtrip_1.svg"}) {
+  for (const char* name : {"deep_nesting.svg", "huge_viewbox.svg", "arc_zero_radius.svg", "roundtrip_1.svg",
+                           "frames_out_of_range.svg", "pixels_out_of_range.svg"}) {
     SCOPED_TRACE(name);
     std::unique_ptr<host::Document> d;
     std::string message;
