@@ -112,7 +112,10 @@ struct NativeReader : HostElements {
   std::vector<std::pair<ArtObject*, AIRealPoint>> placedByLines;
 
   [[noreturn]] void fail(const std::string& what, pugi::xml_node n) {
-    throw ReadError{what + " (element <" + std::string(n.name()) + "> at byte " + std::to_string(n.offset_debug()) + ")"};
+    // An element renamed for its namespace has no place in the file's text any more.
+    const ptrdiff_t at = n.offset_debug();
+    throw ReadError{what + " (element <" + std::string(n.name()) + ">" +
+                    (at >= 0 ? " at byte " + std::to_string(at) : std::string()) + ")"};
   }
 
   AIColor color(const char* text, pugi::xml_node n) {
@@ -619,6 +622,8 @@ ASErr readDocumentFromMemory(const std::string& text, const std::string& baseDir
                std::to_string(r.offset);
     return kBadDocumentFileErr;
   }
+  // The readers look names up by the prefixes the host writes.
+  resolveNamespaces(x);
   pugi::xml_node root = x.child("svg");
   if (!root) {
     *message = "the file is not an SVG document";

@@ -79,9 +79,8 @@ class QuoxSvgEditor : public cli_testing::MergeRunTest {
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   // The Inkscape label with its name, price and barcode assigned fields 1, 2 and 3.
-  std::string assignedLabel() {
+  std::string assignedLabel(const std::string& label = data("merge/inkscape_label.svg")) {
     std::string err;
-    const std::string label = data("merge/inkscape_label.svg");
     const struct {
       const char *field, *object, *from, *to;
     } steps[] = {{"1", "name", nullptr, "a1.svg"}, {"2", "price", "a1.svg", "a2.svg"}, {"3", "barcode", "a2.svg", "a3.svg"}};
@@ -94,6 +93,11 @@ class QuoxSvgEditor : public cli_testing::MergeRunTest {
     }
     return path("a3.svg");
   }
+
+  // The assigned label merged with its 24 records: the barcode is the one object of
+  // the three marked that is not a text, and each page's reads as its record's code
+  // at the place and size the Inkscape label shows it.
+  void expectEveryLabelReadsWhereShown(const std::string& templ);
 };
 
 // The road of the README's section on designing in an SVG editor: a barcode made by
@@ -102,7 +106,29 @@ class QuoxSvgEditor : public cli_testing::MergeRunTest {
 // label and merged: every label's barcode reads as its record's code, at the place and
 // size the label shows it.
 TEST_F(QuoxSvgEditor, ABarcodePlacedInInkscapeIsRegeneratedWhereItWasPut) {
-  const std::string templ = assignedLabel();
+  expectEveryLabelReadsWhereShown(assignedLabel());
+}
+
+// The same label after Python's ElementTree wrote it again, as XML tools do: the
+// host's names under prefixes of the tool's own (ns1:, ns3:) and SVG's names under a
+// prefix (ns0:svg) or as the default namespace. Read by their namespaces, the fields
+// are the same three and every label reads as its record's code where it is shown.
+TEST_F(QuoxSvgEditor, ATemplateWrittenAgainByElementTreeMergesTheSame) {
+  const struct {
+    const char* file;
+    bool assign;  // assigned after ElementTree wrote it, else before
+  } cases[] = {
+      {"merge/elementtree_label.svg", false},           // ET.register_namespace('', SVG)
+      {"merge/elementtree_prefixed_label.svg", false},  // ElementTree's own prefixes throughout
+      {"merge/elementtree_inkscape_label.svg", true},   // the Inkscape label itself, then assigned
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    expectEveryLabelReadsWhereShown(c.assign ? assignedLabel(data(c.file)) : data(c.file));
+  }
+}
+
+void QuoxSvgEditor::expectEveryLabelReadsWhereShown(const std::string& templ) {
   std::string err, listing;
   // The barcode is marked, not its printed digits.
   ASSERT_EQ(runQuox({"merge", templ, "--show-assignments"}, &err, &listing), 0) << err;
