@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
@@ -431,7 +432,12 @@ struct NativeReader : HostElements {
       stories[id] = s;
       std::vector<double> fr;
       if (!parseNumbers(st.attribute("frames").value(), fr)) fail("bad frame list", st);
-      for (double v : fr) storyFrames[id].push_back(uint64_t(v));
+      for (double v : fr) {
+        // A frame is named by its serial, a whole count: a number past what 64 bits hold
+        // names none, and converting it would be undefined.
+        if (!(v >= 0 && v < 0x1p64)) fail("bad frame list", st);
+        storyFrames[id].push_back(uint64_t(v));
+      }
     }
   }
 
@@ -443,6 +449,10 @@ struct NativeReader : HostElements {
     im.linked = isTrue(n.attribute("q:linked"));
     std::vector<double> px;
     if (!parseNumbers(n.attribute("q:pixels").value(), px) || px.size() != 2) fail("bad image size", n);
+    // Pixel counts are held in an int: a number past its range converts to nothing defined.
+    for (double v : px)
+      if (!(v >= double(std::numeric_limits<int>::min()) && v <= double(std::numeric_limits<int>::max())))
+        fail("bad image size", n);
     im.pixelWidth = int(px[0]);
     im.pixelHeight = int(px[1]);
     std::string href = n.attribute("xlink:href").value();

@@ -274,6 +274,10 @@ TEST_F(QuoxSvgEditor, EditorsDrawingsRenderAsLibrsvgDrawsThem) {
       {"host/editors/scaled_barcode.svg", "300", 441, 322, 105.70393700787403 / 72 * 300, 77.06551181102361 / 72 * 300,
        0.002},
       {"merge/inkscape_label.svg", "254", 700, 370, 700, 370, 0.01},
+      {"host/editors/text_styles.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.005},
+      {"host/editors/opacity.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
+      {"host/editors/nested_svg.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
+      {"host/editors/clones.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -373,6 +377,27 @@ TEST_F(QuoxSvgEditor, TextsQuoxWritesHoldNoWhitespaceButTheirLines) {
     ASSERT_EQ(runQuox({"render", path("written.svg"), "-o", path("again.svg")}, &err), 0) << err;
     EXPECT_EQ(cli_testing::MergeRunTest::bytes(path("again.svg")), written);
   }
+}
+
+// A text's weight and slant, on the text, in its style or on a restyled part of a line,
+// choose the face fontconfig chooses for them, the generic families included, as viewers
+// do; a part of a line in a tspan of its own keeps its text and the rest of the line.
+TEST_F(QuoxSvgEditor, TextStylesChooseTheFacesFontconfigChooses) {
+  const std::string pdf = path("styles.pdf");
+  std::string err, out;
+  ASSERT_EQ(runQuox({"render", data("host/editors/text_styles.svg"), "-o", pdf}, &err), 0) << err;
+  EXPECT_EQ(err, "");
+  ASSERT_EQ(runShell("pdftotext -layout '" + pdf + "' -", &out), 0) << out;
+  for (const char* line : {"Name Bold rest", "Italic serif", "Mono 0123"}) EXPECT_NE(out.find(line), std::string::npos) << out;
+  // The faces the PDF holds, without their subset tags, against fontconfig's own answers.
+  ASSERT_EQ(runShell("pdffonts '" + pdf + "' | tail -n +3 | cut -d' ' -f1 | sed 's/^[A-Z]*+//' | sort -u", &out), 0) << out;
+  std::string want, face;
+  for (const char* pattern : {"sans-serif", "sans-serif:bold", "serif:italic", "monospace:bold"}) {
+    ASSERT_EQ(runShell(std::string("fc-match -f '%{postscriptname}\\n' '") + pattern + "'", &face), 0) << face;
+    want += face;
+  }
+  ASSERT_EQ(runShell("printf '" + want + "' | sort -u", &want), 0) << want;
+  EXPECT_EQ(out, want);
 }
 
 }  // namespace
