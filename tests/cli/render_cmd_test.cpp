@@ -114,4 +114,39 @@ TEST(QuoxRender, NamesWhatItSkipsAndFailsWhenNothingIsLeft) {
   }
 }
 
+// A document whose frame serials or image pixel counts lie past what the model holds is
+// refused with the reader's reason, not read into whatever the conversion makes of them.
+TEST(QuoxRender, RefusesNumbersPastWhatTheDocumentHolds) {
+  const struct {
+    const char *frames, *pixels;
+    int exit;
+    const char* said;
+  } cases[] = {
+      {"0", "40 20", 0, ""},
+      {"1e300", "40 20", 1, "bad frame list"},
+      {"-1", "40 20", 1, "bad frame list"},
+      {"18446744073709551616", "40 20", 1, "bad frame list"},
+      {"0", "1e10 20", 1, "bad image size"},
+      {"0", "40 -3e9", 1, "bad image size"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.frames) + " / " + c.pixels);
+    const std::string in = ::testing::TempDir() + "/numbers.svg", out = ::testing::TempDir() + "/numbers.png";
+    std::ofstream(in) << R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:q="urn:quox:host-document:1" )"
+                      << R"(width="150pt" height="75pt" viewBox="0 -75 150 75"><g q:layer="Layer 1" q:visible="1" )"
+                      << R"(q:editable="1" q:current="1"><text q:type="text" q:kind="0" q:orient="0" )"
+                      << R"(q:matrix="1 0 0 1 7.5 60" q:story="0" q:serial="0"><q:story text="Hi" para="0 " frames=")"
+                      << c.frames << R"("><q:run len="2" size="7.5" tracking="0" scale="1 1" leading="auto" )"
+                      << R"(fill="rgb 0 0 0" overprint="0"/></q:story></text><image q:type="raster" )"
+                      << R"(q:matrix="15 0 0 15 37.5 52.5" q:file="" q:linked="0" q:pixels=")" << c.pixels
+                      << R"(" width="1" height="1"/></g></svg>)";
+    std::filesystem::remove(out);
+    std::string err;
+    EXPECT_EQ(cli_testing::runQuox({"render", in, "-o", out, "--dpi", "72"}, &err), c.exit) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    if (c.exit) EXPECT_NE(err.find("the document cannot be read"), std::string::npos) << err;
+    EXPECT_EQ(std::filesystem::exists(out), c.exit == 0);
+  }
+}
+
 }  // namespace quox::test
