@@ -24,6 +24,7 @@
 #include "barcode_panel/panel_registry.h"
 #include "barcode_panel/qr_page.h"
 #include "cli/command_registry.h"
+#include "cli/output_format.h"
 #include "cli/quox_cli.h"
 #include "cli/quox_plugin.h"
 #include "foundation/data_report.h"
@@ -678,12 +679,12 @@ bool BarcodeRun::readDataFile() {
     if (!readStandardInput(bytes)) return fail(tooMuchInput());
     std::ofstream(path, std::ios::binary) << bytes;
   } else if (std::error_code ec; !std::filesystem::exists(path, ec)) {
-    return fail("no data file '" + a_.dataFile + "'", kExitUsage);
+    return fail("no data file '" + a_.dataFile + "'", kExitRefused);
   } else if (std::filesystem::is_directory(path, ec)) {
-    return fail("the data file '" + a_.dataFile + "' is a folder", kExitUsage);
+    return fail("the data file '" + a_.dataFile + "' is a folder", kExitRefused);
   } else if (!std::filesystem::is_regular_file(path, ec)) {
     return fail("the data file '" + a_.dataFile + "' exists but is not a regular file (a device, pipe or socket)",
-                kExitUsage);
+                kExitRefused);
   }
   responder_.pushPath(std::filesystem::absolute(path).string());
   const std::uintmax_t bytes = dataBytesOf(path);
@@ -783,7 +784,7 @@ std::string BarcodeRun::ruleBroken() {
 bool BarcodeRun::create() {
   ui::Control* button = page()->create;
   if (!button || !button->isEnabled()) {
-    std::cerr << zlm::error_text(MakeFourCC("!dat")) << "\n";
+    std::cerr << zlm::error_line(MakeFourCC("!dat")) << "\n";
     // The kind's own rule carries its limit; the page's capacity text goes with the others.
     const bool named = !lastDataReport().refusal.empty();
     const std::string why = whyRefused();
@@ -846,8 +847,10 @@ int BarcodeRun::run() {
   if (!a_.listSettings) {
     const std::string format = a_.format.empty() ? host::fileFormatOf(a_.output) : a_.format;
     if (a_.output == "-" && a_.format.empty()) return fail("-o - writes to standard output: say which --format (svg, pdf or png)", kExitUsage), exit_;
-    if (format != "svg" && format != "pdf" && format != "png")
-      return fail("the output must be .svg, .pdf or .png, not '" + a_.output + "'", kExitUsage), exit_;
+    if (std::string why = outputFormatRefusal(a_.format.empty() ? a_.output : "." + format, true); !why.empty())
+      return fail(a_.format.empty() ? why : "the output must be .svg, .pdf or .png, not '" + a_.output + "'",
+                  kExitUsage),
+             exit_;
     if (!a_.format.empty() && a_.output != "-" && host::fileFormatOf(a_.output) != a_.format)
       return fail("--format " + a_.format + " does not match the file name " + a_.output, kExitUsage), exit_;
   }
