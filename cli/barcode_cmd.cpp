@@ -507,7 +507,10 @@ bool isNumberText(const std::string& text) {
 std::string blockProblem(const std::string& stored, const std::string& written) {
   const auto have = blockLines(stored), want = blockLines(written);
   std::string notNumbers;
-  for (const auto& [key, value] : want) {
+  for (const auto& line : want) {
+    // Named copies rather than a structured binding: clang 14 cannot capture those.
+    const std::string& key = line.first;
+    const std::string& value = line.second;
     auto it = std::find_if(have.begin(), have.end(), [&](const auto& l) { return l.first == key; });
     if (it != have.end() && isNumberText(value) && value.find('.') != std::string::npos && (!isNumberText(it->second) || isNonFiniteNumber(it->second)))
       notNumbers += (notNumbers.empty() ? "" : ", ") + key + " '" + it->second + "'";

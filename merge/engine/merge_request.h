@@ -140,8 +140,8 @@ struct MergeResult {
   int64_t cellsOutside = 0, cellsCrossing = 0;
   double boardWidth = 0, boardHeight = 0, cellWidth = 0, cellHeight = 0;
   int64_t columnsFit = 0, rowsFit = 0;
-  // kDataMixedEncodingErr: the first record in another encoding.
-  int64_t mixedEncodingRecord = 0;
+  // kDataMixedEncodingErr: where the data file changes its encoding.
+  MixedEncoding mixedEncoding;
   // The empty lines among the records a layout run covers: each is a record whose
   // fields are all empty, laid out as any other (the first kMaxBlankRecordsNamed; the
   // count has them all).
