@@ -552,7 +552,10 @@ bool isNumberText(const std::string& text) {
 std::string blockProblem(const std::string& stored, const std::string& written) {
   const auto have = blockLines(stored), want = blockLines(written);
   std::string notNumbers;
-  for (const auto& [key, value] : want) {
+  for (const auto& line : want) {
+    // Named copies rather than a structured binding: clang 14 cannot capture those.
+    const std::string& key = line.first;
+    const std::string& value = line.second;
     auto it = std::find_if(have.begin(), have.end(), [&](const auto& l) { return l.first == key; });
     if (it != have.end() && isNumberText(value) && value.find('.') != std::string::npos && (!isNumberText(it->second) || isNonFiniteNumber(it->second)))
       notNumbers += (notNumbers.empty() ? "" : ", ") + key + " '" + it->second + "'";
@@ -921,13 +924,17 @@ bool BarcodeRun::write() {
   if (out == "-") {
     std::string bytes;
     if (ASErr err = host::encodeDocument(*d, format, a_.dpi, bytes, &message))
-      return fail("the " + format + " output was not made (status " + host::statusText(err) + "): " + message);
+      return fail("the " + format + " output was not made (status " + host::statusText(err) + "): " +
+                  host::withMemoryText(err, message));
     std::cout.write(bytes.data(), std::streamsize(bytes.size()));
     std::cout.flush();
     return std::cout.good() || fail("standard output could not be written");
   }
   const ASErr err = format == "svg" ? host::saveDocument(*d, out, &message) : host::exportDocument(*d, out, a_.dpi, &message);
-  if (err) return fail("writing " + out + " failed (status " + host::statusText(err) + ")" + (message.empty() ? "" : ": " + message));
+  if (err) {
+    const std::string told = host::withMemoryText(err, message);
+    return fail("writing " + out + " failed (status " + host::statusText(err) + ")" + (told.empty() ? "" : ": " + told));
+  }
   return true;
 }
 
