@@ -41,8 +41,8 @@ int runRender(const RenderArgs& a) {
     std::cerr << "quox render: nothing of the drawing in " << a.input << " can be drawn; no file is written\n";
     return 1;
   }
-  if (quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
-    std::cerr << "quox render: " << message << "\n";
+  if (const ASErr err = quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
+    std::cerr << "quox render: " << quox::host::withMemoryText(err, message) << "\n";
     return 1;
   }
   if (!message.empty()) std::cerr << "quox render: " << message << "\n";
