@@ -23,6 +23,7 @@
 #include "cli/merge_panel_modes.h"
 #include "cli/merge_output.h"
 #include "cli/merge_panel_fit.h"
+#include "cli/output_format.h"
 #include "cli/quox_cli.h"
 #include "cli/quox_plugin.h"
 #include "merge/engine/batch_run.h"
@@ -162,7 +163,7 @@ std::string checkPaths(const MergeArgs& a) {
   std::string why;
   if (!host::checkInputFile(a.templatePath, &why)) return "cannot open " + why;
   if (!a.dataPath.empty() && a.dataPath != "-" && !host::checkInputFile(a.dataPath, &why))
-    return zlm::error_text(kDataOpenErr) + "\nquox merge: cannot read the data file " + why;
+    return zlm::error_line(kDataOpenErr) + "\nquox merge: cannot read the data file " + why;
   for (const std::string& out : {a.output, a.printFile}) {
     if (out.empty()) continue;
     if (host::isSameFile(out, a.templatePath))
@@ -244,7 +245,7 @@ int reportRun(const MergeArgs& a, ASErr run, const MergeOutcome& outcome, bool& 
                 " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
   if (run == kMemoryStopErr || run == kOutOfMemoryErr) {
     memoryOut = true;
-    const int code = fail(zlm::error_text(run) + "\nquox merge: " + memoryStopLine(a, run, outcome.nextRecord));
+    const int code = fail(zlm::error_line(run) + "\nquox merge: " + memoryStopLine(a, run, outcome.nextRecord));
     for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
     return code;
   }
@@ -256,7 +257,8 @@ int reportRun(const MergeArgs& a, ASErr run, const MergeOutcome& outcome, bool& 
                 " characters, the most a text holds");
   if (run && run != kDataEndErr) {
     const int code =
-        fail(zlm::error_text(run) + (outcome.why.empty() ? "" : "\n" + outcome.why), run == kBadParameterErr ? 2 : 1);
+        fail(zlm::error_line(run) + (outcome.why.empty() ? "" : "\nquox merge: " + outcome.why),
+             run == kBadParameterErr ? 2 : 1);
     for (const std::string& f : outcome.failedFiles) std::cerr << "quox merge: not written: " << f << "\n";
     return code;
   }
@@ -295,7 +297,7 @@ int writeDocumentOutput(const MergeArgs& a, std::vector<std::string>& pngPages, 
   gWritingOutput = 0;
   memoryOut = w == kOutOfMemoryErr;
   if (memoryOut)
-    return fail(zlm::error_text(kOutOfMemoryErr) + "\nquox merge: memory ran out while writing " + a.output +
+    return fail(zlm::error_line(kOutOfMemoryErr) + "\nquox merge: memory ran out while writing " + a.output +
                 "; nothing was written: --max-pages limits the pages, --batch writes them into files one at a time");
   if (w)
     return w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
@@ -495,7 +497,12 @@ void setupMerge(CLI::App& app, int& exitCode) {
   auto fit = std::make_shared<FitOnlyArgs>();
   addFitOnlyOptions(cmd, *fit);
   cmd->callback([a, p, fit, &exitCode] {
-    const std::string why = checkFitOnlyForm(*a, *fit);
+    std::string why = checkFitOnlyForm(*a, *fit);
+    // An output the run could not write is known before the run (an output that is an
+    // input is told as such, below).
+    if (why.empty() && !a->output.empty() && !host::isSameFile(a->output, a->templatePath) &&
+        !(a->dataPath != "-" && host::isSameFile(a->output, a->dataPath)))
+      why = outputFormatRefusal(a->output, false);
     exitCode = !why.empty() ? (std::cerr << "quox merge: " << why << "\n", 2)
                : fit->fitOnly ? runFitOnly(*a, *fit)
                               : runMerge(*a, *p);

@@ -669,9 +669,14 @@ struct Importer : PlainElements {
         inner.viewportHeight = vb[3];
       }
     }
+    const AIRealMatrix im = concat(local, m);
+    if (!(std::isfinite(im.a) && std::isfinite(im.b) && std::isfinite(im.c) && std::isfinite(im.d) &&
+          std::isfinite(im.tx) && std::isfinite(im.ty))) {
+      ++skipped["<svg> of a viewport too large or too small to draw"];
+      return;
+    }
     ArtObject* g = add(kGroupArt, parent);
     finish(g, n, props);
-    const AIRealMatrix im = concat(local, m);
     for (pugi::xml_node c : n.children()) element(c, inner, im, g, depth + 1);
     if (!g->firstChild) return dropEmpty(g);
     auto it = props.find("overflow");

@@ -83,6 +83,16 @@ TEST(QuoxRender, FailsWithAMessageOnBadInput) {
 TEST(QuoxRender, NamesWhatItSkipsAndFailsWhenNothingIsLeft) {
   std::string manyPoints = "M0 0";
   for (int i = 1; i <= 2000000; ++i) manyPoints += " L" + std::to_string(i % 200) + " " + std::to_string(i * 7 % 200);
+  // A square for the drawing to hold, and six levels of groups of ten clones of the one
+  // below, the first holding a dot: a million dots, were they all made.
+  const std::string square = R"(<rect x="10" y="10" width="50" height="50" fill="black"/>)";
+  std::string cloneLevels = R"(<defs><circle id="c0" cx="100" cy="100" r="1"/>)";
+  for (int level = 1; level <= 6; ++level) {
+    cloneLevels += "<g id=\"c" + std::to_string(level) + "\">";
+    for (int i = 0; i < 10; ++i) cloneLevels += "<use href=\"#c" + std::to_string(level - 1) + "\"/>";
+    cloneLevels += "</g>";
+  }
+  cloneLevels += R"(</defs><use href="#c6"/>)";
   struct Case {
     const char* name;
     std::string body;  // inside <svg>
@@ -97,6 +107,15 @@ TEST(QuoxRender, NamesWhatItSkipsAndFailsWhenNothingIsLeft) {
       {"a filled square keeps its fill",
        R"(<rect x="10" y="10" width="50" height="50" fill="black" stroke="blue" stroke-width="1e30"/>)", 0,
        "line wider than the canvas"},
+      {"a clone of itself", square + R"(<use href="#u" id="u"/><g id="g"><use href="#g"/></g>)", 0,
+       "clone (<use>) of itself x2"},
+      {"clones of clones in a ring", square + R"(<use href="#b" id="a"/><use href="#a" id="b"/>)", 0,
+       "clone (<use>) of itself"},
+      {"a clone of nothing", square + R"(<use href="#nobody"/>)", 0,
+       "clone (<use>) of an element the file does not hold"},
+      {"clones of clones a million shapes", square + cloneLevels, 0, "elements of clones past the first 100000"},
+      {"a viewport of no size", square + R"(<svg width="10" height="10" viewBox="0 0 1e-320 1" preserveAspectRatio="none"><rect/></svg>)", 0,
+       "<svg> of a viewport too large or too small to draw"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
