@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "tests/cli/merge_run_fixture.h"
 #include "tests/cli/run_quox.h"
@@ -303,6 +306,76 @@ TEST_F(QuoxSvgEditor, EditorsDrawingsRenderAsLibrsvgDrawsThem) {
             << "row " << y;
     const size_t apart = pixelsApart(drawn, wanted) + pixelsApart(wanted, drawn);
     EXPECT_LT(double(apart) / double(drawn.pixels.size()), c.apart) << apart << " pixels apart";
+  }
+}
+
+// What quox writes is drawn by viewers as quox draws it: a dashed line (drawn solid
+// by every viewer while its dashes were the host's own attribute alone) is dashed in
+// librsvg's picture of the file too.
+TEST_F(QuoxSvgEditor, DashesQuoxWritesAreDrawnDashedByViewers) {
+  const struct {
+    const char* file;
+    int width, height;
+    double pageWidth, pageHeight;
+  } cases[] = {
+      {"host/editors/rounded_dashed.svg", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string err;
+    ASSERT_EQ(runQuox({"render", data(c.file), "-o", path("written.svg")}, &err), 0) << err;
+    ASSERT_EQ(runQuox({"render", path("written.svg"), "-o", path("drawn.png"), "--dpi", "300"}, &err), 0) << err;
+    GrayImage drawn;
+    ASSERT_TRUE(readPng(path("drawn.png"), drawn));
+    ASSERT_EQ(drawn.width, c.width);
+    ASSERT_EQ(drawn.height, c.height);
+    const SvgPixels viewer = renderSvgWithLibrsvg(cli_testing::MergeRunTest::bytes(path("written.svg")), c.width,
+                                                  c.height, c.pageWidth, c.pageHeight);
+    ASSERT_TRUE(viewer.error.empty()) << viewer.error;
+    const GrayImage shown = grayOnWhite(viewer);
+    const size_t apart = pixelsApart(drawn, shown) + pixelsApart(shown, drawn);
+    EXPECT_LT(double(apart) / double(drawn.pixels.size()), 0.002) << apart << " pixels apart";
+  }
+}
+
+// The texts quox writes keep their whitespace (xml:space="preserve"), so an editor
+// measures and turns a text by every character it holds: each holds its lines'
+// characters alone, and the file reads back to the same bytes. Whatever command wrote it.
+TEST_F(QuoxSvgEditor, TextsQuoxWritesHoldNoWhitespaceButTheirLines) {
+  const std::vector<std::string> commands[] = {
+      {"barcode", "jan13", "490123456789", "-o", path("written.svg")},
+      {"render", data("merge/inkscape_label.svg"), "-o", path("written.svg")},
+      {"merge", assignedLabel(), "--data", data("merge/inkscape_records.tsv"), "-o", path("written.svg")},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0]);
+    std::string err;
+    ASSERT_EQ(runQuox(args, &err), 0) << err;
+    const std::string written = cli_testing::MergeRunTest::bytes(path("written.svg"));
+    pugi::xml_document x;
+    ASSERT_TRUE(x.load_buffer(written.data(), written.size(), pugi::parse_default | pugi::parse_ws_pcdata));
+    size_t texts = 0;
+    for (pugi::xpath_node t : x.select_nodes("//text[@xml:space='preserve']")) {
+      ++texts;
+      // Every character data below the text, and the tspans' own.
+      std::string all, lines;
+      const std::function<void(pugi::xml_node, bool)> collect = [&](pugi::xml_node n, bool inLine) {
+        for (pugi::xml_node c : n.children()) {
+          if (c.type() == pugi::node_pcdata) {
+            all += c.value();
+            if (inLine) lines += c.value();
+          } else if (c.type() == pugi::node_element) {
+            collect(c, inLine || std::string(c.name()) == "tspan");
+          }
+        }
+      };
+      collect(t.node(), false);
+      EXPECT_FALSE(lines.empty());
+      EXPECT_EQ(all, lines);
+    }
+    EXPECT_GT(texts, 0u);
+    ASSERT_EQ(runQuox({"render", path("written.svg"), "-o", path("again.svg")}, &err), 0) << err;
+    EXPECT_EQ(cli_testing::MergeRunTest::bytes(path("again.svg")), written);
   }
 }
 
