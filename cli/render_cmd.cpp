@@ -41,11 +41,21 @@ int runRender(const RenderArgs& a) {
     std::cerr << "quox render: nothing of the drawing in " << a.input << " can be drawn; no file is written\n";
     return 1;
   }
-  if (const ASErr err = quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
+  quox::host::DrawReport report;
+  if (const ASErr err = quox::host::exportDocument(*doc, a.output, a.dpi, &message, quox::host::WriteMode::Replace, {},
+                                                   &report)) {
     std::cerr << "quox render: " << quox::host::withMemoryText(err, message) << "\n";
     return 1;
   }
   if (!message.empty()) std::cerr << "quox render: " << message << "\n";
+  // The file shows less than the drawing: written, but the run failed, as a merge that
+  // skipped a barcode does.
+  const size_t lost = doc->imagesLeftOut + report.imagesLeftOut;
+  if (lost > 0) {
+    std::cerr << "quox render: " << lost << " image" << (lost > 1 ? "s" : "")
+              << " left out of " << a.output << "\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -92,13 +92,21 @@ void addDocumentEvents(ScriptRunner& runner, Host& host) {
         return "the output " + a[0] + " is the open document " + open->filePath + ": choose another file";
     std::string message;
     // A document of many pages shows the writing in the progress bar.
-    ASErr err = exportDocument(*d, a[0], dpi, &message, WriteMode::Replace, [](size_t done, size_t total) {
-      if (total < 2) return;
-      if (done == 1) sAIUser->SetProgressText(kWritingProgressText);
-      sAIUser->UpdateProgress(ai_int32(done), ai_int32(total));
-    });
+    DrawReport report;
+    ASErr err = exportDocument(
+        *d, a[0], dpi, &message, WriteMode::Replace,
+        [](size_t done, size_t total) {
+          if (total < 2) return;
+          if (done == 1) sAIUser->SetProgressText(kWritingProgressText);
+          sAIUser->UpdateProgress(ai_int32(done), ai_int32(total));
+        },
+        &report);
     if (sAIUser->CloseProgress) sAIUser->CloseProgress();
-    return err ? failed("exporting", err, message) : "";
+    if (err) return failed("exporting", err, message);
+    // Written, but showing fewer images than the document: the line fails with them named.
+    if (report.imagesLeftOut > 0)
+      return std::to_string(report.imagesLeftOut) + " image(s) left out of " + a[0] + ": " + message;
+    return "";
   };
   runner.addEvent("export", "FILE [DPI]   write the document as svg, pdf or png", exportEvent);
   runner.addEvent("render", "FILE [DPI]   draw the document to png or pdf", exportEvent);

@@ -125,11 +125,12 @@ ASErr saveDocument(Document& doc, const std::string& path, std::string* message)
 std::string fileFormatOf(const std::string& path) { return extensionOf(path); }
 
 ASErr encodeDocument(const Document& doc, const std::string& format, double dpi, std::string& bytes,
-                     std::string* message, const PageProgress& pageDone) {
+                     std::string* message, const PageProgress& pageDone, DrawReport* report) {
   message->clear();
   RenderOptions opt;
   opt.dpi = dpi;
   opt.pageDone = pageDone;
+  opt.report = report;
   if (format == "svg") {
     bytes = writeDocumentToString(doc);
     return kNoErr;
@@ -141,10 +142,10 @@ ASErr encodeDocument(const Document& doc, const std::string& format, double dpi,
 }
 
 ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message, WriteMode mode,
-                     const PageProgress& pageDone) {
+                     const PageProgress& pageDone, DrawReport* report) {
   if (extensionOf(path) == "svg") return writeDocumentFile(doc, path, message, mode);
   std::string bytes;
-  if (ASErr err = encodeDocument(doc, extensionOf(path), dpi, bytes, message, pageDone)) return err;
+  if (ASErr err = encodeDocument(doc, extensionOf(path), dpi, bytes, message, pageDone, report)) return err;
   const std::string notes = *message;
   if (ASErr err = writeFileBytes(path, bytes, message, mode)) return err;
   *message = notes;

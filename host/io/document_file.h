@@ -46,7 +46,7 @@ ASErr openDocument(const std::string& path, Document** out, std::string* message
 ASErr saveDocument(Document& doc, const std::string& path, std::string* message);
 // The document as the bytes of an svg, pdf or png file (format: the extension, lower case).
 ASErr encodeDocument(const Document& doc, const std::string& format, double dpi, std::string& bytes,
-                     std::string* message, const PageProgress& pageDone = {});
+                     std::string* message, const PageProgress& pageDone = {}, DrawReport* report = nullptr);
 // The lower-case extension of a path ("" when none).
 std::string fileFormatOf(const std::string& path);
 // Writes bytes as a file, whole or not at all.
@@ -61,7 +61,9 @@ ASErr writeFileWith(const std::string& path, const std::function<bool(std::FILE*
 std::string folderWriteFailure(const std::string& path);
 // Writes svg, pdf or png by the file's extension; the document keeps its own file.
 // pageDone is told of every page a PDF has drawn.
+// `report` (when given) is told of images left out.
 ASErr exportDocument(const Document& doc, const std::string& path, double dpi, std::string* message,
-                     WriteMode mode = WriteMode::Replace, const PageProgress& pageDone = {});
+                     WriteMode mode = WriteMode::Replace, const PageProgress& pageDone = {},
+                     DrawReport* report = nullptr);
 
 }  // namespace quox::host

@@ -246,6 +246,11 @@ cairo_surface_t* decodeJpeg(const std::vector<unsigned char>& bytes) {
     return nullptr;
   }
   surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(info.output_width), int(info.output_height));
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {  // no memory for its pixels
+    jpeg_destroy_decompress(&info);
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
   unsigned char* data = cairo_image_surface_get_data(surface);
   int stride = cairo_image_surface_get_stride(surface);
   std::vector<unsigned char> row(size_t(info.output_width) * 3);
@@ -275,6 +280,8 @@ struct PngReader {
   }
 };
 
+constexpr int64_t kMaxDecodedImagePixels = 250'000'000;
+
 cairo_surface_t* decodeImage(const std::vector<unsigned char>& bytes) {
   int w = 0, h = 0;
   if (!imagePixelSize(bytes, &w, &h) || imageTooLarge(w, h)) return nullptr;
@@ -288,8 +295,21 @@ cairo_surface_t* decodeImage(const std::vector<unsigned char>& bytes) {
   return s;
 }
 
+// How an image left out is named: the name it was given, else its file, else where it lies.
+std::string imageName(const ArtObject* a) {
+  if (!a->name.empty()) return "\"" + a->name + "\"";
+  if (!a->image->filePath.empty()) return a->image->filePath;
+  const AIRealMatrix& m = a->image->matrix;
+  char at[96];
+  std::snprintf(at, sizeof at, "(embedded, at %.0f, %.0f pt)", m.tx, m.ty);
+  return at;
+}
+
 // Decoded images of one run: each file or embedded image is read and decoded once,
-// however many times the document shows it (and on however many pages).
+// however many times the document shows it (and on however many pages). Decoded
+// images take 4 bytes a pixel and are kept for the whole drawing: together they hold
+// at most kMaxDecodedImagePixels (1 GB), so that a few huge images cannot take the
+// machine's memory; an image past it is left out and named.
 class ImageCache {
  public:
   ImageCache() = default;
@@ -299,12 +319,25 @@ class ImageCache {
     for (auto& [key, surface] : surfaces_)
       if (surface) cairo_surface_destroy(surface);
   }
-  // The decoded image, or null with the reason in `why` (given once per image).
-  cairo_surface_t* get(const ImageData& im, std::string* why) {
+  // The decoded image, or null with the reason in `why` (given once per image, which is
+  // then counted as left out).
+  cairo_surface_t* get(const ArtObject* a, std::string* why) {
+    const ImageData& im = *a->image;
     const bool fromFile = im.linked || im.embedded.empty();
     const std::string key = fromFile ? "file:" + im.filePath : "data:" + std::to_string(reinterpret_cast<uintptr_t>(&im.embedded));
     auto [it, fresh] = surfaces_.try_emplace(key, nullptr);
     if (!fresh) return it->second;
+    it->second = decoded(a, fromFile, why);
+    // An image that names no file and holds no data had nothing to lose.
+    if (!it->second && !(fromFile && im.filePath.empty())) ++leftOut;
+    return it->second;
+  }
+  size_t leftOut = 0;
+
+ private:
+  cairo_surface_t* decoded(const ArtObject* a, bool fromFile, std::string* why) {
+    const ImageData& im = *a->image;
+    const std::string name = imageName(a);
     std::vector<unsigned char> file;
     if (fromFile && !readFileBytes(im.filePath, file, size_t(256) << 20, why)) {
       *why = "linked image missing: " + *why;
@@ -313,18 +346,39 @@ class ImageCache {
     const std::vector<unsigned char>& bytes = fromFile ? file : im.embedded;
     int w = 0, h = 0;
     if (imagePixelSize(bytes, &w, &h) && imageTooLarge(w, h)) {
-      *why = "image " + im.filePath + " is " + std::to_string(w) + " x " + std::to_string(h) +
+      *why = "image " + name + " left out: it is " + std::to_string(w) + " x " + std::to_string(h) +
              " pixels: at most 200 megapixels (and 20000 pixels a side) are drawn";
       return nullptr;
     }
-    it->second = decodeImage(bytes);
-    if (!it->second) *why = "image cannot be decoded: " + im.filePath;
-    return it->second;
+    if (int64_t(w) * h > kMaxDecodedImagePixels - decodedPixels_) {
+      *why = "image " + name + " left out: its " + std::to_string(w) + " x " + std::to_string(h) +
+             " pixels would take the images decoded for one drawing past 250 megapixels";
+      return nullptr;
+    }
+    cairo_surface_t* s = nullptr;
+    try {
+      s = decodeImage(bytes);
+    } catch (const std::bad_alloc&) {
+      s = nullptr;
+    }
+    if (!s) {
+      *why = "image " + name + " left out: it cannot be decoded (broken, or more than the memory the process may use)";
+      return nullptr;
+    }
+    decodedPixels_ += int64_t(w) * h;
+    return s;
   }
 
+  int64_t decodedPixels_ = 0;
  private:
   std::map<std::string, cairo_surface_t*> surfaces_;
 };
+
+// The images a drawing left out, told to the request's report.
+void tellLeftOut(const RenderOptions& opt, const ImageCache& images) {
+  if (opt.report) opt.report->imagesLeftOut += images.leftOut;
+}
+
 
 struct Painter {
   Painter(cairo_t* context, bool toPdf, ImageCache& imageCache) : cr(context), pdf(toPdf), images(imageCache) {}
@@ -340,7 +394,7 @@ struct Painter {
   void image(ArtObject* a) {
     const ImageData& im = *a->image;
     std::string why;
-    cairo_surface_t* s = images.get(im, &why);
+    cairo_surface_t* s = images.get(a, &why);
     if (!s) {
       if (!why.empty()) notes.push_back(why);
       return;
@@ -906,7 +960,9 @@ cairo_surface_t* drawnSurface(const Document& doc, const RenderOptions& opt, ASE
   const std::vector<AIRealRect> pages{areaOf(doc, opt)};
   ImageCache images;
   const PageIndex index(doc, opt, pages);
-  return drawnSurface(opt, pages[0], index.art(0), images, error, message);
+  cairo_surface_t* s = drawnSurface(opt, pages[0], index.art(0), images, error, message);
+  tellLeftOut(opt, images);
+  return s;
 }
 
 ArgbPixels pixelsOf(cairo_surface_t* s) {
@@ -991,6 +1047,7 @@ ASErr encodePngPages(const Document& doc, const RenderOptions& opt, const PngPag
     if ((e = take(i, bytes, message))) return e;
     if (opt.pageDone) opt.pageDone(i + 1, pages.size());
   }
+  tellLeftOut(opt, images);
   *message = joinedNotes(notes);
   return kNoErr;
 }
@@ -1039,6 +1096,7 @@ ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& byte
     drawPdfPage(s, opt, pages[i], index.art(i), images, notes);
     if (opt.pageDone) opt.pageDone(i + 1, pages.size());
   }
+  tellLeftOut(opt, images);
   cairo_surface_finish(s);
   cairo_status_t st = cairo_surface_status(s);
   cairo_surface_destroy(s);

@@ -14,8 +14,15 @@ namespace quox::host {
 // Told after each page a writer has drawn: pages done, pages in all.
 using PageProgress = std::function<void(size_t done, size_t total)>;
 
+// What a drawing left out that its user must hear of: a command whose output shows
+// fewer images than its document fails, as one that skipped a barcode does.
+struct DrawReport {
+  size_t imagesLeftOut = 0;
+};
+
 struct RenderOptions {
   double dpi = 72;
+  DrawReport* report = nullptr;  // told of what was left out, when given
   PageProgress pageDone;
   // Only this art (and what it holds); null: the whole document.
   ArtObject* art = nullptr;

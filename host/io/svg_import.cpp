@@ -559,12 +559,20 @@ struct Importer : PlainElements {
     double x = attr(n, "x"), y = attr(n, "y"), w = attr(n, "width"), h = attr(n, "height");
     std::vector<unsigned char> bytes;
     bool embedded = href.rfind("data:", 0) == 0;
+    // An image left out is named by its label or id, else by its file.
+    std::string label = n.attribute("inkscape:label").value();
+    if (label.empty()) label = n.attribute("id").value();
+    const std::string named = !label.empty() ? "image \"" + label + "\"" : embedded ? "an embedded image" : "image " + href;
+    const auto leftOut = [&](const std::string& why) {
+      notes.push_back(why);
+      ++doc.imagesLeftOut;
+    };
     std::string path;
     if (embedded) {
       size_t comma = href.find(',');
       if (comma == std::string::npos || href.find(";base64") > comma ||
           !base64Decode(std::string_view(href).substr(comma + 1), bytes)) {
-        notes.push_back("an embedded image could not be decoded");
+        leftOut(named + " could not be decoded");
         return;
       }
     } else {
@@ -572,18 +580,18 @@ struct Importer : PlainElements {
       if (!path.empty() && path[0] != '/') path = baseDir + "/" + path;
       std::string why;
       if (!readFileBytes(path, bytes, size_t(256) << 20, &why)) {
-        notes.push_back("image file not found or not readable: " + why);
+        leftOut("image file not found or not readable: " + why);
         return;
       }
     }
     int pw = 0, ph = 0;
     if (!imagePixelSize(bytes, &pw, &ph)) {
-      notes.push_back("not a PNG or JPEG image: " + (embedded ? std::string("embedded data") : href));
+      leftOut("not a PNG or JPEG image: " + (embedded ? (label.empty() ? std::string("embedded data") : named) : href));
       return;
     }
     if (imageTooLarge(pw, ph)) {
-      notes.push_back("image " + (embedded ? std::string("(embedded)") : href) + " is " + std::to_string(pw) + " x " +
-                      std::to_string(ph) + " pixels: at most 200 megapixels (and 20000 pixels a side) are taken");
+      leftOut((embedded && label.empty() ? std::string("image (embedded)") : named) + " is " + std::to_string(pw) +
+              " x " + std::to_string(ph) + " pixels: at most 200 megapixels (and 20000 pixels a side) are taken");
       return;
     }
     if (w <= 0) w = pw;

@@ -88,6 +88,8 @@ class Document {
   AIPathStyle currentStyle;
   DocumentViewRecord view;
   AIRealRect pageTiling{0, 792, 612, 0};
+  // Images its file shows that the reader could not take (named in the reader's message).
+  size_t imagesLeftOut = 0;
 
   // --- layers, top first
   std::vector<std::unique_ptr<Layer>> layers;

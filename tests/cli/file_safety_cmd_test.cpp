@@ -30,6 +30,8 @@ class QuoxFiles : public ::testing::Test {
     setenv("HOME", dir_.c_str(), 1);
     setenv("QUOX_PLUGIN_DIR", (fs::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
     fs::copy_file(fs::path(QUOX_TEST_DATA) / "host/plain_drawing.svg", dir_ / "in.svg");
+    // With the image it links, so that its renders leave nothing out.
+    fs::copy_file(fs::path(QUOX_TEST_DATA) / "host/checker.png", dir_ / "checker.png");
     std::ofstream(dir_ / "data.txt") << "Alice\t4901234567894\n";
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -103,7 +105,7 @@ TEST_F(QuoxFiles, AFullDiskFailsTheCommandAndKeepsTheOldFile) {
   // No temporary file stays beside the outputs (the font list's cache folder is the home's own).
   std::vector<std::string> names = quox::testing_support::folderNames(dir_.string());
   std::erase(names, ".cache");
-  EXPECT_EQ(names, (std::vector<std::string>{"data.txt", "in.svg", "o.pdf", "o.png", "o.svg"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"checker.png", "data.txt", "in.svg", "o.pdf", "o.png", "o.svg"}));
 }
 
 TEST_F(QuoxFiles, AnOutputLinkIsWrittenThroughAndKept) {

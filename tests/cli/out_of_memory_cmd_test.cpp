@@ -1,7 +1,9 @@
 // Every subcommand run with less memory than its work needs: it stops with the system's
 // message of no memory and exit 1, names the file it could not take, never aborts, and
 // leaves what was stored before as it was. Standard input for a script has the same cap
-// as a script file.
+// as a script file. `quox render` of a drawing whose images cannot all be drawn names
+// each image left out, writes the rest and fails (exit 1), as a merge that skipped a
+// barcode does.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,12 +12,15 @@
 #include <iterator>
 
 #include "host/io/document_file.h"
+#include "host/io/images.h"
 #include "tests/cli/run_quox.h"
+#include "tests/support/symbol_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using quox::cli_testing::runLimited;
+using quox::cli_testing::runQuox;
 using quox::cli_testing::runShell;
 
 class QuoxOutOfMemory : public ::testing::Test {
@@ -116,6 +121,60 @@ TEST_F(QuoxOutOfMemory, AScriptOnStandardInputHasTheCapOfAScriptFile) {
   const std::string small = write("small.txt", "# nothing to do\n");
   std::string out;
   EXPECT_EQ(runShell("'" QUOX_EXECUTABLE "' run - --quiet < '" + small + "'", &out), 0) << out;
+}
+
+// Four images: one drawn; one whose data does not decode; one of 21000 pixels a side,
+// past what a document takes; one whose base64 is broken.
+TEST_F(QuoxOutOfMemory, EachImageLeftOutIsNamedAndTheRunFails) {
+  const std::string drawing = std::string(QUOX_TEST_DATA) + "/host/images_left_out.svg";
+  for (const std::string format : {"png", "pdf"}) {
+    SCOPED_TRACE(format);
+    const std::string out = path("out." + format);
+    std::string err;
+    EXPECT_EQ(runQuox({"render", drawing, "-o", out}, &err), 1) << err;
+    EXPECT_NE(err.find("image \"broken\" left out: it cannot be decoded"), std::string::npos) << err;
+    EXPECT_NE(err.find("image \"huge\" is 21000 x 10 pixels: at most 200 megapixels"), std::string::npos) << err;
+    EXPECT_NE(err.find("an embedded image could not be decoded"), std::string::npos) << err;
+    EXPECT_NE(err.find("3 images left out of " + out), std::string::npos) << err;
+    // The rest is written: the one image that decodes is drawn black where it lies.
+    std::string png = out;
+    if (format == "pdf") {
+      std::string shell;
+      ASSERT_EQ(quox::cli_testing::runShell("pdftoppm -r 72 -png -singlefile '" + out + "' '" + path("page") + "'", &shell),
+                0)
+          << shell;
+      png = path("page.png");
+    }
+    quox::test::GrayImage img;
+    ASSERT_TRUE(quox::test::readPng(png, img));
+    EXPECT_LT(img.at(img.width / 8, img.height / 2), 64);
+    EXPECT_GT(img.at(img.width * 3 / 8, img.height / 2), 192);
+  }
+}
+
+// Under a memory limit an image too large for what is left is named, not dropped in
+// silence: an A4 page at 600 dpi (35 megapixels, 140 MB decoded) embedded in a drawing,
+// drawn with 120 MB of address space.
+TEST_F(QuoxOutOfMemory, AnImageThatCannotBeDecodedInTheMemoryLeftIsNamed) {
+  if (quox::cli_testing::underAddressSanitizer())
+    GTEST_SKIP() << "address-space limits do not apply under AddressSanitizer";
+  std::string err;
+  ASSERT_EQ(runQuox({"barcode", "jan13", "490123456789", "--page", "--dpi", "600", "-o", path("page.png")}, &err), 0)
+      << err;
+  std::vector<unsigned char> png;
+  ASSERT_TRUE(quox::host::readFileBytes(path("page.png"), png));
+  std::ofstream(path("scan.svg"))
+      << "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='210mm' "
+         "height='297mm' viewBox='0 0 210 297'><rect x='1' y='1' width='5' height='5'/><image id='scan' width='210' "
+         "height='297' xlink:href='data:image/png;base64,"
+      << quox::host::base64Encode(png) << "'/></svg>";
+  EXPECT_EQ(runLimited(QUOX_EXECUTABLE, {"render", path("scan.svg"), "-o", path("scan.png"), "--dpi", "20"},
+                       rlim_t(120) << 20, path("stderr.txt"), &err),
+            1)
+      << err;
+  EXPECT_NE(err.find("image \"scan\" left out: it cannot be decoded"), std::string::npos) << err;
+  EXPECT_NE(err.find("1 image left out of " + path("scan.png")), std::string::npos) << err;
+  EXPECT_TRUE(fs::exists(path("scan.png")));
 }
 
 }  // namespace
