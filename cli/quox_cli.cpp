@@ -2,6 +2,7 @@
 #include "cli/quox_cli.h"
 
 #include "cli/command_registry.h"
+#include "host/io/safe_write.h"
 
 #include <algorithm>
 #include <string_view>
@@ -86,6 +87,10 @@ bool gDocumentsLeftToExit = false;
 
 void setDocumentsLeftToExit(bool leave) { gDocumentsLeftToExit = leave; }
 bool documentsLeftToExit() { return gDocumentsLeftToExit; }
+
+std::string withOverwriteHint(const std::string& message) {
+  return message.find(host::kReadOnlyFileText) == std::string::npos ? message : message + ": --overwrite replaces it";
+}
 
 int run(int argc, char** argv) {
   CLI::App app{"QUOX6: barcodes and data merge, run in a headless host"};
