@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and tests QUOX6: an optimised build, tested once with the fonts setup.sh
 # installs and once more with more fonts, then a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Any failing test or sanitizer report fails the run.
+# UndefinedBehaviorSanitizer, then the fuzz targets built with clang and run over their
+# kept inputs. Any failing test or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -57,3 +58,7 @@ test_with_more_fonts build/release
 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build_and_test build/sanitize -DQUOX_SANITIZE=ON -DQUOX_BENCH=OFF
+# The fuzz targets as libFuzzer programs (clang, the whole project instrumented), each
+# run once over its kept inputs: the clang build is checked on every run, and clang's
+# sanitizers see the inputs the fuzzers once reached.
+fuzz/replay_all.sh build/fuzz

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev libzbar-dev librsvg2-dev poppler-utils qpdf
   zint libzint-dev hyperfine valgrind
+  clang libclang-rt-dev
   fonts-ocr-b fonts-ipafont-gothic fonts-dejavu-core fontconfig
 )
 

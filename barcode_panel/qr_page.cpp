@@ -171,8 +171,9 @@ ASErr quox::page2d::readQRDataFile(short handle, bool dropBackslash, std::string
   if (!cut && encoding != 1) {
     std::vector<char> buf(bytes.size() * 3 + 1, 0);
     std::memcpy(buf.data(), bytes.data(), bytes.size());
-    quox::ShiftJIS_To_UTF8(buf.data(), buf.size(), false, quox::foundationGlobals().textEncoding);
-    if (buf[0] == 0 && !bytes.empty()) {
+    bool unreadable = false;
+    quox::DataText_To_UTF8(buf.data(), buf.size(), false, quox::foundationGlobals().textEncoding, &unreadable);
+    if (unreadable) {
       zlm::report_error(quox::kQRReadErr);  // not valid in its encoding
       return quox::kQRReadErr;
     }

@@ -285,6 +285,8 @@ class BarcodeRun {
   bool setControl(const std::string& assignment);
   bool applySettings();
   bool settleSettings();
+  bool countGivenFor(const std::string& id) const;
+  bool keepAskedLevel();
   bool setNumber(ui::View* field, const std::string& id, const std::string& value);
   void keepingRecord(const std::function<void()>& trials);
   std::pair<double, double> rangeOf(ui::View* field);
@@ -369,10 +371,54 @@ bool isSymbolSize(int kind, const std::string& id) {
   return row && isSizeControl(*row, id);
 }
 
+// Points in one of a control's length units; 0 for a unit that is no length.
+double pointsPerControlUnit(const std::string& unit) {
+  if (unit == "mm") return 72 / 25.4;
+  if (unit == "pt") return 1;
+  if (unit == "1/1000 mm") return 72 / 25.4 / 1000;
+  return 0;
+}
+
+// The unit written after a number ("in" of "1 in"); empty when none.
+std::string unitWritten(const std::string& text) {
+  size_t i = text.size();
+  while (i > 0 && (std::isalpha(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '%' || text[i - 1] == '"'))
+    --i;
+  return text.substr(i);
+}
+
+// A number typed with a unit, in the control's own unit: a length in any unit the host's
+// number fields read, a percentage only where the control counts in percent. Nothing when
+// the control cannot take that unit (a length for a count, a percentage for a length).
+std::optional<double> inControlUnit(const std::string& id, const std::string& value, double number) {
+  const std::string unit = unitWritten(value), own = unitOf(id);
+  if (unit.empty() || unit == own) return number;
+  const double perOwn = pointsPerControlUnit(own);
+  double points = 0;
+  if (unit == "%" || perOwn == 0 || !host::evaluate(value, kAIPointUnits, points)) return std::nullopt;
+  return points / perOwn;
+}
+
 bool BarcodeRun::setNumber(ui::View* field, const std::string& id, const std::string& value) {
-  const std::optional<double> wanted = numberIn(value);
-  if (!wanted || !isPlainDecimal(value)) return fail(id + " takes a number (" + unitOf(id) + "), not '" + value + "'", kExitUsage);
+  const std::optional<double> typed = numberIn(value);
+  if (!typed || !isPlainDecimal(value)) return fail(id + " takes a number (" + unitOf(id) + "), not '" + value + "'", kExitUsage);
+  const std::optional<double> wanted = inControlUnit(id, value, *typed);
+  if (!wanted)
+    return fail(id + " takes a number in " + unitOf(id) + ": '" + value + "' is in a unit it cannot take", kExitUsage);
+  // A count given is the count used: its automatic box goes off first, as a person
+  // unticks it, or a count equal to the one the automatic choice shows would be taken
+  // as no change and the choice would stay automatic.
+  if (const char* box = page()->automaticBoxOf(id); box && *wanted >= 0 && !setControl(std::string(box) + "=off"))
+    return false;
   if (!act(id, [&](ui::View* v) { return ui::drive::type(v, value); })) return false;
+  // A field that reads no unit takes the number alone: it is typed again in the field's
+  // own unit. Fields that read units keep what they made of the text as typed.
+  if (*wanted != *typed) {
+    const std::optional<double> read = numberIn(dynamic_cast<ui::Control*>(field)->stringValue());
+    if (read && std::fabs(*read - *wanted) > 1e-3 * std::max(1.0, std::fabs(*wanted)) &&
+        !act(id, [&](ui::View* v) { return ui::drive::type(v, host::formatNumber(*wanted, 6)); }))
+      return false;
+  }
   const std::optional<double> shown = numberIn(dynamic_cast<ui::Control*>(field)->stringValue());
   if (shown && *shown <= 0 && isSymbolSize(kind_, id))
     return fail(id + "=" + value + " draws no symbol: a module or bar size must be above 0 (" + unitOf(id) + ")",
@@ -513,7 +559,10 @@ bool isNumberText(const std::string& text) {
 std::string blockProblem(const std::string& stored, const std::string& written, const std::string& reread) {
   const auto have = blockLines(stored), want = blockLines(written), back = blockLines(reread);
   std::string notNumbers;
-  for (const auto& [key, value] : want) {
+  for (const auto& line : want) {
+    // Named copies rather than a structured binding: clang 14 cannot capture those.
+    const std::string& key = line.first;
+    const std::string& value = line.second;
     auto it = std::find_if(have.begin(), have.end(), [&](const auto& l) { return l.first == key; });
     if (it == have.end() || !isNumberText(value)) continue;
     auto again = std::find_if(back.begin(), back.end(), [&](const auto& l) { return l.first == key; });
@@ -802,6 +851,7 @@ bool BarcodeRun::applySettings() {
   settled_.assign(a_.settings.size(), std::string());
   for (size_t i = 0; i < a_.settings.size(); ++i) {
     const std::string id = a_.settings[i].substr(0, a_.settings[i].find('='));
+    if (countGivenFor(id)) continue;
     auto* c = dynamic_cast<ui::Control*>(reach(id));
     if (c && !c->isEnabled() && !id.empty()) continue;
     if (!setControl(a_.settings[i])) return false;
@@ -810,16 +860,61 @@ bool BarcodeRun::applySettings() {
   return true;
 }
 
+// Whether `id` is a count's automatic box and a --set gives that count: the count given
+// is the count used, before or after the box in the command line.
+bool BarcodeRun::countGivenFor(const std::string& id) const {
+  for (const std::string& set : a_.settings) {
+    const size_t eq = set.find('=');
+    const char* box = eq == std::string::npos ? nullptr : page()->automaticBoxOf(set.substr(0, eq));
+    const std::optional<double> count = box ? numberIn(set.substr(eq + 1)) : std::nullopt;
+    if (box && id == box && count && *count >= 0) return true;
+  }
+  return false;
+}
+
 // After the data: the --set values that waited for it, then every value that a later
 // one or the data put back (a switch that reloads the factory values, a data edit that
 // sets the mask back to automatic) once more, so each holds as given.
 bool BarcodeRun::settleSettings() {
   for (size_t i = 0; i < a_.settings.size(); ++i) {
     const std::string id = a_.settings[i].substr(0, a_.settings[i].find('='));
+    if (countGivenFor(id)) continue;
     if (settled_[i].empty() || shownValue(reach(id)) != settled_[i]) {
       if (!setControl(a_.settings[i])) return false;
       settled_[i] = shownValue(reach(id));
     }
+  }
+  return true;
+}
+
+// Micro QR with the automatic version: the version made has the level --set asks for.
+// The page's automatic choice is the smallest version that holds the data, whose level
+// menu then offers only its own levels: none for M1 (it detects errors only), no Q for M2
+// and M3. A level asked that the version lacks is kept by choosing, as a person does, the
+// smallest version that has it and takes the data (M4 for Q).
+bool BarcodeRun::keepAskedLevel() {
+  auto* c = dynamic_cast<MicroQRCtrlr*>(gPlugin->bcCtrlr);
+  auto* levels = dynamic_cast<ui::ItemControl*>(ui::drive::find("errorLevel"));
+  if (!c || !c->microQRParams || c->microQRParams->version >= 0 || !levels) return true;
+  std::string asked;
+  for (const std::string& set : a_.settings) {
+    if (set.rfind("selectedVersion=", 0) == 0) return true;
+    if (set.rfind("errorLevel=", 0) == 0) asked = set.substr(set.find('=') + 1);
+  }
+  if (asked.empty()) return true;
+  const bool index = std::all_of(asked.begin(), asked.end(), ::isdigit) && levels->indexOfItemWithTitle(asked) < 0;
+  const long level = index ? std::strtol(asked.c_str(), nullptr, 10) : levels->indexOfItemWithTitle(asked);
+  auto held = [&] {
+    return dynamic_cast<ui::Control*>(levels)->isEnabled() && level >= 0 && size_t(level) < levels->numberOfItems() &&
+           levels->isItemEnabled(size_t(level));
+  };
+  if (held()) return true;
+  for (const char* version : {"M2", "M3", "M4"}) {
+    if (level == 2 && std::strcmp(version, "M4") != 0) continue;  // Q is M4's alone
+    if (!act("selectedVersion", [&](ui::View* v) { return ui::drive::choose(v, version); })) return false;
+    if (!held()) continue;
+    if (!act("errorLevel", [&](ui::View* v) { return ui::drive::choose(v, "#" + std::to_string(level)); })) return false;
+    if (page()->create && page()->create->isEnabled()) break;
   }
   return true;
 }
@@ -925,7 +1020,8 @@ bool BarcodeRun::write() {
   if (out == "-") {
     std::string bytes;
     if (ASErr err = host::encodeDocument(*d, format, a_.dpi, bytes, &message))
-      return fail("the " + format + " output was not made (status " + host::statusText(err) + "): " + message);
+      return fail("the " + format + " output was not made (status " + host::statusText(err) + "): " +
+                  host::withMemoryText(err, message));
     std::cout.write(bytes.data(), std::streamsize(bytes.size()));
     std::cout.flush();
     return std::cout.good() || fail("standard output could not be written");
@@ -933,9 +1029,10 @@ bool BarcodeRun::write() {
   const host::WriteMode mode = a_.overwrite ? host::WriteMode::ReplaceReadOnly : host::WriteMode::Replace;
   const ASErr err = format == "svg" ? host::saveDocument(*d, out, &message, mode)
                                     : host::exportDocument(*d, out, a_.dpi, &message, mode);
-  if (err)
-    return fail("writing " + out + " failed (status " + host::statusText(err) + ")" +
-                (message.empty() ? "" : ": " + withOverwriteHint(message)));
+  if (err) {
+    const std::string told = withOverwriteHint(host::withMemoryText(err, message));
+    return fail("writing " + out + " failed (status " + host::statusText(err) + ")" + (told.empty() ? "" : ": " + told));
+  }
   return true;
 }
 
@@ -1000,8 +1097,8 @@ int BarcodeRun::run() {
       ok = fail("the preset could not be loaded" +
                 (lastPresetFileProblem().empty() ? std::string() : ": " + lastPresetFileProblem()));
     if (ok && a_.savePresetGiven) ok = newPresetNameUsable(unusable);
-    ok = ok && applySettings() && (a_.dataFile.empty() ? enterData() : readDataFile()) && settleSettings() &&
-         enterComposite() && create() && write();
+    ok = ok && applySettings() && (a_.dataFile.empty() ? enterData() : readDataFile()) && keepAskedLevel() &&
+         settleSettings() && enterComposite() && create() && write();
     if (ok && unusable.empty() && (a_.last || !a_.preset.empty())) ok = storeLastSettings();
     if (ok && a_.savePresetGiven) ok = savePreset();
   }

@@ -22,6 +22,9 @@ std::string startMergeHost(host::Host& host, const std::string& templatePath) {
     host::Document* d = nullptr;
     return host::openDocument(templatePath, &d, &message);
   });
+  // Memory that ran out is the system's message, with the template named in it.
+  if (opened == kOutOfMemoryErr)
+    return host::withMemoryText(opened, message.empty() ? templatePath + " could not be read" : message);
   if (opened) return "cannot open " + templatePath + (message.empty() ? "" : ": " + message);
   return "";
 }

@@ -92,6 +92,26 @@ std::string privateSerialFile(host::TemporaryPath& folder, host::TemporaryPath& 
 }
 
 // The English reason of a refusal the run reported by its status and figures.
+// Where a data file changes its encoding, each record in the other encoding named
+// with its field, as a field that does not read is.
+std::string mixedEncodingWhy(const std::string& path, DataEncoding chosen, const MixedEncoding& mix) {
+  std::string why = "the data file " + path + " changes its encoding at record " + std::to_string(mix.record) +
+                    ": some records are UTF-8 and others are not; save the whole file in one encoding";
+  // The records named are those not in the encoding given, or else the fewer (as many:
+  // those not in the encoding the file was found in).
+  const bool fewerUTF8 = mix.utf8.count != mix.notUTF8.count ? mix.utf8.count < mix.notUTF8.count
+                                                             : g->dataFileEncoding != 1;
+  const bool oddAreUTF8 = chosen == DataEncoding::Auto ? fewerUTF8 : chosen == DataEncoding::ShiftJis;
+  const MixedEncoding::Records& odd = oddAreUTF8 ? mix.utf8 : mix.notUTF8;
+  const std::string other = oddAreUTF8 ? "is UTF-8 text, not Shift_JIS" : "is not UTF-8 text";
+  for (const MixedEncoding::Place& p : odd.first)
+    why += "\nquox merge: record " + std::to_string(p.record) + ": field " + std::to_string(p.field) + " of " + path +
+           " " + other + " like the rest of the file";
+  if (odd.count > int64_t(odd.first.size()))
+    why += "\nquox merge: and " + std::to_string(odd.count - int64_t(odd.first.size())) + " more records";
+  return why;
+}
+
 std::string refusalWhy(const MergeArgs& a, const MergeRequest& r, const MergeResult& res) {
   if (res.status == kTooManyCellsErr)
     return "the arrangement has " + std::to_string(res.cellsOnPage) + " cells on a page; at most " +
@@ -105,9 +125,7 @@ std::string refusalWhy(const MergeArgs& a, const MergeRequest& r, const MergeRes
            "at its first cell (see the README), or use fewer --columns and --rows (--artboards puts each page on its "
            "own artboard)";
   }
-  if (res.status == kDataMixedEncodingErr)
-    return "the data file " + a.dataPath + " changes its encoding at record " + std::to_string(res.mixedEncodingRecord) +
-           ": some records are UTF-8 and others are not; save the whole file in one encoding";
+  if (res.status == kDataMixedEncodingErr) return mixedEncodingWhy(a.dataPath, r.encoding, res.mixedEncoding);
   if (!res.refused) return "";
   if (res.status == kNoAssignedObjectErr)
     return r.mode == MergeMode::Serial ? "the template has no object assigned as serial data (<SN>)"

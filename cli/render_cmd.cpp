@@ -38,9 +38,10 @@ int runRender(const RenderArgs& a) {
     std::cerr << "quox render: nothing of the drawing in " << a.input << " can be drawn; no file is written\n";
     return 1;
   }
-  if (quox::host::exportDocument(*doc, a.output, a.dpi, &message,
-                                 a.overwrite ? quox::host::WriteMode::ReplaceReadOnly : quox::host::WriteMode::Replace)) {
-    std::cerr << "quox render: " << quox::cli::withOverwriteHint(message) << "\n";
+  if (const ASErr err = quox::host::exportDocument(
+          *doc, a.output, a.dpi, &message,
+          a.overwrite ? quox::host::WriteMode::ReplaceReadOnly : quox::host::WriteMode::Replace)) {
+    std::cerr << "quox render: " << quox::cli::withOverwriteHint(quox::host::withMemoryText(err, message)) << "\n";
     return 1;
   }
   if (!message.empty()) std::cerr << "quox render: " << message << "\n";

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace quox::cli {
 namespace {
@@ -60,13 +59,25 @@ bool queueAnswer(ui::QueuedResponder& r, const std::string& a) {
 // A script is text typed by a person: a few megabytes are far more than any needs.
 constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 
-bool readScript(const std::string& path, std::string& text, std::string& why) {
-  std::stringstream ss;
-  if (path == "-") {
-    ss << std::cin.rdbuf();
-    text = ss.str();
-    return true;
+// Standard input holds the same script a file would, under the same cap: input that
+// never ends (`yes | quox run -`) is refused at the cap, not read until memory runs out.
+bool readScriptInput(std::string& text, std::string& why) {
+  text.clear();
+  std::streambuf* in = std::cin.rdbuf();
+  char chunk[65536];
+  for (std::streamsize n; (n = in->sgetn(chunk, std::streamsize(sizeof chunk))) > 0;) {
+    if (text.size() + size_t(n) > kMaxScriptBytes) {
+      text.clear();
+      why = "standard input: is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+      return false;
+    }
+    text.append(chunk, size_t(n));
   }
+  return true;
+}
+
+bool readScript(const std::string& path, std::string& text, std::string& why) {
+  if (path == "-") return readScriptInput(text, why);
   std::vector<unsigned char> bytes;
   if (!host::readFileBytes(path, bytes, kMaxScriptBytes, &why)) return false;
   text.assign(bytes.begin(), bytes.end());

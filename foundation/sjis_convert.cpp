@@ -51,14 +51,51 @@ ASErr convert(const std::string& in, ai_int32 from, char* out, size_t room, ai_i
                                              substitute ? 1 : 0, outLen);
 }
 
-}  // namespace
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
-char* ShiftJIS_To_UTF8(char* text, size_t size, bool checkFirst, ai_int32 encoding) {
+// Converts character by character, each one that does not convert shown as U+FFFD; the
+// status of the whole (kAIBufferTooShortErr when cut). A lead byte without a trail byte
+// is one unreadable character, and the byte after it is read on its own.
+ASErr convertReplacing(const std::string& in, ai_int32 from, char* out, size_t room, size_t* outLen) {
+  const auto* b = reinterpret_cast<const unsigned char*>(in.data());
+  size_t n = 0;
+  for (size_t i = 0; i < in.size();) {
+    const bool lead = (b[i] >= 0x81 && b[i] <= 0x9F) || (b[i] >= 0xE0 && b[i] <= 0xFC);
+    const bool trail = i + 1 < in.size() && ((b[i + 1] >= 0x40 && b[i + 1] <= 0x7E) || (b[i + 1] >= 0x80 && b[i + 1] <= 0xFC));
+    const size_t len = lead && trail ? 2 : 1;
+    size_t m = 0;
+    const ASErr st = convert(in.substr(i, len), from, out + n, room - n, 1, false, &m);
+    if (st == kAIBufferTooShortErr) {
+      *outLen = n;
+      return st;
+    }
+    if (st != kNoErr) {
+      if (room - n < 3) {
+        *outLen = n;
+        return kAIBufferTooShortErr;
+      }
+      std::memcpy(out + n, kReplacement, 3);
+      m = 3;
+    }
+    n += m;
+    i += len;
+  }
+  *outLen = n;
+  return kNoErr;
+}
+
+// Text of a Japanese encoding into UTF-8 in its own buffer, with the yen-sign
+// conventions; unreadable characters fail the whole unless `replace`.
+char* japaneseToUTF8(char* text, size_t size, bool checkFirst, ai_int32 encoding, bool replace, bool* replaced) {
   if (size == 0) return text;
   if (checkFirst && isUTF8String(text, true)) return text;
   const std::string source(text);
   size_t n = 0;
-  const ASErr status = convert(source, encoding, text, size - 1, 1, false, &n);
+  ASErr status = convert(source, encoding, text, size - 1, 1, false, &n);
+  if (status == kAICantConvertErr && replace) {
+    status = convertReplacing(source, encoding, text, size - 1, &n);
+    if (replaced) *replaced = true;
+  }
   if (status == kAIBufferTooShortErr) {
     text[utf8CutLength(reinterpret_cast<unsigned char*>(text), n, n)] = 0;
     return text;
@@ -70,6 +107,23 @@ char* ShiftJIS_To_UTF8(char* text, size_t size, bool checkFirst, ai_int32 encodi
   text[n] = 0;
   byteToYen(text, size, '\\');
   overlineToTilde(text);
+  return text;
+}
+
+}  // namespace
+
+char* ShiftJIS_To_UTF8(char* text, size_t size, bool checkFirst, ai_int32 encoding) {
+  return japaneseToUTF8(text, size, checkFirst, encoding, false, nullptr);
+}
+
+ai_int32 dataFileTextEncoding(ai_int32 encoding) {
+  return encoding == kAIShiftJISCharacterEncoding ? kAIWindowsShiftJISCharacterEncoding : encoding;
+}
+
+char* DataText_To_UTF8(char* text, size_t size, bool checkFirst, ai_int32 encoding, bool* unreadable) {
+  bool replaced = false;
+  japaneseToUTF8(text, size, checkFirst, dataFileTextEncoding(encoding), true, &replaced);
+  if (unreadable) *unreadable = replaced;
   return text;
 }
 

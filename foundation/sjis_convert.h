@@ -13,6 +13,13 @@ namespace quox {
 // text that already is UTF-8 is left as it is. A result that does not fit is cut
 // (whole characters) and kept; any other failure leaves the text empty.
 char* ShiftJIS_To_UTF8(char* text, size_t size, bool checkFirst, ai_int32 encoding);
+// The table a data file's Japanese text is read with: the plain Shift_JIS code (256)
+// stands for Windows' code page 932, which is what spreadsheets write under that name.
+ai_int32 dataFileTextEncoding(ai_int32 encoding);
+// As ShiftJIS_To_UTF8 for the text of a data file (read with dataFileTextEncoding): a
+// byte sequence that cannot be read becomes U+FFFD and the rest of the text is kept;
+// *unreadable (when given) is set when any was met.
+char* DataText_To_UTF8(char* text, size_t size, bool checkFirst, ai_int32 encoding, bool* unreadable = nullptr);
 // UTF-8 into the encoding, in place (never longer). Strict: a character the
 // encoding cannot hold gives null and leaves the text unchanged; otherwise each
 // such character becomes "?".

@@ -14,10 +14,11 @@
 #include "merge/engine/engine_records.h"
 #include "merge/engine/field_refs.h"
 #include "merge/engine/record_step.h"
+#include "scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0 || size > 4096) return 0;
-  static const std::string path = "/tmp/quox_merge_fuzz_" + std::to_string(getpid()) + ".txt";
+  static const std::string path = quox_fuzz::scratchPath("data.txt");
   const uint8_t sel = bytes[0];
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;

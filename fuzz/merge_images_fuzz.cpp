@@ -13,13 +13,14 @@
 #include "merge/engine/data_file.h"
 #include "merge/engine/data_paths.h"
 #include "merge/engine/engine_records.h"
+#include "scratch.h"
 
 namespace {
 
 const std::string& folder() {
   static const std::string dir = [] {
     namespace fs = std::filesystem;
-    const std::string d = "/tmp/quox_merge_images_fuzz_" + std::to_string(::getpid());
+    const std::string d = quox_fuzz::scratchDir();
     fs::create_directories(d + "/images/sub");
     std::error_code ec;
     fs::copy_file(QUOX_SOURCE_DIR "/tests/data/host/checker.png", d + "/images/a.png", ec);

@@ -11,11 +11,12 @@
 #include "foundation/charset.h"
 #include "merge/engine/batch_names.h"
 #include "merge/engine/scattered_run.h"
+#include "scratch.h"
 
 namespace {
 
 std::string scratchFile() {
-  static const std::string path = "/tmp/quox_merge_page_fuzz_" + std::to_string(::getpid()) + ".txt";
+  static const std::string path = quox_fuzz::scratchPath("data.txt");
   return path;
 }
 

@@ -9,6 +9,7 @@
 
 #include "foundation/preset_block.h"
 #include "foundation/preset_file.h"
+#include "scratch.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   lookUpEveryCode(text.c_str());
 
-  static const std::string path = "/tmp/quox_preset_fuzz_" + std::to_string(::getpid()) + ".txt";
+  static const std::string path = quox_fuzz::scratchPath("presets.txt");
   // Half the inputs get a valid signature in front so the block walk is reached.
   std::string file = (size && (data[0] & 1)) ? std::string(quox::kPresetSignature) + text : text;
   if (FILE* f = std::fopen(path.c_str(), "wb")) {

@@ -12,6 +12,7 @@
 
 #include "foundation/preset_block.h"
 #include "foundation/preset_file.h"
+#include "scratch.h"
 
 namespace {
 
@@ -33,10 +34,9 @@ void keptOnFailure(ASErr st, const std::string& path, const std::string& before)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 100000) return 0;
-  // Every change is synced to disk: in memory (/dev/shm) the fuzzer runs a hundred
-  // times faster than on a disk-backed /tmp.
-  static const std::string path = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                  "/quox_preset_file_fuzz_" + std::to_string(::getpid()) + ".txt";
+  // Every change is synced to disk: with TMPDIR in memory (TMPDIR=/dev/shm) the fuzzer
+  // runs a hundred times faster than on a disk-backed /tmp.
+  static const std::string path = quox_fuzz::scratchPath("presets.txt");
   const uint8_t sel = data[0];
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   // Most inputs get a valid header so that the blocks are reached; the block marker

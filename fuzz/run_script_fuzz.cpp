@@ -14,12 +14,13 @@
 #include "host/app/script.h"
 #include "host/model/document.h"
 #include "host/ui/driver.h"
+#include "scratch.h"
 
 namespace {
 
 const std::string& scratch() {
   static const std::string dir = [] {
-    std::string d = "/tmp/quox_script_fuzz_" + std::to_string(::getpid());
+    const std::string d = quox_fuzz::scratchDir();
     std::filesystem::create_directories(d + "/home");
     ::setenv("HOME", (d + "/home").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);

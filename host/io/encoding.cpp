@@ -12,7 +12,8 @@ namespace {
 // Shift_JIS (256) is the plain table of JIS X 0201 and JIS X 0208: 0x5C is the yen
 // sign and 0x7E the overline, as Japanese text of the host platform has them. The
 // second Japanese encoding (17) is Shift_JIS with the JIS X 0213 planes, a superset
-// in the same byte form, so its bytes can be read back through the plain table.
+// in the same byte form, so its bytes can be read back through the plain table. Data
+// files that spreadsheets save as "Shift_JIS" are Windows' code page 932 (932).
 struct CharsetName {
   AICharacterEncoding code;
   const char* name;
@@ -22,6 +23,7 @@ constexpr CharsetName kCharsets[] = {
     {kAIUTF16CharacterEncoding, "UTF-16LE"},
     {kAIShiftJISX0213CharacterEncoding, "SHIFT_JISX0213"},
     {kAIShiftJISCharacterEncoding, "SHIFT_JIS"},
+    {kAIWindowsShiftJISCharacterEncoding, "CP932"},
 };
 
 class Converter {

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 
 namespace quox::host {
@@ -161,11 +162,15 @@ const FontRecord* listedFontOf(const std::string& file, int index) {
   return nullptr;
 }
 
-const FontRecord* searchFallback(const FontRecord* font, char32_t cp) {
-  // A configuration of our own, loaded on the first search and destroyed at exit:
-  // fontconfig's implicit default one, and any left alive, show as leaks.
+// A configuration of our own, loaded on the first search and destroyed at exit:
+// fontconfig's implicit default one, and any left alive, show as leaks.
+FcConfig* searchConfig() {
   static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> owned(FcInitLoadConfigAndFonts(), FcConfigDestroy);
-  FcConfig* config = owned.get();
+  return owned.get();
+}
+
+const FontRecord* searchFallback(const FontRecord* font, char32_t cp) {
+  FcConfig* config = searchConfig();
   if (!config) return nullptr;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(font->family.c_str()));
@@ -201,6 +206,38 @@ const FontRecord* fallbackFont(const FontRecord* font, char32_t cp) {
   auto key = std::make_pair(font, cp);
   if (auto it = found->find(key); it != found->end()) return it->second;
   const FontRecord* r = searchFallback(font, cp);
+  (*found)[key] = r;
+  return r;
+}
+
+const FontRecord* matchFont(const std::string& family, int weight, FontSlant slant) {
+  static auto* found = new std::map<std::tuple<std::string, int, FontSlant>, const FontRecord*>;
+  auto key = std::make_tuple(family, weight, slant);
+  if (auto it = found->find(key); it != found->end()) return it->second;
+  const FontRecord* r = nullptr;
+  if (FcConfig* config = searchConfig()) {
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(std::clamp(weight, 1, 1000)));
+    FcPatternAddInteger(pat, FC_SLANT,
+                        slant == FontSlant::Italic    ? FC_SLANT_ITALIC
+                        : slant == FontSlant::Oblique ? FC_SLANT_OBLIQUE
+                                                      : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
+      FcChar8* file = nullptr;
+      int index = 0;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        r = listedFontOf(reinterpret_cast<const char*>(file), index);
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+  }
   (*found)[key] = r;
   return r;
 }

@@ -38,6 +38,13 @@ FT_Face faceOf(const FontRecord* font);  // null when the file cannot be loaded
 // for the font's family and the character that has it; null when no listed font has it.
 const FontRecord* fallbackFont(const FontRecord* font, char32_t cp);
 
+// The listed face fontconfig chooses for a family (a generic one, such as "sans-serif",
+// included) at a CSS weight (100 to 900, 400 regular) and slant; as fontconfig does, it
+// may be of another family when the family has no such face or is not installed. Null
+// when fontconfig's choice is not a listed font.
+enum class FontSlant { Upright, Italic, Oblique };
+const FontRecord* matchFont(const std::string& family, int weight, FontSlant slant);
+
 // Metrics in ems (multiply by the size in points).
 struct FontMetrics {
   double ascent = 0.8;

@@ -174,6 +174,12 @@ double cross(AIRealPoint o, AIRealPoint a, AIRealPoint b) {
   return (a.h - o.h) * (b.v - o.v) - (a.v - o.v) * (b.h - o.h);
 }
 
+// A group's clipping path: its top member, a path marked as one.
+ArtObject* clippingPath(ArtObject* group) {
+  ArtObject* c = group->firstChild;
+  return c && c->alive && (c->type == kPathArt || c->type == kCompoundPathArt) && c->style->clip ? c : nullptr;
+}
+
 // The art as a flat quadrilateral, when it is one: a path at full opacity that only fills
 // a convex four-cornered outline, or only strokes one straight line with butt caps and
 // no dashes.
@@ -461,7 +467,18 @@ struct Painter {
           break;
         case kGroupArt:
         case kPluginArt:
-          members(a);
+          if (ArtObject* clip = clippingPath(a)) {
+            // The members show inside the clipping path alone; the path itself paints nothing.
+            cairo_save(cr);
+            if (clip->type == kPathArt) addPath(cr, clip->segments, clip->closed);
+            else forEachChildBottomUp(clip, [&](ArtObject* c) { addPath(cr, c->segments, c->closed); });
+            cairo_set_fill_rule(cr, clip->style->evenodd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_clip(cr);
+            members(a);
+            cairo_restore(cr);
+          } else {
+            members(a);
+          }
           break;
         case kTextFrameArt:
           text(a);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace quox::host::svg {
 
@@ -342,6 +344,106 @@ bool parseMatrix(std::string_view t, AIRealMatrix& m) {
   if (!parseNumbers(t, v) || v.size() != 6) return false;
   m = {v[0], v[1], v[2], v[3], v[4], v[5]};
   return true;
+}
+
+}  // namespace quox::host::svg
+
+namespace quox::host::svg {
+
+namespace {
+// The prefixes the readers know names by, for the namespaces they read.
+struct KnownNamespace {
+  std::string_view uri, prefix;  // prefix "" for SVG's own names
+};
+constexpr KnownNamespace kKnownNamespaces[] = {
+    {"http://www.w3.org/2000/svg", ""},
+    {kNamespace, "q"},
+    {"http://www.w3.org/1999/xlink", "xlink"},
+    {"http://www.inkscape.org/namespaces/inkscape", "inkscape"},
+    {"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd", "sodipodi"},
+    {"http://www.w3.org/XML/1998/namespace", "xml"},
+};
+// The prefix a name in a namespace of no known reader gets: no reader looks it up.
+constexpr std::string_view kForeignPrefix = "foreign";
+
+// The namespaces in force at an element: each declaration of the element and of its
+// ancestors, innermost last.
+class NamespaceScope {
+ public:
+  NamespaceScope() { bindings_.push_back({"xml", "http://www.w3.org/XML/1998/namespace"}); }
+  size_t mark() const { return bindings_.size(); }
+  void release(size_t mark) { bindings_.resize(mark); }
+  // Takes the element's xmlns and xmlns:p attributes.
+  void declare(pugi::xml_node n) {
+    for (pugi::xml_attribute a : n.attributes()) {
+      const std::string_view name = a.name();
+      if (name == "xmlns") bindings_.push_back({"", a.value()});
+      else if (name.size() > 6 && name.substr(0, 6) == "xmlns:") bindings_.push_back({name.substr(6), a.value()});
+    }
+  }
+  // The namespace bound to prefix ("" the default one), or null when none is.
+  const std::string_view* find(std::string_view prefix) const {
+    for (size_t i = bindings_.size(); i-- > 0;)
+      if (bindings_[i].first == prefix) return &bindings_[i].second;
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::pair<std::string_view, std::string_view>> bindings_;
+};
+
+// The name a reader knows `local` by, in the namespace `uri`.
+std::string canonicalName(std::string_view uri, std::string_view local) {
+  for (const KnownNamespace& k : kKnownNamespaces)
+    if (k.uri == uri) return k.prefix.empty() ? std::string(local) : std::string(k.prefix) + ":" + std::string(local);
+  return std::string(kForeignPrefix) + ":" + std::string(local);
+}
+
+// The name in the form the readers know it, or "" when it is in that form already.
+// Attributes without a prefix are in no namespace (the default one is for elements).
+std::string resolvedName(std::string_view name, const NamespaceScope& scope, bool element) {
+  const size_t colon = name.find(':');
+  const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+  if (colon == std::string_view::npos && !element) return {};
+  const std::string_view* uri = scope.find(prefix);
+  // An undeclared prefix, or no namespace at all, is taken as written.
+  if (!uri || uri->empty()) return {};
+  std::string resolved = canonicalName(*uri, colon == std::string_view::npos ? name : name.substr(colon + 1));
+  return resolved == name ? std::string() : resolved;
+}
+}  // namespace
+
+void resolveNamespaces(pugi::xml_node document) {
+  NamespaceScope scope;
+  // Depth first without recursion (a file chooses its depth), each element's
+  // declarations in force over its content.
+  std::vector<size_t> marks;  // of the elements whose content is being visited
+  pugi::xml_node n = document.first_child();
+  while (n) {
+    if (n.type() == pugi::node_element) {
+      const size_t mark = scope.mark();
+      scope.declare(n);
+      if (std::string name = resolvedName(n.name(), scope, true); !name.empty()) n.set_name(name.c_str());
+      for (pugi::xml_attribute a : n.attributes()) {
+        const std::string_view name = a.name();
+        if (name == "xmlns" || name.substr(0, 6) == "xmlns:") continue;
+        if (std::string resolved = resolvedName(name, scope, false); !resolved.empty()) a.set_name(resolved.c_str());
+      }
+      if (pugi::xml_node child = n.first_child()) {
+        marks.push_back(mark);
+        n = child;
+        continue;
+      }
+      scope.release(mark);
+    }
+    while (n && !n.next_sibling()) {
+      if (marks.empty()) return;  // the document's last node
+      n = n.parent();
+      scope.release(marks.back());
+      marks.pop_back();
+    }
+    n = n.next_sibling();
+  }
 }
 
 }  // namespace quox::host::svg

@@ -15,6 +15,16 @@ namespace quox::host::svg {
 
 inline constexpr const char* kNamespace = "urn:quox:host-document:1";
 
+// Gives every element and attribute of the document the prefix the readers look names up
+// by, from the namespace it is in whatever prefix the file bound to it: none for SVG's
+// (bound to a prefix or as the default), "q:" for the host's, "xlink:", "inkscape:",
+// "sodipodi:" and "xml:" for theirs. Other tools write the same document with prefixes
+// of their own (ns0:, svg:) or a namespace as the default; a name in a namespace none
+// of these is gets a prefix none of them has, so that it is never taken for one. An
+// undeclared prefix and a name in no namespace stay as they are. Names already in
+// that form (the host's own files) are left untouched.
+void resolveNamespaces(pugi::xml_node document);
+
 // Characters a document's texts may hold, one text and all together: the model keeps
 // a few hundred bytes for every character of a laid-out text.
 inline constexpr size_t kMaxTextCharacters = kMaxStoryCharacters;

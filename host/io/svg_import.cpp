@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <strings.h>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <pugixml.hpp>
@@ -16,6 +17,7 @@
 #include "host/io/svg_path.h"
 #include "host/io/svg_read_parts.h"
 #include "host/model/document.h"
+#include "host/model/art_ops.h"
 #include "host/model/geometry.h"
 #include "host/model/text.h"
 #include "host/model/utf.h"
@@ -40,13 +42,23 @@ struct Inherited {
   bool evenodd = false;
   std::string fontFamily;
   double fontSize = 16;
+  int fontWeight = 400;  // CSS weights: 400 regular, 700 bold
+  FontSlant fontSlant = FontSlant::Upright;
+  double letterSpacing = 0;  // user units added after each character
+  double fillOpacity = 1, strokeOpacity = 1;
   std::string anchor = "start";
   double miter = 4;
   AILineCap cap = AILineCap::kAIButtCap;
   AILineJoin join = AILineJoin::kAIMiterJoin;
   std::vector<double> dashes;  // user units; empty: solid
   double dashOffset = 0;
+  // Not a property but the context percentages of a viewport's size refer to: the
+  // nearest viewport's size in user units (0: not known).
+  double viewportWidth = 0, viewportHeight = 0;
 };
+
+// The most elements clones may add in all: clones of clones multiply.
+constexpr size_t kMaxClonedElements = 100000;
 
 bool parseHex(std::string_view s, double rgb[3]) {
   auto hex = [](char c) -> int {
@@ -76,6 +88,11 @@ struct Importer : PlainElements {
   std::vector<std::string> notes;
   size_t textCharacters = 0;
   AIRealMatrix viewport;
+  // Clones (<use>) being read, innermost last, and the elements they have added.
+  std::vector<pugi::xml_node> clones;
+  size_t clonedElements = 0;
+  std::map<std::string, pugi::xml_node> ids;  // made when the first clone asks
+  bool idsMade = false;
 
   bool parsePaint(std::string v, Paint& p) {
     while (!v.empty() && v.back() == ' ') v.pop_back();
@@ -141,7 +158,8 @@ struct Importer : PlainElements {
     std::map<std::string, std::string> p;
     for (const char* a : {"fill", "stroke", "stroke-width", "fill-rule", "font-family", "font-size", "text-anchor",
                           "display", "opacity", "stroke-linecap", "stroke-linejoin", "stroke-miterlimit", "visibility",
-                          "stroke-dasharray", "stroke-dashoffset"})
+                          "stroke-dasharray", "stroke-dashoffset", "overflow", "font-weight", "font-style", "letter-spacing",
+                          "fill-opacity", "stroke-opacity"})
       if (auto at = n.attribute(a)) p[a] = at.value();
     if (auto id = n.attribute("id")) p["id"] = id.value();
     std::string style = n.attribute("style").value();
@@ -176,6 +194,22 @@ struct Importer : PlainElements {
     if (auto v = get("fill-rule")) s.evenodd = *v == "evenodd";
     if (auto v = get("font-family")) s.fontFamily = *v;
     if (auto v = get("font-size")) s.fontSize = std::max(0.1, length(v->c_str(), 16) / 0.75);
+    if (auto v = get("font-weight")) s.fontWeight = weight(*v, parent.fontWeight);
+    if (auto v = get("font-style"))
+      s.fontSlant = v->rfind("italic", 0) == 0    ? FontSlant::Italic
+                    : v->rfind("oblique", 0) == 0 ? FontSlant::Oblique
+                    : *v == "normal"              ? FontSlant::Upright
+                                                  : parent.fontSlant;
+    if (auto v = get("letter-spacing")) {
+      // A length, in ems of the element's own size too; "normal" is no spacing.
+      char* end = nullptr;
+      const double l = std::strtod(v->c_str(), &end);
+      if (*v == "normal") s.letterSpacing = 0;
+      else if (end != v->c_str() && std::isfinite(l))
+        s.letterSpacing = std::strcmp(end, "em") == 0 ? l * s.fontSize : length(v->c_str(), 0) / 0.75;
+    }
+    if (auto v = get("fill-opacity")) s.fillOpacity = opacity(*v, parent.fillOpacity);
+    if (auto v = get("stroke-opacity")) s.strokeOpacity = opacity(*v, parent.strokeOpacity);
     if (auto v = get("text-anchor")) s.anchor = *v;
     if (auto v = get("stroke-miterlimit")) s.miter = std::max(1.0, std::atof(v->c_str()));
     if (auto v = get("stroke-linecap"))
@@ -197,6 +231,26 @@ struct Importer : PlainElements {
     if (auto v = get("stroke-linejoin"))
       s.join = *v == "round" ? AILineJoin::kAIRoundJoin : *v == "bevel" ? AILineJoin::kAIBevelJoin : AILineJoin::kAIMiterJoin;
     return s;
+  }
+
+  // A CSS font weight: a number from 1 to 1000, a name, or one relative to the parent's.
+  static int weight(const std::string& v, int parent) {
+    if (v == "normal") return 400;
+    if (v == "bold") return 700;
+    if (v == "bolder") return parent < 350 ? 400 : parent < 550 ? 700 : 900;
+    if (v == "lighter") return parent < 550 ? 100 : parent < 750 ? 400 : 700;
+    char* end = nullptr;
+    const double w = std::strtod(v.c_str(), &end);
+    return end != v.c_str() && *end == 0 && w >= 1 && w <= 1000 ? int(std::lround(w)) : parent;
+  }
+
+  // An opacity: a number or a percentage, held to 0 to 1; `fallback` for what does not parse.
+  static double opacity(const std::string& v, double fallback) {
+    char* end = nullptr;
+    double o = std::strtod(v.c_str(), &end);
+    if (end == v.c_str() || !std::isfinite(o)) return fallback;
+    if (*end == '%') o /= 100, ++end;
+    return *end ? fallback : std::clamp(o, 0.0, 1.0);
   }
 
   AIPathStyle pathStyle(const Inherited& s, const AIRealMatrix& m) {
@@ -247,6 +301,26 @@ struct Importer : PlainElements {
       });
       if (!covers) return;
     }
+    for (SubPath& sp : subs) transformSegments(sp.segs, m);
+    const double fillAlpha = st.fillPaint ? s.fillOpacity : 1, strokeAlpha = st.strokePaint ? s.strokeOpacity : 1;
+    if (st.fillPaint && st.strokePaint && (fillAlpha < 1 || strokeAlpha < 1)) {
+      // Fill and line seen through at their own opacities are two paintings, the line
+      // over the fill: a group of the two, the object's own opacity on the group.
+      ArtObject* g = add(kGroupArt, parent);
+      AIPathStyle fill = st, line = st;
+      fill.strokePaint = false;
+      line.fillPaint = false;
+      pathArt(subs, fill, g)->opacity = fillAlpha;
+      pathArt(std::move(subs), line, g)->opacity = strokeAlpha;
+      return finish(g, n, props);
+    }
+    ArtObject* result = pathArt(std::move(subs), st, parent);
+    result->opacity = fillAlpha * strokeAlpha;
+    finish(result, n, props);
+  }
+
+  // One path, or a compound path of several, in the document's space.
+  ArtObject* pathArt(std::vector<SubPath> subs, const AIPathStyle& st, ArtObject* parent) {
     ArtObject* into = parent;
     ArtObject* result = nullptr;
     if (subs.size() > 1) {
@@ -254,19 +328,20 @@ struct Importer : PlainElements {
       into->style = st;
     }
     for (SubPath& sp : subs) {
-      transformSegments(sp.segs, m);
       ArtObject* a = add(kPathArt, into);
       a->segments = std::move(sp.segs);
       a->closed = sp.closed;
       a->style = st;
       if (!result) result = a;
     }
-    finish(result, n, props);
+    return result;
   }
 
   void finish(ArtObject* a, pugi::xml_node n, const std::map<std::string, std::string>& props) {
     auto it = props.find("opacity");
-    if (it != props.end()) a->opacity = std::clamp(std::atof(it->second.c_str()), 0.0, 1.0);
+    if (it != props.end()) a->opacity *= opacity(it->second, 1);
+    // The parts of a clone are drawn only: the original's name and fields stay its own.
+    if (!clones.empty() && clones.back() != n) return;
     // Other editors name objects by their label, else their id: it becomes the art's name.
     std::string name = n.attribute("inkscape:label").value();
     if (name.empty() && (it = props.find("id")) != props.end()) name = it->second;
@@ -346,7 +421,12 @@ struct Importer : PlainElements {
     return sp;
   }
 
-  const FontRecord* fontFor(const std::string& families) {
+  // The face of the first family of the list that is installed, at the weight and slant
+  // asked: a face named exactly (by its PostScript name) as it is; the regular face of a
+  // family as its style name says; another weight or slant, and the generic families a
+  // viewer resolves through fontconfig, as fontconfig chooses.
+  const FontRecord* fontFor(const std::string& families, int weight, FontSlant slant) {
+    const bool regular = weight == 400 && slant == FontSlant::Upright;
     size_t i = 0;
     while (i <= families.size()) {
       size_t comma = families.find(',', i);
@@ -356,11 +436,20 @@ struct Importer : PlainElements {
       while (!f.empty() && f.front() == ' ') f.erase(0, 1);
       while (!f.empty() && f.back() == ' ') f.pop_back();
       if (const FontRecord* r = findFont(f)) return r;
+      if (f == "serif" || f == "sans-serif" || f == "monospace")
+        if (const FontRecord* r = matchFont(f, weight, slant)) return r;
+      const FontRecord* installed = nullptr;
       for (const FontRecord* r : fontList())
         if (strcasecmp(r->family.c_str(), f.c_str()) == 0 && !r->alias && (r->style == "Regular" || r->style == "Book"))
-          return r;
+          installed = r;
       for (const FontRecord* r : fontList())
-        if (strcasecmp(r->family.c_str(), f.c_str()) == 0 && !r->alias) return r;
+        if (!installed && strcasecmp(r->family.c_str(), f.c_str()) == 0 && !r->alias) installed = r;
+      if (installed && !regular) {
+        // Of the family itself: fontconfig's choice for a family it lacks is another.
+        const FontRecord* r = matchFont(f, weight, slant);
+        if (r && strcasecmp(r->family.c_str(), installed->family.c_str()) == 0) return r;
+      }
+      if (installed) return installed;
       if (comma == std::string::npos) break;
       i = comma + 1;
     }
@@ -389,31 +478,46 @@ struct Importer : PlainElements {
     std::vector<double> lineYs{y};
     std::u16string content;
     std::vector<CharRun> runs;
+    bool otherOpacity = false;
     auto addRun = [&](const std::string& utf8, const Inherited& is) {
       std::u16string u = utf8ToUtf16(utf8);
       CharFeatures f;
-      f.font = fontFor(is.fontFamily);
+      f.font = fontFor(is.fontFamily, is.fontWeight, is.fontSlant);
       f.size = std::clamp(is.fontSize * sc, 0.01, 9999.0);
+      // Spacing in thousandths of an em, as the model keeps it.
+      f.tracking = int32_t(std::lround(std::clamp(is.letterSpacing / is.fontSize * 1000, -1000.0, 10000.0)));
       f.fillPaint = !is.fill.none;
       f.fill = is.fill.color;
+      otherOpacity |= f.fillPaint && is.fillOpacity != s.fillOpacity;
       content += u;
       runs.push_back({u.size(), f});
     };
     double lastY = y;
-    for (pugi::xml_node c : n.children()) {
-      if (c.type() == pugi::node_pcdata) {
-        addRun(c.value(), s);
-      } else if (c.type() == pugi::node_element && std::strcmp(c.name(), "tspan") == 0) {
-        Inherited is = inherit(s, properties(c));
-        if (auto ya = c.attribute("y"); ya && !content.empty() && std::fabs(ya.as_double() - lastY) > 1e-9) {
-          content += u'\r';
-          runs.push_back({1, runs.empty() ? CharFeatures{} : runs.back().features});
-          lastY = ya.as_double();
-          lineYs.push_back(lastY);
+    // A line's tspan holds text and tspans of its restyled parts, in turn; a tspan placed
+    // on another baseline starts a line.
+    std::function<void(pugi::xml_node, const Inherited&, int)> spans = [&](pugi::xml_node of, const Inherited& os,
+                                                                           int level) {
+      for (pugi::xml_node c : of.children()) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+          addRun(c.value(), os);
+        } else if (c.type() == pugi::node_element && std::strcmp(c.name(), "tspan") == 0) {
+          if (level > kMaxDepth) {
+            ++skipped["text spans nested deeper than 200 levels"];
+            continue;
+          }
+          Inherited is = inherit(os, properties(c));
+          if (auto ya = c.attribute("y"); ya && !content.empty() && std::fabs(ya.as_double() - lastY) > 1e-9) {
+            content += u'\r';
+            runs.push_back({1, runs.empty() ? CharFeatures{} : runs.back().features});
+            lastY = ya.as_double();
+            lineYs.push_back(lastY);
+          }
+          spans(c, is, level + 1);
         }
-        addRun(c.text().get(), is);
       }
-    }
+    };
+    spans(n, s, 0);
+    if (otherOpacity) notes.push_back("parts of a text in an opacity of their own drawn in the text's");
     textCharacters += content.size();
     if (content.size() > kMaxTextCharacters || textCharacters > kMaxDocumentTextCharacters) {
       notes.push_back("a text of " + std::to_string(content.size()) +
@@ -444,6 +548,8 @@ struct Importer : PlainElements {
     // The frame keeps its size unscaled: the scale went into the character sizes.
     full = concat(scaling(1 / sc, 1 / sc), full);
     t->text->matrix = full;
+    // The characters' colour has no opacity of its own: the frame is drawn through it.
+    if (!s.fill.none) t->opacity = s.fillOpacity;
     finish(t, n, props);
   }
 
@@ -516,8 +622,153 @@ struct Importer : PlainElements {
     return s;
   }
 
+  // A length of a viewport: a percentage of the nearest viewport's side, else a length.
+  static double viewportLength(pugi::xml_attribute a, double side) {
+    if (!a) return side;  // 100 %
+    char* end = nullptr;
+    const double v = std::strtod(a.value(), &end);
+    if (end != a.value() && std::strcmp(end, "%") == 0) return std::isfinite(v) ? v / 100 * side : 0;
+    return length(a.value(), 0) / 0.75;
+  }
+
+  // A nested <svg>, or the <symbol> or <svg> a clone shows (`box` holds its size when the
+  // clone gives one): its children in the viewport its x, y, width and height set out,
+  // the viewBox fitted into it as preserveAspectRatio says, and clipped to it unless its
+  // overflow is visible, as SVG draws them.
+  void nestedViewport(pugi::xml_node n, pugi::xml_node box, const Inherited& s, const AIRealMatrix& m,
+                      ArtObject* parent, int depth, const std::map<std::string, std::string>& props) {
+    const double x = std::strcmp(n.name(), "svg") == 0 ? attr(n, "x") : 0;
+    const double y = std::strcmp(n.name(), "svg") == 0 ? attr(n, "y") : 0;
+    const double w = viewportLength(box.attribute("width") ? box.attribute("width") : n.attribute("width"), s.viewportWidth);
+    const double h = viewportLength(box.attribute("height") ? box.attribute("height") : n.attribute("height"), s.viewportHeight);
+    Inherited inner = s;
+    AIRealMatrix local = translation(x, y);
+    std::vector<double> vb;
+    const bool known = w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h);
+    if (known) {
+      inner.viewportWidth = w;
+      inner.viewportHeight = h;
+    } else if (box.attribute("width") || box.attribute("height") || s.viewportWidth > 0) {
+      return;  // a viewport of no area shows nothing
+    }
+    if (parseNumbers(n.attribute("viewBox").value(), vb) && vb.size() == 4) {
+      if (!(vb[2] > 0 && vb[3] > 0)) return;  // a viewBox of no area shows nothing
+      if (known) {
+        double sx = w / vb[2], sy = h / vb[3];
+        std::string fit = n.attribute("preserveAspectRatio").value();
+        double ax = 0.5, ay = 0.5;
+        if (fit.rfind("none", 0) != 0) {
+          if (fit.find("xMin") != std::string::npos) ax = 0;
+          if (fit.find("xMax") != std::string::npos) ax = 1;
+          if (fit.find("YMin") != std::string::npos) ay = 0;
+          if (fit.find("YMax") != std::string::npos) ay = 1;
+          sx = sy = fit.find("slice") != std::string::npos ? std::max(sx, sy) : std::min(sx, sy);
+        }
+        local = {sx, 0, 0, sy, x - vb[0] * sx + ax * (w - vb[2] * sx), y - vb[1] * sy + ay * (h - vb[3] * sy)};
+        inner.viewportWidth = vb[2];
+        inner.viewportHeight = vb[3];
+      }
+    }
+    const AIRealMatrix im = concat(local, m);
+    if (!(std::isfinite(im.a) && std::isfinite(im.b) && std::isfinite(im.c) && std::isfinite(im.d) &&
+          std::isfinite(im.tx) && std::isfinite(im.ty))) {
+      ++skipped["<svg> of a viewport too large or too small to draw"];
+      return;
+    }
+    ArtObject* g = add(kGroupArt, parent);
+    finish(g, n, props);
+    for (pugi::xml_node c : n.children()) element(c, inner, im, g, depth + 1);
+    if (!g->firstChild) return dropEmpty(g);
+    auto it = props.find("overflow");
+    const std::string overflow = it != props.end() ? it->second : n.attribute("overflow").value();
+    if (!known || overflow == "visible" || overflow == "auto") return;
+    // A clipping path only where something reaches past the viewport.
+    std::vector<AIPathSegment> edge;
+    for (AIRealPoint p : {AIRealPoint{x, y}, AIRealPoint{x + w, y}, AIRealPoint{x + w, y + h}, AIRealPoint{x, y + h}})
+      edge.push_back({p, p, p, true});
+    transformSegments(edge, m);
+    AIRealRect shown = emptyRect();
+    for (const AIPathSegment& e : edge) unite(shown, AIRealRect{e.p.h, e.p.v, e.p.h, e.p.v});
+    const AIRealRect drawn = artBounds(g, nullptr, kVisibleBounds);
+    const double tolerance = 1e-6 * (1 + std::fabs(shown.right - shown.left) + std::fabs(shown.top - shown.bottom));
+    const bool rectangular = std::fabs(edge[0].p.v - edge[1].p.v) < tolerance || std::fabs(edge[0].p.h - edge[1].p.h) < tolerance;
+    if (rectangular && drawn.left >= shown.left - tolerance && drawn.right <= shown.right + tolerance &&
+        drawn.bottom >= shown.bottom - tolerance && drawn.top <= shown.top + tolerance)
+      return;
+    ArtObject* clip = add(kPathArt, g);  // on top: a group's clipping path is its first member
+    clip->segments = std::move(edge);
+    clip->closed = true;
+    AIPathStyle st;
+    st.fillPaint = st.strokePaint = false;
+    st.clip = true;
+    clip->style = st;
+  }
+
+  // A clone: what it refers to, drawn in its place (x, y) with its style.
+  void use(pugi::xml_node n, const Inherited& s, const AIRealMatrix& m, ArtObject* parent, int depth,
+           const std::map<std::string, std::string>& props) {
+    std::string href = n.attribute("xlink:href").value();
+    if (href.empty()) href = n.attribute("href").value();
+    if (!idsMade && (idsMade = true))
+      for (pugi::xml_node e = n.root().first_child(); e;) {
+        if (pugi::xml_attribute id = e.attribute("id")) ids.emplace(id.value(), e);
+        if (e.first_child()) {
+          e = e.first_child();
+          continue;
+        }
+        while (e && !e.next_sibling()) e = e.parent();
+        if (e) e = e.next_sibling();
+      }
+    auto target = href.size() > 1 && href[0] == '#' ? ids.find(href.substr(1)) : ids.end();
+    if (target == ids.end()) {
+      ++skipped["clone (<use>) of an element the file does not hold"];
+      return;
+    }
+    const pugi::xml_node original = target->second;
+    for (pugi::xml_node a = n; a; a = a.parent())
+      if (a == original) {
+        ++skipped["clone (<use>) of itself"];
+        return;
+      }
+    for (pugi::xml_node c : clones)
+      if (c == n) {
+        ++skipped["clone (<use>) of itself"];
+        return;
+      }
+    const AIRealMatrix at = concat(translation(attr(n, "x"), attr(n, "y")), m);
+    clones.push_back(n);
+    ArtObject* g = add(kGroupArt, parent);
+    finish(g, n, props);
+    const std::string kind = original.name();
+    if (kind == "symbol" || kind == "svg") {
+      nestedViewport(original, n, s, at, g, depth + 1, properties(original));
+    } else {
+      element(original, s, at, g, depth + 1);
+    }
+    clones.pop_back();
+    if (!g->firstChild) dropEmpty(g);
+  }
+
+  void dropEmpty(ArtObject* g) {
+    g->parent->firstChild = g->below;
+    if (g->below) g->below->above = nullptr;
+    else g->parent->lastChild = nullptr;
+    g->parent = g->below = nullptr;
+    g->alive = false;
+  }
+
   void element(pugi::xml_node n, const Inherited& parentStyle, const AIRealMatrix& parentM, ArtObject* parent, int depth) {
     if (n.type() != pugi::node_element) return;
+    if (!clones.empty()) {
+      if (host && host->owns(n)) {
+        ++skipped["clone (<use>) of an object holding the host's own data"];
+        return;
+      }
+      if (++clonedElements > kMaxClonedElements) {
+        ++skipped["elements of clones past the first 100000"];
+        return;
+      }
+    }
     if (host && host->owns(n)) return host->read(n, parentM, parent, depth);
     std::string name = n.name();
     if (size_t colon = name.find(':'); colon != std::string::npos) return;  // other editors' own elements
@@ -541,13 +792,7 @@ struct Importer : PlainElements {
       ArtObject* g = add(kGroupArt, parent);
       finish(g, n, props);
       for (pugi::xml_node c : n.children()) element(c, s, m, g, depth + 1);
-      if (!g->firstChild) {  // empty groups add nothing
-        g->parent->firstChild = g->below;
-        if (g->below) g->below->above = nullptr;
-        else g->parent->lastChild = nullptr;
-        g->parent = g->below = nullptr;
-        g->alive = false;
-      }
+      if (!g->firstChild) dropEmpty(g);  // empty groups add nothing
     } else if (name == "path" || name == "rect" || name == "line" || name == "polyline" || name == "polygon" ||
                name == "circle" || name == "ellipse") {
       shape(n, name, s, m, parent, props);
@@ -556,9 +801,11 @@ struct Importer : PlainElements {
     } else if (name == "image") {
       image(n, m, parent, props);
     } else if (name == "svg") {
-      for (pugi::xml_node c : n.children()) element(c, s, m, parent, depth + 1);
+      nestedViewport(n, n, s, m, parent, depth, props);
+    } else if (name == "use") {
+      use(n, s, m, parent, depth, props);
     } else if (name == "defs" || name == "title" || name == "desc" || name == "metadata" || name == "style" ||
-               name == "sodipodi" || name == "script") {
+               name == "sodipodi" || name == "script" || name == "symbol") {
       if (name == "style" || name == "script") ++skipped["<" + name + "> element"];
     } else {
       ++skipped["<" + name + "> element"];
@@ -583,7 +830,10 @@ struct Importer : PlainElements {
     doc.view.bounds = inflate(AIRealRect{0, h, w, 0}, 20);
     doc.pageTiling = AIRealRect{0, h, w, 0};
     doc.colorModel = kDocRGBColor;
-    for (pugi::xml_node c : root.children()) element(c, initialStyle(), viewport, doc.layers.front()->group, 1);
+    Inherited s = initialStyle();
+    s.viewportWidth = vb[2];
+    s.viewportHeight = vb[3];
+    for (pugi::xml_node c : root.children()) element(c, s, viewport, doc.layers.front()->group, 1);
     *message = this->message();
     return kNoErr;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
@@ -111,7 +112,10 @@ struct NativeReader : HostElements {
   std::vector<std::pair<ArtObject*, AIRealPoint>> placedByLines;
 
   [[noreturn]] void fail(const std::string& what, pugi::xml_node n) {
-    throw ReadError{what + " (element <" + std::string(n.name()) + "> at byte " + std::to_string(n.offset_debug()) + ")"};
+    // An element renamed for its namespace has no place in the file's text any more.
+    const ptrdiff_t at = n.offset_debug();
+    throw ReadError{what + " (element <" + std::string(n.name()) + ">" +
+                    (at >= 0 ? " at byte " + std::to_string(at) : std::string()) + ")"};
   }
 
   AIColor color(const char* text, pugi::xml_node n) {
@@ -428,7 +432,12 @@ struct NativeReader : HostElements {
       stories[id] = s;
       std::vector<double> fr;
       if (!parseNumbers(st.attribute("frames").value(), fr)) fail("bad frame list", st);
-      for (double v : fr) storyFrames[id].push_back(uint64_t(v));
+      for (double v : fr) {
+        // A frame is named by its serial, a whole count: a number past what 64 bits hold
+        // names none, and converting it would be undefined.
+        if (!(v >= 0 && v < 0x1p64)) fail("bad frame list", st);
+        storyFrames[id].push_back(uint64_t(v));
+      }
     }
   }
 
@@ -440,6 +449,10 @@ struct NativeReader : HostElements {
     im.linked = isTrue(n.attribute("q:linked"));
     std::vector<double> px;
     if (!parseNumbers(n.attribute("q:pixels").value(), px) || px.size() != 2) fail("bad image size", n);
+    // Pixel counts are held in an int: a number past its range converts to nothing defined.
+    for (double v : px)
+      if (!(v >= double(std::numeric_limits<int>::min()) && v <= double(std::numeric_limits<int>::max())))
+        fail("bad image size", n);
     im.pixelWidth = int(px[0]);
     im.pixelHeight = int(px[1]);
     std::string href = n.attribute("xlink:href").value();
@@ -597,18 +610,24 @@ struct NativeReader : HostElements {
 
 }  // namespace
 
-ASErr readDocumentFromMemory(const std::string& text, const std::string& baseDir, std::unique_ptr<Document>* out,
-                             std::string* message) {
-  out->reset();
-  message->clear();
-  pugi::xml_document x;
-  unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_wconv_attribute;
-  pugi::xml_parse_result r = x.load_buffer(text.data(), text.size(), options);
+namespace {
+
+constexpr unsigned kParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_wconv_attribute;
+
+// The document of a parsed file.
+ASErr readParsed(const pugi::xml_document& x, const pugi::xml_parse_result& r, const std::string& baseDir,
+                 std::unique_ptr<Document>* out, std::string* message) {
+  if (r.status == pugi::status_out_of_memory) {  // memory, not bad XML
+    *message = std::string(kNoMemoryText) + " the document could not be read in the memory the process may use";
+    return kOutOfMemoryErr;
+  }
   if (!r) {
     *message = std::string("the file is not well-formed XML: ") + r.description() + " at byte " +
                std::to_string(r.offset);
     return kBadDocumentFileErr;
   }
+  // The readers look names up by the prefixes the host writes.
+  resolveNamespaces(x);
   pugi::xml_node root = x.child("svg");
   if (!root) {
     *message = "the file is not an SVG document";
@@ -638,6 +657,26 @@ ASErr readDocumentFromMemory(const std::string& text, const std::string& baseDir
   for (auto& l : doc->layers) l->group->alive = true;
   *out = std::move(doc);
   return kNoErr;
+}
+
+}  // namespace
+
+ASErr readDocumentFromMemory(const std::string& text, const std::string& baseDir, std::unique_ptr<Document>* out,
+                             std::string* message) {
+  out->reset();
+  message->clear();
+  pugi::xml_document x;
+  const pugi::xml_parse_result r = x.load_buffer(text.data(), text.size(), kParseOptions);
+  return readParsed(x, r, baseDir, out, message);
+}
+
+ASErr readDocumentInPlace(std::vector<unsigned char>& bytes, const std::string& baseDir,
+                          std::unique_ptr<Document>* out, std::string* message) {
+  out->reset();
+  message->clear();
+  pugi::xml_document x;
+  const pugi::xml_parse_result r = x.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions);
+  return readParsed(x, r, baseDir, out, message);
 }
 
 }  // namespace quox::host

@@ -57,6 +57,14 @@ class XmlOut {
   void declaration() { put("<?xml version=\"1.0\"?>\n"); }
 
   void open(std::string_view name) {
+    if (open_.size() >= flatFrom_) [[unlikely]] {
+      endStartTagFlat();
+      put("<");
+      put(name);
+      open_.push_back({name, false});
+      startTagOpen_ = true;
+      return;
+    }
     const size_t depth = open_.size() * 2;
     if (fits(depth + name.size() + 3)) {
       char* p = room(depth + name.size() + 3);
@@ -72,6 +80,14 @@ class XmlOut {
     }
     open_.push_back({name, false});
     startTagOpen_ = true;
+  }
+
+  // An element whose content is written without indentation or line breaks: a text
+  // whose whitespace counts (xml:space="preserve"), which viewers would otherwise
+  // measure and draw as part of it.
+  void openFlat(std::string_view name) {
+    open(name);
+    flatFrom_ = open_.size();
   }
 
   void attr(std::string_view name, std::string_view value) {
@@ -133,6 +149,7 @@ class XmlOut {
   // An element without content whose attribute values are all plainAscii, written at
   // once (a tag, say); false, with nothing written, for any other.
   bool plainLeaf(std::string_view name, std::initializer_list<std::pair<std::string_view, std::string_view>> attrs) {
+    if (open_.size() >= flatFrom_) return false;
     const size_t depth = open_.size() * 2;
     size_t n = 2 + depth + 1 + name.size() + 4;  // ">\n" of the parent, "<", " />\n"
     for (const auto& [key, value] : attrs) {
@@ -167,6 +184,8 @@ class XmlOut {
   void close() {
     const Open e = open_.back();
     open_.pop_back();
+    if (open_.size() + 1 >= flatFrom_) [[unlikely]]
+      return closeFlat(e);
     const size_t depth = open_.size() * 2;
     if (fits(depth + e.name.size() + 4)) {
       char* p = room(depth + e.name.size() + 4);
@@ -266,6 +285,29 @@ class XmlOut {
     startTagOpen_ = false;
   }
 
+  void endStartTagFlat() {
+    if (!startTagOpen_) return;
+    put(">");
+    startTagOpen_ = false;
+  }
+
+  // The end of an element inside a flat one, or of the flat one itself: only the flat
+  // element's end is followed by a line break.
+  void closeFlat(const Open& e) {
+    if (!e.hasText && startTagOpen_) {
+      put(" />");
+    } else {
+      put("</");
+      put(e.name);
+      put(">");
+    }
+    startTagOpen_ = false;
+    if (open_.size() < flatFrom_) {
+      put("\n");
+      flatFrom_ = kNotFlat;
+    }
+  }
+
   void indent() {
     static constexpr std::string_view kSpaces = "                                                                ";
     size_t n = open_.size() * 2;
@@ -348,6 +390,9 @@ class XmlOut {
   char* end_;
   char* at_ = buffer_.get();
   std::vector<Open> open_;
+  // The depth of the elements whose content is flat (see openFlat), if any.
+  static constexpr size_t kNotFlat = SIZE_MAX;
+  size_t flatFrom_ = kNotFlat;
   bool startTagOpen_ = false;
   bool failed_ = false;
 };
@@ -508,6 +553,18 @@ struct Writer {
       if (const std::string_view cap = capName(s.stroke.cap); cap != "butt") x.attr("stroke-linecap", cap);
       if (const std::string_view join = joinName(s.stroke.join); join != "miter") x.attr("stroke-linejoin", join);
       if (s.stroke.miterLimit != 4) x.attr("stroke-miterlimit", num(s.stroke.miterLimit));
+      // Dashes as every viewer draws them, when the line is drawn dashed at all (no
+      // length above zero draws it solid).
+      const int dashes = std::clamp<int>(s.stroke.dash.length, 0, kMaxDashComponents);
+      if (std::any_of(s.stroke.dash.array, s.stroke.dash.array + dashes, [](double v) { return v > 0; })) {
+        x.beginAttr("stroke-dasharray");
+        for (int i = 0; i < dashes; ++i) {
+          if (i) x.character(' ');
+          x.number(s.stroke.dash.array[i]);
+        }
+        x.endAttr();
+        if (s.stroke.dash.offset != 0) x.attr("stroke-dashoffset", num(s.stroke.dash.offset));
+      }
     }
     if (s.evenodd) x.attr("fill-rule", "evenodd");
     x.plainAttr("q:paint", s.fillPaint ? (s.strokePaint ? "1 1" : "1 0") : (s.strokePaint ? "0 1" : "0 0"));
@@ -681,7 +738,7 @@ struct Writer {
   void text(ArtObject* a) {
     TextFrameData& t = *a->text;
     Story& s = *t.story;
-    x.open("text");
+    x.openFlat("text");
     x.plainAttr("q:type", "text");
     x.attr("q:kind", int(t.kind));
     x.attr("q:orient", int(t.orientation));

@@ -11,6 +11,9 @@ constexpr AICharacterEncoding kAIUTF8CharacterEncoding = 1;
 constexpr AICharacterEncoding kAIUTF16CharacterEncoding = 2;  // native byte order, no mark
 constexpr AICharacterEncoding kAIShiftJISX0213CharacterEncoding = 17;
 constexpr AICharacterEncoding kAIShiftJISCharacterEncoding = 256;
+// Shift_JIS as Windows writes it (code page 932): JIS X 0208 with the NEC row 13 and
+// the IBM extensions, and its own mapping of a few characters (0x8160 U+FF5E, ...).
+constexpr AICharacterEncoding kAIWindowsShiftJISCharacterEncoding = 932;
 
 // The result did not fit the output buffer; what fits (whole characters) was written.
 constexpr ASErr kAIBufferTooShortErr = MakeFourCC("Shrt");

@@ -164,11 +164,28 @@ using YesNoQuestion = std::function<bool(const char* message)>;
 ASErr getFileEncoding(const std::string& path, bool shiftHeld, ai_int32 textEncoding,
                       const YesNoQuestion& ask, ai_int32& encoding, bool& hasBOM);
 
+// Where a data file changes its encoding: the first record that shows the mix, and the
+// records that are clearly UTF-8 and those that are not UTF-8, each with the field
+// where it shows.
+struct MixedEncoding {
+  struct Place {
+    int64_t record = 0;
+    int field = 0;
+  };
+  static constexpr size_t kMaxNamed = 20;
+  struct Records {
+    std::vector<Place> first;  // the first kMaxNamed
+    int64_t count = 0;         // all of them
+  };
+  int64_t record = 0;
+  Records utf8, notUTF8;
+};
+
 // Whether the records (lines, after the byte-order mark) keep one encoding: a file
 // holding both a line that is clearly UTF-8 and a line that is not UTF-8 would
-// merge one part as garbage whichever encoding is chosen. 0, or
-// kDataMixedEncodingErr with `record` the first line that shows the mix; '!oPn', -1.
-ASErr checkDataFileEncodingMix(const std::string& path, bool hasBOM, int64_t& record);
+// merge one part as garbage whichever encoding is chosen. Fields are counted at
+// `separator`. 0, or kDataMixedEncodingErr with `mix` filled; '!oPn', -1.
+ASErr checkDataFileEncodingMix(const std::string& path, bool hasBOM, char separator, MixedEncoding& mix);
 
 // The separator kind of the file for a mode's setting (0 automatic, 1 TAB, 2 comma):
 // a set choice stands; otherwise the first TAB or comma outside double quotes

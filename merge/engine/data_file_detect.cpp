@@ -1,5 +1,6 @@
 // Detection of a data file's encoding (UTF-8 or the default Japanese encoding)
 // and of its separator (TAB or comma).
+#include <algorithm>
 #include <cstring>
 
 #include "merge/engine/data_file.h"
@@ -109,21 +110,40 @@ bool strictLead(int b, int& following, int& lo, int& hi) {
   return false;
 }
 
+// How one line reads, and the fields (from 1) where it first is not UTF-8 and where
+// it first is clearly UTF-8.
+struct LineRead {
+  LineKind kind = LineKind::Neutral;
+  int notUTF8Field = 0;
+  int utf8Field = 0;
+};
+
 // Reads one line (its end included) and says how it reads; false at the end of the file.
-bool readLineKind(DataFileReader& file, LineKind& kind) {
+// Fields are counted at the separator (a comma within double quotes is the field's).
+bool readLineKind(DataFileReader& file, char separator, LineRead& read) {
   bool wellFormed = true, long3 = false, any = false;
+  int field = 1;
+  unsigned quotes = 0;
+  read = LineRead{};
   for (int c; (c = file.get()) != DataFileReader::kEnd;) {
     any = true;
     if (c == '\n' || c == '\r') {
       finishLineEnd(file, c);
       break;
     }
+    if (c == '"') ++quotes;
+    if (c == separator && (separator != ',' || quotes % 2 == 0)) {
+      ++field;
+      quotes = 0;
+    }
     if (c < 0x80) continue;
     int following = 0, lo = 0, hi = 0;
     if (!strictLead(c, following, lo, hi)) {
+      if (wellFormed) read.notUTF8Field = field;
       wellFormed = false;
       continue;
     }
+    const bool before = wellFormed;
     for (int i = 0; i < following; ++i) {
       const int n = file.get();
       if (n == DataFileReader::kEnd) {
@@ -137,9 +157,13 @@ bool readLineKind(DataFileReader& file, LineKind& kind) {
       }
       lo = 0x80, hi = 0xBF;
     }
-    if (wellFormed && following >= 2) long3 = true;
+    if (before && !wellFormed) read.notUTF8Field = field;
+    if (wellFormed && following >= 2 && !long3) {
+      long3 = true;
+      read.utf8Field = field;
+    }
   }
-  kind = !wellFormed ? LineKind::NotUTF8 : long3 ? LineKind::ClearlyUTF8 : LineKind::Neutral;
+  read.kind = !wellFormed ? LineKind::NotUTF8 : long3 ? LineKind::ClearlyUTF8 : LineKind::Neutral;
   return any;
 }
 
@@ -163,22 +187,27 @@ ASErr getFileEncoding(const std::string& path, bool shiftHeld, ai_int32 textEnco
   return status;
 }
 
-ASErr checkDataFileEncodingMix(const std::string& path, bool hasBOM, int64_t& record) {
-  record = 0;
+ASErr checkDataFileEncodingMix(const std::string& path, bool hasBOM, char separator, MixedEncoding& mix) {
+  mix = MixedEncoding{};
   DataFileReader file;
   if (file.open(path) != kNoErr) return kDataOpenErr;
   file.skipBOM(hasBOM);
+  // Each line is a record: a line end always ends a field.
   int64_t firstUTF8 = 0, firstOther = 0;
-  LineKind kind = LineKind::Neutral;
-  for (int64_t line = 1; readLineKind(file, kind); ++line) {
-    if (kind == LineKind::ClearlyUTF8 && firstUTF8 == 0) firstUTF8 = line;
-    if (kind == LineKind::NotUTF8 && firstOther == 0) firstOther = line;
-    if (firstUTF8 && firstOther) {
-      record = line;
-      return kDataMixedEncodingErr;
-    }
+  LineRead read;
+  for (int64_t line = 1; readLineKind(file, separator, read); ++line) {
+    if (read.kind == LineKind::ClearlyUTF8 && firstUTF8 == 0) firstUTF8 = line;
+    if (read.kind == LineKind::NotUTF8 && firstOther == 0) firstOther = line;
+    if (read.kind == LineKind::Neutral) continue;
+    const bool utf8 = read.kind == LineKind::ClearlyUTF8;
+    MixedEncoding::Records& kind = utf8 ? mix.utf8 : mix.notUTF8;
+    if (kind.first.size() < MixedEncoding::kMaxNamed) kind.first.push_back({line, utf8 ? read.utf8Field : read.notUTF8Field});
+    ++kind.count;
   }
-  return file.failed() ? kReadErr : kNoErr;
+  if (file.failed()) return kReadErr;
+  if (!firstUTF8 || !firstOther) return kNoErr;
+  mix.record = std::max(firstUTF8, firstOther);
+  return kDataMixedEncodingErr;
 }
 
 ASErr checkDBFileSeparator(const std::string& path, int16_t setting, bool hasBOM, int16_t& kind) {

@@ -45,7 +45,7 @@ void finishNameField(std::string& text, ai_int32 encoding, ai_int32 textEncoding
   if (text.empty()) return;
   char buf[256];
   std::snprintf(buf, sizeof buf, "%s", text.c_str());
-  ShiftJIS_To_UTF8(buf, sizeof buf, true, textEncoding);
+  DataText_To_UTF8(buf, sizeof buf, true, textEncoding);
   text = buf;
 }
 

@@ -116,7 +116,7 @@ std::string asUTF8(const std::string& text) {
   std::vector<char> buf(text.size() * 3 + 1);
   std::memcpy(buf.data(), text.c_str(), text.size() + 1);
   const ai_int32 encoding = g ? g->foundationFields.textEncoding : 256;
-  ShiftJIS_To_UTF8(buf.data(), buf.size(), false, encoding);
+  DataText_To_UTF8(buf.data(), buf.size(), false, encoding);
   return buf.data();
 }
 

@@ -477,14 +477,13 @@ ASErr prepareMergeData(const MergeRequest& r, MergeResult& out) {
   g->dataFileEncoding = encoding;
   g->dataFileHasBOM_f = bom;
   if (ASErr st = checkDataFileHasRecord(r.dataPath, bom)) return st;
-  int64_t record = 0;
-  if (checkDataFileEncodingMix(r.dataPath, bom, record) == kDataMixedEncodingErr) {
-    out.mixedEncodingRecord = record;
-    return kDataMixedEncodingErr;
-  }
   int16_t kind = kSeparatorTab;
   checkDBFileSeparator(r.dataPath, separatorSetting(r.separator), bom, kind);
   g->separator = kind;
+  char separator = '\t';
+  getSeparatorChar(kind, separator);
+  if (checkDataFileEncodingMix(r.dataPath, bom, separator, out.mixedEncoding) == kDataMixedEncodingErr)
+    return kDataMixedEncodingErr;
   g->dataEnd_f = 0;
   g->ignoreTextAdjust_f = r.noFit;
   // The free import and scattered records name their records themselves.

@@ -137,8 +137,8 @@ struct MergeResult {
   // kCellsOffArtboardErr: the cells of a page outside the artboard, and its size.
   int64_t cellsOutside = 0;
   double boardWidth = 0, boardHeight = 0;
-  // kDataMixedEncodingErr: the first record in another encoding.
-  int64_t mixedEncodingRecord = 0;
+  // kDataMixedEncodingErr: where the data file changes its encoding.
+  MixedEncoding mixedEncoding;
   // The request was refused before the run, for what the mode needs: no object with
   // its assignment ('!nNo'), no object of the names (kObjectChoiceErr), a free import's
   // record or field below 1 (kBadParameterErr), the serial data file not written.

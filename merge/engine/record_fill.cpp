@@ -26,7 +26,7 @@ struct FieldText {
 
 // Whether every byte belongs to a character of the encoding: well-formed UTF-8
 // (encoding 1), else Shift_JIS single bytes and lead/trail pairs. The conversion
-// drops what does not, or shows it as U+FFFD.
+// shows what does not as U+FFFD.
 bool wellFormedIn(const std::string& text, ai_int32 encoding) {
   const auto* b = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
@@ -67,15 +67,18 @@ FieldText fieldTextOf(const FillContext& c, const LayoutSpec& layoutSpec) {
   if (n < 1 || !c.fields || n > c.fields->present || !c.fields->isUsed(n)) return f;
   f.present = true;
   f.text = c.fields->text(n);
-  if (!wellFormedIn(f.text, c.dataFileEncoding)) gFillSkips.fieldBad(c.record, n, c.dataFilePath, c.dataFileEncoding);
+  bool bad = !wellFormedIn(f.text, c.dataFileEncoding);
   if (c.dataFileEncoding != 1 && !f.text.empty()) {
     std::vector<char> buf(kMaxFieldBytes + 1);
     const size_t len = std::min(f.text.size(), kMaxFieldBytes);
     std::memcpy(buf.data(), f.text.data(), len);
     buf[len] = 0;
-    ShiftJIS_To_UTF8(buf.data(), buf.size(), false, c.textEncoding);
+    bool unreadable = false;
+    DataText_To_UTF8(buf.data(), buf.size(), false, c.textEncoding, &unreadable);
+    bad = bad || unreadable;
     f.text = buf.data();
   }
+  if (bad) gFillSkips.fieldBad(c.record, n, c.dataFilePath, c.dataFileEncoding);
   return f;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "foundation/art_tags.h"
+#include "foundation/charset.h"
 #include "foundation/host_glue.h"
 #include "foundation/placement.h"
 #include "foundation/sjis_convert.h"
@@ -21,6 +22,7 @@
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/data_file.h"
 #include "merge/engine/merge_barcode.h"
+#include "merge/engine/record_fill.h"
 #include "merge/engine/replace_art.h"
 #include "merge/engine/run_support.h"
 #include "merge/engine/template_art.h"
@@ -44,11 +46,19 @@ int64_t readNumber(const std::string& text, int64_t lo, int64_t hi) {
   return v;
 }
 
-void toUTF8(std::string& text, const QuoxGlobals& g) {
-  if (g.dataFileEncoding == 1 || text.empty()) return;
+// A field of the data file as UTF-8; one that does not read in the file's encoding is
+// named with its record (and kept, what cannot be read shown as U+FFFD).
+void toUTF8(std::string& text, const QuoxGlobals& g, int64_t record, int64_t field) {
+  if (text.empty()) return;
+  if (g.dataFileEncoding == 1) {
+    if (!isUTF8String(text.c_str(), true)) gFillSkips.fieldBad(record, int(field), g.dataFilePath, 1);
+    return;
+  }
   std::string buf(std::min<size_t>(text.size() * 3 + 8, kMaxFieldBytes + 1), '\0');
   std::memcpy(buf.data(), text.data(), std::min(text.size(), buf.size() - 1));
-  ShiftJIS_To_UTF8(buf.data(), buf.size(), false, g.foundationFields.textEncoding);
+  bool unreadable = false;
+  DataText_To_UTF8(buf.data(), buf.size(), false, g.foundationFields.textEncoding, &unreadable);
+  if (unreadable) gFillSkips.fieldBad(record, int(field), g.dataFilePath, g.dataFileEncoding);
   buf.resize(std::strlen(buf.c_str()));
   text = buf;
 }
@@ -155,7 +165,7 @@ ASErr readNeededFields(const Entries& e, const QuoxGlobals& g, std::map<FieldKey
     if (readRecordFields(file, separator, g.dataFileEncoding, fields, ended, &present) != kNoErr) return kReadErr;
     for (; it != out.end() && it->first.first == want; ++it) {
       if (it->first.second <= present) it->second = fields.text(int(it->first.second));
-      toUTF8(it->second, g);
+      toUTF8(it->second, g, want, it->first.second);
     }
     ++record;
     if (ended) break;
@@ -403,7 +413,7 @@ ASErr importIntoFocus(int64_t fieldNum) {
   std::string field;
   if (ASErr err = readFreeField(fieldNum, field)) return err;
   ctrlDescriptorToCode_Lay(field);
-  toUTF8(field, *g);
+  toUTF8(field, *g, g->oneByOneRecNum, fieldNum);
   std::u16string units = ai::UnicodeString::FromUTF8(field).as_UTF16();
   if (units.size() > kMaxInsertUnits) {
     size_t n = kMaxInsertUnits;
@@ -435,7 +445,7 @@ ASErr importIntoNewText(int64_t fieldNum) {
   if (!visible || !editable) return MakeFourCC("NESS");
   std::string field;
   if (ASErr err = readFreeField(fieldNum, field)) return err;
-  toUTF8(field, *g);
+  toUTF8(field, *g, g->oneByOneRecNum, fieldNum);
   AIRealMatrix m;
   if (ASErr err = getOutputLocation(nullptr, &m)) return err;
   AIArtHandle group = nullptr, text = nullptr;
@@ -474,7 +484,7 @@ ASErr importIntoSelection(Entries& e, int64_t fieldNum, FillReport& rep) {
   }
   std::string field;
   if (ASErr err = readFreeField(fieldNum, field)) return err;
-  toUTF8(field, *g);
+  toUTF8(field, *g, g->oneByOneRecNum, fieldNum);
   g->imageWarningShown_f = 0;
   for (int32_t i = 0; i < e.sel.count; ++i) {
     AIArtHandle art = e.sel.items()[i];

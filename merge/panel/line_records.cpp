@@ -67,7 +67,7 @@ void makeLineRow(long number, const std::string& line, ai_int32 encoding, ai_int
   }
   char joined[sizeof row.text] = {};
   std::memcpy(joined, text.data(), std::min(text.size(), sizeof joined - 1));
-  if (encoding != kUTF8) ShiftJIS_To_UTF8(joined, sizeof joined - 1, false, textEncoding);
+  if (encoding != kUTF8) DataText_To_UTF8(joined, sizeof joined - 1, false, textEncoding);
   std::snprintf(row.text, sizeof row.text, "%s", joined);
 }
 

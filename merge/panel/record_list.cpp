@@ -76,7 +76,7 @@ void makeRecordRow(long fieldNum, std::string field, ai_int32 encoding, ai_int32
   releaseQuotes(text);
   char joined[sizeof row.text] = {};
   std::snprintf(joined, sizeof joined, "%s%s", prefix, text);
-  if (encoding != kUTF8Encoding) ShiftJIS_To_UTF8(joined, sizeof joined - 1, false, textEncoding);
+  if (encoding != kUTF8Encoding) DataText_To_UTF8(joined, sizeof joined - 1, false, textEncoding);
   std::snprintf(row.text, sizeof row.text, "%s", joined);
 }
 

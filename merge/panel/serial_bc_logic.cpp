@@ -48,7 +48,7 @@ std::string asUTF8(const std::string& text) {
   if (text.empty() || isUTF8String(text.c_str(), true)) return text;
   std::vector<char> buf(text.size() * 3 + 1);
   std::memcpy(buf.data(), text.c_str(), text.size() + 1);
-  ShiftJIS_To_UTF8(buf.data(), buf.size(), false, g ? g->foundationFields.textEncoding : 256);
+  DataText_To_UTF8(buf.data(), buf.size(), false, g ? g->foundationFields.textEncoding : 256);
   return buf.data();
 }
 

@@ -5,9 +5,11 @@
 //
 // The writer has since learnt two shorter forms that older builds read as well: a path
 // segment whose handles lie on its anchor is written as "x y corner;" and SVG's initial
-// line cap, join and miter limit are left out. The file is turned back into the older
-// form (svgInOlderForm) and compared with the figures of the writer before those forms,
-// so every other byte is held as before; the new file's own figures are checked too.
+// line cap, join and miter limit are left out. It also writes what viewers need: dashes
+// as stroke-dasharray beside the host's own, and texts' content without the whitespace
+// they would draw. The file is turned back into the older form (svgInOlderForm) and
+// compared with the figures of the writer before those forms, so every other byte is
+// held as before; the new file's own figures are checked too.
 // The cells are 28 points high, so that all five rows lie on the label's artboard (a
 // run with cells outside it is refused); the figures are those of that run.
 #include <gtest/gtest.h>
@@ -86,8 +88,8 @@ TEST(QuoxMergeOutput, ThousandRecordsOnArtboardsKeepEveryByte) {
   const Merged m = mergeLabels("quox_mob_", 1000);
   ASSERT_FALSE(m.bytes.empty()) << m.said;
   EXPECT_NE(m.said.find("1000 records placed on 50 pages, 49 artboards added"), std::string::npos) << m.said;
-  EXPECT_EQ(m.bytes.size(), 25887567u);
-  EXPECT_EQ(fnv1a(m.bytes), 1153632565932273791ull);
+  EXPECT_EQ(m.bytes.size(), 24956067u);
+  EXPECT_EQ(fnv1a(m.bytes), 2167492169010632521ull);
   const std::string older = quox::test::svgInOlderForm(m.bytes);
   EXPECT_EQ(older.size(), 32641979u);
   EXPECT_EQ(fnv1a(older), 11321713584522849727ull);

@@ -83,6 +83,16 @@ TEST(QuoxRender, FailsWithAMessageOnBadInput) {
 TEST(QuoxRender, NamesWhatItSkipsAndFailsWhenNothingIsLeft) {
   std::string manyPoints = "M0 0";
   for (int i = 1; i <= 2000000; ++i) manyPoints += " L" + std::to_string(i % 200) + " " + std::to_string(i * 7 % 200);
+  // A square for the drawing to hold, and six levels of groups of ten clones of the one
+  // below, the first holding a dot: a million dots, were they all made.
+  const std::string square = R"(<rect x="10" y="10" width="50" height="50" fill="black"/>)";
+  std::string cloneLevels = R"(<defs><circle id="c0" cx="100" cy="100" r="1"/>)";
+  for (int level = 1; level <= 6; ++level) {
+    cloneLevels += "<g id=\"c" + std::to_string(level) + "\">";
+    for (int i = 0; i < 10; ++i) cloneLevels += "<use href=\"#c" + std::to_string(level - 1) + "\"/>";
+    cloneLevels += "</g>";
+  }
+  cloneLevels += R"(</defs><use href="#c6"/>)";
   struct Case {
     const char* name;
     std::string body;  // inside <svg>
@@ -97,6 +107,15 @@ TEST(QuoxRender, NamesWhatItSkipsAndFailsWhenNothingIsLeft) {
       {"a filled square keeps its fill",
        R"(<rect x="10" y="10" width="50" height="50" fill="black" stroke="blue" stroke-width="1e30"/>)", 0,
        "line wider than the canvas"},
+      {"a clone of itself", square + R"(<use href="#u" id="u"/><g id="g"><use href="#g"/></g>)", 0,
+       "clone (<use>) of itself x2"},
+      {"clones of clones in a ring", square + R"(<use href="#b" id="a"/><use href="#a" id="b"/>)", 0,
+       "clone (<use>) of itself"},
+      {"a clone of nothing", square + R"(<use href="#nobody"/>)", 0,
+       "clone (<use>) of an element the file does not hold"},
+      {"clones of clones a million shapes", square + cloneLevels, 0, "elements of clones past the first 100000"},
+      {"a viewport of no size", square + R"(<svg width="10" height="10" viewBox="0 0 1e-320 1" preserveAspectRatio="none"><rect/></svg>)", 0,
+       "<svg> of a viewport too large or too small to draw"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +130,41 @@ TEST(QuoxRender, NamesWhatItSkipsAndFailsWhenNothingIsLeft) {
     GrayImage img;
     ASSERT_TRUE(readPng(out, img));
     EXPECT_LT(img.at(30, 30), 64);  // the square's fill
+  }
+}
+
+// A document whose frame serials or image pixel counts lie past what the model holds is
+// refused with the reader's reason, not read into whatever the conversion makes of them.
+TEST(QuoxRender, RefusesNumbersPastWhatTheDocumentHolds) {
+  const struct {
+    const char *frames, *pixels;
+    int exit;
+    const char* said;
+  } cases[] = {
+      {"0", "40 20", 0, ""},
+      {"1e300", "40 20", 1, "bad frame list"},
+      {"-1", "40 20", 1, "bad frame list"},
+      {"18446744073709551616", "40 20", 1, "bad frame list"},
+      {"0", "1e10 20", 1, "bad image size"},
+      {"0", "40 -3e9", 1, "bad image size"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.frames) + " / " + c.pixels);
+    const std::string in = ::testing::TempDir() + "/numbers.svg", out = ::testing::TempDir() + "/numbers.png";
+    std::ofstream(in) << R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:q="urn:quox:host-document:1" )"
+                      << R"(width="150pt" height="75pt" viewBox="0 -75 150 75"><g q:layer="Layer 1" q:visible="1" )"
+                      << R"(q:editable="1" q:current="1"><text q:type="text" q:kind="0" q:orient="0" )"
+                      << R"(q:matrix="1 0 0 1 7.5 60" q:story="0" q:serial="0"><q:story text="Hi" para="0 " frames=")"
+                      << c.frames << R"("><q:run len="2" size="7.5" tracking="0" scale="1 1" leading="auto" )"
+                      << R"(fill="rgb 0 0 0" overprint="0"/></q:story></text><image q:type="raster" )"
+                      << R"(q:matrix="15 0 0 15 37.5 52.5" q:file="" q:linked="0" q:pixels=")" << c.pixels
+                      << R"(" width="1" height="1"/></g></svg>)";
+    std::filesystem::remove(out);
+    std::string err;
+    EXPECT_EQ(cli_testing::runQuox({"render", in, "-o", out, "--dpi", "72"}, &err), c.exit) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    if (c.exit) EXPECT_NE(err.find("the document cannot be read"), std::string::npos) << err;
+    EXPECT_EQ(std::filesystem::exists(out), c.exit == 0);
   }
 }
 

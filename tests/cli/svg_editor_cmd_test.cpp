@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "tests/cli/merge_run_fixture.h"
 #include "tests/cli/run_quox.h"
@@ -79,9 +82,8 @@ class QuoxSvgEditor : public cli_testing::MergeRunTest {
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   // The Inkscape label with its name, price and barcode assigned fields 1, 2 and 3.
-  std::string assignedLabel() {
+  std::string assignedLabel(const std::string& label = data("merge/inkscape_label.svg")) {
     std::string err;
-    const std::string label = data("merge/inkscape_label.svg");
     const struct {
       const char *field, *object, *from, *to;
     } steps[] = {{"1", "name", nullptr, "a1.svg"}, {"2", "price", "a1.svg", "a2.svg"}, {"3", "barcode", "a2.svg", "a3.svg"}};
@@ -94,6 +96,11 @@ class QuoxSvgEditor : public cli_testing::MergeRunTest {
     }
     return path("a3.svg");
   }
+
+  // The assigned label merged with its 24 records: the barcode is the one object of
+  // the three marked that is not a text, and each page's reads as its record's code
+  // at the place and size the Inkscape label shows it.
+  void expectEveryLabelReadsWhereShown(const std::string& templ);
 };
 
 // The road of the README's section on designing in an SVG editor: a barcode made by
@@ -102,7 +109,29 @@ class QuoxSvgEditor : public cli_testing::MergeRunTest {
 // label and merged: every label's barcode reads as its record's code, at the place and
 // size the label shows it.
 TEST_F(QuoxSvgEditor, ABarcodePlacedInInkscapeIsRegeneratedWhereItWasPut) {
-  const std::string templ = assignedLabel();
+  expectEveryLabelReadsWhereShown(assignedLabel());
+}
+
+// The same label after Python's ElementTree wrote it again, as XML tools do: the
+// host's names under prefixes of the tool's own (ns1:, ns3:) and SVG's names under a
+// prefix (ns0:svg) or as the default namespace. Read by their namespaces, the fields
+// are the same three and every label reads as its record's code where it is shown.
+TEST_F(QuoxSvgEditor, ATemplateWrittenAgainByElementTreeMergesTheSame) {
+  const struct {
+    const char* file;
+    bool assign;  // assigned after ElementTree wrote it, else before
+  } cases[] = {
+      {"merge/elementtree_label.svg", false},           // ET.register_namespace('', SVG)
+      {"merge/elementtree_prefixed_label.svg", false},  // ElementTree's own prefixes throughout
+      {"merge/elementtree_inkscape_label.svg", true},   // the Inkscape label itself, then assigned
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    expectEveryLabelReadsWhereShown(c.assign ? assignedLabel(data(c.file)) : data(c.file));
+  }
+}
+
+void QuoxSvgEditor::expectEveryLabelReadsWhereShown(const std::string& templ) {
   std::string err, listing;
   // The barcode is marked, not its printed digits.
   ASSERT_EQ(runQuox({"merge", templ, "--show-assignments"}, &err, &listing), 0) << err;
@@ -245,6 +274,10 @@ TEST_F(QuoxSvgEditor, EditorsDrawingsRenderAsLibrsvgDrawsThem) {
       {"host/editors/scaled_barcode.svg", "300", 441, 322, 105.70393700787403 / 72 * 300, 77.06551181102361 / 72 * 300,
        0.002},
       {"merge/inkscape_label.svg", "254", 700, 370, 700, 370, 0.01},
+      {"host/editors/text_styles.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.005},
+      {"host/editors/opacity.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
+      {"host/editors/nested_svg.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
+      {"host/editors/clones.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -274,6 +307,97 @@ TEST_F(QuoxSvgEditor, EditorsDrawingsRenderAsLibrsvgDrawsThem) {
     const size_t apart = pixelsApart(drawn, wanted) + pixelsApart(wanted, drawn);
     EXPECT_LT(double(apart) / double(drawn.pixels.size()), c.apart) << apart << " pixels apart";
   }
+}
+
+// What quox writes is drawn by viewers as quox draws it: a dashed line (drawn solid
+// by every viewer while its dashes were the host's own attribute alone) is dashed in
+// librsvg's picture of the file too.
+TEST_F(QuoxSvgEditor, DashesQuoxWritesAreDrawnDashedByViewers) {
+  const struct {
+    const char* file;
+    int width, height;
+    double pageWidth, pageHeight;
+  } cases[] = {
+      {"host/editors/rounded_dashed.svg", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string err;
+    ASSERT_EQ(runQuox({"render", data(c.file), "-o", path("written.svg")}, &err), 0) << err;
+    ASSERT_EQ(runQuox({"render", path("written.svg"), "-o", path("drawn.png"), "--dpi", "300"}, &err), 0) << err;
+    GrayImage drawn;
+    ASSERT_TRUE(readPng(path("drawn.png"), drawn));
+    ASSERT_EQ(drawn.width, c.width);
+    ASSERT_EQ(drawn.height, c.height);
+    const SvgPixels viewer = renderSvgWithLibrsvg(cli_testing::MergeRunTest::bytes(path("written.svg")), c.width,
+                                                  c.height, c.pageWidth, c.pageHeight);
+    ASSERT_TRUE(viewer.error.empty()) << viewer.error;
+    const GrayImage shown = grayOnWhite(viewer);
+    const size_t apart = pixelsApart(drawn, shown) + pixelsApart(shown, drawn);
+    EXPECT_LT(double(apart) / double(drawn.pixels.size()), 0.002) << apart << " pixels apart";
+  }
+}
+
+// The texts quox writes keep their whitespace (xml:space="preserve"), so an editor
+// measures and turns a text by every character it holds: each holds its lines'
+// characters alone, and the file reads back to the same bytes. Whatever command wrote it.
+TEST_F(QuoxSvgEditor, TextsQuoxWritesHoldNoWhitespaceButTheirLines) {
+  const std::vector<std::string> commands[] = {
+      {"barcode", "jan13", "490123456789", "-o", path("written.svg")},
+      {"render", data("merge/inkscape_label.svg"), "-o", path("written.svg")},
+      {"merge", assignedLabel(), "--data", data("merge/inkscape_records.tsv"), "-o", path("written.svg")},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0]);
+    std::string err;
+    ASSERT_EQ(runQuox(args, &err), 0) << err;
+    const std::string written = cli_testing::MergeRunTest::bytes(path("written.svg"));
+    pugi::xml_document x;
+    ASSERT_TRUE(x.load_buffer(written.data(), written.size(), pugi::parse_default | pugi::parse_ws_pcdata));
+    size_t texts = 0;
+    for (pugi::xpath_node t : x.select_nodes("//text[@xml:space='preserve']")) {
+      ++texts;
+      // Every character data below the text, and the tspans' own.
+      std::string all, lines;
+      const std::function<void(pugi::xml_node, bool)> collect = [&](pugi::xml_node n, bool inLine) {
+        for (pugi::xml_node c : n.children()) {
+          if (c.type() == pugi::node_pcdata) {
+            all += c.value();
+            if (inLine) lines += c.value();
+          } else if (c.type() == pugi::node_element) {
+            collect(c, inLine || std::string(c.name()) == "tspan");
+          }
+        }
+      };
+      collect(t.node(), false);
+      EXPECT_FALSE(lines.empty());
+      EXPECT_EQ(all, lines);
+    }
+    EXPECT_GT(texts, 0u);
+    ASSERT_EQ(runQuox({"render", path("written.svg"), "-o", path("again.svg")}, &err), 0) << err;
+    EXPECT_EQ(cli_testing::MergeRunTest::bytes(path("again.svg")), written);
+  }
+}
+
+// A text's weight and slant, on the text, in its style or on a restyled part of a line,
+// choose the face fontconfig chooses for them, the generic families included, as viewers
+// do; a part of a line in a tspan of its own keeps its text and the rest of the line.
+TEST_F(QuoxSvgEditor, TextStylesChooseTheFacesFontconfigChooses) {
+  const std::string pdf = path("styles.pdf");
+  std::string err, out;
+  ASSERT_EQ(runQuox({"render", data("host/editors/text_styles.svg"), "-o", pdf}, &err), 0) << err;
+  EXPECT_EQ(err, "");
+  ASSERT_EQ(runShell("pdftotext -layout '" + pdf + "' -", &out), 0) << out;
+  for (const char* line : {"Name Bold rest", "Italic serif", "Mono 0123"}) EXPECT_NE(out.find(line), std::string::npos) << out;
+  // The faces the PDF holds, without their subset tags, against fontconfig's own answers.
+  ASSERT_EQ(runShell("pdffonts '" + pdf + "' | tail -n +3 | cut -d' ' -f1 | sed 's/^[A-Z]*+//' | sort -u", &out), 0) << out;
+  std::string want, face;
+  for (const char* pattern : {"sans-serif", "sans-serif:bold", "serif:italic", "monospace:bold"}) {
+    ASSERT_EQ(runShell(std::string("fc-match -f '%{postscriptname}\\n' '") + pattern + "'", &face), 0) << face;
+    want += face;
+  }
+  ASSERT_EQ(runShell("printf '" + want + "' | sort -u", &want), 0) << want;
+  EXPECT_EQ(out, want);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Document files: the host's SVG written and read back equal, plain SVG from other
 // editors opened as art, and bad files refused with a message.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -302,9 +303,10 @@ TEST_F(SvgDocument, PlainSvgFromAnotherEditorOpensAsArt) {
   std::unique_ptr<host::Document> d;
   std::string message;
   ASSERT_EQ(host::readDocumentFile(testDataDir() + "/host/plain_drawing.svg", &d, &message), kNoErr) << message;
-  EXPECT_NE(message.find("<use> element"), std::string::npos) << message;
+  EXPECT_EQ(message.find("<use>"), std::string::npos) << message;
   EXPECT_NE(message.find("gradient"), std::string::npos) << message;
   std::map<int16_t, int> kinds;
+  int clonedDots = 0;  // the clone of the dot where the <use> puts it: r 2 at (10, 10) mm
   std::vector<ArtObject*> stack{d->layers.front()->group};
   std::string texts;
   while (!stack.empty()) {
@@ -312,6 +314,12 @@ TEST_F(SvgDocument, PlainSvgFromAnotherEditorOpensAsArt) {
     stack.pop_back();
     if (!a->layerOfGroup) ++kinds[a->type];
     if (a->type == kTextFrameArt) texts += host::utf16ToUtf8(a->text->story->text) + "|";
+    if (a->type == kPathArt) {
+      const AIRealRect b = host::artBounds(a, nullptr, 0);
+      const double mm = 72 / 25.4;
+      clonedDots += std::fabs(b.left - 8 * mm) < 1e-6 && std::fabs(b.right - 12 * mm) < 1e-6 &&
+                    std::fabs(b.top - 92 * mm) < 1e-6 && std::fabs(b.bottom - 88 * mm) < 1e-6;
+    }
     if (a->type == kPlacedArt) {
       EXPECT_EQ(a->image->pixelWidth, 40);
       EXPECT_EQ(a->image->pixelHeight, 20);
@@ -323,6 +331,7 @@ TEST_F(SvgDocument, PlainSvgFromAnotherEditorOpensAsArt) {
   EXPECT_EQ(kinds[kCompoundPathArt], 1);
   EXPECT_GE(kinds[kPathArt], 6);
   EXPECT_GE(kinds[kGroupArt], 1);
+  EXPECT_EQ(clonedDots, 1);
   EXPECT_NE(texts.find("Hello\rWorld"), std::string::npos) << texts;
   ASSERT_EQ(d->artboards.size(), 1u);
   EXPECT_NEAR(d->artboards[0].rect.right, 200 * 72 / 25.4, 1e-9);  // width="200mm"
@@ -546,7 +555,8 @@ TEST_F(SvgDocument, BadEscapedTagTextsAreRefused) {
 TEST_F(SvgDocument, FuzzFindingsAreRefusedCleanly) {
   // Inputs that once troubled the reader; each must open or fail with a message.
   std::string dir = testDataDir() + "/host/fuzz";
-  for (const char* name : {"deep_nesting.svg", "huge_viewbox.svg", "arc_zero_radius.svg", "roundtrip_1.svg"}) {
+  for (const char* name : {"deep_nesting.svg", "huge_viewbox.svg", "arc_zero_radius.svg", "roundtrip_1.svg",
+                           "frames_out_of_range.svg", "pixels_out_of_range.svg"}) {
     SCOPED_TRACE(name);
     std::unique_ptr<host::Document> d;
     std::string message;

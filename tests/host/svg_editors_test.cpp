@@ -111,6 +111,58 @@ TEST_F(DocTest, HostObjectsAreReadWhereViewersDrawThemInAnySvg) {
   }
 }
 
+// The host's names are known by their namespace, whatever prefix a tool bound to it:
+// the document as the host writes it, with another prefix, with the host's namespace
+// as an element's default, with SVG's names prefixed; and a "q:" bound to another
+// namespace is not the host's.
+TEST_F(DocTest, HostNamesAreReadByTheirNamespaceWhateverThePrefix) {
+  const auto replaced = [](std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
+    return s;
+  };
+  const std::string asWritten = std::string(kHostHead) + "<g q:layer='L'>" + hostGroup() + "</g></svg>";
+  std::string svgPrefixed = replaced(asWritten, "xmlns='http", "xmlns:svg='http");
+  for (const char* name : {"svg", "g", "path", "metadata"}) {
+    svgPrefixed = replaced(svgPrefixed, std::string("<") + name + ">", std::string("<svg:") + name + ">");
+    svgPrefixed = replaced(svgPrefixed, std::string("<") + name + " ", std::string("<svg:") + name + " ");
+    svgPrefixed = replaced(svgPrefixed, std::string("</") + name + ">", std::string("</svg:") + name + ">");
+  }
+  const struct {
+    const char* name;
+    std::string svg;
+    bool host;  // whether the group is read as the host's barcode group
+  } cases[] = {
+      {"as written", asWritten, true},
+      {"another prefix", replaced(replaced(asWritten, "q:", "ns1:"), "xmlns:q=", "xmlns:ns1="), true},
+      {"the host's tags in the default namespace",
+       replaced(asWritten, "<q:tag ", "<tag xmlns='urn:quox:host-document:1' "), true},
+      {"SVG's names prefixed", svgPrefixed, true},
+      {"q: bound to another namespace", replaced(asWritten, "'urn:quox:host-document:1'", "'urn:other'"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.host) {
+      // Without the host's document data it is plain SVG, the other namespace's names
+      // left out.
+      auto d = read(c.svg);
+      ASSERT_TRUE(d);
+      EXPECT_EQ(artOf(*d, kPathArt).size(), 1u);
+      for (ArtObject* a : artOf(*d, kAnyArt)) EXPECT_EQ(findTag(a, "ZLM_kvrpd_Barcode"), nullptr);
+      continue;
+    }
+    auto d = read(c.svg);
+    ASSERT_TRUE(d);
+    std::vector<ArtObject*> paths = artOf(*d, kPathArt);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_NEAR(paths[0]->style->stroke.width, 1, 1e-9);
+    Tag* marker = findTag(paths[0]->parent, "ZLM_kvrpd_Barcode");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->s, "Parent");
+    // Read by namespace, it is the same document as written.
+    EXPECT_EQ(host::writeDocumentToString(*d), host::writeDocumentToString(*read(asWritten)));
+  }
+}
+
 // A stroke across a straight line scaled unevenly is as wide as viewers draw it: a
 // barcode squeezed across keeps its bars in proportion to its spaces.
 TEST_F(DocTest, BarsScaledAcrossKeepTheirWidthInProportion) {

@@ -145,6 +145,67 @@ void appendSegmentsInOlderForm(std::string& out, std::string_view segments) {
   }
 }
 
+// The end of the tag starting at `at` (past its '>'), quoted values passed over: the
+// writer leaves '>' in attribute values as it is.
+size_t tagEnd(std::string_view svg, size_t at) {
+  char quote = 0;
+  for (; at < svg.size(); ++at) {
+    const char c = svg[at];
+    if (quote) quote = c == quote ? 0 : quote;
+    else if (c == '"' || c == '\'') quote = c;
+    else if (c == '>') return at + 1;
+  }
+  return svg.size();
+}
+
+// Each text's content laid out as the older writer indented it: every element on a
+// line of its own two spaces deeper than its parent, a line's characters kept on the
+// line of their tspan.
+std::string textsIndented(std::string_view svg) {
+  std::string out;
+  out.reserve(svg.size() + svg.size() / 8);
+  size_t at = 0;
+  for (;;) {
+    const size_t text = svg.find("<text ", at);
+    if (text == std::string_view::npos) break;
+    const size_t lineStart = svg.rfind('\n', text) + 1;
+    const size_t depth = text - lineStart;
+    size_t p = tagEnd(svg, text);
+    out.append(svg.substr(at, p - at));
+    if (svg[p - 2] == '/') {  // a text without content
+      at = p;
+      continue;
+    }
+    size_t level = depth + 2;
+    bool afterText = false;
+    while (p < svg.size() && !svg.substr(p).starts_with("</text>")) {
+      if (svg[p] != '<') {  // a line's characters, on its tspan's line
+        const size_t end = svg.find('<', p);
+        out.append(svg.substr(p, end - p));
+        p = end;
+        afterText = true;
+        continue;
+      }
+      const size_t end = tagEnd(svg, p);
+      const std::string_view tag = svg.substr(p, end - p);
+      if (tag[1] == '/') {
+        level -= 2;
+        if (!afterText) out.append("\n").append(level, ' ');
+        afterText = false;
+      } else {
+        out.append("\n").append(level, ' ');
+        if (tag[tag.size() - 2] != '/') level += 2;
+      }
+      out.append(tag);
+      p = end;
+    }
+    out.append("\n").append(depth, ' ');
+    at = p;
+  }
+  out.append(svg.substr(at));
+  return out;
+}
+
 }  // namespace
 
 std::string svgInOlderForm(std::string_view svg) {
@@ -162,6 +223,11 @@ std::string svgInOlderForm(std::string_view svg) {
     if (valueEnd == std::string_view::npos) break;
     out.append(svg.substr(at, valueStart - at));
     const std::string_view value = svg.substr(valueStart, valueEnd - valueStart);
+    if (name == "stroke-dasharray" || name == "stroke-dashoffset") {  // the host's q:dash alone
+      out.resize(out.size() - (equals + 2 - nameStart) - 1);
+      at = valueEnd + 1;
+      continue;
+    }
     if (name == "q:d" || name == "q:path")
       appendSegmentsInOlderForm(out, value);
     else
@@ -180,7 +246,7 @@ std::string svgInOlderForm(std::string_view svg) {
     }
   }
   out.append(svg.substr(at));
-  return out;
+  return textsIndented(out);
 }
 
 }  // namespace quox::test

@@ -28,9 +28,11 @@ GrayImage grayOnWhite(const SvgPixels& pixels);
 
 // The text older builds wrote for what this build writes: each segment of q:d and q:path
 // written as its anchor alone ("x y corner;") is spelt out in full
-// ("x y x y x y corner;"), and SVG's initial line cap, join and miter limit, which are
-// now left out, are put back after every stroke-width. Values hold no '"' and the
-// texts of the file no '="', as in everything the writer makes of merged labels.
+// ("x y x y x y corner;"), SVG's initial line cap, join and miter limit, which are
+// now left out, are put back after every stroke-width, the dashes written for viewers
+// (stroke-dasharray, stroke-dashoffset) are left out, and the content of every text,
+// now written without whitespace, is indented again. Values hold no '"' and the texts
+// of the file no '="', as in everything the writer makes of merged labels.
 std::string svgInOlderForm(std::string_view svg);
 
 }  // namespace quox::test

@@ -72,31 +72,44 @@ TEST(EncodingMix, TheRecordWhereTheEncodingChangesIsNamed) {
     bool bom;
     ASErr status;
     int64_t record;
+    // The kind of the record that shows the mix (clearly UTF-8 when utf8): its record and field.
+    bool utf8;
+    int64_t named;
+    int field;
   } cases[] = {
       // UTF-8, then Latin-1 (or Shift_JIS), and the reverse.
-      {"名前\tA\nB\xE9\tC\n", false, kDataMixedEncodingErr, 2},
-      {"\x82\xA0\x82\xA2\n名前\n", false, kDataMixedEncodingErr, 2},
-      {"code\n名前\nascii\nB\xE9\n", false, kDataMixedEncodingErr, 4},
-      {"\xEF\xBB\xBF名\n\x82\xA0\n", true, kDataMixedEncodingErr, 2},
+      {"名前\tA\nB\xE9\tC\n", false, kDataMixedEncodingErr, 2, false, 2, 1},
+      {"\x82\xA0\x82\xA2\n名前\n", false, kDataMixedEncodingErr, 2, true, 2, 1},
+      {"code\n名前\nascii\nB\xE9\n", false, kDataMixedEncodingErr, 4, false, 4, 1},
+      {"\xEF\xBB\xBF名\n\x82\xA0\n", true, kDataMixedEncodingErr, 2, false, 2, 1},
       // CR, LF and CR LF each end one record.
-      {"名\r\nx\rB\xE9\n", false, kDataMixedEncodingErr, 3},
+      {"名\r\nx\rB\xE9\n", false, kDataMixedEncodingErr, 3, false, 3, 1},
       // A sequence cut by the line end is not UTF-8.
-      {"\xE5\x90\n名\n", false, kDataMixedEncodingErr, 2},
+      {"\xE5\x90\n名\n", false, kDataMixedEncodingErr, 2, true, 2, 1},
+      // The field is counted at the separator; a TAB in a field of a comma file is the field's.
+      {"名前\tA\nx\ty\tB\xE9\n", false, kDataMixedEncodingErr, 2, false, 2, 3},
+      {"\x82\xA0\na,\"b,c\",名\n", false, kDataMixedEncodingErr, 2, true, 2, 3},
       // One encoding throughout.
-      {"名前\tA\n住所\n\ncode\n", false, kNoErr, 0},
-      {"\x8E\x52\x93\x63\n\x8D\xB2\x93\xA1\n", false, kNoErr, 0},
+      {"名前\tA\n住所\n\ncode\n", false, kNoErr, 0, true, 0, 0},
+      {"\x8E\x52\x93\x63\n\x8D\xB2\x93\xA1\n", false, kNoErr, 0, false, 0, 0},
       // Half-width katakana pairs in Shift_JIS are also two-byte UTF-8: no proof of a mix.
-      {"\xC3\xBD\t1\n\x8A\xBF\x8E\x9A\n", false, kNoErr, 0},
+      {"\xC3\xBD\t1\n\x8A\xBF\x8E\x9A\n", false, kNoErr, 0, false, 0, 0},
       // Overlong and surrogate forms are not UTF-8, so they show no UTF-8 record.
-      {"\xE0\x81\x81\n\x82\xA0\n", false, kNoErr, 0},
-      {"\xED\xA0\x80\n\x82\xA0\n", false, kNoErr, 0},
+      {"\xE0\x81\x81\n\x82\xA0\n", false, kNoErr, 0, false, 0, 0},
+      {"\xED\xA0\x80\n\x82\xA0\n", false, kNoErr, 0, false, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
     TempDataFile f(c.bytes);
-    int64_t record = -1;
-    EXPECT_EQ(checkDataFileEncodingMix(f.path(), c.bom, record), c.status);
-    EXPECT_EQ(record, c.record);
+    MixedEncoding mix;
+    const char separator = c.bytes.find(',') != std::string::npos ? ',' : '\t';
+    EXPECT_EQ(checkDataFileEncodingMix(f.path(), c.bom, separator, mix), c.status);
+    EXPECT_EQ(mix.record, c.record);
+    if (c.status != kDataMixedEncodingErr) continue;
+    const MixedEncoding::Records& kind = c.utf8 ? mix.utf8 : mix.notUTF8;
+    ASSERT_EQ(kind.count, 1);
+    EXPECT_EQ(kind.first[0].record, c.named);
+    EXPECT_EQ(kind.first[0].field, c.field);
   }
 }
 
@@ -108,11 +121,12 @@ TEST(EncodingMix, NoFixtureOfOneEncodingIsTakenForAMix) {
     ai_int32 encoding = 1;
     bool bom = false;
     getFileEncoding(entry.path().string(), false, 256, nullptr, encoding, bom);
-    int64_t record = -1;
-    EXPECT_EQ(checkDataFileEncodingMix(entry.path().string(), bom, record), kNoErr);
+    MixedEncoding mix;
+    EXPECT_EQ(checkDataFileEncodingMix(entry.path().string(), bom, ext == ".csv" ? ',' : '\t', mix),
+              kNoErr);
   }
-  int64_t record = -1;
-  EXPECT_EQ(checkDataFileEncodingMix("/nonexistent/x.csv", false, record), kDataOpenErr);
+  MixedEncoding mix;
+  EXPECT_EQ(checkDataFileEncodingMix("/nonexistent/x.csv", false, ',', mix), kDataOpenErr);
 }
 
 struct SeparatorCase {
