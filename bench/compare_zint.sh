@@ -44,6 +44,10 @@ for p in $tools; do
   command -v "$p" >/dev/null || { echo "compare_zint: $p is missing (./setup.sh installs it)" >&2; exit 2; }
 done
 
+# 100 characters with no space (the commands are split at spaces): quox's text under
+# the symbol is cut, ending in the "…" that OCR-B lacks and another face draws.
+dm100=$(printf 'QUOX6DataMatrix0123456789%.0s' 1 2 3 4)
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
@@ -124,6 +128,8 @@ if [ -n "$instructions" ]; then
     "zint -b EANX -d 490123456789 -o $work/z.svg"
   wholeProcess "EAN-13 to PNG, 300 dpi" "$quox barcode jan13 490123456789 -o $work/q.png --dpi 300" \
     "zint -b EANX -d 490123456789 -o $work/z.png"
+  wholeProcess "Data Matrix, 100 chars, to SVG" "$quox barcode datamatrix $dm100 -o $work/q.svg" \
+    "zint -b DATAMATRIX -d $dm100 -o $work/z.svg"
   exit 0
 fi
 
@@ -162,3 +168,5 @@ compare "EAN-13 to SVG (want <= 3)" "$quox barcode jan13 490123456789 -o $work/q
   "zint -b EANX -d 490123456789 -o $work/z.svg"
 compare "EAN-13 to PNG (want <= 4)" "$quox barcode jan13 490123456789 -o $work/q.png --dpi 300" \
   "zint -b EANX -d 490123456789 -o $work/z.png"
+compare "Data Matrix to SVG (want <= 2)" "$quox barcode datamatrix $dm100 -o $work/q.svg" \
+  "zint -b DATAMATRIX -d $dm100 -o $work/z.svg"
