@@ -8,6 +8,8 @@
 #include "host/io/document_file.h"
 #include "host/model/document.h"
 #include "host/sdk/AIDocument.h"
+#include "host/sdk/AITag.h"
+#include "host/sdk/DocumentSuites.h"
 #include "host/ui/driver.h"
 
 namespace quox::cli {
@@ -35,6 +37,15 @@ int32_t artboardCount() {
 int fail(const std::string& why, int code) {
   std::cerr << "quox merge: " << why << "\n";
   return code;
+}
+
+bool assignedWithin(AIArtHandle art, const char* key) {
+  AIBoolean has = false;
+  if (sAITag->HasTag(art, key, &has) == kNoErr && has) return true;
+  AIArtHandle child = nullptr;
+  for (sAIArt->GetArtFirstChild(art, &child); child; sAIArt->GetArtSibling(child, &child))
+    if (assignedWithin(child, key)) return true;
+  return false;
 }
 
 std::string encodingShownOnPage() {

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/command_registry.h"
+#include "cli/output_format.h"
 #include "host/io/document_file.h"
 #include "host/io/safe_write.h"
 
@@ -25,6 +26,10 @@ int runRender(const RenderArgs& a) {
   if (quox::host::isSameFile(a.input, a.output)) {
     std::cerr << "quox render: the output " << a.output << " is the input document: choose another file\n";
     return 1;
+  }
+  if (const std::string why = quox::cli::outputFormatRefusal(a.output, false); !why.empty()) {
+    std::cerr << "quox render: " << why << "\n";
+    return quox::cli::kExitUsage;
   }
   if (quox::host::readDocumentFile(a.input, &doc, &message)) {
     std::cerr << "quox render: " << message << "\n";

@@ -8,6 +8,7 @@
 #include "host/model/memory.h"
 #include "host/ui/driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -83,6 +84,19 @@ bool readScript(const std::string& path, std::string& text, std::string& why) {
   return true;
 }
 
+// An error alert as one reads it in a terminal: the status code the error reporter
+// puts on a line of its own goes at the end of the message's last line instead.
+std::string shownAlertText(const host::RecordedAlert& a) {
+  const size_t cut = a.text.rfind('\n');
+  if (a.kind != ui::AlertKind::Error || cut == std::string::npos) return a.text;
+  const std::string code = a.text.substr(cut + 1);
+  const bool fourChars = code.size() == 4 && std::all_of(code.begin(), code.end(), [](unsigned char c) {
+                           return c > ' ' && c < 0x7F;
+                         });
+  const bool number = !code.empty() && code.find_first_not_of("-0123456789") == std::string::npos;
+  return fourChars || number ? a.text.substr(0, cut) + " (" + code + ")" : a.text;
+}
+
 int runScript(const RunOptions& o) {
   registerBuiltInPlugins();
   std::string pluginName = o.plugin.empty() ? defaultPlugin() : o.plugin;
@@ -117,7 +131,7 @@ int runScript(const RunOptions& o) {
   ui::setResponder(&responder);
   if (!o.quiet) {
     h.onAlert = [](const host::RecordedAlert& a) {
-      std::cerr << "[" << ui::alertKindName(a.kind) << "] " << a.text << " -> " << a.answer << "\n";
+      std::cerr << "[" << ui::alertKindName(a.kind) << "] " << shownAlertText(a) << " -> " << a.answer << "\n";
     };
     h.onURL = [](const std::string& url) { std::cerr << "[open] " << url << "\n"; };
     // Long runs report their progress in tenths, and whenever the text changes.
