@@ -101,6 +101,9 @@ if [ -n "$instructions" ]; then
   stage Code128 '^Code128_(quox|zint)' Code128_quox makeupCode128Data
   stage Code128_makeup '^Code128_makeup' Code128_makeup makeupCode_CODE128
   stage MicroQRM4 '^MicroQRM4_' MicroQRM4_quox formMicroQRSymbol
+  stage MicroQRAuto '^MicroQRAuto_' MicroQRAuto_quox formMicroQRSymbol
+  stage Code39 '^Code39_' Code39_quox makeupCode39Data
+  stage DataBarOmni '^DataBarOmni_' DataBarOmni_quox buildRSS14Rows
   stage DataBarExpanded '^DataBarExpanded_' DataBarExpanded_quox buildRSSExpRows
   stage QRVersion6 '^QRVersion6_' QRVersion6_quox formQR
   stage QRVersion40 '^QRVersion40_' QRVersion40_quox formQR
@@ -143,8 +146,8 @@ echo "## Encoding, in process (medians of 9 interleaved repetitions)"
       ns[stage, side] = $3
     }
     END {
-      n = split("EAN13 Code128 QRVersion6 QRVersion40 MicroQRM4 DataMatrix100 PDF417_100 DataBarExpanded", order, " ")
-      printf "%-18s %12s %12s  %s\n", "stage", "quox ns", "zint ns", "zint/quox (want >= 1.3 EAN-13, 1.5 Code 128, Micro QR, PDF417 and DataBar Expanded, 2 QR and Data Matrix)"
+      n = split("EAN13 Code128 Code39 QRVersion6 QRVersion40 MicroQRM4 MicroQRAuto DataMatrix100 PDF417_100 DataBarOmni DataBarExpanded", order, " ")
+      printf "%-18s %12s %12s  %s\n", "stage", "quox ns", "zint ns", "zint/quox (want >= 1.3 EAN-13, 1.5 Code 128, Code 39, Micro QR, PDF417 and DataBar, 2 QR and Data Matrix)"
       for (i = 1; i <= n; ++i) {
         s = order[i]
         if ((s, "zint") in ns) printf "%-18s %12.0f %12.0f  %.2fx\n", s, ns[s, "quox"], ns[s, "zint"], ns[s, "zint"] / ns[s, "quox"]
