@@ -175,20 +175,36 @@ void BM_BatchFilePerPage(benchmark::State& state) {
 BENCHMARK(BM_BatchFilePerPage)->RangeMultiplier(10)->Range(1000, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 // The run on added artboards and the document it leaves written out as `quox merge -o FILE`
-// encodes it, without the disk: the host's SVG streamed (into /dev/null), or a PDF of a
-// page per artboard (into memory). `export_ms` is the writing alone. The PDF should cost
-// at most twice the SVG.
-void writtenAs(benchmark::State& state, bool pdf) {
+// encodes it, without the disk: the host's SVG streamed (into /dev/null), a PDF of a page
+// per artboard (into memory), or a PNG a page at the merge's 300 dpi (each into memory in
+// turn). `export_ms` is the writing alone. The PDF should cost at most twice the SVG; the
+// PNG pages should grow linearly with the pages, 10,000 records within 3x the PDF.
+enum class Written { Svg, Pdf, PngPages };
+
+void writtenAs(benchmark::State& state, Written as) {
   double exportSeconds = 0;
   std::string bytes;
+  size_t pngBytes = 0;
   pages(state, [&](quox::_Params_Lay_& lay, quox::_BatchData_& data) {
     data.extendMaxArtbordCount_f = 1;
     const ASErr err = quox::generateObject_addingArtboard(&lay, &data, false);
     const quox::host::Document& doc = *quox::host::currentDocument();
     const auto start = std::chrono::steady_clock::now();
     std::string message;
-    if (pdf) {
+    if (as == Written::Pdf) {
       quox::host::encodePdf(doc, quox::host::RenderOptions{}, bytes, &message);
+    } else if (as == Written::PngPages) {
+      quox::host::RenderOptions opt;
+      opt.dpi = 300;
+      pngBytes = 0;
+      const ASErr written = quox::host::encodePngPages(
+          doc, opt,
+          [&](size_t, const std::string& page, std::string*) {
+            pngBytes += page.size();
+            return ASErr(kNoErr);
+          },
+          &message);
+      bytes = written || pngBytes == 0 ? "" : "png";
     } else {
       std::FILE* sink = std::fopen("/dev/null", "w");
       bytes = quox::host::writeDocumentSvg(doc, sink) ? "svg" : "";
@@ -199,13 +215,16 @@ void writtenAs(benchmark::State& state, bool pdf) {
     return err;
   });
   state.counters["export_ms"] = benchmark::Counter(exportSeconds * 1000, benchmark::Counter::kAvgIterations);
-  if (pdf) state.counters["bytes"] = double(bytes.size());
+  if (as == Written::Pdf) state.counters["bytes"] = double(bytes.size());
+  if (as == Written::PngPages) state.counters["bytes"] = double(pngBytes);
 }
 
-void BM_AddedArtboardsToSvg(benchmark::State& state) { writtenAs(state, false); }
-void BM_AddedArtboardsToPdf(benchmark::State& state) { writtenAs(state, true); }
+void BM_AddedArtboardsToSvg(benchmark::State& state) { writtenAs(state, Written::Svg); }
+void BM_AddedArtboardsToPdf(benchmark::State& state) { writtenAs(state, Written::Pdf); }
+void BM_AddedArtboardsToPngPages(benchmark::State& state) { writtenAs(state, Written::PngPages); }
 BENCHMARK(BM_AddedArtboardsToSvg)->Arg(500)->Arg(2000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddedArtboardsToPdf)->Arg(500)->Arg(2000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddedArtboardsToPngPages)->Arg(500)->Arg(2000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 // What a piece of work cost in a process of its own: wall time and the peak resident
 // memory it added to what the process held when it started.

@@ -275,6 +275,47 @@ std::vector<std::string> dataNotices(const std::string& typed, const std::string
   return notes;
 }
 
+// The line breaks of a text in order, each "CR", "LF", "CR LF" or "LF CR", typed as
+// control characters or as the 2D pages' descriptors <CR> and <LF>.
+std::vector<std::string> lineBreaksOf(std::string_view text) {
+  std::vector<std::string> breaks;
+  auto at = [&](size_t i, size_t& used) -> char {
+    if (i < text.size() && (text[i] == '\r' || text[i] == '\n')) return used = 1, text[i] == '\r' ? 'C' : 'L';
+    if (text.compare(i, 4, "<CR>") == 0) return used = 4, 'C';
+    if (text.compare(i, 4, "<LF>") == 0) return used = 4, 'L';
+    return used = 0, 0;
+  };
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 0, m = 0;
+    const char first = at(i, n);
+    if (!first) {
+      ++i;
+      continue;
+    }
+    const char second = at(i + n, m);
+    const bool pair = second && second != first;
+    breaks.push_back(first == 'C' ? (pair ? "CR LF" : "CR") : (pair ? "LF CR" : "LF"));
+    i += n + (pair ? m : 0);
+  }
+  return breaks;
+}
+
+// What the page made of the data's line breaks, when it changed them: each form typed
+// and the one encoded ("a lone LF became CR LF"). Empty when they are kept.
+std::string lineBreakChanges(std::string_view typed, std::string_view shown) {
+  const std::vector<std::string> before = lineBreaksOf(typed), after = lineBreaksOf(shown);
+  if (before.size() != after.size() || before == after) return {};
+  std::vector<std::string> said;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    const std::string what = (before[i].size() == 2 ? "a lone " : "") + before[i] + " became " + after[i];
+    if (std::find(said.begin(), said.end(), what) == said.end()) said.push_back(what);
+  }
+  std::string text;
+  for (const std::string& w : said) text += (text.empty() ? "" : ", ") + w;
+  return text;
+}
+
 class BarcodeRun {
  public:
   explicit BarcodeRun(const BarcodeArgs& a) : a_(a) {}
@@ -309,6 +350,8 @@ class BarcodeRun {
   bool takeTypedStartStop(std::string& typed);
   bool enterComposite();
   bool refusedWhileTyping(size_t alertsBefore);
+  bool rewrittenByTheFields();
+  void noteLineBreaks(const std::string& typed);
   bool readDataFile();
   bool accepts(const std::string& data, const std::string* addon);
   std::string whyRefused();
@@ -666,14 +709,43 @@ bool BarcodeRun::enterData() {
   std::string typed = data_;
   if (!takeTypedStartStop(typed)) return false;
   const size_t before = host_->alerts().size();
-  if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, typed); }) || refusedWhileTyping(before)) return false;
+  if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, typed); }) || refusedWhileTyping(before) ||
+      rewrittenByTheFields())
+    return false;
   keepDataChanges();
   if (!a_.addonGiven) return true;
   const char* addonId = page()->addonFieldId();
   if (!addonId) return fail("this kind takes no add-on", kExitUsage);
-  if (!act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); })) return false;
+  if (!act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); }) || rewrittenByTheFields()) return false;
   keepDataChanges();
   return true;
+}
+
+// The 2D pages write the data's line breaks in one form, which the field then shows as
+// descriptors: a notice says what changed and which setting chose it.
+void BarcodeRun::noteLineBreaks(const std::string& typed) {
+  auto* field = dynamic_cast<ui::Control*>(ui::drive::find(page()->dataFieldId()));
+  const std::string changed = field ? lineBreakChanges(typed, field->stringValue()) : std::string();
+  if (changed.empty()) return;
+  std::string why;
+  if (auto* setting = dynamic_cast<ui::ItemControl*>(ui::drive::find("textBreakHandle"))) {
+    const long chosen = setting->indexOfSelectedItem();
+    why = "as the line-break setting textBreakHandle (" + (chosen >= 0 ? setting->itemTitleAtIndex(size_t(chosen)) : "?") +
+          ") says; --set textBreakHandle=3 keeps them as typed";
+  } else {
+    why = "as this kind's page writes every line break (it has no line-break setting); write <LF> or <CR> in the data to encode one alone";
+  }
+  const std::string n = "line breaks changed: " + changed + ", " + why;
+  if (std::find(changes_.begin(), changes_.end(), n) == changes_.end()) changes_.push_back(n);
+}
+
+// Data the page's fields rewrote to fit them (digits padded, cut or put for other
+// characters) would make a code of other data than was given: refused with the reason.
+bool BarcodeRun::rewrittenByTheFields() {
+  const std::string& why = lastDataReport().rewritten;
+  if (why.empty()) return false;
+  std::cerr << zlm::error_text(MakeFourCC("!dat")) << "\n";
+  return !fail("the data is refused: " + why);
 }
 
 // A page that refuses what was typed says so in an alert and keeps its previous data.
@@ -858,15 +930,22 @@ std::string BarcodeRun::ruleBroken() {
   }
   // A character is not allowed when the data is taken with it replaced by a digit or
   // a letter (or with that and its last character dropped, for a check digit).
+  // Characters, not bytes: the bytes of 'é' are tried as one, and named whole.
   std::string bad;
-  for (unsigned char c : d) {
-    if (bad.find(static_cast<char>(c)) != std::string::npos) continue;
+  for (size_t i = 0; i < d.size();) {
+    size_t n = 1;
+    while (i + n < d.size() && (static_cast<unsigned char>(d[i + n]) & 0xC0) == 0x80) ++n;
+    const std::string c = d.substr(i, n);
+    i += n;
+    if (bad.find(c) != std::string::npos) continue;
     for (char r : {'0', 'A', '1'}) {
-      if (c == static_cast<unsigned char>(r)) continue;
-      std::string t = d;
-      std::replace(t.begin(), t.end(), static_cast<char>(c), r);
+      if (c.size() == 1 && c[0] == r) continue;
+      std::string t;
+      for (size_t k = 0; k < d.size();)
+        if (d.compare(k, c.size(), c) == 0) t += r, k += c.size();
+        else t += d[k++];
       if (accepts(t, addon) || (!shorterTaken && t.size() > 1 && accepts(t.substr(0, t.size() - 1), addon))) {
-        bad.push_back(static_cast<char>(c));
+        bad += c;
         break;
       }
     }
@@ -891,6 +970,7 @@ bool BarcodeRun::create() {
   auto* c = dynamic_cast<BarcodeCtrlr*>(gPlugin->bcCtrlr);
   if (!c || !c->selected_f) return fail("the barcode was not made");
   keepDataChanges();
+  noteLineBreaks(data_);
   auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"));
   for (const std::string& n : dataNotices(data_, composedCode(), cd ? cd->stringValue() : ""))
     if (std::find(changes_.begin(), changes_.end(), n) == changes_.end()) changes_.push_back(n);

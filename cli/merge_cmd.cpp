@@ -85,7 +85,19 @@ class MergeResponder : public ui::QueuedResponder {
 };
 
 volatile std::sig_atomic_t gInterrupted = 0;
-void onInterrupt(int) { gInterrupted = 1; }
+// Set while the output is written: the run can no longer stop between records, so an
+// interrupt then ends the program through the handler from before the run, which
+// removes the hidden partial output; the old file stays whole.
+volatile std::sig_atomic_t gWritingOutput = 0;
+void (*gHandlerBeforeRun)(int) = SIG_DFL;
+void onInterrupt(int sig) {
+  if (!gWritingOutput) {
+    gInterrupted = 1;
+    return;
+  }
+  std::signal(sig, gHandlerBeforeRun);
+  ::raise(sig);  // delivered to that handler once this one returns
+}
 
 // The most `--data -` takes from standard input: a data file of this size holds far
 // more records than a run places, and input that goes on without end (a device, a
@@ -271,12 +283,18 @@ int writeDocumentOutput(const MergeArgs& a, std::vector<std::string>& pngPages, 
   host::Document* d = host::currentDocument();
   std::string message;
   ASErr w = kNoErr;
+  gWritingOutput = 1;
+  if (gInterrupted) {
+    gWritingOutput = 0;
+    return fail("interrupted; nothing of the run was written", 130);
+  }
   try {
     w = writeMergeOutput(*d, a.output, a.dpi, message, writingProgress(a),
                          host::fileFormatOf(a.output) == "png" ? &pngPages : nullptr);
   } catch (const std::bad_alloc&) {
     w = kOutOfMemoryErr;
   }
+  gWritingOutput = 0;
   memoryOut = w == kOutOfMemoryErr;
   if (memoryOut)
     return fail(zlm::error_line(kOutOfMemoryErr) + "\nquox merge: memory ran out while writing " + a.output +
@@ -352,7 +370,9 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
     if (a.dataPath.empty()) return fail(why);
   }
   gInterrupted = 0;
+  gWritingOutput = 0;
   auto previous = std::signal(SIGINT, onInterrupt);
+  gHandlerBeforeRun = previous == SIG_ERR ? SIG_DFL : previous;
   auto host = std::make_unique<host::Host>();
   if (std::string why; !host->checkHomeFolder(&why)) {
     std::signal(SIGINT, previous);
