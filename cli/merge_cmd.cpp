@@ -240,6 +240,7 @@ int reportRun(const MergeArgs& a, ASErr run, const MergeOutcome& outcome, bool& 
   }
   if (run == kDataNoRecordErr)
     return fail("the data file " + a.dataPath + " holds no record (it is empty or has only line ends)");
+  if (run == kDataNulErr && !outcome.why.empty()) return fail(outcome.why);
   if (run == kDataNulErr)
     return fail("the data file " + a.dataPath +
                 " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");

@@ -169,6 +169,9 @@ std::string refusalWhy(const MergeArgs& a, const MergeRequest& r, const MergeRes
            std::to_string(kMaxCellsPerPage) + " are made";
   if (res.status == kCellsOffArtboardErr) return cellsOffArtboardWhy(res);
   if (res.status == kDataMixedEncodingErr) return mixedEncodingWhy(a.dataPath, r.encoding, res.mixedEncoding);
+  if (res.status == kDataNulErr && !res.dataUTF16.empty())
+    return "the data file " + a.dataPath + " is UTF-16 text, which a data file cannot be: save it as UTF-8 or " +
+           "Shift_JIS, e.g. iconv -f " + res.dataUTF16 + " -t UTF-8 " + a.dataPath + " > data-utf8.txt";
   if (!res.refused) return "";
   if (res.status == kNoAssignedObjectErr)
     return r.mode == MergeMode::Serial ? "the template has no object assigned as serial data (<SN>)"

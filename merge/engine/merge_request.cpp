@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/art_tags.h"
 #include "foundation/quox_globals.h"
@@ -143,12 +145,34 @@ int64_t recordsOfRun(const MergeRequest& r) {
   return std::max<int64_t>(1, last - std::max<int64_t>(1, r.start) + 1);
 }
 
-// A NUL byte anywhere in the file would cut a field short when its record is read.
-bool holdsNul(const std::string& path) {
+// UTF-16 text, by its byte-order mark or by the NUL bytes that ASCII characters have in
+// every other byte of it: the iconv name to convert it from, else "".
+std::string utf16Form(const char* b, size_t n) {
+  if (n >= 2 && b[0] == '\xFF' && b[1] == '\xFE') return "UTF-16";
+  if (n >= 2 && b[0] == '\xFE' && b[1] == '\xFF') return "UTF-16";
+  size_t even = 0, odd = 0;
+  const size_t pairs = std::min<size_t>(n, 512) / 2;
+  for (size_t i = 0; i < pairs; ++i) {
+    even += b[2 * i] == 0;
+    odd += b[2 * i + 1] == 0;
+  }
+  // Most characters of a data file are ASCII: their high bytes are NUL, their low ones not.
+  if (pairs >= 2 && odd * 2 > pairs && even == 0) return "UTF-16LE";
+  if (pairs >= 2 && even * 2 > pairs && odd == 0) return "UTF-16BE";
+  return "";
+}
+
+// A NUL byte anywhere in the file would cut a field short when its record is read. The
+// scan stops at the first one, before the file's other scans: a large file is refused
+// at once. `utf16` tells a UTF-16 file apart.
+bool holdsNul(const std::string& path, std::string& utf16) {
   std::ifstream in(path, std::ios::binary);
-  char chunk[65536];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-    if (std::memchr(chunk, 0, size_t(in.gcount()))) return true;
+  std::vector<char> chunk(size_t(1) << 20);
+  for (bool first = true; in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0; first = false) {
+    const size_t n = size_t(in.gcount());
+    if (first) utf16 = utf16Form(chunk.data(), n);
+    if (!utf16.empty() || std::memchr(chunk.data(), 0, n)) return true;
+  }
   return false;
 }
 
@@ -568,8 +592,7 @@ ASErr prepareMergeData(const MergeRequest& r, MergeResult& out) {
 bool checkMergeRequest(const MergeRequest& r, MergeResult& out) {
   const _Params_Lay_ lay = layoutOf(r, false);
   if (!cellsWithinBound(lay, out)) return false;
-  out.status = prepareMergeData(r, out);
-  if (!out.status && holdsNul(r.dataPath)) out.status = kDataNulErr;
+  out.status = holdsNul(r.dataPath, out.dataUTF16) ? kDataNulErr : prepareMergeData(r, out);
   if (out.status) return false;
   if (!r.cellsOnArtboardOnly) return true;
   if (wholeDocument(r)) selectTemplate();

@@ -142,6 +142,8 @@ struct MergeResult {
   int64_t columnsFit = 0, rowsFit = 0;
   // kDataMixedEncodingErr: where the data file changes its encoding.
   MixedEncoding mixedEncoding;
+  // kDataNulErr: the data file is UTF-16 text, read by iconv under this name ("" when not).
+  std::string dataUTF16;
   // The empty lines among the records a layout run covers: each is a record whose
   // fields are all empty, laid out as any other (the first kMaxBlankRecordsNamed; the
   // count has them all).

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -422,6 +424,45 @@ TEST_F(QuoxBarcodeDataChecks, CutTextNoticesSayWhatWasDrawn) {
       EXPECT_NE(text.find(c.data), std::string::npos) << text;
     }
   }
+}
+
+// A character the text's font lacks is drawn from a face fontconfig finds, and that
+// answer is kept beside the font list: the next run draws the same from it without
+// starting fontconfig (most of a run that cut a text, whose "…" OCR-B lacks). U+10FFFD,
+// a private character, is in no face: the answer "none" is kept too. Each run is a
+// process of its own, as a person's runs are.
+TEST_F(QuoxBarcodeDataChecks, SubstituteFacesAreKeptForTheNextRun) {
+  const std::string data = "QUOX6 \U0010FFFD";
+  const fs::path kept = dir_ / ".cache" / "quox" / "font-fallbacks";
+  auto bytesOf = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto run = [&](const std::string& file) {
+    std::string out;
+    const int code = quox::cli_testing::runShell("XDG_CACHE_HOME='" + (dir_ / ".cache").string() + "' " +
+                                                     QUOX_EXECUTABLE + " barcode qr -o '" + path(file) +
+                                                     "' --dpi 400 -- '" + data + "'",
+                                                 &out);
+    EXPECT_EQ(code, 0) << out;
+    return code == 0;
+  };
+  ASSERT_TRUE(run("first.png"));
+  const std::string found = bytesOf(kept);
+  EXPECT_NE(found.find("\t1114109\t\n"), std::string::npos) << found;
+  const auto written = fs::last_write_time(kept);
+  const std::vector<std::string> texts = readBack("first.png");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), data), texts.end()) << shown(texts);
+  // Taken from the file: the same drawing, and nothing written again.
+  ASSERT_TRUE(run("second.png"));
+  EXPECT_EQ(bytesOf(path("second.png")), bytesOf(path("first.png")));
+  EXPECT_EQ(fs::last_write_time(kept), written);
+  EXPECT_EQ(bytesOf(kept), found);
+  // A damaged file is not used: fontconfig is asked again, and the file made sound.
+  std::ofstream(kept, std::ios::trunc) << "quox font fallbacks 1\nlist\tjunk\n";
+  ASSERT_TRUE(run("third.png"));
+  EXPECT_EQ(bytesOf(path("third.png")), bytesOf(path("first.png")));
+  EXPECT_EQ(bytesOf(kept), found);
 }
 
 // The composite part of a DataBar symbol is named in what is said about it, not taken for
