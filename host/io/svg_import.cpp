@@ -601,6 +601,37 @@ struct Importer : PlainElements {
     finish(a, n, props);
   }
 
+  ViewerLook look(pugi::xml_node n) override {
+    std::vector<pugi::xml_node> chain;
+    for (pugi::xml_node a = n; a && a.type() == pugi::node_element; a = a.parent()) chain.push_back(a);
+    // Only the look is asked for: what the cascade notes of it is the element's reader's to tell.
+    const auto skippedBefore = skipped;
+    const size_t notesBefore = notes.size();
+    Inherited s = initialStyle();
+    ViewerLook v;
+    for (size_t i = chain.size(); i-- > 0;) {
+      const auto props = properties(chain[i]);
+      s = inherit(s, props);
+      for (const auto& [name, value] : props)
+        if (name != "opacity" && name != "display" && name != "id") v.declared[name] = value;
+    }
+    for (const auto& [name, value] : properties(n)) v.declared[name] = value;
+    skipped = skippedBefore;
+    notes.resize(notesBefore);
+    v.fillPaint = !s.fill.none;
+    v.fill = s.fill.color;
+    v.strokePaint = !s.stroke.none && s.strokeWidth > 0;
+    v.stroke = s.stroke.color;
+    v.strokeWidth = s.strokeWidth;
+    v.cap = s.cap;
+    v.join = s.join;
+    v.miterLimit = s.miter;
+    v.dashes = s.dashes;
+    v.dashOffset = s.dashOffset;
+    v.evenodd = s.evenodd;
+    return v;
+  }
+
   void read(pugi::xml_node n, const AIRealMatrix& context, ArtObject* parent, int depth) override {
     element(n, initialStyle(), context, parent, depth);
   }

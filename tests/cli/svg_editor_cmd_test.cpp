@@ -277,6 +277,8 @@ TEST_F(QuoxSvgEditor, EditorsDrawingsRenderAsLibrsvgDrawsThem) {
       {"host/editors/text_styles.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.005},
       {"host/editors/opacity.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
       {"host/editors/nested_svg.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
+      // The host's own objects, a fill recoloured and a line restyled and dashed in an editor.
+      {"host/editors/edited_host_look.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
       {"host/editors/clones.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
   };
   for (const auto& c : cases) {
@@ -307,6 +309,17 @@ TEST_F(QuoxSvgEditor, EditorsDrawingsRenderAsLibrsvgDrawsThem) {
     const size_t apart = pixelsApart(drawn, wanted) + pixelsApart(wanted, drawn);
     EXPECT_LT(double(apart) / double(drawn.pixels.size()), c.apart) << apart << " pixels apart";
   }
+}
+
+// What an editor gave the host's objects that their model cannot take (a gradient, a
+// text's colour set on the text) is named with the object and the property.
+TEST_F(QuoxSvgEditor, EditsTheHostsObjectsCannotTakeAreNamed) {
+  std::string err;
+  ASSERT_EQ(runQuox({"render", data("host/editors/edited_host_gradient.svg"), "-o", path("drawn.png")}, &err), 0)
+      << err;
+  for (const char* says : {"fill \"url(#grad)\" an editor gave \"bar\" is not taken",
+                           "fill an editor gave the text \"digits\" not taken"})
+    EXPECT_NE(err.find(says), std::string::npos) << err;
 }
 
 // What quox writes is drawn by viewers as quox draws it: a dashed line (drawn solid
