@@ -34,6 +34,13 @@ int fail(const std::string& why, int code) {
   return code;
 }
 
+std::string noObjectNamed(const std::string& name) {
+  if (const host::Document* d = host::currentDocument())
+    if (const auto it = d->leftOutObjects.find(name); it != d->leftOutObjects.end())
+      return name + " is left out as the template is read (" + it->second + ")";
+  return "no object of the template is named " + name;
+}
+
 std::string encodingShownOnPage() {
   auto* info = dynamic_cast<ui::Control*>(ui::drive::find("fileFormatInfo"));
   const std::string line = info ? info->stringValue() : std::string();

@@ -322,6 +322,40 @@ TEST_F(QuoxSvgEditor, EditsTheHostsObjectsCannotTakeAreNamed) {
     EXPECT_NE(err.find(says), std::string::npos) << err;
 }
 
+// What the reader leaves out of a drawing is told once for each kind, with its count,
+// and an object left out, asked for by the name the editor gave it, is told as left out
+// (and what it is), not as missing.
+TEST_F(QuoxSvgEditor, WhatTheReaderLeavesOutIsToldOnceAKind) {
+  std::string err;
+  ASSERT_EQ(runQuox({"render", data("host/editors/left_out.svg"), "-o", path("drawn.png")}, &err), 0) << err;
+  for (const char* says : {"<foreignObject> element x3", "clone (<use>) of an element the file does not hold",
+                           "font \"'Quox No Such Face'\" not installed, set in the default font x2"}) {
+    SCOPED_TRACE(says);
+    const size_t at = err.find(says);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(says, at + 1), std::string::npos) << err;
+  }
+  EXPECT_EQ(err.find("not installed, set in the default font;"), std::string::npos) << err;
+  const struct {
+    const char* object;
+    const char* says;
+  } cases[] = {
+      {"note", "quox merge: note is left out as the template is read (<foreignObject> element)\n"},
+      {"logo copy", "quox merge: logo copy is left out as the template is read (clone (<use>) of an element the file "
+                    "does not hold)\n"},
+      {"nobody", "quox merge: no object of the template is named nobody\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    EXPECT_EQ(runQuox({"merge", data("host/editors/left_out.svg"), "--assign", "1", "--object", c.object, "-o",
+                       path("out.svg")},
+                      &err),
+              1);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(path("out.svg")));
+  }
+}
+
 // What quox writes is drawn by viewers as quox draws it: a dashed line (drawn solid
 // by every viewer while its dashes were the host's own attribute alone) is dashed in
 // librsvg's picture of the file too.
