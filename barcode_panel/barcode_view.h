@@ -50,6 +50,10 @@ class BarcodeQUOX5_BarcodeViewController {
   // Why the page refuses the data when it knows better than its create button says
   // (English, one line); empty otherwise.
   virtual std::string refusalReason() const { return {}; }
+  // The box that makes a count field automatic (its identifier), for the field's
+  // identifier; null when the field has none. While the box is on, the field shows the
+  // count in use, and typing that same count changes nothing.
+  virtual const char* automaticBoxOf(const std::string& /*fieldId*/) const { return nullptr; }
 
   BarcodeCtrlr* fBarcode = nullptr;
   AIPanelRef thePanel = nullptr;

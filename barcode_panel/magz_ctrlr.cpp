@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "barcode_panel/limit_tables.h"
 #include "barcode_panel/magz_view.h"
 #include "barcode_panel/page_fields.h"
+#include "foundation/check_digits.h"
+#include "foundation/data_report.h"
 #include "foundation/ocr_font.h"
 #include "foundation/option_codes.h"
 #include "foundation/pstring.h"
@@ -114,8 +118,33 @@ int MAGZCtrlr::get_dataParams(char* data, char* addOn, char* checkDigit, quox::P
   return quox::page::keepCode(makeupCode_MAGZ(&r, checkDigit));
 }
 
+namespace {
+
+// Why the fields would rewrite typed periodical-code data (a zero for each other
+// character, zeros padded or digits cut to 12 and 5); empty when they take it as typed:
+// 12 digits, or 13 with the check digit, and an add-on of 5 digits.
+std::string rewriteOf(std::string_view data, std::string_view addOn) {
+  const auto fault = [](std::string_view text, std::string_view what, size_t width, bool check) -> std::string {
+    std::string other;  // every byte of a character of several is no digit: whole characters
+    for (char c : text)
+      if (!quox::isDigitByte(static_cast<unsigned char>(c))) other += c;
+    if (!other.empty())
+      return "character not allowed" + std::string(what) + ": " + quox::shownCharacters(other) +
+             " (the periodical code takes digits only)";
+    if (text.size() == width || (check && text.size() == width + 1)) return {};
+    return "wrong length: the periodical code" + std::string(what.empty() ? "" : "'s add-on") + " takes " +
+           std::to_string(width) + " digits" + (check ? ", or " + std::to_string(width + 1) + " with the check digit" : "") +
+           "; " + std::string(what.empty() ? "the data" : "it") + " has " + std::to_string(text.size()) + " digits";
+  };
+  std::string why = fault(data, "", 12, true);
+  return why.empty() ? fault(addOn, " in the add-on", 5, false) : why;
+}
+
+}  // namespace
+
 int MAGZCtrlr::set_dataParams(char* data, char* addOn, char* checkDigit, quox::PartCode_MAGZ* parts) {
   auto& r = *magzParams;
+  const std::string rewrite = rewriteOf(data, addOn);
   char digits[13], addonDigits[6];
   quox::page::leftDigits(data, 12, digits);
   quox::page::leftDigits(addOn, 5, addonDigits);
@@ -126,6 +155,11 @@ int MAGZCtrlr::set_dataParams(char* data, char* addOn, char* checkDigit, quox::P
   splitParts();
   const int invalid = quox::page::keepCode(makeupCode_MAGZ(&r, checkDigit));
   *parts = r.partCodes;
+  if (!rewrite.empty()) {
+    quox::DataReport report = quox::lastDataReport();
+    report.rewritten = rewrite;
+    quox::publishDataReport(report);
+  }
   return invalid;
 }
 

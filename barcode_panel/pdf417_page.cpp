@@ -258,6 +258,14 @@ void BarcodeQUOX5_PDF417ViewController::loadView() {
     });
 }
 
+const char* BarcodeQUOX5_PDF417ViewController::automaticBoxOf(const std::string& fieldId) const {
+  static const std::pair<const char*, const char*> kBoxes[] = {
+      {"symbolRowCount", "symbolRowMin_f"}, {"symbolColumnCount", "symbolColumnMin_f"}, {"errorLevel", "errorLevelAuto_f"}};
+  for (const auto& [field, box] : kBoxes)
+    if (fieldId == field) return box;
+  return nullptr;
+}
+
 void BarcodeQUOX5_PDF417ViewController::awakeFromNib() {
   Page2DView::awakeFromNib();
   for (ui::Stepper* s : {symbolRowCountStepper, symbolColumnCountStepper, errorLevelStepper, hQZModuleCountStepper,

@@ -72,6 +72,8 @@ class BarcodeQUOX5_PDF417ViewController : public Page2DView {
 
   static UIItemVal_PDF417 values;
 
+  const char* automaticBoxOf(const std::string& fieldId) const override;
+
  protected:
   PDF417Ctrlr* ctrlr() const { return static_cast<PDF417Ctrlr*>(fBarcode); }
   size_t maxDataBytes() const override { return quox::page2d::kMaxDataPDF417; }

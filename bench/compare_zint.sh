@@ -44,6 +44,10 @@ for p in $tools; do
   command -v "$p" >/dev/null || { echo "compare_zint: $p is missing (./setup.sh installs it)" >&2; exit 2; }
 done
 
+# 100 characters with no space (the commands are split at spaces): quox's text under
+# the symbol is cut, ending in the "…" that OCR-B lacks and another face draws.
+dm100=$(printf 'QUOX6DataMatrix0123456789%.0s' 1 2 3 4)
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
@@ -97,6 +101,9 @@ if [ -n "$instructions" ]; then
   stage Code128 '^Code128_(quox|zint)' Code128_quox makeupCode128Data
   stage Code128_makeup '^Code128_makeup' Code128_makeup makeupCode_CODE128
   stage MicroQRM4 '^MicroQRM4_' MicroQRM4_quox formMicroQRSymbol
+  stage MicroQRAuto '^MicroQRAuto_' MicroQRAuto_quox formMicroQRSymbol
+  stage Code39 '^Code39_' Code39_quox makeupCode39Data
+  stage DataBarOmni '^DataBarOmni_' DataBarOmni_quox buildRSS14Rows
   stage DataBarExpanded '^DataBarExpanded_' DataBarExpanded_quox buildRSSExpRows
   stage QRVersion6 '^QRVersion6_' QRVersion6_quox formQR
   stage QRVersion40 '^QRVersion40_' QRVersion40_quox formQR
@@ -124,6 +131,8 @@ if [ -n "$instructions" ]; then
     "zint -b EANX -d 490123456789 -o $work/z.svg"
   wholeProcess "EAN-13 to PNG, 300 dpi" "$quox barcode jan13 490123456789 -o $work/q.png --dpi 300" \
     "zint -b EANX -d 490123456789 -o $work/z.png"
+  wholeProcess "Data Matrix, 100 chars, to SVG" "$quox barcode datamatrix $dm100 -o $work/q.svg" \
+    "zint -b DATAMATRIX -d $dm100 -o $work/z.svg"
   exit 0
 fi
 
@@ -137,8 +146,8 @@ echo "## Encoding, in process (medians of 9 interleaved repetitions)"
       ns[stage, side] = $3
     }
     END {
-      n = split("EAN13 Code128 QRVersion6 QRVersion40 MicroQRM4 DataMatrix100 PDF417_100 DataBarExpanded", order, " ")
-      printf "%-18s %12s %12s  %s\n", "stage", "quox ns", "zint ns", "zint/quox (want >= 1.3 EAN-13, 1.5 Code 128, Micro QR, PDF417 and DataBar Expanded, 2 QR and Data Matrix)"
+      n = split("EAN13 Code128 Code39 QRVersion6 QRVersion40 MicroQRM4 MicroQRAuto DataMatrix100 PDF417_100 DataBarOmni DataBarExpanded", order, " ")
+      printf "%-18s %12s %12s  %s\n", "stage", "quox ns", "zint ns", "zint/quox (want >= 1.3 EAN-13, 1.5 Code 128, Code 39, Micro QR, PDF417 and DataBar, 2 QR and Data Matrix)"
       for (i = 1; i <= n; ++i) {
         s = order[i]
         if ((s, "zint") in ns) printf "%-18s %12.0f %12.0f  %.2fx\n", s, ns[s, "quox"], ns[s, "zint"], ns[s, "zint"] / ns[s, "quox"]
@@ -162,3 +171,5 @@ compare "EAN-13 to SVG (want <= 3)" "$quox barcode jan13 490123456789 -o $work/q
   "zint -b EANX -d 490123456789 -o $work/z.svg"
 compare "EAN-13 to PNG (want <= 4)" "$quox barcode jan13 490123456789 -o $work/q.png --dpi 300" \
   "zint -b EANX -d 490123456789 -o $work/z.png"
+compare "Data Matrix to SVG (want <= 2)" "$quox barcode datamatrix $dm100 -o $work/q.svg" \
+  "zint -b DATAMATRIX -d $dm100 -o $work/z.svg"

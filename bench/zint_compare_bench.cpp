@@ -1,6 +1,7 @@
 // Our encoders beside zint's C API on the same data in the same run: EAN-13, Code 128
-// (its data stage and the kind's make-up of a record), QR Code (versions 6 and 40), Micro
-// QR (M4), Data Matrix, PDF417 and GS1 DataBar Expanded, and the EAN-13 layout into
+// (its data stage and the kind's make-up of a record), Code 39, QR Code (versions 6 and
+// 40), Micro QR (M4 fixed and the automatic version), Data Matrix, PDF417 and GS1 DataBar
+// Omnidirectional and Expanded, and the EAN-13 layout into
 // geometry, with and without the record's make-up, beside its own encoding. Names end in "/quox" or "/zint" (or "/layout");
 // bench/compare_zint.sh prints the ratios.
 //
@@ -28,9 +29,11 @@
 #include "symbologies/ean_upc/ean_upc_layout.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/register.h"
+#include "symbologies/databar/databar14.h"
 #include "symbologies/databar/databar_expanded.h"
 #include "symbologies/databar/databar_expanded_encode.h"
 #include "symbologies/linear/code128.h"
+#include "symbologies/linear/code39.h"
 #include "symbologies/linear/code128_module.h"
 #include "symbologies/matrix2d/dm_encode.h"
 #include "symbologies/matrix2d/dm_symbol.h"
@@ -252,10 +255,11 @@ BENCHMARK(QRVersion40_zint)->UseManualTime();
 // Micro QR M4 at level L: 18 letters, digits and spaces, automatic modes and mask.
 const char kMicroQRData[] = "MICRO QR CODE 2026";
 
-void MicroQRM4_quox(benchmark::State& state) {
+// The check with its version choice, then the symbol; `version` -2 is the automatic one.
+void microQREncode(benchmark::State& state, short version) {
   using namespace quox::microqr;
   MicroQROptions o;
-  o.version = 3;
+  o.version = version;
   const auto* msg = reinterpret_cast<const uint8_t*>(kMicroQRData);
   const size_t n = sizeof kMicroQRData - 1;
   timed(state, [&] {
@@ -266,9 +270,53 @@ void MicroQRM4_quox(benchmark::State& state) {
     benchmark::DoNotOptimize(sym.grid);
   }, kBatch);
 }
+
+void MicroQRM4_quox(benchmark::State& state) { microQREncode(state, 3); }
 void MicroQRM4_zint(benchmark::State& state) { zintEncode(state, BARCODE_MICROQR, kMicroQRData, 1, 4, kBatch); }
 BENCHMARK(MicroQRM4_quox)->UseManualTime();
 BENCHMARK(MicroQRM4_zint)->UseManualTime();
+
+// The same data with the automatic version (the page's default), which finds M4 after
+// passing over the versions that cannot hold it.
+void MicroQRAuto_quox(benchmark::State& state) { microQREncode(state, -2); }
+void MicroQRAuto_zint(benchmark::State& state) { zintEncode(state, BARCODE_MICROQR, kMicroQRData, 1, 0, kBatch); }
+BENCHMARK(MicroQRAuto_quox)->UseManualTime();
+BENCHMARK(MicroQRAuto_zint)->UseManualTime();
+
+// ---------------------------------------------------------------- Code 39
+
+// 20 characters of the standard set, no check character: the data check and the widths.
+const char kCode39Data[] = "QUOX6-CODE39 $/+%.20";
+
+void Code39_quox(benchmark::State& state) {
+  const quox::Code39Options options;
+  timed(state, [&] {
+    quox::CheckResult r;
+    quox::makeupCode39Data(kCode39Data, options, r);
+    std::vector<int> widths = quox::code39Widths(r.composedCodeStr);
+    benchmark::DoNotOptimize(widths.data());
+  }, kBatch);
+}
+void Code39_zint(benchmark::State& state) { zintEncode(state, BARCODE_CODE39, kCode39Data, -1, 0, kBatch); }
+BENCHMARK(Code39_quox)->UseManualTime();
+BENCHMARK(Code39_zint)->UseManualTime();
+
+// ---------------------------------------------------------------- GS1 DataBar Omnidirectional
+
+// A GTIN of 13 digits: the check digit computed, the one row of widths.
+void DataBarOmni_quox(benchmark::State& state) {
+  timed(state, [] {
+    std::string data = "(01)0490123456789";
+    quox::RSSCheckOutput out;
+    quox::checkRSS14Data(data, out);
+    std::vector<quox::RSSWidthRow> rows;
+    quox::buildRSS14Rows(out.composedCodeStr, 0, rows);
+    benchmark::DoNotOptimize(rows.data());
+  }, kBatch);
+}
+void DataBarOmni_zint(benchmark::State& state) { zintEncode(state, BARCODE_DBAR_OMN, "0490123456789", -1, 0, kBatch); }
+BENCHMARK(DataBarOmni_quox)->UseManualTime();
+BENCHMARK(DataBarOmni_zint)->UseManualTime();
 
 // ---------------------------------------------------------------- Data Matrix, PDF417
 

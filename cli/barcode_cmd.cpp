@@ -24,6 +24,7 @@
 #include "barcode_panel/panel_registry.h"
 #include "barcode_panel/qr_page.h"
 #include "cli/command_registry.h"
+#include "cli/output_format.h"
 #include "cli/quox_cli.h"
 #include "cli/quox_plugin.h"
 #include "foundation/data_report.h"
@@ -274,6 +275,47 @@ std::vector<std::string> dataNotices(const std::string& typed, const std::string
   return notes;
 }
 
+// The line breaks of a text in order, each "CR", "LF", "CR LF" or "LF CR", typed as
+// control characters or as the 2D pages' descriptors <CR> and <LF>.
+std::vector<std::string> lineBreaksOf(std::string_view text) {
+  std::vector<std::string> breaks;
+  auto at = [&](size_t i, size_t& used) -> char {
+    if (i < text.size() && (text[i] == '\r' || text[i] == '\n')) return used = 1, text[i] == '\r' ? 'C' : 'L';
+    if (text.compare(i, 4, "<CR>") == 0) return used = 4, 'C';
+    if (text.compare(i, 4, "<LF>") == 0) return used = 4, 'L';
+    return used = 0, 0;
+  };
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 0, m = 0;
+    const char first = at(i, n);
+    if (!first) {
+      ++i;
+      continue;
+    }
+    const char second = at(i + n, m);
+    const bool pair = second && second != first;
+    breaks.push_back(first == 'C' ? (pair ? "CR LF" : "CR") : (pair ? "LF CR" : "LF"));
+    i += n + (pair ? m : 0);
+  }
+  return breaks;
+}
+
+// What the page made of the data's line breaks, when it changed them: each form typed
+// and the one encoded ("a lone LF became CR LF"). Empty when they are kept.
+std::string lineBreakChanges(std::string_view typed, std::string_view shown) {
+  const std::vector<std::string> before = lineBreaksOf(typed), after = lineBreaksOf(shown);
+  if (before.size() != after.size() || before == after) return {};
+  std::vector<std::string> said;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    const std::string what = (before[i].size() == 2 ? "a lone " : "") + before[i] + " became " + after[i];
+    if (std::find(said.begin(), said.end(), what) == said.end()) said.push_back(what);
+  }
+  std::string text;
+  for (const std::string& w : said) text += (text.empty() ? "" : ", ") + w;
+  return text;
+}
+
 class BarcodeRun {
  public:
   explicit BarcodeRun(const BarcodeArgs& a) : a_(a) {}
@@ -295,6 +337,8 @@ class BarcodeRun {
   bool setControl(const std::string& assignment);
   bool applySettings();
   bool settleSettings();
+  bool countGivenFor(const std::string& id) const;
+  bool keepAskedLevel();
   bool setNumber(ui::View* field, const std::string& id, const std::string& value);
   void keepingRecord(const std::function<void()>& trials);
   std::pair<double, double> rangeOf(ui::View* field);
@@ -306,6 +350,8 @@ class BarcodeRun {
   bool takeTypedStartStop(std::string& typed);
   bool enterComposite();
   bool refusedWhileTyping(size_t alertsBefore);
+  bool rewrittenByTheFields();
+  void noteLineBreaks(const std::string& typed);
   bool readDataFile();
   bool accepts(const std::string& data, const std::string* addon);
   std::string whyRefused();
@@ -375,10 +421,54 @@ bool isSymbolSize(int kind, const std::string& id) {
   return row && isSizeControl(*row, id);
 }
 
+// Points in one of a control's length units; 0 for a unit that is no length.
+double pointsPerControlUnit(const std::string& unit) {
+  if (unit == "mm") return 72 / 25.4;
+  if (unit == "pt") return 1;
+  if (unit == "1/1000 mm") return 72 / 25.4 / 1000;
+  return 0;
+}
+
+// The unit written after a number ("in" of "1 in"); empty when none.
+std::string unitWritten(const std::string& text) {
+  size_t i = text.size();
+  while (i > 0 && (std::isalpha(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '%' || text[i - 1] == '"'))
+    --i;
+  return text.substr(i);
+}
+
+// A number typed with a unit, in the control's own unit: a length in any unit the host's
+// number fields read, a percentage only where the control counts in percent. Nothing when
+// the control cannot take that unit (a length for a count, a percentage for a length).
+std::optional<double> inControlUnit(const std::string& id, const std::string& value, double number) {
+  const std::string unit = unitWritten(value), own = unitOf(id);
+  if (unit.empty() || unit == own) return number;
+  const double perOwn = pointsPerControlUnit(own);
+  double points = 0;
+  if (unit == "%" || perOwn == 0 || !host::evaluate(value, kAIPointUnits, points)) return std::nullopt;
+  return points / perOwn;
+}
+
 bool BarcodeRun::setNumber(ui::View* field, const std::string& id, const std::string& value) {
-  const std::optional<double> wanted = numberIn(value);
-  if (!wanted || !isPlainDecimal(value)) return fail(id + " takes a number (" + unitOf(id) + "), not '" + value + "'", kExitUsage);
+  const std::optional<double> typed = numberIn(value);
+  if (!typed || !isPlainDecimal(value)) return fail(id + " takes a number (" + unitOf(id) + "), not '" + value + "'", kExitUsage);
+  const std::optional<double> wanted = inControlUnit(id, value, *typed);
+  if (!wanted)
+    return fail(id + " takes a number in " + unitOf(id) + ": '" + value + "' is in a unit it cannot take", kExitUsage);
+  // A count given is the count used: its automatic box goes off first, as a person
+  // unticks it, or a count equal to the one the automatic choice shows would be taken
+  // as no change and the choice would stay automatic.
+  if (const char* box = page()->automaticBoxOf(id); box && *wanted >= 0 && !setControl(std::string(box) + "=off"))
+    return false;
   if (!act(id, [&](ui::View* v) { return ui::drive::type(v, value); })) return false;
+  // A field that reads no unit takes the number alone: it is typed again in the field's
+  // own unit. Fields that read units keep what they made of the text as typed.
+  if (*wanted != *typed) {
+    const std::optional<double> read = numberIn(dynamic_cast<ui::Control*>(field)->stringValue());
+    if (read && std::fabs(*read - *wanted) > 1e-3 * std::max(1.0, std::fabs(*wanted)) &&
+        !act(id, [&](ui::View* v) { return ui::drive::type(v, host::formatNumber(*wanted, 6)); }))
+      return false;
+  }
   const std::optional<double> shown = numberIn(dynamic_cast<ui::Control*>(field)->stringValue());
   if (shown && *shown <= 0 && isSymbolSize(kind_, id))
     return fail(id + "=" + value + " draws no symbol: a module or bar size must be above 0 (" + unitOf(id) + ")",
@@ -619,14 +709,43 @@ bool BarcodeRun::enterData() {
   std::string typed = data_;
   if (!takeTypedStartStop(typed)) return false;
   const size_t before = host_->alerts().size();
-  if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, typed); }) || refusedWhileTyping(before)) return false;
+  if (!act(dataId, [&](ui::View* v) { return ui::drive::type(v, typed); }) || refusedWhileTyping(before) ||
+      rewrittenByTheFields())
+    return false;
   keepDataChanges();
   if (!a_.addonGiven) return true;
   const char* addonId = page()->addonFieldId();
   if (!addonId) return fail("this kind takes no add-on", kExitUsage);
-  if (!act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); })) return false;
+  if (!act(addonId, [&](ui::View* v) { return ui::drive::type(v, a_.addon); }) || rewrittenByTheFields()) return false;
   keepDataChanges();
   return true;
+}
+
+// The 2D pages write the data's line breaks in one form, which the field then shows as
+// descriptors: a notice says what changed and which setting chose it.
+void BarcodeRun::noteLineBreaks(const std::string& typed) {
+  auto* field = dynamic_cast<ui::Control*>(ui::drive::find(page()->dataFieldId()));
+  const std::string changed = field ? lineBreakChanges(typed, field->stringValue()) : std::string();
+  if (changed.empty()) return;
+  std::string why;
+  if (auto* setting = dynamic_cast<ui::ItemControl*>(ui::drive::find("textBreakHandle"))) {
+    const long chosen = setting->indexOfSelectedItem();
+    why = "as the line-break setting textBreakHandle (" + (chosen >= 0 ? setting->itemTitleAtIndex(size_t(chosen)) : "?") +
+          ") says; --set textBreakHandle=3 keeps them as typed";
+  } else {
+    why = "as this kind's page writes every line break (it has no line-break setting); write <LF> or <CR> in the data to encode one alone";
+  }
+  const std::string n = "line breaks changed: " + changed + ", " + why;
+  if (std::find(changes_.begin(), changes_.end(), n) == changes_.end()) changes_.push_back(n);
+}
+
+// Data the page's fields rewrote to fit them (digits padded, cut or put for other
+// characters) would make a code of other data than was given: refused with the reason.
+bool BarcodeRun::rewrittenByTheFields() {
+  const std::string& why = lastDataReport().rewritten;
+  if (why.empty()) return false;
+  std::cerr << zlm::error_text(MakeFourCC("!dat")) << "\n";
+  return !fail("the data is refused: " + why);
 }
 
 // A page that refuses what was typed says so in an alert and keeps its previous data.
@@ -681,12 +800,12 @@ bool BarcodeRun::readDataFile() {
     if (!readStandardInput(bytes)) return fail(tooMuchInput());
     std::ofstream(path, std::ios::binary) << bytes;
   } else if (std::error_code ec; !std::filesystem::exists(path, ec)) {
-    return fail("no data file '" + a_.dataFile + "'", kExitUsage);
+    return fail("no data file '" + a_.dataFile + "'", kExitRefused);
   } else if (std::filesystem::is_directory(path, ec)) {
-    return fail("the data file '" + a_.dataFile + "' is a folder", kExitUsage);
+    return fail("the data file '" + a_.dataFile + "' is a folder", kExitRefused);
   } else if (!std::filesystem::is_regular_file(path, ec)) {
     return fail("the data file '" + a_.dataFile + "' exists but is not a regular file (a device, pipe or socket)",
-                kExitUsage);
+                kExitRefused);
   }
   responder_.pushPath(std::filesystem::absolute(path).string());
   const std::uintmax_t bytes = dataBytesOf(path);
@@ -709,6 +828,7 @@ bool BarcodeRun::applySettings() {
   settled_.assign(a_.settings.size(), std::string());
   for (size_t i = 0; i < a_.settings.size(); ++i) {
     const std::string id = a_.settings[i].substr(0, a_.settings[i].find('='));
+    if (countGivenFor(id)) continue;
     auto* c = dynamic_cast<ui::Control*>(reach(id));
     if (c && !c->isEnabled() && !id.empty()) continue;
     if (!setControl(a_.settings[i])) return false;
@@ -717,16 +837,61 @@ bool BarcodeRun::applySettings() {
   return true;
 }
 
+// Whether `id` is a count's automatic box and a --set gives that count: the count given
+// is the count used, before or after the box in the command line.
+bool BarcodeRun::countGivenFor(const std::string& id) const {
+  for (const std::string& set : a_.settings) {
+    const size_t eq = set.find('=');
+    const char* box = eq == std::string::npos ? nullptr : page()->automaticBoxOf(set.substr(0, eq));
+    const std::optional<double> count = box ? numberIn(set.substr(eq + 1)) : std::nullopt;
+    if (box && id == box && count && *count >= 0) return true;
+  }
+  return false;
+}
+
 // After the data: the --set values that waited for it, then every value that a later
 // one or the data put back (a switch that reloads the factory values, a data edit that
 // sets the mask back to automatic) once more, so each holds as given.
 bool BarcodeRun::settleSettings() {
   for (size_t i = 0; i < a_.settings.size(); ++i) {
     const std::string id = a_.settings[i].substr(0, a_.settings[i].find('='));
+    if (countGivenFor(id)) continue;
     if (settled_[i].empty() || shownValue(reach(id)) != settled_[i]) {
       if (!setControl(a_.settings[i])) return false;
       settled_[i] = shownValue(reach(id));
     }
+  }
+  return true;
+}
+
+// Micro QR with the automatic version: the version made has the level --set asks for.
+// The page's automatic choice is the smallest version that holds the data, whose level
+// menu then offers only its own levels: none for M1 (it detects errors only), no Q for M2
+// and M3. A level asked that the version lacks is kept by choosing, as a person does, the
+// smallest version that has it and takes the data (M4 for Q).
+bool BarcodeRun::keepAskedLevel() {
+  auto* c = dynamic_cast<MicroQRCtrlr*>(gPlugin->bcCtrlr);
+  auto* levels = dynamic_cast<ui::ItemControl*>(ui::drive::find("errorLevel"));
+  if (!c || !c->microQRParams || c->microQRParams->version >= 0 || !levels) return true;
+  std::string asked;
+  for (const std::string& set : a_.settings) {
+    if (set.rfind("selectedVersion=", 0) == 0) return true;
+    if (set.rfind("errorLevel=", 0) == 0) asked = set.substr(set.find('=') + 1);
+  }
+  if (asked.empty()) return true;
+  const bool index = std::all_of(asked.begin(), asked.end(), ::isdigit) && levels->indexOfItemWithTitle(asked) < 0;
+  const long level = index ? std::strtol(asked.c_str(), nullptr, 10) : levels->indexOfItemWithTitle(asked);
+  auto held = [&] {
+    return dynamic_cast<ui::Control*>(levels)->isEnabled() && level >= 0 && size_t(level) < levels->numberOfItems() &&
+           levels->isItemEnabled(size_t(level));
+  };
+  if (held()) return true;
+  for (const char* version : {"M2", "M3", "M4"}) {
+    if (level == 2 && std::strcmp(version, "M4") != 0) continue;  // Q is M4's alone
+    if (!act("selectedVersion", [&](ui::View* v) { return ui::drive::choose(v, version); })) return false;
+    if (!held()) continue;
+    if (!act("errorLevel", [&](ui::View* v) { return ui::drive::choose(v, "#" + std::to_string(level)); })) return false;
+    if (page()->create && page()->create->isEnabled()) break;
   }
   return true;
 }
@@ -765,15 +930,22 @@ std::string BarcodeRun::ruleBroken() {
   }
   // A character is not allowed when the data is taken with it replaced by a digit or
   // a letter (or with that and its last character dropped, for a check digit).
+  // Characters, not bytes: the bytes of 'é' are tried as one, and named whole.
   std::string bad;
-  for (unsigned char c : d) {
-    if (bad.find(static_cast<char>(c)) != std::string::npos) continue;
+  for (size_t i = 0; i < d.size();) {
+    size_t n = 1;
+    while (i + n < d.size() && (static_cast<unsigned char>(d[i + n]) & 0xC0) == 0x80) ++n;
+    const std::string c = d.substr(i, n);
+    i += n;
+    if (bad.find(c) != std::string::npos) continue;
     for (char r : {'0', 'A', '1'}) {
-      if (c == static_cast<unsigned char>(r)) continue;
-      std::string t = d;
-      std::replace(t.begin(), t.end(), static_cast<char>(c), r);
+      if (c.size() == 1 && c[0] == r) continue;
+      std::string t;
+      for (size_t k = 0; k < d.size();)
+        if (d.compare(k, c.size(), c) == 0) t += r, k += c.size();
+        else t += d[k++];
       if (accepts(t, addon) || (!shorterTaken && t.size() > 1 && accepts(t.substr(0, t.size() - 1), addon))) {
-        bad.push_back(static_cast<char>(c));
+        bad += c;
         break;
       }
     }
@@ -786,7 +958,7 @@ std::string BarcodeRun::ruleBroken() {
 bool BarcodeRun::create() {
   ui::Control* button = page()->create;
   if (!button || !button->isEnabled()) {
-    std::cerr << zlm::error_text(MakeFourCC("!dat")) << "\n";
+    std::cerr << zlm::error_line(MakeFourCC("!dat")) << "\n";
     // The kind's own rule carries its limit; the page's capacity text goes with the others.
     const bool named = !lastDataReport().refusal.empty();
     const std::string why = whyRefused();
@@ -798,6 +970,7 @@ bool BarcodeRun::create() {
   auto* c = dynamic_cast<BarcodeCtrlr*>(gPlugin->bcCtrlr);
   if (!c || !c->selected_f) return fail("the barcode was not made");
   keepDataChanges();
+  noteLineBreaks(data_);
   auto* cd = dynamic_cast<ui::Control*>(ui::drive::find("checkDigit"));
   for (const std::string& n : dataNotices(data_, composedCode(), cd ? cd->stringValue() : ""))
     if (std::find(changes_.begin(), changes_.end(), n) == changes_.end()) changes_.push_back(n);
@@ -832,13 +1005,17 @@ bool BarcodeRun::write() {
   if (out == "-") {
     std::string bytes;
     if (ASErr err = host::encodeDocument(*d, format, a_.dpi, bytes, &message))
-      return fail("the " + format + " output was not made (status " + host::statusText(err) + "): " + message);
+      return fail("the " + format + " output was not made (status " + host::statusText(err) + "): " +
+                  host::withMemoryText(err, message));
     std::cout.write(bytes.data(), std::streamsize(bytes.size()));
     std::cout.flush();
     return std::cout.good() || fail("standard output could not be written");
   }
   const ASErr err = format == "svg" ? host::saveDocument(*d, out, &message) : host::exportDocument(*d, out, a_.dpi, &message);
-  if (err) return fail("writing " + out + " failed (status " + host::statusText(err) + ")" + (message.empty() ? "" : ": " + message));
+  if (err) {
+    const std::string told = host::withMemoryText(err, message);
+    return fail("writing " + out + " failed (status " + host::statusText(err) + ")" + (told.empty() ? "" : ": " + told));
+  }
   return true;
 }
 
@@ -849,8 +1026,10 @@ int BarcodeRun::run() {
   if (!a_.listSettings) {
     const std::string format = a_.format.empty() ? host::fileFormatOf(a_.output) : a_.format;
     if (a_.output == "-" && a_.format.empty()) return fail("-o - writes to standard output: say which --format (svg, pdf or png)", kExitUsage), exit_;
-    if (format != "svg" && format != "pdf" && format != "png")
-      return fail("the output must be .svg, .pdf or .png, not '" + a_.output + "'", kExitUsage), exit_;
+    if (std::string why = outputFormatRefusal(a_.format.empty() ? a_.output : "." + format, true); !why.empty())
+      return fail(a_.format.empty() ? why : "the output must be .svg, .pdf or .png, not '" + a_.output + "'",
+                  kExitUsage),
+             exit_;
     if (!a_.format.empty() && a_.output != "-" && host::fileFormatOf(a_.output) != a_.format)
       return fail("--format " + a_.format + " does not match the file name " + a_.output, kExitUsage), exit_;
   }
@@ -902,8 +1081,8 @@ int BarcodeRun::run() {
     if (ok && newAlerts(before))
       ok = fail("the preset could not be loaded" +
                 (lastPresetFileProblem().empty() ? std::string() : ": " + lastPresetFileProblem()));
-    ok = ok && applySettings() && (a_.dataFile.empty() ? enterData() : readDataFile()) && settleSettings() &&
-         enterComposite() && create() && write();
+    ok = ok && applySettings() && (a_.dataFile.empty() ? enterData() : readDataFile()) && keepAskedLevel() &&
+         settleSettings() && enterComposite() && create() && write();
     if (ok && unusable.empty() && (a_.last || !a_.preset.empty())) quox::setKindLastSettingsUse({a_.last, true});
   }
   // A run refused after starting from stored settings may owe it to them: say which.

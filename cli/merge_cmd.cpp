@@ -23,6 +23,7 @@
 #include "cli/merge_panel_modes.h"
 #include "cli/merge_output.h"
 #include "cli/merge_panel_fit.h"
+#include "cli/output_format.h"
 #include "cli/quox_cli.h"
 #include "cli/quox_plugin.h"
 #include "merge/engine/batch_run.h"
@@ -84,7 +85,19 @@ class MergeResponder : public ui::QueuedResponder {
 };
 
 volatile std::sig_atomic_t gInterrupted = 0;
-void onInterrupt(int) { gInterrupted = 1; }
+// Set while the output is written: the run can no longer stop between records, so an
+// interrupt then ends the program through the handler from before the run, which
+// removes the hidden partial output; the old file stays whole.
+volatile std::sig_atomic_t gWritingOutput = 0;
+void (*gHandlerBeforeRun)(int) = SIG_DFL;
+void onInterrupt(int sig) {
+  if (!gWritingOutput) {
+    gInterrupted = 1;
+    return;
+  }
+  std::signal(sig, gHandlerBeforeRun);
+  ::raise(sig);  // delivered to that handler once this one returns
+}
 
 // The most `--data -` takes from standard input: a data file of this size holds far
 // more records than a run places, and input that goes on without end (a device, a
@@ -150,7 +163,7 @@ std::string checkPaths(const MergeArgs& a) {
   std::string why;
   if (!host::checkInputFile(a.templatePath, &why)) return "cannot open " + why;
   if (!a.dataPath.empty() && a.dataPath != "-" && !host::checkInputFile(a.dataPath, &why))
-    return zlm::error_text(kDataOpenErr) + "\nquox merge: cannot read the data file " + why;
+    return zlm::error_line(kDataOpenErr) + "\nquox merge: cannot read the data file " + why;
   for (const std::string& out : {a.output, a.printFile}) {
     if (out.empty()) continue;
     if (host::isSameFile(out, a.templatePath))
@@ -227,12 +240,13 @@ int reportRun(const MergeArgs& a, ASErr run, const MergeOutcome& outcome, bool& 
   }
   if (run == kDataNoRecordErr)
     return fail("the data file " + a.dataPath + " holds no record (it is empty or has only line ends)");
+  if (run == kDataNulErr && !outcome.why.empty()) return fail(outcome.why);
   if (run == kDataNulErr)
     return fail("the data file " + a.dataPath +
                 " holds a NUL byte in a field: a text cannot hold one (write <NUL> where a barcode takes control codes)");
   if (run == kMemoryStopErr || run == kOutOfMemoryErr) {
     memoryOut = true;
-    const int code = fail(zlm::error_text(run) + "\nquox merge: " + memoryStopLine(a, run, outcome.nextRecord));
+    const int code = fail(zlm::error_line(run) + "\nquox merge: " + memoryStopLine(a, run, outcome.nextRecord));
     for (const std::string& f : outcome.files) std::cerr << "quox merge: kept " << f << "\n";
     return code;
   }
@@ -244,7 +258,8 @@ int reportRun(const MergeArgs& a, ASErr run, const MergeOutcome& outcome, bool& 
                 " characters, the most a text holds");
   if (run && run != kDataEndErr) {
     const int code =
-        fail(zlm::error_text(run) + (outcome.why.empty() ? "" : "\n" + outcome.why), run == kBadParameterErr ? 2 : 1);
+        fail(zlm::error_line(run) + (outcome.why.empty() ? "" : "\nquox merge: " + outcome.why),
+             run == kBadParameterErr ? 2 : 1);
     for (const std::string& f : outcome.failedFiles) std::cerr << "quox merge: not written: " << f << "\n";
     return code;
   }
@@ -269,15 +284,21 @@ int writeDocumentOutput(const MergeArgs& a, std::vector<std::string>& pngPages, 
   host::Document* d = host::currentDocument();
   std::string message;
   ASErr w = kNoErr;
+  gWritingOutput = 1;
+  if (gInterrupted) {
+    gWritingOutput = 0;
+    return fail("interrupted; nothing of the run was written", 130);
+  }
   try {
     w = writeMergeOutput(*d, a.output, a.dpi, message, writingProgress(a),
                          host::fileFormatOf(a.output) == "png" ? &pngPages : nullptr);
   } catch (const std::bad_alloc&) {
     w = kOutOfMemoryErr;
   }
+  gWritingOutput = 0;
   memoryOut = w == kOutOfMemoryErr;
   if (memoryOut)
-    return fail(zlm::error_text(kOutOfMemoryErr) + "\nquox merge: memory ran out while writing " + a.output +
+    return fail(zlm::error_line(kOutOfMemoryErr) + "\nquox merge: memory ran out while writing " + a.output +
                 "; nothing was written: --max-pages limits the pages, --batch writes them into files one at a time");
   if (w)
     return w == kStopErr ? fail("interrupted; nothing of the run was written", 130)
@@ -350,7 +371,9 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
     if (a.dataPath.empty()) return fail(why);
   }
   gInterrupted = 0;
+  gWritingOutput = 0;
   auto previous = std::signal(SIGINT, onInterrupt);
+  gHandlerBeforeRun = previous == SIG_ERR ? SIG_DFL : previous;
   auto host = std::make_unique<host::Host>();
   if (std::string why; !host->checkHomeFolder(&why)) {
     std::signal(SIGINT, previous);
@@ -475,7 +498,12 @@ void setupMerge(CLI::App& app, int& exitCode) {
   auto fit = std::make_shared<FitOnlyArgs>();
   addFitOnlyOptions(cmd, *fit);
   cmd->callback([a, p, fit, &exitCode] {
-    const std::string why = checkFitOnlyForm(*a, *fit);
+    std::string why = checkFitOnlyForm(*a, *fit);
+    // An output the run could not write is known before the run (an output that is an
+    // input is told as such, below).
+    if (why.empty() && !a->output.empty() && !host::isSameFile(a->output, a->templatePath) &&
+        !(a->dataPath != "-" && host::isSameFile(a->output, a->dataPath)))
+      why = outputFormatRefusal(a->output, false);
     exitCode = !why.empty() ? (std::cerr << "quox merge: " << why << "\n", 2)
                : fit->fitOnly ? runFitOnly(*a, *fit)
                               : runMerge(*a, *p);

@@ -8,6 +8,8 @@
 #include "host/io/document_file.h"
 #include "host/model/document.h"
 #include "host/sdk/AIDocument.h"
+#include "host/sdk/AITag.h"
+#include "host/sdk/DocumentSuites.h"
 #include "host/ui/driver.h"
 
 namespace quox::cli {
@@ -19,6 +21,9 @@ std::string startMergeHost(host::Host& host, const std::string& templatePath) {
     host::Document* d = nullptr;
     return host::openDocument(templatePath, &d, &message);
   });
+  // Memory that ran out is the system's message, with the template named in it.
+  if (opened == kOutOfMemoryErr)
+    return host::withMemoryText(opened, message.empty() ? templatePath + " could not be read" : message);
   if (opened) return "cannot open " + templatePath + (message.empty() ? "" : ": " + message);
   return "";
 }
@@ -39,6 +44,15 @@ std::string noObjectNamed(const std::string& name) {
     if (const auto it = d->leftOutObjects.find(name); it != d->leftOutObjects.end())
       return name + " is left out as the template is read (" + it->second + ")";
   return "no object of the template is named " + name;
+}
+
+bool assignedWithin(AIArtHandle art, const char* key) {
+  AIBoolean has = false;
+  if (sAITag->HasTag(art, key, &has) == kNoErr && has) return true;
+  AIArtHandle child = nullptr;
+  for (sAIArt->GetArtFirstChild(art, &child); child; sAIArt->GetArtSibling(child, &child))
+    if (assignedWithin(child, key)) return true;
+  return false;
 }
 
 std::string encodingShownOnPage() {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/sdk/AIArt.h"
+
 namespace quox::host {
 class Host;
 }
@@ -24,6 +26,11 @@ std::string noObjectNamed(const std::string& name);
 
 // The current document's number of artboards (1 when it cannot be read).
 int32_t artboardCount();
+
+// Whether the object, or an object inside it, carries the assignment key: a page
+// assigns an object named by the command to what can take the field within it (the
+// barcode group inside an editor's import wrapper), as every `--assign*` form finds.
+bool assignedWithin(AIArtHandle art, const char* key);
 
 // The encoding of the data file that the open data-merge page's file-information line
 // names: "utf-8", "shift_jis", or "" when the page shows no data file.

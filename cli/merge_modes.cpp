@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -91,7 +92,56 @@ std::string privateSerialFile(host::TemporaryPath& folder, host::TemporaryPath& 
   return file.path();
 }
 
-// The English reason of a refusal the run reported by its status and figures.
+// "1 column", "2 columns": a count and its noun in the number the count asks for.
+std::string counted(int64_t n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// A length in points as a person reads it off a ruler: whole, or to a tenth.
+std::string rulerPoints(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  std::string s = text;
+  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+  return s;
+}
+
+// Why cells off the artboard refuse the run, with what would fit instead.
+std::string cellsOffArtboardWhy(const MergeResult& res) {
+  auto pt = [](double v) { return std::to_string(int64_t(std::lround(v))); };
+  const std::string board = "(" + pt(res.boardWidth) + " x " + pt(res.boardHeight) + " pt)";
+  const char* crosses = res.cellsCrossing == 1 ? " crosses" : " cross";
+  std::string why = res.cellsOutside > 0
+                        ? std::to_string(res.cellsOutside) + " of the " + std::to_string(res.cellsOnPage) +
+                              " cells of a page lie wholly outside the artboard " + board +
+                              (res.cellsCrossing > 0 ? " and " + std::to_string(res.cellsCrossing) + crosses + " its edge"
+                                                     : std::string())
+                        : std::to_string(res.cellsCrossing) + " of the " + std::to_string(res.cellsOnPage) +
+                              " cells of a page" + crosses + " the edge of the artboard " + board;
+  return why + ", where PDF and PNG pages and SVG viewers do not show them whole. The cells are " +
+         rulerPoints(res.cellWidth) + " x " + rulerPoints(res.cellHeight) + " pt: " + counted(res.columnsFit, "column") +
+         " and " + counted(res.rowsFit, "row") + " of them fit on the artboard. " +
+         (res.status == kCellsOffArtboardErr ? "Nothing was made. " : "Their labels are cut. ") +
+         "Lay the labels on a sheet: make the template's artboard the sheet (A4 is 595 x 842 pt) with the template "
+         "at its first cell (see the README), or use fewer --columns and --rows (--artboards puts each page on its "
+         "own artboard)";
+}
+
+// The blank lines of the data among the run's records: each made a label of empty
+// fields, as a record is a line.
+std::string blankLinesNote(const MergeArgs& a, const MergeResult& res) {
+  const std::vector<int64_t>& lines = res.blankRecords;
+  std::string list;
+  for (size_t i = 0; i < lines.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == lines.size() && res.blankRecordCount == int64_t(lines.size()) ? " and " : ", ") +
+            std::to_string(lines[i]);
+  if (res.blankRecordCount > int64_t(lines.size())) list += ", ... (" + std::to_string(res.blankRecordCount) + " in all)";
+  const bool one = res.blankRecordCount == 1;
+  return std::string(one ? "line " : "lines ") + list + " of " + a.dataPath + (one ? " is" : " are") +
+         " blank: a line is a record, so " + (one ? "it makes a label" : "each makes a label") +
+         " whose fields are all empty";
+}
+
 // Where a data file changes its encoding, each record in the other encoding named
 // with its field, as a field that does not read is.
 std::string mixedEncodingWhy(const std::string& path, DataEncoding chosen, const MixedEncoding& mix) {
@@ -112,20 +162,16 @@ std::string mixedEncodingWhy(const std::string& path, DataEncoding chosen, const
   return why;
 }
 
+// The English reason of a refusal the run reported by its status and figures.
 std::string refusalWhy(const MergeArgs& a, const MergeRequest& r, const MergeResult& res) {
   if (res.status == kTooManyCellsErr)
     return "the arrangement has " + std::to_string(res.cellsOnPage) + " cells on a page; at most " +
            std::to_string(kMaxCellsPerPage) + " are made";
-  if (res.status == kCellsOffArtboardErr) {
-    auto pt = [](double v) { return std::to_string(int64_t(std::lround(v))); };
-    return std::to_string(res.cellsOutside) + " of the " + std::to_string(res.cellsOnPage) +
-           " cells of a page lie wholly outside the artboard (" + pt(res.boardWidth) + " x " + pt(res.boardHeight) +
-           " pt), where PDF and PNG pages and SVG viewers do not show them. Nothing was made. "
-           "Lay the labels on a sheet: make the template's artboard the sheet (A4 is 595 x 842 pt) with the template "
-           "at its first cell (see the README), or use fewer --columns and --rows (--artboards puts each page on its "
-           "own artboard)";
-  }
+  if (res.status == kCellsOffArtboardErr) return cellsOffArtboardWhy(res);
   if (res.status == kDataMixedEncodingErr) return mixedEncodingWhy(a.dataPath, r.encoding, res.mixedEncoding);
+  if (res.status == kDataNulErr && !res.dataUTF16.empty())
+    return "the data file " + a.dataPath + " is UTF-16 text, which a data file cannot be: save it as UTF-8 or " +
+           "Shift_JIS, e.g. iconv -f " + res.dataUTF16 + " -t UTF-8 " + a.dataPath + " > data-utf8.txt";
   if (!res.refused) return "";
   if (res.status == kNoAssignedObjectErr)
     return r.mode == MergeMode::Serial ? "the template has no object assigned as serial data (<SN>)"
@@ -172,7 +218,12 @@ _Params_Lay_ arrangementFor(const MergeArgs& a, bool serial) {
 bool checkLayoutRun(const MergeArgs& a, MergeOutcome& out) {
   const MergeRequest r = requestFor(a);
   MergeResult res;
-  if (checkMergeRequest(r, res)) return true;
+  if (checkMergeRequest(r, res)) {
+    // The page's own run leaves the cells to the document: the check tells of those
+    // across the artboard's edge.
+    if (res.cellsCrossing > 0) out.notes.push_back(cellsOffArtboardWhy(res));
+    return true;
+  }
   return usage(out, res.status, refusalWhy(a, r, res));
 }
 
@@ -287,17 +338,10 @@ void takeResult(const MergeArgs& a, const MergeRequest& r, const MergeResult& re
   out.fieldsBad = res.fieldsBad;
   out.imageNotes = res.skipNotes;
   out.dataLeft = res.dataLeft;
+  if (res.blankRecordCount > 0) out.notes.push_back(blankLinesNote(a, res));
+  if (res.status != kCellsOffArtboardErr && res.cellsCrossing > 0) out.notes.push_back(cellsOffArtboardWhy(res));
   explainOutcome(out);
 }
-
-namespace {
-
-// "1 page", "2 pages": a count and its noun in the number the count asks for.
-std::string counted(int64_t n, const char* noun) {
-  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
-
-}  // namespace
 
 std::string summaryLine(const MergeArgs& a, const MergeOutcome& out) {
   if (!out.summary.empty()) return out.summary;
@@ -310,7 +354,7 @@ std::string summaryLine(const MergeArgs& a, const MergeOutcome& out) {
   if (!a.printFile.empty()) s << ", " << counted(out.printJobs, "print job");
   if (!out.failedFiles.empty()) s << ", " << counted(out.failedFiles.size(), "file") << " not written";
   if (out.barcodesRefused > 0) s << "; " << counted(out.barcodesRefused, "barcode") << " skipped (data refused by the kind)";
-  if (out.imagesMissing > 0) s << "; " << counted(out.imagesMissing, "image") << " skipped (file missing)";
+  if (out.imagesMissing > 0) s << "; " << counted(out.imagesMissing, "image") << " skipped (each named below with its reason)";
   if (out.fieldsBad > 0) s << "; " << counted(out.fieldsBad, "field") << " with bytes not in the data file's encoding";
   if (out.dataLeft && a.maxPages > 0 && out.pages >= a.maxPages && !a.oneRecord)
     s << "; --max-pages " << a.maxPages << " stopped the run: records from " << out.nextRecord << " on are left";

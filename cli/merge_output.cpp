@@ -37,20 +37,17 @@ ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, st
     return err;
   }
   const std::vector<std::string> paths = pngPagePaths(out, d.artboards.size());
-  std::string notes;
-  for (size_t k = 0; k < paths.size(); ++k) {
-    host::RenderOptions opt;
-    opt.dpi = dpi;
-    opt.area = d.artboards[k].rect;
-    std::string bytes;
-    if (ASErr err = host::encodePng(d, opt, bytes, &message)) return err;
-    if (notes.empty()) notes = message;
-    if (ASErr err = host::writeFileBytes(paths[k], bytes, &message)) return err;
-    if (written) written->push_back(paths[k]);
-    if (pageDone) pageDone(k + 1, paths.size());
-  }
-  message = notes;
-  return kNoErr;
+  host::RenderOptions opt;
+  opt.dpi = dpi;
+  opt.pageDone = pageDone;
+  return host::encodePngPages(
+      d, opt,
+      [&](size_t k, const std::string& bytes, std::string* why) {
+        if (ASErr err = host::writeFileBytes(paths[k], bytes, why)) return err;
+        if (written) written->push_back(paths[k]);
+        return ASErr(kNoErr);
+      },
+      &message);
 }
 
 std::string writeFailureLine(const std::string& out, ASErr err, const std::string& message) {

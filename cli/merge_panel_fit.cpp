@@ -156,7 +156,7 @@ int runFitOnly(const MergeArgs& a, const FitOnlyArgs& fit) {
       return kNoErr;
     });
   if (!code && selected.texts == 0)
-    code = fail(zlm::error_text(kNothingSelectedErr) + "\n" +
+    code = fail(zlm::error_line(kNothingSelectedErr) + "\nquox merge: " +
                 (a.objects.empty() ? "the template has no text" : "no text of the template has a name given with --object"));
   else if (!code && selected.fittable == 0)
     code = fail(std::string(kAdjustTextTypeAlert) + "\nonly point texts were found; they have no frame to fit");

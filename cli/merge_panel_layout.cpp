@@ -18,9 +18,11 @@
 #include "host/sdk/AIArt.h"
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AITag.h"
+#include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
 #include "host/ui/driver.h"
 #include "host/ui/responder.h"
+#include "merge/engine/assign_display.h"
 #include "merge/engine/assign_tags.h"
 #include "merge/engine/data_file.h"
 #include "merge/engine/data_paths.h"
@@ -30,6 +32,8 @@
 #include "merge/panel/layout_assign.h"
 #include "merge/panel/layout_ctrlr.h"
 #include "merge/panel/layout_view.h"
+#include "merge/panel/page_logic.h"
+#include "merge/panel/serial_bc_logic.h"
 #include "shell/menus.h"
 #include "shell/error_report.h"
 #include "shell/plugin.h"
@@ -240,16 +244,6 @@ std::vector<std::string> selectNamed(const std::vector<std::string>& names,
   return missing;
 }
 
-// Whether the art or any art inside it carries a record-layout assignment.
-bool assignedWithin(AIArtHandle art) {
-  AIBoolean has = false;
-  if (sAITag->HasTag(art, kAssignTagKey_L, &has) == kNoErr && has) return true;
-  AIArtHandle child = nullptr;
-  for (sAIArt->GetArtFirstChild(art, &child); child; sAIArt->GetArtSibling(child, &child))
-    if (assignedWithin(child)) return true;
-  return false;
-}
-
 // Why an object named with --object took no assignment.
 std::string whyNotAssigned(AIArtHandle art, const std::string& name, bool pageNumber) {
   int16_t type = kUnknownArt;
@@ -262,6 +256,38 @@ std::string whyNotAssigned(AIArtHandle art, const std::string& name, bool pageNu
                                                                 : "an object of another kind";
   if (pageNumber) return name + " is not a text: a page number goes into a text";
   return name + " is " + what + ": a field goes into a text, a placed or raster image or a barcode group";
+}
+
+// The texts in an object (itself, when it is one): how many, and how many have a frame
+// or path to fit into (area and path texts).
+void countTexts(AIArtHandle art, int& texts, int& fittable) {
+  int16_t type = kUnknownArt;
+  sAIArt->GetArtType(art, &type);
+  if (type == kTextFrameArt) {
+    int16_t textType = kPointTextType;
+    sAITextFrame->GetType(art, &textType);
+    ++texts;
+    if (textType == kInPathTextType || textType == kOnPathTextType) ++fittable;
+    return;
+  }
+  // A barcode's digits take no field of their own.
+  if (type == kGroupArt && isParentBarcodeGroup(art)) return;
+  AIArtHandle child = nullptr;
+  for (sAIArt->GetArtFirstChild(art, &child); child; sAIArt->GetArtSibling(child, &child))
+    countTexts(child, texts, fittable);
+}
+
+// Why --fit cannot go with a named object: its texts are point texts, which have no
+// width to fit into (the page alerts and stores no fit); "" when it can.
+std::string whyNoFit(const std::vector<std::pair<AIArtHandle, std::string>>& named) {
+  for (const auto& [art, name] : named) {
+    int texts = 0, fittable = 0;
+    countTexts(art, texts, fittable);
+    if (texts > 0 && fittable == 0)
+      return name + " is a point text: --fit fits a text to the width of its frame, and a point text has none "
+                    "(make it a text in a frame, an area text, in the editor, or leave out --fit); nothing was written";
+  }
+  return "";
 }
 
 void runAssign(PageDriver& d, const MergeArgs& a, const LayoutPanelArgs& p, MergeOutcome& out) {
@@ -279,6 +305,16 @@ void runAssign(PageDriver& d, const MergeArgs& a, const LayoutPanelArgs& p, Merg
   });
   if (!missing.empty()) {
     d.fail(kObjectChoiceErr, noObjectNamed(missing.front()));
+    return;
+  }
+  std::string noFit;
+  if (!p.fit.empty())
+    d.event([&] {
+      noFit = whyNoFit(named);
+      return kNoErr;
+    });
+  if (!noFit.empty()) {
+    d.fail(kObjectChoiceErr, noFit);
     return;
   }
   int16_t uiIndex = 0;
@@ -301,7 +337,7 @@ void runAssign(PageDriver& d, const MergeArgs& a, const LayoutPanelArgs& p, Merg
   std::string refused;
   d.event([&] {
     for (const auto& [art, name] : named)
-      if (refused.empty() && !assignedWithin(art)) refused = whyNotAssigned(art, name, uiIndex >= 3);
+      if (refused.empty() && !assignedWithin(art, kAssignTagKey_L)) refused = whyNotAssigned(art, name, uiIndex >= 3);
     return kNoErr;
   });
   if (!refused.empty()) {
@@ -311,25 +347,52 @@ void runAssign(PageDriver& d, const MergeArgs& a, const LayoutPanelArgs& p, Merg
   out.summary = "quox merge: " + std::to_string(tagged) + (tagged == 1 ? " object" : " objects") + " assigned";
 }
 
+// What a page shows of the one object selected, for the assignment key it carries:
+// the record-layout page's line, the serial page's (with the step of serial data) or
+// the scattered page's.
+std::string shownAssignment(AIArtHandle art) {
+  sAIMatchingArt->DeselectAll();
+  sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected);
+  AIBoolean has = false;
+  if (sAITag->HasTag(art, kAssignTagKey_L, &has) == kNoErr && has) {
+    SelectionAssign shown;
+    bool filled = false;
+    readSelectionAssign_Lay(shown, filled);
+    return shown.text;
+  }
+  if (sAITag->HasTag(art, kAssignTagKey_S, &has) == kNoErr && has) {
+    SerialSelection shown;
+    readSerialSelection(shown);
+    const bool data = shown.parsedTag.role == kRoleData && !shown.step.empty();
+    return shown.assign + (data ? ", step " + shown.step : std::string());
+  }
+  PageSelection shown;
+  readPageSelection(shown);
+  return shown.assign;
+}
+
+// Every object carrying an assignment of any mode, in stacking order.
 void runShowAssignments(PageDriver& d, std::ostream& listing) {
   std::vector<std::pair<AIArtHandle, std::string>> assigned;
   d.event([&] {
     forEachNamedArt([&](AIArtHandle art, const std::string& name) {
-      AIBoolean has = false;
-      if (sAITag->HasTag(art, kAssignTagKey_L, &has) == kNoErr && has) assigned.emplace_back(art, name);
+      for (const char* key : {kAssignTagKey_L, kAssignTagKey_S, kAssignTagKey_P}) {
+        AIBoolean has = false;
+        if (sAITag->HasTag(art, key, &has) == kNoErr && has) {
+          assigned.emplace_back(art, name);
+          break;
+        }
+      }
     });
     return kNoErr;
   });
   for (const auto& [art, name] : assigned) {
-    SelectionAssign shown;
+    std::string shown;
     d.event([&, art = art] {
-      sAIMatchingArt->DeselectAll();
-      sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected);
-      bool filled = false;
-      readSelectionAssign_Lay(shown, filled);
+      shown = shownAssignment(art);
       return kNoErr;
     });
-    listing << (name.empty() ? "(no name)" : name) << ": " << shown.text << "\n";
+    listing << (name.empty() ? "(no name)" : name) << ": " << shown << "\n";
   }
 }
 
@@ -338,6 +401,22 @@ void runRecord(PageDriver& d, ui::QueuedResponder& responder, const MergeArgs& a
   if (!chooseData(d, responder, a)) return;
   if (!d.type("pageNum", std::to_string(p.record))) return;
   ui::TableView* table = layoutPage()->table;
+  // Past the end the list shows its last record, which for data ending in line ends is
+  // the empty one after them: line ends after the last record make no record of a run,
+  // so the last record that holds data is the one asked for, reached as a person
+  // would, a record back at a time.
+  const auto shownRecord = [] {
+    auto* c = dynamic_cast<ui::Control*>(ui::drive::find("pageNum"));
+    return c ? std::atol(c->stringValue().c_str()) : 0L;
+  };
+  const auto emptyRecord = [&] {
+    const std::string row = table->rowCount() == 1 ? table->textAt(0, BarcodeQUOX5_KumihanViewController::kMainCell) : "";
+    return table->rowCount() == 0 || (row.size() >= 2 && row.compare(row.size() - 2, 2, ": ") == 0);
+  };
+  auto* next = dynamic_cast<ui::Control*>(ui::drive::find("nextRecBtn"));
+  const bool atEnd = !next || !next->isEnabled();
+  for (long shown = shownRecord(); atEnd && shown > 1 && emptyRecord(); shown = shownRecord())
+    if (!d.type("pageNum", std::to_string(shown - 1))) return;
   for (long r = 0; r < table->rowCount(); ++r) listing << table->textAt(r, BarcodeQUOX5_KumihanViewController::kMainCell) << "\n";
 }
 

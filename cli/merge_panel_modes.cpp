@@ -85,11 +85,6 @@ bool act(ui::Outcome o, MergeOutcome& out, const std::string& why, ASErr status 
 }
 ui::View* control(const char* id) { return ui::drive::find(id); }
 
-std::string tagOf(AIArtHandle art, const char* key) {
-  const char* v = nullptr;
-  return sAITag->GetTag(art, key, kTagString, &v) == kNoErr && v ? v : "";
-}
-
 ai::UnicodeString nameOf(AIArtHandle art) {
   ai::UnicodeString name;
   sAIArt->GetArtName(art, name, nullptr);
@@ -105,7 +100,7 @@ void assignSerial(const std::string& step, const std::vector<AIArtHandle>& arts,
         !act(ui::drive::type(control("stepData"), step), out, "the step could not be typed") ||
         !act(ui::drive::click(control("setAssignBtn")), out, name + " cannot take serial data"))
       return;
-    if (tagOf(art, kAssignTagKey_S).empty()) {
+    if (!assignedWithin(art, kAssignTagKey_S)) {
       refuse(out, kNothingSelectedErr, name + " cannot take serial data (a text, image or barcode can)");
       return;
     }
@@ -134,7 +129,7 @@ void assignRecord(const MergeArgs& a, const RecordField& rf, const std::vector<A
       !act(ui::drive::click(control("setAssignBtn")), out, "the objects cannot take a record assignment"))
     return;
   for (AIArtHandle art : arts)
-    if (!tagOf(art, kAssignTagKey_P).empty()) ++out.records;
+    if (assignedWithin(art, kAssignTagKey_P)) ++out.records;
 }
 
 void unassign(int16_t mode, const std::vector<AIArtHandle>& arts, MergeOutcome& out) {
@@ -151,7 +146,7 @@ void unassign(int16_t mode, const std::vector<AIArtHandle>& arts, MergeOutcome& 
     if (ctrlr) ctrlr->setAssignA(-1, 0, 0, 0);
   }
   for (AIArtHandle art : arts)
-    if (tagOf(art, key).empty()) ++out.records;
+    if (!assignedWithin(art, key)) ++out.records;
 }
 
 }  // namespace

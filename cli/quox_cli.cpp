@@ -2,8 +2,11 @@
 #include "cli/quox_cli.h"
 
 #include "cli/command_registry.h"
+#include "host/io/document_file.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -87,7 +90,9 @@ bool gDocumentsLeftToExit = false;
 void setDocumentsLeftToExit(bool leave) { gDocumentsLeftToExit = leave; }
 bool documentsLeftToExit() { return gDocumentsLeftToExit; }
 
-int run(int argc, char** argv) {
+namespace {
+
+int runCommand(int argc, char** argv) {
   CLI::App app{"QUOX6: barcodes and data merge, run in a headless host"};
   app.require_subcommand(1);
   app.set_version_flag("-v,--version", "QUOX6 6.0 (QUOX6-CC2025U)");
@@ -109,6 +114,30 @@ int run(int argc, char** argv) {
     return code == 0 ? kExitDone : kExitUsage;
   }
   return exitCode;
+}
+
+// "quox SUBCOMMAND: " for a message about the run.
+std::string prefixOf(int argc, char** argv) {
+  const RegisteredCommand* named = namedCommand(argc, argv);
+  return named ? "quox " + std::string(named->name) + ": " : "quox: ";
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  // No exception ends the program: whatever a subcommand did not catch itself stops the
+  // run with a message and exit 1, and the files it was writing are dropped on the way
+  // out (their writers remove their temporary files as they are destroyed).
+  try {
+    return runCommand(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << prefixOf(argc, argv) << host::kNoMemoryText << " The run stopped: the memory the process may use ran out\n";
+  } catch (const std::exception& e) {
+    std::cerr << prefixOf(argc, argv) << "the run stopped on an internal error: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << prefixOf(argc, argv) << "the run stopped on an internal error\n";
+  }
+  return kExitRefused;
 }
 
 }  // namespace quox::cli

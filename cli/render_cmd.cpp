@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/command_registry.h"
+#include "cli/output_format.h"
 #include "host/io/document_file.h"
 #include "host/io/safe_write.h"
 
@@ -26,6 +27,10 @@ int runRender(const RenderArgs& a) {
     std::cerr << "quox render: the output " << a.output << " is the input document: choose another file\n";
     return 1;
   }
+  if (const std::string why = quox::cli::outputFormatRefusal(a.output, false); !why.empty()) {
+    std::cerr << "quox render: " << why << "\n";
+    return quox::cli::kExitUsage;
+  }
   if (quox::host::readDocumentFile(a.input, &doc, &message)) {
     std::cerr << "quox render: " << message << "\n";
     return 1;
@@ -36,8 +41,8 @@ int runRender(const RenderArgs& a) {
     std::cerr << "quox render: nothing of the drawing in " << a.input << " can be drawn; no file is written\n";
     return 1;
   }
-  if (quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
-    std::cerr << "quox render: " << message << "\n";
+  if (const ASErr err = quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
+    std::cerr << "quox render: " << quox::host::withMemoryText(err, message) << "\n";
     return 1;
   }
   if (!message.empty()) std::cerr << "quox render: " << message << "\n";

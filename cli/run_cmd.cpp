@@ -8,10 +8,10 @@
 #include "host/model/memory.h"
 #include "host/ui/driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace quox::cli {
 namespace {
@@ -59,17 +59,42 @@ bool queueAnswer(ui::QueuedResponder& r, const std::string& a) {
 // A script is text typed by a person: a few megabytes are far more than any needs.
 constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 
-bool readScript(const std::string& path, std::string& text, std::string& why) {
-  std::stringstream ss;
-  if (path == "-") {
-    ss << std::cin.rdbuf();
-    text = ss.str();
-    return true;
+// Standard input holds the same script a file would, under the same cap: input that
+// never ends (`yes | quox run -`) is refused at the cap, not read until memory runs out.
+bool readScriptInput(std::string& text, std::string& why) {
+  text.clear();
+  std::streambuf* in = std::cin.rdbuf();
+  char chunk[65536];
+  for (std::streamsize n; (n = in->sgetn(chunk, std::streamsize(sizeof chunk))) > 0;) {
+    if (text.size() + size_t(n) > kMaxScriptBytes) {
+      text.clear();
+      why = "standard input: is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+      return false;
+    }
+    text.append(chunk, size_t(n));
   }
+  return true;
+}
+
+bool readScript(const std::string& path, std::string& text, std::string& why) {
+  if (path == "-") return readScriptInput(text, why);
   std::vector<unsigned char> bytes;
   if (!host::readFileBytes(path, bytes, kMaxScriptBytes, &why)) return false;
   text.assign(bytes.begin(), bytes.end());
   return true;
+}
+
+// An error alert as one reads it in a terminal: the status code the error reporter
+// puts on a line of its own goes at the end of the message's last line instead.
+std::string shownAlertText(const host::RecordedAlert& a) {
+  const size_t cut = a.text.rfind('\n');
+  if (a.kind != ui::AlertKind::Error || cut == std::string::npos) return a.text;
+  const std::string code = a.text.substr(cut + 1);
+  const bool fourChars = code.size() == 4 && std::all_of(code.begin(), code.end(), [](unsigned char c) {
+                           return c > ' ' && c < 0x7F;
+                         });
+  const bool number = !code.empty() && code.find_first_not_of("-0123456789") == std::string::npos;
+  return fourChars || number ? a.text.substr(0, cut) + " (" + code + ")" : a.text;
 }
 
 int runScript(const RunOptions& o) {
@@ -106,7 +131,7 @@ int runScript(const RunOptions& o) {
   ui::setResponder(&responder);
   if (!o.quiet) {
     h.onAlert = [](const host::RecordedAlert& a) {
-      std::cerr << "[" << ui::alertKindName(a.kind) << "] " << a.text << " -> " << a.answer << "\n";
+      std::cerr << "[" << ui::alertKindName(a.kind) << "] " << shownAlertText(a) << " -> " << a.answer << "\n";
     };
     h.onURL = [](const std::string& url) { std::cerr << "[open] " << url << "\n"; };
     // Long runs report their progress in tenths, and whenever the text changes.

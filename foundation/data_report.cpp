@@ -38,7 +38,8 @@ const std::vector<std::string>& lastDrawingChanges() { return drawing().changes;
 void reportDrawingChange(std::string what) { drawing().change(std::move(what)); }
 void clearDrawingChanges() { drawing().clear(); }
 
-void noteLeftOut(DataReport& report, std::string_view text, bool (*keep)(unsigned char), std::string_view encodes) {
+void noteLeftOut(DataReport& report, std::string_view text, bool (*keep)(unsigned char), std::string_view encodes,
+                 bool keptInText, std::string_view part) {
   std::string left;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -48,7 +49,8 @@ void noteLeftOut(DataReport& report, std::string_view text, bool (*keep)(unsigne
     left.append(text.substr(i, end - i));
   }
   if (!left.empty())
-    report.change("not encoded, kept in the text only (the bars take " + std::string(encodes) +
+    report.change(std::string(keptInText ? "not encoded, kept in the text only" : "not encoded") +
+                  (part.empty() ? "" : " " + std::string(part)) + " (the bars take " + std::string(encodes) +
                   "): " + shownCharacters(left));
 }
 

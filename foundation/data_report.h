@@ -12,9 +12,14 @@ namespace quox {
 struct DataReport {
   std::vector<std::string> changes;  // one sentence each, e.g. "check digit corrected: ..."
   std::string refusal;               // the rule the data breaks, with its limit and count
+  // Data a page's fields rewrote to fit them (a zero put for a letter, zeros padded,
+  // digits cut): a person sees the rewrite in the field; a command, which shows none,
+  // refuses such data with this reason instead of making a code of other data.
+  std::string rewritten;
   void clear() {
     changes.clear();
     refusal.clear();
+    rewritten.clear();
   }
   // A change said once, however often the check meets it.
   void change(std::string what);
@@ -36,9 +41,13 @@ const std::vector<std::string>& lastDrawingChanges();
 void reportDrawingChange(std::string what);
 void clearDrawingChanges();
 
-// The characters of `text` that `keep` rejects are left out of the bars (they stay in the
-// human-readable text); the report says which, and what the bars take (`encodes`).
-void noteLeftOut(DataReport& report, std::string_view text, bool (*keep)(unsigned char), std::string_view encodes);
+// The characters of `text` that `keep` rejects are left out of the bars; the report says
+// which, and what the bars take (`encodes`). With `keptInText` it says that the
+// human-readable text shows them; a kind whose text shows the digits alone (in some or
+// all of its text styles) claims nothing of its text. `part` names the part of the data
+// (e.g. "in the add-on"), empty for the main data.
+void noteLeftOut(DataReport& report, std::string_view text, bool (*keep)(unsigned char), std::string_view encodes,
+                 bool keptInText = true, std::string_view part = {});
 
 // A character as a message shows it: 'A', a control code by its name (<LF>, <DEL>),
 // any other character as typed. `c` holds one UTF-8 character.

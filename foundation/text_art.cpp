@@ -75,6 +75,13 @@ size_t codePointCount(std::u16string_view s) {
   return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char16_t u) { return !isLowSurrogate(u); }));
 }
 
+// The characters a line shows: a line after the first begins with the line feed of the
+// CR LF that broke it, which is no character of the line.
+size_t shownCount(std::u16string_view s) {
+  return static_cast<size_t>(
+      std::count_if(s.begin(), s.end(), [](char16_t u) { return !isLowSurrogate(u) && u != u'\n' && u != u'\r'; }));
+}
+
 // Stops the text at the last line whose baseline lies within `height` of the first,
 // that line ending in the ellipsis, when all its lines stand far higher.
 ASErr cutToHeight(AIArtHandle text, double height) {
@@ -95,8 +102,12 @@ ASErr cutToHeight(AIArtHandle text, double height) {
 }
 
 // Cuts line `index` (characters `chars` from `start`) to its longest beginning that,
-// ended by the ellipsis, is at most `width` wide, as the text engine sets it.
-ASErr cutLine(AIArtHandle text, size_t index, int32_t start, const std::u16string& chars, double width) {
+// ended by the ellipsis, is at most `width` wide, as the text engine sets it. `kept`
+// gets the characters kept (0 when the line stays as typed: a cut that would leave as
+// many glyphs, its last character put for an ellipsis, shortens nothing), `drawn` the
+// width the line is then drawn at.
+ASErr cutLine(AIArtHandle text, size_t index, int32_t start, const std::u16string& chars, double width, size_t& kept,
+              double& drawn) {
   std::vector<size_t> ends = {0};  // UTF-16 ends of the first n characters, never half a pair
   for (size_t i = 0; i < chars.size(); ++i)
     if (i + 1 == chars.size() || !isLowSurrogate(chars[i + 1])) ends.push_back(i + 1);
@@ -114,7 +125,15 @@ ASErr cutLine(AIArtHandle text, size_t index, int32_t start, const std::u16strin
     else
       hi = mid - 1;
   }
-  return keep(lo);
+  kept = shownCount(std::u16string_view(chars).substr(0, ends[lo]));
+  if (kept + 1 >= shownCount(chars)) {
+    kept = 0;
+    return range.Replace(chars);
+  }
+  if (ASErr err = keep(lo)) return err;
+  const std::vector<ATE::ITextLine> lines = linesOf(text);
+  drawn = index < lines.size() ? lines[index].GetWidth() : 0;
+  return kNoErr;
 }
 
 // Keeps a text within the barcode's size where it would stand many times beyond it:
@@ -133,11 +152,21 @@ ASErr fitToSymbol(AIArtHandle text, const PI* pi, const AIRealMatrix& matrix) {
   for (size_t i = lines.size(); i-- > 0;) {
     if (!(lines[i].GetWidth() > kOversizeFactor * symbol.across)) continue;
     const std::u16string chars = lineCharacters(lines[i]);
-    if (codePointCount(chars) <= 1) continue;
-    if (ASErr err = cutLine(text, i, lines[i].GetTextRange().GetStart(), chars, symbol.across)) return err;
-    reportDrawingChange("the human-readable text is cut to the barcode's width: a line of " +
-                        std::to_string(codePointCount(chars)) +
-                        " characters is drawn up to '…' (the symbol holds all the data)");
+    if (shownCount(chars) <= 1) continue;
+    size_t kept = 0;
+    double drawn = 0;
+    if (ASErr err = cutLine(text, i, lines[i].GetTextRange().GetStart(), chars, symbol.across, kept, drawn)) return err;
+    if (kept == 0) continue;
+    const std::string count = std::to_string(shownCount(chars));
+    if (drawn <= symbol.across * 1.0001) {
+      reportDrawingChange("the human-readable text is cut to the barcode's width: a line of " + count +
+                          " characters is drawn up to '…' (the symbol holds all the data)");
+    } else {
+      // Even one character is wider than the barcode at the font size chosen.
+      reportDrawingChange("the human-readable text is cut short: a line of " + count + " characters is drawn as its first " +
+                          std::to_string(kept) + " and '…', " + std::to_string(static_cast<long>(std::lround(drawn / symbol.across))) +
+                          " times the barcode's width at the font size chosen (the symbol holds all the data)");
+    }
   }
   return kNoErr;
 }

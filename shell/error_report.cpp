@@ -142,6 +142,15 @@ std::string error_text(ASErr status, const std::string& detail) {
   return text + "\n" + status_code_text(status);
 }
 
+std::string error_line(ASErr status) {
+  std::string text = error_text(status);
+  const size_t codeLine = text.rfind('\n');
+  if (codeLine == std::string::npos) return text;
+  std::string words = text.substr(0, codeLine);
+  std::replace(words.begin(), words.end(), '\n', ' ');
+  return words + " (" + text.substr(codeLine + 1) + ")";
+}
+
 void report_error(ASErr status) { report_error(status, std::string()); }
 
 void report_error(ASErr status, const std::string& detail) {

@@ -27,6 +27,9 @@ void report_error(ASErr status);
 void report_error(ASErr status, const std::string& detail);
 // The code as shown: its four characters when all are printable, else the number.
 std::string status_code_text(ASErr status);
+// The message of a status as one line of a command's output: the words first, the
+// code after them in parentheses, for a bug report ("" for 0 and 'STOP').
+std::string error_line(ASErr status);
 }  // namespace zlm
 
 // Evaluates a numeric entry in the document's ruler units (`rulerUnits`). On

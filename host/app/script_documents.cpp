@@ -17,7 +17,8 @@ namespace {
 constexpr char kWritingProgressText[] = "書き出し中...";
 
 std::string failed(const char* what, ASErr err, const std::string& message) {
-  return std::string(what) + " failed (status " + statusText(err) + ")" + (message.empty() ? "" : ": " + message);
+  const std::string told = withMemoryText(err, message);
+  return std::string(what) + " failed (status " + statusText(err) + ")" + (told.empty() ? "" : ": " + told);
 }
 
 std::string joinedArgs(const ScriptRunner::Args& a) {
@@ -57,12 +58,16 @@ void addDocumentEvents(ScriptRunner& runner, Host& host) {
   runner.addEvent("open", "FILE   open a document", [&host](const ScriptRunner::Args& a) -> std::string {
     if (a.empty()) return "missing arguments";
     std::string path = joinedArgs(a), message;
+    // The event's own status too: memory that ran out outside the reader ends the event
+    // without the reader's status.
     ASErr err = kNoErr;
-    host.runEvent([&] {
+    const ASErr event = host.runEvent([&] {
       Document* doc = nullptr;
       err = openDocument(path, &doc, &message);
       return err;
     });
+    if (!err) err = event;
+    if (err == kOutOfMemoryErr && message.empty()) message = path + " could not be read";
     return err ? failed("opening", err, message) : "";
   });
   runner.addEvent("save", "[FILE]   save the document (to its own file, or to FILE)", [&host](const ScriptRunner::Args& a) -> std::string {

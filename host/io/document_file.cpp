@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "host/io/images.h"
 #include "host/io/render.h"
@@ -62,15 +63,33 @@ ASErr writeFileBytes(const std::string& path, const std::string& text, std::stri
   return writeFileSafely(path, text, message, mode, &error) ? kNoErr : writeStatus(error);
 }
 
-ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, std::string* message) {
+namespace {
+
+ASErr readDocumentBytes(const std::string& path, std::unique_ptr<Document>* out, std::string* message) {
   std::vector<unsigned char> bytes;
-  out->reset();
   std::string why;
   if (!readFileBytes(path, bytes, size_t(512) << 20, &why)) {
     *message = "the file cannot be opened: " + why;
     return kCantOpenFileErr;
   }
-  ASErr err = readDocumentFromMemory(std::string(bytes.begin(), bytes.end()), folderOf(path), out, message);
+  return readDocumentInPlace(bytes, folderOf(path), out, message);
+}
+
+}  // namespace
+
+ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, std::string* message) {
+  out->reset();
+  // A file too large for the memory the process may use is refused with the file named,
+  // like any other file that cannot be read; what was read of it is freed on the way out.
+  ASErr err = kNoErr;
+  try {
+    err = readDocumentBytes(path, out, message);
+  } catch (const std::bad_alloc&) {
+    out->reset();
+    err = kOutOfMemoryErr;
+  }
+  if (err == kOutOfMemoryErr)
+    *message = std::string(kNoMemoryText) + " " + path + " could not be read in the memory the process may use";
   if (err) return err;
   (*out)->filePath = path;
   (*out)->format = FileFormat::Svg;

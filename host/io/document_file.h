@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/io/render.h"
 #include "host/io/safe_write.h"
@@ -13,10 +14,24 @@
 
 namespace quox::host {
 
+// The system's message for memory that ran out (status kOutOfMemoryErr).
+inline constexpr char kNoMemoryText[] = "十分なメモリがないので実行できません。";
+// A failure told to the user: the system's message for memory first when memory ran out
+// (once, though the message may hold it already).
+inline std::string withMemoryText(ASErr err, const std::string& message) {
+  if (err != kOutOfMemoryErr || message.rfind(kNoMemoryText, 0) == 0) return message;
+  return message.empty() ? std::string(kNoMemoryText) : std::string(kNoMemoryText) + " " + message;
+}
+
 // Reads a document; on failure the status and a message for the user, nothing opened.
+// Memory that runs out while reading is kOutOfMemoryErr, the message naming the file.
 ASErr readDocumentFile(const std::string& path, std::unique_ptr<Document>* out, std::string* message);
 ASErr readDocumentFromMemory(const std::string& svg, const std::string& baseDir, std::unique_ptr<Document>* out,
                              std::string* message);
+// The same from a file's bytes, parsed where they lie (the bytes are changed): a large
+// document is read without copies of its text.
+ASErr readDocumentInPlace(std::vector<unsigned char>& bytes, const std::string& baseDir,
+                          std::unique_ptr<Document>* out, std::string* message);
 // Writes a document as SVG. Write failures are kCantWriteFileErr, or kFileExistsErr when
 // `mode` asks for a new file and the name is taken.
 ASErr writeDocumentFile(const Document& doc, const std::string& path, std::string* message,

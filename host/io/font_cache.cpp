@@ -20,6 +20,7 @@ namespace quox::host {
 namespace {
 
 constexpr char kHeader[] = "quox font list 1";
+constexpr char kFallbackHeader[] = "quox font fallbacks 1";
 
 // Variables fontconfig reads to find its configuration, the user's fonts and caches.
 constexpr const char* kEnvironment[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
@@ -161,26 +162,105 @@ std::vector<FontRecord> listFontsFromFontconfig(FontListSource* source) {
   return records;
 }
 
-std::string fontListCachePath() {
+namespace {
+
+// The user's cache folder of quox: "" when neither folder is known.
+std::string cacheFolder() {
   std::string dir = envOr("XDG_CACHE_HOME", "");
   if (dir.empty()) {
     const std::string home = envOr("HOME", "");
     if (home.empty()) return {};
     dir = home + "/.cache";
   }
-  return dir + "/quox/font-list";
+  return dir + "/quox";
+}
+
+// The whole of a small file; false when it cannot be read.
+bool readWhole(const std::string& path, std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  char chunk[16384];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
+  std::fclose(file);
+  return true;
+}
+
+// Writes a cache file through a temporary file renamed into place, its folders made as
+// `mkdir -p` would, readable by the user alone.
+bool writeCacheFile(const std::string& path, const std::string& bytes) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return false;
+  const std::string dir = path.substr(0, slash);
+  for (auto pos = dir.find('/', 1);; pos = dir.find('/', pos + 1)) {
+    ::mkdir(dir.substr(0, pos).c_str(), 0700);
+    if (pos == std::string::npos) break;
+  }
+  std::string message;
+  return writeFileSafely(path, bytes, &message);
+}
+
+}  // namespace
+
+std::string fontListCachePath() {
+  const std::string dir = cacheFolder();
+  return dir.empty() ? dir : dir + "/font-list";
+}
+
+std::string fontFallbackCachePath() {
+  const std::string dir = cacheFolder();
+  return dir.empty() ? dir : dir + "/font-fallbacks";
+}
+
+std::string fontListStamp(const std::string& listPath) {
+  const std::string s = listPath.empty() ? "-" : stamp(listPath);
+  return s == "-" ? std::string() : s;
+}
+
+bool readFontFallbackCache(const std::string& path, const std::string& listStamp, FontFallbacks& fallbacks) {
+  std::string bytes;
+  if (listStamp.empty() || !readWhole(path, bytes)) return false;
+  std::istringstream in(bytes);
+  std::string line;
+  if (!std::getline(in, line) || line != kFallbackHeader) return false;
+  if (!std::getline(in, line) || line != "list\t" + listStamp) return false;
+  FontFallbacks read;
+  while (std::getline(in, line)) {
+    if (line == "end") {
+      fallbacks = std::move(read);
+      return true;
+    }
+    // fallback TAB font TAB character TAB found (empty for none)
+    std::string f[4];
+    size_t n = 0, start = 0;
+    for (; n < 4; ++n) {
+      const size_t tab = line.find('\t', start);
+      f[n] = line.substr(start, tab - start);
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    if (n != 3 || f[0] != "fallback" || f[1].empty() || f[2].empty() ||
+        f[2].find_first_not_of("0123456789") != std::string::npos || f[2].size() > 7)
+      return false;
+    read[{f[1], char32_t(std::stoul(f[2]))}] = f[3];
+  }
+  return false;  // cut short: no end line
+}
+
+bool writeFontFallbackCache(const std::string& path, const std::string& listStamp, const FontFallbacks& fallbacks) {
+  if (listStamp.empty() || path.empty() || !writable(listStamp)) return false;
+  std::string out = std::string(kFallbackHeader) + "\nlist\t" + listStamp + "\n";
+  for (const auto& [key, found] : fallbacks) {
+    if (!writable(key.first) || !writable(found)) return false;
+    out += "fallback\t" + key.first + "\t" + std::to_string(uint32_t(key.second)) + "\t" + found + "\n";
+  }
+  out += "end\n";
+  return writeCacheFile(path, out);
 }
 
 bool readFontListCache(const std::string& path, std::vector<FontRecord>& fonts) {
   // Read whole and split in place: every command that draws text reads this file.
   std::string bytes;
-  {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char chunk[16384];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
-    std::fclose(file);
-  }
+  if (!readWhole(path, bytes)) return false;
   std::string_view rest(bytes);
   // The next line without its end; false at the end of the bytes (as getline).
   auto nextLine = [&rest](std::string_view& line) {
@@ -251,18 +331,7 @@ bool writeFontListCache(const std::string& path, const std::vector<FontRecord>& 
         << '\t' << r.faceIndex << '\t' << r.trueType << '\t' << r.openType << '\t' << r.alias << '\n';
   }
   out << "end\n";
-  const std::string bytes = out.str();
-
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return false;
-  // Folders made as `mkdir -p` would, readable by the user alone.
-  const std::string dir = path.substr(0, slash);
-  for (auto pos = dir.find('/', 1);; pos = dir.find('/', pos + 1)) {
-    ::mkdir(dir.substr(0, pos).c_str(), 0700);
-    if (pos == std::string::npos) break;
-  }
-  std::string message;
-  return writeFileSafely(path, bytes, &message);
+  return writeCacheFile(path, out.str());
 }
 
 }  // namespace quox::host

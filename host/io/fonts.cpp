@@ -87,13 +87,24 @@ struct FontStore {
   // fontconfig (whose configuration takes longer to read than a barcode takes to make).
   void load() {
     const std::string cache = fontListCachePath();
-    if (cache.empty() || !readFontListCache(cache, records)) {
+    bool cached = !cache.empty() && readFontListCache(cache, records);
+    if (!cached) {
       FontListSource source;
       records = listFontsFromFontconfig(&source);
-      if (!cache.empty() && !records.empty()) writeFontListCache(cache, records, source);
+      cached = !cache.empty() && !records.empty() && writeFontListCache(cache, records, source);
     }
+    // Fallbacks found before hold while the list they were found in is this one.
+    if (cached) listStamp = fontListStamp(cache);
+    if (!listStamp.empty()) fallbackPath = fontFallbackCachePath();
     for (FontRecord& r : records) list.push_back(&r);
   }
+
+  // The list's cache file as it was when the list was taken, and the fallback file
+  // beside it; "" when there is none.
+  std::string listStamp, fallbackPath;
+  // The fallbacks kept beside the list, read on the first character a font lacks.
+  FontFallbacks fallbacks;
+  bool fallbacksRead = false;
 
   // FreeType tries its drivers in turn until one takes the file; the TrueType and Type 1
   // drivers each read part of an OpenType file with CFF outlines before giving it up. Such
@@ -205,7 +216,27 @@ const FontRecord* fallbackFont(const FontRecord* font, char32_t cp) {
   static auto* found = new std::map<std::pair<const FontRecord*, char32_t>, const FontRecord*>;
   auto key = std::make_pair(font, cp);
   if (auto it = found->find(key); it != found->end()) return it->second;
-  const FontRecord* r = searchFallback(font, cp);
+  // An answer kept by an earlier run with the same list, while its face still has the
+  // character; else fontconfig is asked, and the answer kept for the next run.
+  FontStore& s = store();
+  const std::string& path = s.fallbackPath;
+  if (!path.empty() && !s.fallbacksRead) {
+    s.fallbacksRead = true;
+    readFontFallbackCache(path, s.listStamp, s.fallbacks);
+  }
+  const FontRecord* r = nullptr;
+  bool known = false;
+  if (auto it = s.fallbacks.find({font->name, cp}); !path.empty() && it != s.fallbacks.end()) {
+    r = it->second.empty() ? nullptr : findFont(it->second);
+    known = it->second.empty() || (r && glyphIndex(r, cp) != 0);
+  }
+  if (!known) {
+    r = searchFallback(font, cp);
+    if (!path.empty()) {
+      s.fallbacks[{font->name, cp}] = r ? r->name : std::string();
+      writeFontFallbackCache(path, s.listStamp, s.fallbacks);
+    }
+  }
   (*found)[key] = r;
   return r;
 }

@@ -729,6 +729,8 @@ bool touches(const AIRealRect& a, const AIRealRect& b) {
   return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
 }
 
+size_t gPageIndexesMade = 0;
+
 // The top-level art (the children of the layers' groups) each page can show, in
 // painting order: art whose paint touches the page, art crossing its edge included.
 // Made once for all the pages, through a grid of cells as large as the largest page,
@@ -739,6 +741,7 @@ class PageIndex {
   PageIndex(const Document& doc, const RenderOptions& opt, const std::vector<AIRealRect>& pages)
       : pages_(pages), art_(pages.size()) {
     if (opt.art) return;
+    ++gPageIndexesMade;
     for (const AIRealRect& p : pages_) {
       cellW_ = std::max(cellW_, p.right - p.left);
       cellH_ = std::max(cellH_, p.top - p.bottom);
@@ -866,11 +869,10 @@ bool finishFile(SafeFile& file, cairo_status_t st, std::string* message) {
 
 namespace {
 
-// The area drawn on a new image surface over white; null with the reason when it cannot be.
-cairo_surface_t* drawnSurface(const Document& doc, const RenderOptions& opt, ASErr* error, std::string* message) {
-  message->clear();
-  if ((*error = checkRequest(doc, opt, message))) return nullptr;
-  AIRealRect area = areaOf(doc, opt);
+// The area drawn on a new image surface over white, with the art the index lists for it;
+// null with the reason when it cannot be.
+cairo_surface_t* drawnSurface(const RenderOptions& opt, const AIRealRect& area, const std::vector<ArtObject*>& pageArt,
+                              ImageCache& images, ASErr* error, std::string* message) {
   double k = opt.dpi / 72;
   // Partial pixels count whole, as viewers size a page; a size that is whole but for
   // the rounding of its conversion (37 mm at 254 dpi) stays that size.
@@ -891,18 +893,36 @@ cairo_surface_t* drawnSurface(const Document& doc, const RenderOptions& opt, ASE
   cairo_t* cr = cairo_create(s);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  ImageCache images;
-  const std::vector<AIRealRect> pages{area};
-  const PageIndex index(doc, opt, pages);
-  *message = joinedNotes(draw(cr, opt, area, k, images, index.art(0)));
+  *message = joinedNotes(draw(cr, opt, area, k, images, pageArt));
   cairo_destroy(cr);
   cairo_surface_flush(s);
   return s;
 }
 
+// The request's area (the first artboard by default) drawn on a new image surface.
+cairo_surface_t* drawnSurface(const Document& doc, const RenderOptions& opt, ASErr* error, std::string* message) {
+  message->clear();
+  if ((*error = checkRequest(doc, opt, message))) return nullptr;
+  const std::vector<AIRealRect> pages{areaOf(doc, opt)};
+  ImageCache images;
+  const PageIndex index(doc, opt, pages);
+  return drawnSurface(opt, pages[0], index.art(0), images, error, message);
+}
+
 ArgbPixels pixelsOf(cairo_surface_t* s) {
   return {cairo_image_surface_get_data(s), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
           cairo_image_surface_get_stride(s)};
+}
+
+// A drawn surface as PNG bytes.
+ASErr pngOf(cairo_surface_t* s, double dpi, std::string& bytes, std::string* message) {
+  bytes.clear();  // the writer appends
+  const bool ok = writePngBytes(pixelsOf(s), dpi, bytes);
+  cairo_surface_destroy(s);
+  if (ok) return kNoErr;
+  bytes.clear();
+  *message = "the image could not be encoded";
+  return kCantWriteFileErr;
 }
 
 }  // namespace
@@ -942,14 +962,36 @@ ASErr encodePng(const Document& doc, const RenderOptions& opt, std::string& byte
   bytes.clear();
   ASErr e = kNoErr;
   cairo_surface_t* s = drawnSurface(doc, opt, &e, message);
-  if (!s) return e;
-  const bool ok = writePngBytes(pixelsOf(s), opt.dpi, bytes);
-  cairo_surface_destroy(s);
-  if (!ok) {
-    bytes.clear();
-    *message = "the image could not be encoded";
-    return kCantWriteFileErr;
+  return s ? pngOf(s, opt.dpi, bytes, message) : e;
+}
+
+size_t pageIndexesMade() { return gPageIndexesMade; }
+
+ASErr encodePngPages(const Document& doc, const RenderOptions& opt, const PngPage& take, std::string* message) {
+  message->clear();
+  if (ASErr e = checkRequest(doc, opt, message)) return e;
+  std::vector<AIRealRect> pages;
+  for (const Artboard& ab : doc.artboards) pages.push_back(ab.rect);
+  if (pages.empty()) pages.push_back(areaOf(doc, opt));
+  // The art indexed by page once for all the pages, and each image decoded once: a
+  // page drawn on its own would walk the whole document again.
+  ImageCache images;
+  const PageIndex index(doc, opt, pages);
+  std::vector<std::string> notes;
+  std::string bytes;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    ASErr e = kNoErr;
+    std::string note;
+    cairo_surface_t* s = drawnSurface(opt, pages[i], index.art(i), images, &e, &note);
+    if (!s || (e = pngOf(s, opt.dpi, bytes, &note))) {
+      *message = note;
+      return e;
+    }
+    if (!note.empty()) notes.push_back(note);
+    if ((e = take(i, bytes, message))) return e;
+    if (opt.pageDone) opt.pageDone(i + 1, pages.size());
   }
+  *message = joinedNotes(notes);
   return kNoErr;
 }
 

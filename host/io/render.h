@@ -35,6 +35,14 @@ ASErr renderToImage(const Document& doc, const RenderOptions& opt, RenderedImage
 // The PNG file's bytes; the image carries its resolution (pHYs).
 ASErr encodePng(const Document& doc, const RenderOptions& opt, std::string& bytes, std::string* message);
 ASErr renderToPng(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message);
+// Each artboard as a PNG of its own, handed to `take` in order with its index (a status
+// from it stops the run); `opt.pageDone` is told of each page taken. The notes of all
+// the pages in `message`.
+using PngPage = std::function<ASErr(size_t page, const std::string& bytes, std::string* message)>;
+ASErr encodePngPages(const Document& doc, const RenderOptions& opt, const PngPage& take, std::string* message);
+// How many times a drawing has walked a document to index its art by page: once for a
+// drawing of any number of pages.
+size_t pageIndexesMade();
 // One page per artboard (a single page of the area or art when one is given).
 ASErr encodePdf(const Document& doc, const RenderOptions& opt, std::string& bytes, std::string* message);
 ASErr renderToPdf(const Document& doc, const std::string& path, const RenderOptions& opt, std::string* message);

@@ -1,13 +1,20 @@
 // Writing files through a temporary file and a rename; checks on input files.
 #include "host/io/safe_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "host/io/signal_cleanup.h"
 
@@ -48,13 +55,80 @@ bool finalTarget(const std::string& path, std::string* out, int* error) {
 // only instead of the whole file.
 constexpr size_t kWritebackStep = size_t(8) << 20;
 
-// The temporary file's name: ".NAME.XXXXXX", NAME cut (at a character's start) so that
-// the whole stays within a file name's 255 bytes, whatever the target's length.
+// The temporary file's name: ".NAME.PID.XXXXXX", NAME cut (at a character's start) so
+// that the whole stays within a file name's 255 bytes, whatever the target's length. The
+// writer's process id in the name tells a later run whether its owner still lives.
 std::string temporaryName(const std::string& name) {
-  constexpr size_t kRoom = 255 - 8;  // the dot before, ".XXXXXX" after
-  size_t n = std::min(name.size(), kRoom);
+  const std::string owner = "." + std::to_string(::getpid()) + ".XXXXXX";
+  const size_t room = 255 - 1 - owner.size();  // the dot before, the owner after
+  size_t n = std::min(name.size(), room);
   while (n > 0 && n < name.size() && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
-  return "." + name.substr(0, n) + ".XXXXXX";
+  return "." + name.substr(0, n) + owner;
+}
+
+// The owner's process id when `name` is one of temporaryName's, else 0.
+pid_t temporaryOwner(const char* name) {
+  const size_t len = std::strlen(name);
+  // ".N.P.XXXXXX": the random part, a dot, the digits and a dot before it, a name before those.
+  if (len < 11 || name[0] != '.' || name[len - 7] != '.') return 0;
+  for (size_t i = len - 6; i < len; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return 0;
+  size_t d = len - 7;
+  long pid = 0;
+  for (long scale = 1; d > 0 && std::isdigit(static_cast<unsigned char>(name[d - 1])) && scale <= 1000000000;
+       --d, scale *= 10)
+    pid += (name[d - 1] - '0') * scale;
+  if (d == len - 7 || d < 3 || name[d - 1] != '.' || pid <= 0 || pid > 0x3FFFFFFF) return 0;
+  return pid_t(pid);
+}
+
+// Whether a process that wrote a temporary file is gone: no process has its id, and the
+// file is not locked (its writer holds a lock while it lives, which also covers a writer
+// on another machine sharing the folder).
+bool ownerGone(pid_t owner, int fd) {
+  if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) return false;
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// Removes the temporary files that runs ended by SIGKILL or a power cut left in `folder`:
+// named as this writer names them, regular files of this user, with their owner gone.
+// Once a folder a process: a batch writes thousands of files into one.
+void removeStaleTemporaries(const std::string& folder) {
+  static std::mutex lock;
+  static std::set<std::string> done;
+  {
+    const std::lock_guard<std::mutex> held(lock);
+    if (!done.insert(folder).second) return;
+  }
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    const pid_t owner = temporaryOwner(e->d_name);
+    if (owner == 0) continue;
+    const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && ownerGone(owner, fd))
+      ::unlinkat(dirFd, e->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// Tests stop a run at the moment a file is about to be put in place: with
+// QUOX_WRITE_PAUSE_FIFO naming a FIFO, the writer of the file QUOX_WRITE_PAUSE_TARGET
+// waits there until the test has opened the FIFO for writing and closed it again.
+void pauseBeforePlacing(const std::string& path) {
+  const char* fifo = std::getenv("QUOX_WRITE_PAUSE_FIFO");
+  const char* target = std::getenv("QUOX_WRITE_PAUSE_TARGET");
+  if (!fifo || !*fifo || !target || path != target) return;
+  const int fd = ::open(fifo, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  char c;
+  for (ssize_t n; (n = ::read(fd, &c, 1)) != 0;)
+    if (n < 0 && errno != EINTR) break;
+  ::close(fd);
 }
 
 mode_t newFileMode() {
@@ -98,6 +172,7 @@ bool SafeFile::open(std::string* message) {
   const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   // A name no one else picks: mkstemp creates it exclusively and never follows a
   // link someone placed there.
+  removeStaleTemporaries(folderOf(target_));
   temp_ = folderOf(target_) + "/" + temporaryName(name);
   written_ = handedOver_ = 0;
   {
@@ -105,6 +180,8 @@ bool SafeFile::open(std::string* message) {
     fd_ = ::mkstemp(temp_.data());
     if (fd_ >= 0) watch_ = watchAtSignal(temp_, false);
   }
+  // Held until the file is closed: another run finds its owner alive by it.
+  if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
   if (fd_ < 0) {
     error = errno;
     temp_.clear();
@@ -145,6 +222,7 @@ bool SafeFile::write(const void* data, size_t size) {
 bool SafeFile::commit(std::string* message) {
   if (fd_ < 0) return failed(message, error_ ? error_ : EBADF);
   if (error_) return failed(message, error_);
+  pauseBeforePlacing(path_);
   if (::fsync(fd_) != 0) return failed(message, errno);
   const int fd = fd_;
   fd_ = -1;

@@ -45,24 +45,29 @@ void onEndingSignal(int sig) {
   errno = saved;
 }
 
+// A closed terminal (SIGHUP) and the quit key (SIGQUIT) end a run as SIGINT and SIGTERM do.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+sigset_t endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndingSignals) sigaddset(&set, sig);
+  return set;
+}
+
 }  // namespace
 
 void installSignalCleanup() {
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : kEndingSignals) {
     struct sigaction sa{};
     sa.sa_handler = onEndingSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaddset(&sa.sa_mask, SIGINT);
-    sigaddset(&sa.sa_mask, SIGTERM);
+    sa.sa_mask = endingSignals();
     ::sigaction(sig, &sa, nullptr);
   }
 }
 
 SignalsHeld::SignalsHeld() {
-  sigset_t held;
-  sigemptyset(&held);
-  sigaddset(&held, SIGINT);
-  sigaddset(&held, SIGTERM);
+  const sigset_t held = endingSignals();
   ::sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 

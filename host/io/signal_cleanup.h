@@ -1,5 +1,6 @@
-// Temporary files and folders that a program ended by SIGINT or SIGTERM must not leave
-// behind: a copy of standard input, a generated data file, a file half written.
+// Temporary files and folders that a program ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT
+// must not leave behind: a copy of standard input, a generated data file, a file half
+// written.
 #pragma once
 
 #include <signal.h>
@@ -9,11 +10,11 @@
 namespace quox::host {
 
 // Removes every watched path (files first, then folders), then ends the program as the
-// signal would have. Installed for SIGINT and SIGTERM; a command that stops gracefully
-// on SIGINT sets its own handler for that time and puts this one back.
+// signal would have. Installed for SIGINT, SIGTERM, SIGHUP and SIGQUIT; a command that
+// stops gracefully on SIGINT sets its own handler for that time and puts this one back.
 void installSignalCleanup();
 
-// Holds SIGINT and SIGTERM back while it lives: a temporary path is made and watched
+// Holds those signals back while it lives: a temporary path is made and watched
 // under it, so that a signal never comes between the two.
 class SignalsHeld {
  public:

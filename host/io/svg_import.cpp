@@ -686,8 +686,9 @@ struct Importer : PlainElements {
   // overflow is visible, as SVG draws them.
   void nestedViewport(pugi::xml_node n, pugi::xml_node box, const Inherited& s, const AIRealMatrix& m,
                       ArtObject* parent, int depth, const std::map<std::string, std::string>& props) {
-    const double x = std::strcmp(n.name(), "svg") == 0 ? attr(n, "x") : 0;
-    const double y = std::strcmp(n.name(), "svg") == 0 ? attr(n, "y") : 0;
+    const bool svg = std::strcmp(n.name(), "svg") == 0;  // a symbol's place is its clone's
+    const double x = svg && n.attribute("x") ? viewportLength(n.attribute("x"), s.viewportWidth) : 0;
+    const double y = svg && n.attribute("y") ? viewportLength(n.attribute("y"), s.viewportHeight) : 0;
     const double w = viewportLength(box.attribute("width") ? box.attribute("width") : n.attribute("width"), s.viewportWidth);
     const double h = viewportLength(box.attribute("height") ? box.attribute("height") : n.attribute("height"), s.viewportHeight);
     Inherited inner = s;

@@ -777,13 +777,17 @@ struct NativeReader : HostElements {
 
 }  // namespace
 
-ASErr readDocumentFromMemory(const std::string& text, const std::string& baseDir, std::unique_ptr<Document>* out,
-                             std::string* message) {
-  out->reset();
-  message->clear();
-  pugi::xml_document x;
-  unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_wconv_attribute;
-  pugi::xml_parse_result r = x.load_buffer(text.data(), text.size(), options);
+namespace {
+
+constexpr unsigned kParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_wconv_attribute;
+
+// The document of a parsed file.
+ASErr readParsed(const pugi::xml_document& x, const pugi::xml_parse_result& r, const std::string& baseDir,
+                 std::unique_ptr<Document>* out, std::string* message) {
+  if (r.status == pugi::status_out_of_memory) {  // memory, not bad XML
+    *message = std::string(kNoMemoryText) + " the document could not be read in the memory the process may use";
+    return kOutOfMemoryErr;
+  }
   if (!r) {
     *message = std::string("the file is not well-formed XML: ") + r.description() + " at byte " +
                std::to_string(r.offset);
@@ -820,6 +824,26 @@ ASErr readDocumentFromMemory(const std::string& text, const std::string& baseDir
   for (auto& l : doc->layers) l->group->alive = true;
   *out = std::move(doc);
   return kNoErr;
+}
+
+}  // namespace
+
+ASErr readDocumentFromMemory(const std::string& text, const std::string& baseDir, std::unique_ptr<Document>* out,
+                             std::string* message) {
+  out->reset();
+  message->clear();
+  pugi::xml_document x;
+  const pugi::xml_parse_result r = x.load_buffer(text.data(), text.size(), kParseOptions);
+  return readParsed(x, r, baseDir, out, message);
+}
+
+ASErr readDocumentInPlace(std::vector<unsigned char>& bytes, const std::string& baseDir,
+                          std::unique_ptr<Document>* out, std::string* message) {
+  out->reset();
+  message->clear();
+  pugi::xml_document x;
+  const pugi::xml_parse_result r = x.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions);
+  return readParsed(x, r, baseDir, out, message);
 }
 
 }  // namespace quox::host

@@ -41,8 +41,16 @@ struct Caches {
   std::vector<Cache> ring;
   size_t next = 0;
 };
+// Made at the first layout (it outlives every story, also at exit); a story freed before
+// any layout was made finds none and makes none, as a destructor may not allocate: a
+// document dropped because memory ran out while it was read must be freed without more.
+Caches*& madeCaches() {
+  static Caches* c = nullptr;
+  return c;
+}
 Caches& caches() {
-  static auto* c = new Caches;  // outlives every story, also at exit
+  Caches*& c = madeCaches();
+  if (!c) c = new Caches;
   return *c;
 }
 
@@ -58,9 +66,9 @@ void trimRoom(Cache& c) {
 
 // The story's entry, if the cache still holds it.
 Cache* keptEntry(const Story& story) {
-  Caches& all = caches();
-  if (story.layoutEntry >= all.ring.size() || all.ring[story.layoutEntry].story != &story) return nullptr;
-  return &all.ring[story.layoutEntry];
+  Caches* all = madeCaches();
+  if (!all || story.layoutEntry >= all->ring.size() || all->ring[story.layoutEntry].story != &story) return nullptr;
+  return &all->ring[story.layoutEntry];
 }
 
 Cache& cacheOf(Story& story) {

@@ -99,15 +99,34 @@ void replaceNumInFileName(std::string& name, int64_t number) {
   if (name.size() > kMaxFileNameBytes) name = cutUTF8Bytes(name, kMaxFileNameBytes);
 }
 
+// The UTF-8 length of the bidirectional control at `at`, else 0.
+size_t bidiControlBytes(std::string_view s, size_t at) {
+  const auto b = [&](size_t k) { return at + k < s.size() ? static_cast<unsigned char>(s[at + k]) : 0u; };
+  if (b(0) == 0xD8 && b(1) == 0x9C) return 2;  // U+061C
+  if (b(0) != 0xE2) return 0;
+  if (b(1) == 0x80 && (b(2) == 0x8E || b(2) == 0x8F || (b(2) >= 0xAA && b(2) <= 0xAE))) return 3;
+  if (b(1) == 0x81 && b(2) >= 0xA6 && b(2) <= 0xA9) return 3;
+  return 0;
+}
+
 bool replaceInvalidCharsForFileName(std::string& name) {
   bool replaced = false;
-  for (char& c : name) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    const char c = name[i];
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F || (u < 0x80 && std::strchr(kInvalidChars, c))) {
-      c = '-';
+    const size_t bidi = bidiControlBytes(name, i);
+    if (bidi > 0 || u < 0x20 || u == 0x7F || (u < 0x80 && std::strchr(kInvalidChars, c))) {
+      out += '-';
       replaced = true;
+      i += bidi > 0 ? bidi : 1;
+    } else {
+      out += c;
+      ++i;
     }
   }
+  name = std::move(out);
   return replaced;
 }
 

@@ -34,8 +34,10 @@ struct FileNameBufferArray {
 // Sheet with 7 gives 7Sheet. At most 255 bytes.
 void replaceNumInFileName(std::string& name, int64_t number);
 
-// Replaces the nine characters " * / : < > ? \ | and the control characters by '-';
-// bytes of multi-byte characters are not touched. True when something was replaced.
+// Replaces the nine characters " * / : < > ? \ | and the control characters by '-', and
+// so each bidirectional control (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to
+// U+2069), which would show the name in another order than its bytes; other bytes of
+// multi-byte characters are not touched. True when something was replaced.
 bool replaceInvalidCharsForFileName(std::string& name);
 
 // AUX, CON, NUL, PRN, COM0..COM9 and LPT0..LPT9 in any case.

@@ -12,6 +12,7 @@
 #include "foundation/art_tags.h"
 #include "foundation/charset.h"
 #include "foundation/check_digits.h"
+#include "foundation/data_report.h"
 #include "foundation/placement.h"
 #include "foundation/pstring.h"
 #include "foundation/sjis_convert.h"
@@ -532,11 +533,16 @@ std::pair<double, double> naturalFrame(AIArtHandle templ, int16_t code, const vo
 }  // namespace
 
 ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string* fieldText, double x, double y,
-                     int16_t code) {
+                     int16_t code, std::string* why) {
+  if (why) why->clear();
   if (!fieldText) return -1;
   const SymbologyKind* kind = symbologyByCode(code);
   const MergeEntry* entry = mergeEntry(code);
-  if (!kind || !entry) return -1;  // no way to put data into this kind: the cell stays without it
+  if (!kind || !entry) {
+    // No way to put data into this kind: the cell stays without it.
+    if (why) *why = "the data merge cannot fill this kind";
+    return -1;
+  }
   ParamsBlock params;
   ASErr err = templateParams(templ, code, &params.block);
   if (err == kTagNotFoundErr) return kBarcodeKindChangedErr;
@@ -558,8 +564,12 @@ ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string*
   }
   entry->setArt(params.block, templ);
   enterMergeData(code, params.block, *fieldText);
+  clearDataReport();
   const MadeCode composed = kind->ops.makeupCode(params.block);
-  if (!composed) return -1;
+  if (!composed) {
+    if (why) *why = lastDataReport().refusal;
+    return -1;
+  }
   // No group left from an earlier run is replaced.
   if (g) g->replaceBCArt = g->liveBCArt = nullptr;
   const MadeGroup made = genBarcodeOnMergeArt(*kind, code, params.block, composed, m);

@@ -36,9 +36,10 @@ bool enterMergeData(int16_t code, void* record, const std::string& text);
 // A new barcode of the template's kind and look with fieldText as data, at the
 // location object's place and angle moved by x right and y down. 0 made (the new
 // group is g->liveBCArt), -1 no field text or data the kind cannot encode,
-// 'dBtG' when the template lacks its kind's tags, else the error.
+// 'dBtG' when the template lacks its kind's tags, else the error. On -1, `why` (when
+// given) gets the rule the kind's data check found broken, as far as it said one.
 ASErr replaceBarcode(AIArtHandle templ, AIArtHandle location, const std::string* fieldText, double x, double y,
-                     int16_t code);
+                     int16_t code, std::string* why = nullptr);
 
 // For the length of a run: the records replaceBarcode read from template barcodes'
 // tags, kept by template and kind, so that each record's barcode starts from a copy

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/art_tags.h"
 #include "foundation/quox_globals.h"
@@ -66,6 +68,44 @@ bool templateBounds(AIRealRect& bounds) {
   return any;
 }
 
+// Where the template's copies fall against the artboard: a copy moved by a cell's
+// offset lies on it, outside it, or across its edge (a hair's breadth over, a
+// rounding of the pitches, is on it).
+struct CellPlacing {
+  AIRealRect templ, board;
+  static constexpr double kSlack = 0.01;
+  // Rows go down the page: a cell's y offset counts downwards.
+  bool fitsAcross(double dx) const {
+    return templ.left + dx >= board.left - kSlack && templ.right + dx <= board.right + kSlack;
+  }
+  bool fitsDown(double dy) const {
+    return templ.top - dy <= board.top + kSlack && templ.bottom - dy >= board.bottom - kSlack;
+  }
+  bool outside(const CellOffset& o) const {
+    return templ.right + o.x <= board.left || templ.left + o.x >= board.right || templ.bottom - o.y >= board.top ||
+           templ.top - o.y <= board.bottom;
+  }
+  // The columns and rows of cells the artboard holds whole: for one block of cells,
+  // as many as fit going the arrangement's way from the template; with blocks, the
+  // columns and rows of the arrangement's own cells that fit.
+  void countFitting(const ArrangementGeometry& geo, int64_t& columns, int64_t& rows) const {
+    columns = rows = 0;
+    if (geo.blockColumns == 1 && geo.blockRows == 1) {
+      const double dirX = cellOffset_Lay(geo, cellCount_Lay(geo) - 1).x < 0 ? -1 : 1;
+      while (columns < kMaxColumnsOrRows && fitsAcross(dirX * double(columns) * geo.pitchX)) ++columns;
+      while (rows < kMaxColumnsOrRows && fitsDown(double(rows) * geo.pitchY)) ++rows;
+      return;
+    }
+    std::vector<double> xs, ys;
+    for (int64_t k = 0; k < cellCount_Lay(geo); ++k) {
+      const CellOffset o = cellOffset_Lay(geo, k);
+      if (fitsAcross(o.x) && std::find(xs.begin(), xs.end(), o.x) == xs.end()) xs.push_back(o.x);
+      if (fitsDown(o.y) && std::find(ys.begin(), ys.end(), o.y) == ys.end()) ys.push_back(o.y);
+    }
+    columns = int64_t(xs.size()), rows = int64_t(ys.size());
+  }
+};
+
 // Objects of the document carrying the assignment key.
 int64_t countAssigned(const char* key) {
   AIMatchingArtSpec wanted{kAnyArt, 0, 0};
@@ -105,13 +145,58 @@ int64_t recordsOfRun(const MergeRequest& r) {
   return std::max<int64_t>(1, last - std::max<int64_t>(1, r.start) + 1);
 }
 
-// A NUL byte anywhere in the file would cut a field short when its record is read.
-bool holdsNul(const std::string& path) {
+// UTF-16 text, by its byte-order mark or by the NUL bytes that ASCII characters have in
+// every other byte of it: the iconv name to convert it from, else "".
+std::string utf16Form(const char* b, size_t n) {
+  if (n >= 2 && b[0] == '\xFF' && b[1] == '\xFE') return "UTF-16";
+  if (n >= 2 && b[0] == '\xFE' && b[1] == '\xFF') return "UTF-16";
+  size_t even = 0, odd = 0;
+  const size_t pairs = std::min<size_t>(n, 512) / 2;
+  for (size_t i = 0; i < pairs; ++i) {
+    even += b[2 * i] == 0;
+    odd += b[2 * i + 1] == 0;
+  }
+  // Most characters of a data file are ASCII: their high bytes are NUL, their low ones not.
+  if (pairs >= 2 && odd * 2 > pairs && even == 0) return "UTF-16LE";
+  if (pairs >= 2 && even * 2 > pairs && odd == 0) return "UTF-16BE";
+  return "";
+}
+
+// A NUL byte anywhere in the file would cut a field short when its record is read. The
+// scan stops at the first one, before the file's other scans: a large file is refused
+// at once. `utf16` tells a UTF-16 file apart.
+bool holdsNul(const std::string& path, std::string& utf16) {
   std::ifstream in(path, std::ios::binary);
-  char chunk[65536];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-    if (std::memchr(chunk, 0, size_t(in.gcount()))) return true;
+  std::vector<char> chunk(size_t(1) << 20);
+  for (bool first = true; in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0; first = false) {
+    const size_t n = size_t(in.gcount());
+    if (first) utf16 = utf16Form(chunk.data(), n);
+    if (!utf16.empty() || std::memchr(chunk.data(), 0, n)) return true;
+  }
   return false;
+}
+
+// The empty lines among records first..last of the data file into `out`: a record is
+// a line, so each makes a cell with no field, which the user is told of by number.
+void findBlankRecords(const std::string& path, bool bom, int64_t first, int64_t last, MergeResult& out) {
+  out.blankRecords.clear();
+  out.blankRecordCount = 0;
+  DataFileReader file;
+  if (last < first || file.open(path) != kNoErr) return;
+  file.skipBOM(bom);
+  for (int64_t record = 1; record <= last; ++record) {
+    int c = file.get();
+    if (c == DataFileReader::kEnd) break;
+    const bool empty = c == '\r' || c == '\n';
+    if (!empty) {
+      file.skipToLineEnd();
+      if ((c = file.get()) == DataFileReader::kEnd) break;
+    }
+    if (empty && record >= first && out.blankRecordCount++ < int64_t(MergeResult::kMaxBlankRecordsNamed))
+      out.blankRecords.push_back(record);
+    // CR LF is one line end.
+    if (c == '\r' && file.probe() != DataFileReader::kEnd && file.get() != '\n') file.unget();
+  }
 }
 
 int32_t artboardCount() {
@@ -293,6 +378,7 @@ void runSerial(const MergeRequest& r, MergeResult& out) {
 
 void addSkips(MergeResult& out, const FillReport& report) {
   out.barcodesRefused += report.barcodesRefused;
+  out.skipNotes.insert(out.skipNotes.end(), report.barcodeNotes.begin(), report.barcodeNotes.end());
   out.imagesMissing += int64_t(report.imagesMissing.size());
   for (const std::string& name : report.imagesMissing)
     out.skipNotes.push_back("image " + name + " " + imageFileProblem(name, g->dataFilePath));
@@ -446,23 +532,26 @@ bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, MergeResult& out)
   if (!templateBounds(templ) || sAIArtboard->GetArtboardProperties(0, &board) != kNoErr ||
       setupArrangement_Lay(lay, false, geo) != kNoErr)
     return true;
+  const CellPlacing placing{templ, board.rect};
   // The cells the run fills on a page; every page lies on its artboard as the first does.
   const int64_t cells = std::min(cellCount_Lay(geo), std::max<int64_t>(1, records));
-  int64_t outside = 0;
+  int64_t outside = 0, crossing = 0;
   for (int64_t k = 0; k < cells; ++k) {
     const CellOffset o = cellOffset_Lay(geo, k);
-    // Rows go down the page: a cell's y offset counts downwards.
-    const AIRealRect c{templ.left + o.x, templ.top - o.y, templ.right + o.x, templ.bottom - o.y};
-    if (c.right <= board.rect.left || c.left >= board.rect.right || c.bottom >= board.rect.top ||
-        c.top <= board.rect.bottom)
-      ++outside;
+    if (placing.outside(o)) ++outside;
+    else if (!placing.fitsAcross(o.x) || !placing.fitsDown(o.y)) ++crossing;
   }
-  if (outside == 0) return true;
-  out.status = kCellsOffArtboardErr;
+  if (outside == 0 && crossing == 0) return true;
   out.cellsOutside = outside;
+  out.cellsCrossing = crossing;
   out.cellsOnPage = cells;
   out.boardWidth = board.rect.right - board.rect.left;
   out.boardHeight = board.rect.top - board.rect.bottom;
+  out.cellWidth = lay.hrzUSize;
+  out.cellHeight = lay.vrtUSize;
+  placing.countFitting(geo, out.columnsFit, out.rowsFit);
+  if (outside == 0) return true;
+  out.status = kCellsOffArtboardErr;
   return false;
 }
 
@@ -494,14 +583,16 @@ ASErr prepareMergeData(const MergeRequest& r, MergeResult& out) {
   // Line ends after the last record, when they end the data, make no empty records:
   // the run stops there.
   int64_t last = 0;
-  return readRecordCount_1toEnd(*g, r.trailingLineEndsEndData, &last);
+  const ASErr counted = readRecordCount_1toEnd(*g, r.trailingLineEndsEndData, &last);
+  if (!counted && r.mode == MergeMode::Layout)
+    findBlankRecords(r.dataPath, bom, std::max<int64_t>(1, r.start), r.stop > 0 ? std::min(last, r.stop) : last, out);
+  return counted;
 }
 
 bool checkMergeRequest(const MergeRequest& r, MergeResult& out) {
   const _Params_Lay_ lay = layoutOf(r, false);
   if (!cellsWithinBound(lay, out)) return false;
-  out.status = prepareMergeData(r, out);
-  if (!out.status && holdsNul(r.dataPath)) out.status = kDataNulErr;
+  out.status = holdsNul(r.dataPath, out.dataUTF16) ? kDataNulErr : prepareMergeData(r, out);
   if (out.status) return false;
   if (!r.cellsOnArtboardOnly) return true;
   if (wholeDocument(r)) selectTemplate();

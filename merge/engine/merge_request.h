@@ -85,7 +85,7 @@ struct MergeRequest {
   bool noFit = false;
   ArrangementRequest arrangement;
   // The output shows the artboard alone (the files the command writes): cells that
-  // would lie wholly outside it are refused (`checkMergeRequest`). A page leaves the
+  // would lie wholly outside it are refused, those across its edge told (`checkMergeRequest`). A page leaves the
   // document open, where they can be seen and moved.
   bool cellsOnArtboardOnly = true;
   int maxPages = 0;  // 0: as many as the data needs
@@ -134,11 +134,22 @@ struct MergeResult {
   std::vector<std::string> skipNotes;
   // kTooManyCellsErr: the cells asked for on a page.
   int64_t cellsOnPage = 0;
-  // kCellsOffArtboardErr: the cells of a page outside the artboard, and its size.
-  int64_t cellsOutside = 0;
-  double boardWidth = 0, boardHeight = 0;
+  // kCellsOffArtboardErr: the cells of a page wholly outside the artboard and those
+  // crossing its edge, the artboard's size and the cells', and how many columns and
+  // rows of cells the artboard holds whole.
+  int64_t cellsOutside = 0, cellsCrossing = 0;
+  double boardWidth = 0, boardHeight = 0, cellWidth = 0, cellHeight = 0;
+  int64_t columnsFit = 0, rowsFit = 0;
   // kDataMixedEncodingErr: where the data file changes its encoding.
   MixedEncoding mixedEncoding;
+  // kDataNulErr: the data file is UTF-16 text, read by iconv under this name ("" when not).
+  std::string dataUTF16;
+  // The empty lines among the records a layout run covers: each is a record whose
+  // fields are all empty, laid out as any other (the first kMaxBlankRecordsNamed; the
+  // count has them all).
+  static constexpr size_t kMaxBlankRecordsNamed = 20;
+  std::vector<int64_t> blankRecords;
+  int64_t blankRecordCount = 0;
   // The request was refused before the run, for what the mode needs: no object with
   // its assignment ('!nNo'), no object of the names (kObjectChoiceErr), a free import's
   // record or field below 1 (kBadParameterErr), the serial data file not written.
@@ -160,8 +171,10 @@ bool checkMergeRequest(const MergeRequest& r, MergeResult& out);
 _Params_Lay_ arrangementFor(const ArrangementRequest& r, bool serial);
 // Whether the cells of a page that `records` records fill lie on the artboard (at
 // least in part). Every output shows the artboard only (PDF and PNG pages, print
-// jobs, and an SVG viewer, whose view is the first artboard), so when some do not,
-// the run is refused: false with kCellsOffArtboardErr and the counts in `out`.
+// jobs, and an SVG viewer, whose view is the first artboard), so a label outside it
+// is lost: the run is refused, false with kCellsOffArtboardErr. Cells outside it or
+// across its edge (a label the page cuts) are counted in `out` with the sizes and what
+// fits, for the user to be told.
 bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, MergeResult& out);
 // False with kTooManyCellsErr when the arrangement puts more than kMaxCellsPerPage
 // cells on a page.

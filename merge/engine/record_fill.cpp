@@ -7,6 +7,7 @@
 
 #include "foundation/art_tags.h"
 #include "foundation/sjis_convert.h"
+#include "foundation/symbology_table.h"
 #include "host/sdk/AIDocument.h"
 #include "host/sdk/AIText.h"
 #include "host/sdk/DocumentSuites.h"
@@ -243,10 +244,12 @@ ASErr fillBarcode(FillContext& c, AIArtHandle group, const ArtInfo& e, const Pla
     long n = e.layoutSpec.opt.locOffset;
     if (ASErr err = searchNthChildren(&location, &n)) return err;
     if (location) {
-      const ASErr r = topLevel ? replaceBarcode(group, location, &f.text, p.dx, p.dy, e.layoutSpec.opt.barcodeKind)
-                               : replaceBarcode(group, location, &f.text, 0, 0, e.layoutSpec.opt.barcodeKind);
+      const int16_t kind = e.layoutSpec.opt.barcodeKind;
+      std::string why;
+      const ASErr r = topLevel ? replaceBarcode(group, location, &f.text, p.dx, p.dy, kind, &why)
+                               : replaceBarcode(group, location, &f.text, 0, 0, kind, &why);
       if (r != kNoErr && r != -1) return r;
-      if (r == -1) ++gFillSkips.barcodesRefused;
+      if (r == -1) gFillSkips.barcodeRefused(c.record, e.layoutSpec.fieldNum, kind, why);
       if (r == kNoErr && g) made = g->liveBCArt;
     }
   }
@@ -264,6 +267,17 @@ FillSkips gFillSkips;
 void FillSkips::imageMissing(int64_t record, const std::string& name, const std::string& dataFilePath) {
   ++imagesMissing;
   if (images.size() < kMaxImageNotes) images.push_back({record, name, imageFileProblem(name, dataFilePath)});
+}
+
+void FillSkips::barcodeRefused(int64_t record, int field, int16_t code, const std::string& why) {
+  ++barcodesRefused;
+  note(record, barcodeSkipLine(field, code, why));
+}
+
+std::string barcodeSkipLine(int field, int16_t code, const std::string& why) {
+  const SymbologyKind* kind = symbologyByCode(code);
+  return "field " + std::to_string(field) + ": the " + (kind ? std::string(kind->cliName) + " " : std::string()) +
+         "barcode was left out: " + (why.empty() ? "the kind refused the data" : why);
 }
 
 void FillSkips::fieldBad(int64_t record, int field, const std::string& dataFilePath, ai_int32 encoding) {

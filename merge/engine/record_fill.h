@@ -35,7 +35,10 @@ struct FillContext {
 // What the fills of a run could not make, counted for the user's summary: data a
 // barcode's kind refused, image files that were missing or refused.
 struct FillSkips {
+  // Barcodes left out of their cells, each told with its record, field, kind and the
+  // kind's reason (in `fieldNotes`).
   int64_t barcodesRefused = 0;
+  void barcodeRefused(int64_t record, int field, int16_t code, const std::string& why);
   int64_t imagesMissing = 0;
   // Each missing image with its record, the name its field gave and why (the first
   // kMaxImageNotes of a run; the count above has them all).
@@ -66,6 +69,10 @@ struct FillSkips {
   void note(int64_t record, const std::string& line);
 };
 extern FillSkips gFillSkips;
+
+// The line telling a barcode left out of its cell: its field, kind and the reason the
+// kind's data check gave ("" when it gave none).
+std::string barcodeSkipLine(int field, int16_t code, const std::string& why);
 
 // Copies (when `copy`) and fills the template at list[index]; index ends on the
 // last entry consumed. 0, '!GsL', errors of barcode regeneration or the host.

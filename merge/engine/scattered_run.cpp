@@ -178,18 +178,19 @@ ASErr fillBarcodeEntry(Entries& e, int32_t i, const std::string& field, FillRepo
   const ArtInfo& a = e.info[size_t(i)];
   if (a.layoutSpec.objKind != kObjBarcode) return kNoErr;
   if (a.layoutSpec.opt.locOffset == kNoLocation) return kGroupPartErr;
-  if (field.empty()) {
+  const auto refused = [&](const std::string& why) {
     ++rep.barcodesRefused;
+    rep.barcodeNotes.push_back("record " + std::to_string(a.layoutSpec.recNum) + ": " +
+                               barcodeSkipLine(a.layoutSpec.fieldNum, a.layoutSpec.opt.barcodeKind, why));
     return kNoErr;
-  }
+  };
+  if (field.empty()) return refused("the field is empty");
   AIArtHandle group = e.sel.items()[i];
   const int32_t loc = i + a.layoutSpec.opt.locOffset;
   if (loc >= e.sel.count) return kGroupPartErr;
-  const ASErr err = replaceBarcode(group, e.sel.items()[loc], &field, 0, 0, a.layoutSpec.opt.barcodeKind);
-  if (err == -1) {
-    ++rep.barcodesRefused;
-    return kNoErr;
-  }
+  std::string why;
+  const ASErr err = replaceBarcode(group, e.sel.items()[loc], &field, 0, 0, a.layoutSpec.opt.barcodeKind, &why);
+  if (err == -1) return refused(why);
   if (err) return err;
   ++rep.filled;
   AIArtHandle parent = nullptr;

@@ -35,6 +35,7 @@ ASErr seekPageField_One(const std::string& path, const LayoutSpec& assignSpec, s
 struct FillReport {
   int64_t filled = 0;
   int64_t barcodesRefused = 0;  // data the kind could not encode, or an empty field
+  std::vector<std::string> barcodeNotes;  // a line each: record, field, kind and reason
   std::vector<std::string> imagesMissing;
 };
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "foundation/check_digits.h"
-#include "symbologies/common/ulonglong.h"
 
 namespace quox {
 
@@ -25,10 +24,34 @@ constexpr int FinderElementsWidths[9][5] = {{3, 8, 2, 1, 1}, {3, 5, 5, 1, 1}, {3
                                             {3, 1, 9, 1, 1}, {2, 7, 4, 1, 1}, {2, 5, 6, 1, 1},
                                             {2, 3, 8, 1, 1}, {1, 5, 7, 1, 1}, {1, 3, 9, 1, 1}};
 
+// Every character's widths, looked up (the sizes: the groups' combinations).
+constexpr auto kOutsideWidths = makeRSSHalfWidths<161 + 80 + 31 + 10 + 1 + 1 + 10 + 34 + 70 + 126>(OutsideDataChars, 1, 0);
+constexpr auto kInsideWidths = makeRSSHalfWidths<4 + 20 + 48 + 81 + 84 + 35 + 10 + 1>(InsideDataChars, 0, 1);
+
 // Eight widths of one data character in the order odd 1, even 1, odd 2, ...
 void characterWidths(int value, bool outside, int out[8]) {
+  if (outside ? tableCharacterWidths(kOutsideWidths, OutsideDataChars, value, false, out)
+              : tableCharacterWidths(kInsideWidths, InsideDataChars, value, true, out))
+    return;
+  // Outside every group: the routine decides.
   if (outside) groupCharacterWidths(OutsideDataChars, 5, value, 4, false, 1, 0, out);
   else groupCharacterWidths(InsideDataChars, 4, value, 4, true, 0, 1, out);
+}
+
+// Weights 3^(8c + e) mod 79 of the checksum (ISO/IEC 24724 table 6), c the character.
+struct ChecksumWeights {
+  int w[32] = {};
+  constexpr ChecksumWeights() {
+    for (int k = 0, weight = 1; k < 32; ++k, weight = weight * 3 % 79) w[k] = weight;
+  }
+};
+constexpr ChecksumWeights kChecksumWeights;
+
+// The value of the decimal digits text[from, to).
+uint64_t digitsValue(const std::string& text, size_t from, size_t to) {
+  uint64_t v = 0;
+  for (size_t i = from; i < to; ++i) v = v * 10 + uint64_t(text[i] - '0');
+  return v;
 }
 
 bool allDigits(const std::string& s) {
@@ -57,66 +80,62 @@ bool checkRSS14Data(std::string& data, RSSCheckOutput& out) {
     out.report.refuse(data.empty() ? "no data" : "too long: the data field holds " + std::to_string(kRSSMaxDataLen) + " bytes");
     return false;
   }
-  std::string work = data;
-  std::string gtin;
-  size_t lastDigit = 0;
+  // The first two digits always become the identifier 01; the GTIN follows. Where they
+  // stand is noted, and the data changed in place once they are found good.
+  char gtin[14] = {};
+  size_t gtinLength = 0, first = 0, second = 0, lastDigit = 0;
   int digitCount = 0;
-  for (size_t i = 0; i < work.size(); ++i) {
-    if (work[i] < '0' || work[i] > '9') continue;
-    // The first two digits always become the identifier 01.
-    if (digitCount == 0) work[i] = '0';
-    else if (digitCount == 1) work[i] = '1';
-    else gtin += work[i];
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (data[i] < '0' || data[i] > '9') continue;
+    if (digitCount == 0) first = i;
+    else if (digitCount == 1) second = i;
+    else if (gtinLength++ < 14) gtin[gtinLength - 1] = data[i];
     ++digitCount;
     lastDigit = i;
   }
-  if (gtin.size() != 13 && gtin.size() != 14) {
+  if (gtinLength != 13 && gtinLength != 14) {
     out.report.refuse("wrong length: GS1 DataBar takes (01) and a GTIN of 13 digits, or 14 with its check digit; the data has " +
-                      std::to_string(gtin.size()) + " digits after the identifier");
+                      std::to_string(gtinLength) + " digits after the identifier");
     return false;
   }
   unsigned char text[14] = {13};
-  std::copy_n(gtin.begin(), 13, text + 1);
+  std::copy_n(gtin, 13, text + 1);
   unsigned char cd = 0;
   if (!calcCD_Mod10(text, 3, false, &cd)) return false;
-  if (gtin.size() == 14) {
-    work[lastDigit] = static_cast<char>(cd);  // a wrong check digit is corrected
-  } else {
-    if (work.size() + 1 > kRSSMaxDataLen) return false;
-    work += static_cast<char>(cd);
-  }
-  // What the rules above changed in the data, said as the other GS1 kinds say it.
+  if (gtinLength == 13 && data.size() + 1 > kRSSMaxDataLen) return false;
+  // What the rules change in the data, said as the other GS1 kinds say it.
   if (const size_t at = data.find_first_of("0123456789"); at != std::string::npos && at + 1 < data.size() &&
       data.compare(at, 2, "01") != 0)
     out.report.change("the identifier (" + data.substr(at, 2) + ") became (01): GS1 DataBar carries (01) only");
-  if (gtin.size() == 14 && static_cast<unsigned char>(gtin.back()) != cd)
-    out.report.change(std::string("check digit corrected: the GTIN of (01) ends in ") + gtin.back() +
+  if (gtinLength == 14 && static_cast<unsigned char>(gtin[13]) != cd)
+    out.report.change(std::string("check digit corrected: the GTIN of (01) ends in ") + gtin[13] +
                       ", its check digit is " + static_cast<char>(cd));
-  noteLeftOut(out.report, data, [](unsigned char c) { return isDigitByte(c) || c == '(' || c == ')'; }, "digits only");
-  data = work;
-  out.typedDataStr = work;
-  out.composedCodeStr = gtin.substr(0, 13);
-  out.cdText = std::string(1, static_cast<char>(cd));
+  const auto kept = [](unsigned char c) { return isDigitByte(c) || c == '(' || c == ')'; };
+  if (!std::all_of(data.begin(), data.end(), kept)) noteLeftOut(out.report, data, kept, "digits only");
+  data[first] = '0';
+  data[second] = '1';
+  if (gtinLength == 14) data[lastDigit] = static_cast<char>(cd);  // a wrong check digit is corrected
+  else data += static_cast<char>(cd);
+  out.typedDataStr = data;
+  out.composedCodeStr.assign(gtin, 13);
+  out.cdText.assign(1, static_cast<char>(cd));
   return true;
 }
 
 bool getDataElementWidths(const std::string& composedCode, int widths[50], int& count, bool stacked,
                           bool linkage, bool& finderThree) {
   if (composedCode.size() != 13 || !allDigits(composedCode)) return false;
-  // linkage digit + 13 digits as {first 6, last 8}
-  ULongLong value{static_cast<uint64_t>((linkage ? 1 : 0) * 100000 + std::stoul(composedCode.substr(0, 5))),
-                  std::stoull(composedCode.substr(5))};
-  const int right = static_cast<int>(div_longlong(value, 4537077));
-  const int left = static_cast<int>(value.low);
+  // The linkage digit and the 13 digits as one number, below 2 x 10^13.
+  const uint64_t value = (linkage ? 10000000000000ull : 0) + digitsValue(composedCode, 0, 13);
+  const int left = static_cast<int>(value / 4537077), right = static_cast<int>(value % 4537077);
   const int values[4] = {left / 1597, left % 1597, right / 1597, right % 1597};
 
   int chars[4][8];
   for (int c = 0; c < 4; ++c) characterWidths(values[c], c % 2 == 0, chars[c]);
 
-  // Weights 3^(8c + e) mod 79 (ISO/IEC 24724 table 6).
-  int checksum = 0, weight = 1;
+  int checksum = 0;
   for (int c = 0; c < 4; ++c)
-    for (int e = 0; e < 8; ++e, weight = weight * 3 % 79) checksum += chars[c][e] * weight;
+    for (int e = 0; e < 8; ++e) checksum += chars[c][e] * kChecksumWeights.w[8 * c + e];
   checksum %= 79;
   if (checksum >= 8) ++checksum;
   if (checksum >= 72) ++checksum;

@@ -36,52 +36,15 @@ constexpr int FinderPatternSeq[12][11] = {{},
                                           {1, 2, 3, 4, 5, 6, 7, 10, 11, 12},
                                           {1, 2, 3, 4, 5, 8, 7, 10, 9, 12, 11}};
 
-// The four odd and the four even widths of every value of each character group,
-// worked out when the program is compiled: a character's widths are two look-ups
-// instead of the width routine's combinatorial search at every encoding.
-constexpr int kHalfEntries = 87 + 52 + 30 + 10 + 1 + 4 + 20 + 52 + 104 + 204;
-
-struct HalfWidthTables {
-  uint8_t widths[kHalfEntries][4] = {};
-  int oddAt[5] = {}, evenAt[5] = {};
-};
-
-constexpr HalfWidthTables makeHalfWidthTables() {
-  HalfWidthTables t;
-  int k = 0;
-  for (int g = 0; g < 5; ++g) {
-    const RSSCharGroup& grp = DataCharChars[g];
-    for (int odd = 1; odd >= 0; --odd) {
-      (odd ? t.oddAt : t.evenAt)[g] = k;
-      const int count = odd ? grp.oddCombinations : grp.evenCombinations;
-      for (int v = 0; v < count; ++v, ++k) {
-        int w[4] = {};
-        getRSSWidths(w, v, odd ? grp.oddModules : grp.evenModules, 4, odd ? grp.widestOdd : grp.widestEven, odd ? 0 : 1);
-        for (int i = 0; i < 4; ++i) t.widths[k][i] = uint8_t(w[i]);
-      }
-    }
-  }
-  return t;
-}
-
-constexpr HalfWidthTables kHalfWidths = makeHalfWidthTables();
+// Every character's widths, looked up (kHalfEntries: the groups' combinations).
+constexpr size_t kHalfEntries = 87 + 52 + 30 + 10 + 1 + 4 + 20 + 52 + 104 + 204;
+constexpr auto kHalfWidths = makeRSSHalfWidths<kHalfEntries>(DataCharChars, 0, 1);
 
 // Eight widths in the order odd 1, even 1, odd 2, ...
 void characterWidths(int value, int out[8]) {
-  if (value < 0 || value > 4191) {  // outside every group: the routine decides
+  // Outside every group: the routine decides.
+  if (!tableCharacterWidths(kHalfWidths, DataCharChars, value, false, out))
     groupCharacterWidths(DataCharChars, 5, value, 4, false, 0, 1, out);
-    return;
-  }
-  int g = 0;
-  while (g + 1 < 5 && value >= DataCharChars[g + 1].start) ++g;
-  const RSSCharGroup& grp = DataCharChars[g];
-  const int v = value - grp.start;
-  const uint8_t* odd = kHalfWidths.widths[kHalfWidths.oddAt[g] + v / grp.evenCombinations];
-  const uint8_t* even = kHalfWidths.widths[kHalfWidths.evenAt[g] + v % grp.evenCombinations];
-  for (int i = 0; i < 4; ++i) {
-    out[2 * i] = odd[i];
-    out[2 * i + 1] = even[i];
-  }
 }
 
 // 3^(8 row + j) mod 211: the check character's weights, by finder row.

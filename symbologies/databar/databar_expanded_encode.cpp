@@ -407,6 +407,12 @@ bool prepareGS1Text(std::string& data, const std::string& exceptChars, bool fixC
                     uint8_t& flag, DataReport* report) {
   DataReport unused;
   DataReport& said = report ? *report : unused;
+  // DEL is this walk's own mark of FNC1: typed, it would vanish as one, where every other
+  // control character is refused.
+  if (data.find(kFNC1) != std::string::npos && exceptChars.find(kFNC1) == std::string::npos) {
+    said.refuse("character not allowed in GS1 data: <DEL>");
+    return false;
+  }
   // The data as typed, for the report, on the stack when they fit the data field.
   char typedRoom[kRSSMaxDataLen];
   std::string typedLong;

@@ -24,15 +24,11 @@ inline void appendRun(std::vector<int>& out, bool dark, int width) {
 void groupCharacterWidths(const RSSCharGroup* groups, int groupCount, int value, int elements, bool oddIsRemainder,
                           int oddNoNarrow, int evenNoNarrow, int* out) {
   if (elements < 1 || elements > 8) return;
-  int g = 0;
-  while (g + 1 < groupCount && value >= groups[g + 1].start) ++g;
-  const RSSCharGroup& grp = groups[g];
-  const int v = value - grp.start;
-  const int oddValue = oddIsRemainder ? v % grp.oddCombinations : v / grp.evenCombinations;
-  const int evenValue = oddIsRemainder ? v / grp.oddCombinations : v % grp.evenCombinations;
+  const RSSGroupValues at = rssGroupValues(groups, groupCount, value, oddIsRemainder);
+  const RSSCharGroup& grp = groups[at.group];
   int odd[8], even[8];
-  getRSSWidths(odd, oddValue, grp.oddModules, elements, grp.widestOdd, oddNoNarrow);
-  getRSSWidths(even, evenValue, grp.evenModules, elements, grp.widestEven, evenNoNarrow);
+  getRSSWidths(odd, at.odd, grp.oddModules, elements, grp.widestOdd, oddNoNarrow);
+  getRSSWidths(even, at.even, grp.evenModules, elements, grp.widestEven, evenNoNarrow);
   for (int i = 0; i < elements; ++i) {
     out[2 * i] = odd[i];
     out[2 * i + 1] = even[i];

@@ -78,6 +78,70 @@ struct RSSCharGroup {
   int start, oddModules, evenModules, widestOdd, widestEven, oddCombinations, evenCombinations;
 };
 
+// Where a character value lies: its group (the last whose start is not above it) and the
+// values of its odd and even elements, the odd one the quotient by the even combinations,
+// or with `oddIsRemainder` (type 1 inside characters) the remainder by the odd ones.
+struct RSSGroupValues {
+  int group, odd, even;
+};
+constexpr RSSGroupValues rssGroupValues(const RSSCharGroup* groups, int groupCount, int value, bool oddIsRemainder) {
+  int g = 0;
+  while (g + 1 < groupCount && value >= groups[g + 1].start) ++g;
+  const RSSCharGroup& grp = groups[g];
+  const int v = value - grp.start;
+  return {g, oddIsRemainder ? v % grp.oddCombinations : v / grp.evenCombinations,
+          oddIsRemainder ? v / grp.oddCombinations : v % grp.evenCombinations};
+}
+
+// The four odd and the four even widths of every value of each group of a character
+// table, worked out when the program is compiled: a character's widths are two look-ups
+// instead of the width routine's combinatorial search at every encoding. `Entries` is the
+// sum of the groups' odd and even combinations.
+template <size_t Groups, size_t Entries>
+struct RSSHalfWidths {
+  uint8_t widths[Entries][4] = {};
+  int oddAt[Groups] = {}, evenAt[Groups] = {};
+};
+
+template <size_t Entries, size_t Groups>
+constexpr RSSHalfWidths<Groups, Entries> makeRSSHalfWidths(const RSSCharGroup (&groups)[Groups], int oddNoNarrow,
+                                                           int evenNoNarrow) {
+  RSSHalfWidths<Groups, Entries> t;
+  size_t k = 0;
+  for (size_t g = 0; g < Groups; ++g) {
+    const RSSCharGroup& grp = groups[g];
+    for (int odd = 1; odd >= 0; --odd) {
+      (odd ? t.oddAt : t.evenAt)[g] = int(k);
+      const int count = odd ? grp.oddCombinations : grp.evenCombinations;
+      for (int v = 0; v < count; ++v, ++k) {
+        int w[4] = {};
+        getRSSWidths(w, v, odd ? grp.oddModules : grp.evenModules, 4, odd ? grp.widestOdd : grp.widestEven,
+                     odd ? oddNoNarrow : evenNoNarrow);
+        for (int i = 0; i < 4; ++i) t.widths[k][i] = uint8_t(w[i]);
+      }
+    }
+  }
+  return t;
+}
+
+// The eight widths of a four-element character of the table's groups (odd 1, even 1,
+// ...), as groupCharacterWidths gives them; false, `out` untouched, for a value outside
+// every group.
+template <size_t Groups, size_t Entries>
+bool tableCharacterWidths(const RSSHalfWidths<Groups, Entries>& t, const RSSCharGroup (&groups)[Groups], int value,
+                          bool oddIsRemainder, int out[8]) {
+  const RSSCharGroup& last = groups[Groups - 1];
+  if (value < 0 || value >= last.start + last.oddCombinations * last.evenCombinations) return false;
+  const RSSGroupValues at = rssGroupValues(groups, int(Groups), value, oddIsRemainder);
+  const uint8_t* odd = t.widths[t.oddAt[at.group] + at.odd];
+  const uint8_t* even = t.widths[t.evenAt[at.group] + at.even];
+  for (int i = 0; i < 4; ++i) {
+    out[2 * i] = odd[i];
+    out[2 * i + 1] = even[i];
+  }
+  return true;
+}
+
 // Widths of one data character of `elements` elements, odd and even interleaved
 // (odd 1, even 1, ...): the group is the last whose start is not above `value`.
 // The odd value is the quotient by the even combinations, or with `oddIsRemainder`

@@ -1,6 +1,7 @@
 // Japanese book code: the ISBN symbol over the "192" price symbol, the ISBN text and the display price.
 #include "symbologies/ean_upc/book.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -49,8 +50,46 @@ static bool cutAtDigit(std::string& t, size_t from, size_t n, bool before) {
   return false;
 }
 
+// An ISBN is typed as digits, with hyphens or spaces between its parts, its check
+// character last ('X' stands for ten). Anything else would vanish from the symbol while
+// the text keeps it: refused, as is a count of digits that is no ISBN's. Says a typed
+// check character put right (`check`, the one computed). False when refused.
+static bool checkTypedIsbn(std::string_view isbn, char check, bool thirteen, DataReport& report) {
+  const size_t end = isbn.find_last_not_of("- ");
+  std::string stray;
+  size_t digits = 0;
+  for (size_t i = 0; i < isbn.size(); ++i) {
+    const char c = isbn[i];
+    if (isDigitByte(static_cast<unsigned char>(c))) ++digits;
+    else if (c != '-' && c != ' ' && !((c == 'X' || c == 'x') && i == end)) stray += c;
+  }
+  if (!stray.empty()) {
+    report.refuse("character not allowed: " + shownCharacters(stray) +
+                  " (an ISBN takes digits, '-' or spaces between them, and 'X' as its last character)");
+    return false;
+  }
+  const bool typedX = end != std::string_view::npos && (isbn[end] == 'X' || isbn[end] == 'x');
+  const size_t counted = digits + (typedX ? 1 : 0);
+  if (counted != 9 && counted != 10) {
+    report.refuse("wrong length: an ISBN takes 9 digits, or 10 with its check " +
+                  std::string(thirteen ? "digit" : "character") + "; the data has " + std::to_string(counted) +
+                  (typedX ? " characters" : " digits"));
+    return false;
+  }
+  if (counted == 10 && check != '?' && std::toupper(static_cast<unsigned char>(isbn[end])) != check)
+    report.change(std::string("check digit corrected: the ISBN ends in ") + isbn[end] + ", its check " +
+                  (thirteen ? "digit" : "character") + " is " + check);
+  return true;
+}
+
 // The 13-digit form: the prefix and the typed ISBN make the symbol, the text ends in its check digit.
 static bool makeupIsbn13(const BookCodeFields& rec, BookCodeTexts& out) {
+  {
+    std::string probe = rec.JANPrfx1 + "-" + rec.ISBNCode;
+    std::string ignored;
+    const bool made = checkBOOKCode(probe, false, ignored);
+    if (!checkTypedIsbn(rec.ISBNCode, made ? probe[12] : '?', true, out.report)) return false;
+  }
   std::string s = rec.JANPrfx1;
   s.append("-").append(rec.ISBNCode);
   std::string t = "ISBN";
@@ -69,8 +108,12 @@ static bool makeupIsbn10(const BookCodeFields& rec, BookCodeTexts& out) {
   std::string t = "ISBN" + rec.ISBNCode;
   if (t.size() <= 4) return false;
   const std::string digits = collectDigits(std::string_view(t).substr(4));
+  if (!checkTypedIsbn(rec.ISBNCode, digits.size() >= 9 ? isbn10CheckChar(digits) : '?', false, out.report))
+    return false;
   if (digits.size() != 9 && digits.size() != 10) return false;
   if (digits.size() == 10) cutAtDigit(t, 4, 10, true);  // a typed check digit is dropped
+  else if (const size_t x = t.find_last_not_of("- "); x > 4 && (t[x] == 'X' || t[x] == 'x'))
+    t.resize(x);  // and so is a typed check character ten
   const char check = isbn10CheckChar(digits);
   const size_t lastNonHyphen = t.find_last_not_of('-');
   t.resize(lastNonHyphen + 1);

@@ -29,6 +29,7 @@ struct BookCodeTexts {
   std::string typedDataStr;          // the ISBN text, "ISBN978-4-77777-123-3"
   std::string typedAddonStr;         // always empty
   std::string composedCodeStr;       // the 13 + 13 digits of both symbols, empty when not valid
+  DataReport report;                 // a check character put right, or why the ISBN is refused
 };
 
 // One symbol: 12 or 13 digits in `s` give the 13 digits of an EAN-13 (check digit recomputed),

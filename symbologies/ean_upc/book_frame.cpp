@@ -114,6 +114,7 @@ quox::ComposedCode makeupCode_BOOK(const quox::_Params_BOOK_* r, char* ISBNCheck
   if (!r) return {};
   BookCodeTexts out;
   const bool valid = makeupBOOKCode(fieldsOf(*r), out);
+  quox::publishDataReport(out.report);
   copyText(ISBNCheckDigit, out.ISBNCheckDigit);
   copyText(JANPart1, out.JANPart1);
   copyText(JANPart2, out.JANPart2);

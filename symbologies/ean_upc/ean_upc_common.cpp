@@ -169,7 +169,9 @@ bool checkEanUpcCode(const EanUpcKindInfo& info, std::string& data, std::string_
   }
   if (typedCheckDigit && digits.back() != cd)
     report.change(std::string("check digit corrected: the data ends in ") + digits.back() + ", its check digit is " + cd);
-  noteLeftOut(report, data, [](unsigned char c) { return isDigitByte(c); }, "digits only");
+  // The text under the bars shows the digits alone; the typed-text styles show the data.
+  noteLeftOut(report, data, [](unsigned char c) { return isDigitByte(c); }, "digits only", false);
+  noteLeftOut(report, addon, [](unsigned char c) { return isDigitByte(c); }, "digits only", false, "in the add-on");
   out.typedDataStr = data;
   out.typedAddonStr = std::string(addon);
   out.composedCodeStr = info.composeMain(body, cd) + addonDigits;

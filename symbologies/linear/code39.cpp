@@ -1,6 +1,8 @@
 // Code 39: character table, full-ASCII pairs, modulo 43 check and widths.
 #include "symbologies/linear/code39.h"
 
+#include <cstdint>
+
 namespace quox {
 namespace {
 
@@ -16,12 +18,22 @@ constexpr const char* kPatterns[44] = {
     "011010000", "010000101", "110000100", "011000100", "010101000", "010100010", "010001010",
     "000101010", "010010100"};
 
-// Code 39 value of a character; lower-case letters count as upper case; -1 none.
-int code39Value(unsigned char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-  size_t p = kChars.find(static_cast<char>(c));
-  return p == std::string_view::npos ? -1 : static_cast<int>(p);
-}
+// Code 39 values by byte, lower-case letters as upper case, -1 for none: one look-up
+// where a search of the 43 characters ran for every character of every symbol.
+struct Values {
+  int8_t of[256] = {};
+  constexpr Values() {
+    for (int c = 0; c < 256; ++c) of[c] = -1;
+    for (size_t v = 0; v < kChars.size(); ++v) {
+      const auto c = static_cast<unsigned char>(kChars[v]);
+      of[c] = static_cast<int8_t>(v);
+      if (c >= 'A' && c <= 'Z') of[c + 32] = static_cast<int8_t>(v);
+    }
+  }
+};
+constexpr Values kValues;
+
+int code39Value(unsigned char c) { return kValues.of[c]; }
 
 // Full-ASCII pairs (ISO/IEC 16388 annex): 128 entries.
 struct FullAscii {
@@ -69,6 +81,7 @@ bool checkCODE39Data(std::string& text, const Code39Options& opt, CheckResult& r
         break;
       }
   std::string s, bad;
+  s.reserve(opt.extendedCode_f ? 2 * n : n);
   for (size_t i = 1; i + 1 < n; ++i) {
     unsigned char c = text[i];
     if (isExcepted(c, opt.exceptChars) || i == supplied) continue;
@@ -103,41 +116,67 @@ bool checkCODE39Data(std::string& text, const Code39Options& opt, CheckResult& r
     s += check;
   }
   std::string lowered;
-  for (unsigned char c : text) {
-    if (opt.extendedCode_f) {
-      if (c >= 32 && c <= 126) result.typedDataStr += static_cast<char>(c);
-    } else {
-      bool lower = c >= 'a' && c <= 'z' && !isExcepted(c, opt.exceptChars);
-      if (lower) lowered += static_cast<char>(c);
-      result.typedDataStr += static_cast<char>(lower ? c - 32 : c);
+  std::string& shown = result.typedDataStr;
+  if (opt.extendedCode_f) {
+    shown.reserve(text.size());
+    for (unsigned char c : text)
+      if (c >= 32 && c <= 126) shown += static_cast<char>(c);
+  } else {
+    // Every character is shown, a lower-case letter as its capital: written in place.
+    shown.assign(text);
+    for (char& ch : shown) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (c < 'a' || c > 'z' || isExcepted(c, opt.exceptChars)) continue;
+      lowered += ch;
+      ch = static_cast<char>(c - 32);
     }
   }
   if (!lowered.empty())
     result.report.change("encoded and shown as capitals (Code 39 has no lower-case letters): " + shownCharacters(lowered));
-  result.composedCodeStr = "*" + s + "*";
+  result.composedCodeStr.reserve(s.size() + 2);
+  result.composedCodeStr.append(1, '*').append(s).append(1, '*');
   return true;
 }
 
 ASErr makeupCode39Data(std::string_view data, const Code39Options& opt, CheckResult& result) {
   result.clearStrings();
   result.cdText.assign(opt.CDOption != cd_option::kNone ? 1 : 0, '?');
-  std::string composed = opt.extendedCode_f ? convertCtrlDescriptors_Code39(data) : std::string(data);
-  if (!opt.astInData_f) {
-    if (composed.size() > 252) return kInvalidDataErr;
-    composed = "*" + composed + "*";
+  const std::string converted = opt.extendedCode_f ? convertCtrlDescriptors_Code39(data) : std::string();
+  const std::string_view inner = opt.extendedCode_f ? std::string_view(converted) : data;
+  std::string composed;
+  if (opt.astInData_f) {
+    composed.assign(inner);
+  } else {
+    // Framed by the asterisks as it is made, in one allocation.
+    if (inner.size() > 252) return kInvalidDataErr;
+    composed.reserve(inner.size() + 2);
+    composed.append(1, '*').append(inner).append(1, '*');
   }
   return checkCODE39Data(composed, opt, result) ? kNoErr : kInvalidDataErr;
 }
 
+// The patterns as nine bits, the first element highest: read without a text walk.
+struct PatternBits {
+  uint16_t of[44] = {};
+  constexpr PatternBits() {
+    for (int v = 0; v < 44; ++v)
+      for (int e = 0; e < 9; ++e) of[v] = static_cast<uint16_t>(of[v] << 1 | (kPatterns[v][e] == '1' ? 1 : 0));
+  }
+};
+constexpr PatternBits kPatternBits;
+
 std::vector<int> code39Widths(std::string_view composed, int narrow, int wide, int gap) {
-  std::vector<int> w;
+  // Ten elements a character at most (nine and its gap), written into room made once.
+  std::vector<int> w(composed.size() * 10);
+  int* out = w.data();
   for (size_t i = 0; i < composed.size(); ++i) {
     unsigned char c = composed[i];
     int v = c == '*' ? 43 : code39Value(c);
     if (v < 0) continue;
-    if (i > 0) w.push_back(gap);
-    for (const char* p = kPatterns[v]; *p; ++p) w.push_back(*p == '1' ? wide : narrow);
+    if (i > 0) *out++ = gap;
+    for (int e = 8; e >= 0; --e) *out++ = (kPatternBits.of[v] >> e) & 1 ? wide : narrow;
   }
+  w.resize(size_t(out - w.data()));
   return w;
 }
 

@@ -29,7 +29,8 @@ bool checkITFData(std::string& text, bool gs1_f, CheckResult& result, short& sym
                          ", or one more with the check digit; the data has " + std::to_string(n) + " digits");
     return false;
   }
-  noteLeftOut(result.report, text, [](unsigned char c) { return isDigitByte(c); }, "digits only");
+  // The default text shows the digits alone under their bars; the other styles show the data.
+  noteLeftOut(result.report, text, [](unsigned char c) { return isDigitByte(c); }, "digits only", false);
   if (replace) digits.pop_back();
   if (add && text.size() >= kMaxPStrLen) return false;  // no room for the check digit
   unsigned char cd = 0;

@@ -25,7 +25,9 @@ bool checkPOSTData(std::string_view text, CheckResult& result) {
   result.cdText.assign(1, '?');
   if (text.empty() || text.size() >= 254) return false;
   std::vector<int> values;
-  for (size_t i = 0; i < text.size() && values.size() < 20; ++i) {
+  size_t i = 0;
+  char halfLetter = 0;  // a letter in the 20th place: its control code alone is encoded
+  for (; i < text.size() && values.size() < 20; ++i) {
     unsigned char c = text[i];
     if (isDigitByte(c)) {
       values.push_back(c - '0');
@@ -36,9 +38,17 @@ bool checkPOSTData(std::string_view text, CheckResult& result) {
       int k = c - 'A';
       values.push_back(kCC1 + k / 10);
       if (values.size() < 20) values.push_back(k % 10);
+      else halfLetter = c;
     } else {
       return false;
     }
+  }
+  // The bars hold 20 characters, as the address's barcode rules say: what follows is
+  // left out, and said.
+  if (i < text.size() || halfLetter) {
+    std::string what = halfLetter ? "'" + std::string(1, halfLetter) + "' has its control code alone" : "";
+    if (i < text.size()) what += (what.empty() ? "'" : ", '") + std::string(text.substr(i)) + "' is not encoded";
+    result.report.change("cut to the 20 characters the bars hold (a letter takes two): " + what);
   }
   values.resize(20, kCC4);
   int sum = 0;

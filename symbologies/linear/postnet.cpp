@@ -16,9 +16,17 @@ bool checkPostNetData(std::string& text, CheckResult& result) {
   result.clearStrings();
   result.cdText.assign(1, '?');
   if (text.size() < 5 || text.size() >= 254) return false;
-  std::string digits;
+  std::string digits, other;
   for (unsigned char c : text)
     if (isDigitByte(c)) digits += static_cast<char>(c);
+    else if (c != '-' && c != ' ') other += static_cast<char>(c);
+  // A ZIP code is written with a hyphen or space before its four and two last digits;
+  // anything else would vanish from the bars unseen (the symbol has no text).
+  if (!other.empty()) {
+    result.report.refuse("character not allowed: " + shownCharacters(other) +
+                         " (POSTNET encodes digits; a '-' or space between them is left out)");
+    return false;
+  }
   if (digits.size() != 5 && digits.size() != 9 && digits.size() != 11) return false;
   unsigned char cd = '0';
   checkCharOf(digits, cd, [](const unsigned char* t, unsigned char* o) { return calcCD_Mod10(t, 1, false, o); });

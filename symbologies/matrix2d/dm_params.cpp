@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/data_report.h"
+#include "foundation/gs1_ai.h"
 #include "symbologies/matrix2d/dm_tables.h"
 
 namespace quox {
@@ -70,11 +71,20 @@ ASErr makeupCode_DataMatrix(_Params_DataMatrix_& record, DMEncodeResult& result,
   int32_t separator = 0;
   std::string local;
   std::string& converted = raw ? *raw : local;
+  // GS1 data as typed, before its first check digit is put right in the record.
+  const std::string typed = record.GS1DataMatrix_f ? std::string(record.data, strnlen(record.data, sizeof record.data))
+                                                   : std::string();
   ASErr err = makeupCode_DataMatrix(record.data, sizeof record.data, record.exceptChars, encodeOptionsOf(record),
                                     result, &separator, &converted);
   record.gs1Separator = separator;
   record.appliedSymbolSize = result.appliedSymbolSize;
   DataReport report;
+  // Said and refused as every GS1 kind does: the first check digit put right, a date
+  // that is no date, a wrong check digit in a later element.
+  if (err == kNoErr && separator != 0 &&
+      !reportGS1Elements(typed, std::string_view(record.data, strnlen(record.data, sizeof record.data)),
+                         static_cast<unsigned char>(separator), report))
+    err = kEncodeErr_2D;
   if (err != kNoErr) report.refuse(refusalOf(record, converted));
   publishDataReport(report);
   return err;

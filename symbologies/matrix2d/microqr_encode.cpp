@@ -119,6 +119,32 @@ long getInputCapaData(const uint8_t* data, size_t length, short execMode, int ve
 
 namespace {
 
+// Whether the version may hold the message: false when the bytes, each at the least it
+// can cost in a mode the version has (a digit a third of 10 bits, an alphanumeric
+// character half of 11, any other byte half of a 13-bit kanji pair where kanji are taken,
+// else 8), with one segment header pass its room, or a byte has no mode there. A bound,
+// taken before the segmentation (and its fewest-bits search) is measured: a version it
+// rules out holds fewer bytes than the message has.
+bool mayHold(const uint8_t* data, size_t length, short execMode, int version, int errorLevel) {
+  if (!automatic(execMode)) return true;  // one mode throughout: measured at once
+  const SegmentCosts costs = microQRSegmentCosts(version);
+  const long room = dataCapacityBits(version, effectiveLevel(version, errorLevel));
+  const bool alpha = costs.count(kMarkAlpha) != 0, bytes = costs.count(kMarkByte) != 0;
+  const bool kanji = execMode == kExecMixedKanji && costs.count(kMarkKanji) != 0;
+  // In 30ths of a bit; the narrowest count field has 3 bits.
+  const long limit = 30 * (room - costs.indicatorBits - 3);
+  long bound = 0;
+  for (size_t i = 0; i < length && bound <= limit; ++i) {
+    const uint8_t b = data[i];
+    if (isDigit_zlm(b)) bound += 100;
+    else if (alpha && isAlphaDigit_forQROnly_zlm(b)) bound += 165;
+    else if (kanji) bound += 195;
+    else if (bytes) bound += 240;
+    else return false;
+  }
+  return bound <= limit;
+}
+
 bool modeCheck(const uint8_t* d, size_t n, short execMode) {
   switch (execMode) {
     case kExecNumeric: return checkDigit_zlm(d, n);
@@ -149,6 +175,7 @@ bool checkMicroQRVersion_and_Data(const uint8_t* message, size_t length, const M
     capacity = getInputCapaData(message, length, opt.execMode, version, opt.errorLevel);
   } else {
     for (version = 1; version <= 4; ++version) {
+      if (version < 4 && !mayHold(message, length, opt.execMode, version, opt.errorLevel)) continue;
       capacity = getInputCapaData(message, length, opt.execMode, version, opt.errorLevel);
       if (version == 4 || capacity >= long(length)) break;
     }

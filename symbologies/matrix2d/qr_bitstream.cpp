@@ -373,12 +373,33 @@ uint8_t fixedMark(short appliedMode) {
 
 bool isAutomatic(short appliedMode) { return appliedMode == kExecMixed || appliedMode == kExecMixedKanji; }
 
-std::vector<uint8_t> partMarks(const uint8_t* part, size_t length, const QRStreamOptions& opt, int version) {
+// Bits a part's segments have at a version: the data bits less the structured-append
+// header and the GS1 indicator.
+long segmentRoom(const QRStreamOptions& opt, int version, bool linked) {
+  const int gs1Bits = gs1_qr::isOn(opt.GS1QR_f) ? 4 : opt.GS1QR_f == gs1_qr::kSecondPosition ? 12 : 0;
+  return qrDataCapacityBits(opt.type, version, opt.errorLevel) - (linked ? 20 : 0) - gs1Bits;
+}
+
+// The automatic marking is the greedy one, unless `fewestWhenOver` is set, its bits pass
+// the room at the version and the marking of fewest bits fits where it does not: what the
+// greedy marking fits is encoded as before. GS1 data keep the greedy marking, whose
+// byte runs never part a doubled percent sign from its pair.
+std::vector<uint8_t> partMarks(const uint8_t* part, size_t length, const QRStreamOptions& opt, int version,
+                               bool linked, bool fewestWhenOver) {
   std::vector<uint8_t> marks(length, 255);
-  if (isAutomatic(opt.appliedMode))
-    getMixedDataMode(part, marks.data(), length, version, opt.appliedMode == kExecMixedKanji);
-  else
+  if (!isAutomatic(opt.appliedMode)) {
     std::fill(marks.begin(), marks.end(), fixedMark(opt.appliedMode));
+    return marks;
+  }
+  const bool kanji = opt.appliedMode == kExecMixedKanji;
+  const SegmentCosts costs = qrSegmentCosts(version);
+  getMixedDataMode(part, marks.data(), length, costs, kanji);
+  if (!fewestWhenOver || opt.GS1QR_f != 0 || length == 0) return marks;
+  const long room = segmentRoom(opt, version, linked);
+  if (markedBits(marks.data(), length, costs) <= room) return marks;
+  std::vector<uint8_t> fewest(length);
+  if (fewestBitsMarks(part, length, costs, kanji, fewest.data()) && markedBits(fewest.data(), length, costs) <= room)
+    return fewest;
   return marks;
 }
 
@@ -391,11 +412,12 @@ long charsInBits(uint8_t m, long bits) {
 
 }  // namespace
 
-QRPartRuns qrPartRuns(const uint8_t* part, size_t length, const QRStreamOptions& opt, int version) {
+QRPartRuns qrPartRuns(const uint8_t* part, size_t length, const QRStreamOptions& opt, int version, bool linked,
+                      bool fewestWhenOver) {
   QRPartRuns runs;
   runs.lastMark = fixedMark(opt.appliedMode);
   if (isAutomatic(opt.appliedMode) && length > 0) {
-    const std::vector<uint8_t> marks = partMarks(part, length, opt, version);
+    const std::vector<uint8_t> marks = partMarks(part, length, opt, version, linked, fewestWhenOver);
     runs.lastMark = marks[length - 1];
     runs.prefixBits = bitsBeforeLastRun(marks.data(), length, qrSegmentCosts(version), runs.lastStart);
   }
@@ -406,10 +428,9 @@ long qrInputCapacity(const QRPartRuns& runs, const QRStreamOptions& opt, int ver
   const int capacityBits = qrDataCapacityBits(opt.type, version, opt.errorLevel);
   if (capacityBits == 0) return -1;
   const SegmentCosts costs = qrSegmentCosts(version);
-  const int gs1Bits = gs1_qr::isOn(opt.GS1QR_f) ? 4 : opt.GS1QR_f == gs1_qr::kSecondPosition ? 12 : 0;
   // Model 1's short first codeword is already out of capacityBits, whatever
   // precedes the first segment.
-  const long free = capacityBits - (linked ? 20 : 0) - gs1Bits - runs.prefixBits - costs.indicatorBits -
+  const long free = segmentRoom(opt, version, linked) - runs.prefixBits - costs.indicatorBits -
                     costs.count(runs.lastMark);
   return std::max(0L, long(runs.lastStart) + charsInBits(runs.lastMark, free));
 }
@@ -426,7 +447,9 @@ ASErr buildQRPartBits(const uint8_t* part, size_t length, const QRStreamOptions&
   bits.reserve(size_t(std::max(0, qrDataCapacityBits(opt.type, version, opt.errorLevel))));  // grown once
   if (partCount > 1) setLinkHeader(bits, partIndex, partCount, parity);
   if (gs1_qr::isOn(opt.GS1QR_f)) appendBits(bits, 0x5, 4);
-  const std::vector<uint8_t> marks = partMarks(part, length, opt, version);
+  // The fewest-bits marking only where the greedy one would not fit: a check that let the
+  // part through at this version saw it fit one way or the other.
+  const std::vector<uint8_t> marks = partMarks(part, length, opt, version, partCount > 1, true);
   static constexpr uint32_t kIndicators[4] = {0x1, 0x2, 0x4, 0x8};
   return writeSegments(part, marks.data(), length, qrSegmentCosts(version), kIndicators, gs1_qr::isOn(opt.GS1QR_f),
                        bits);

@@ -98,7 +98,10 @@ struct QRPartRuns {
   size_t lastStart = 0;
   long prefixBits = 0;
 };
-QRPartRuns qrPartRuns(const uint8_t* part, size_t length, const QRStreamOptions& opt, int version);
+// With `fewestWhenOver` (a version the user fixed) a part the greedy marking overflows is
+// measured in its marking of fewest bits, which the part's bit string then takes too.
+QRPartRuns qrPartRuns(const uint8_t* part, size_t length, const QRStreamOptions& opt, int version,
+                      bool linked = false, bool fewestWhenOver = false);
 // getInputCapaData from the part's runs at a version of the same segment costs.
 long qrInputCapacity(const QRPartRuns& runs, const QRStreamOptions& opt, int version, bool linked);
 

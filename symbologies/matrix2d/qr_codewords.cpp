@@ -77,7 +77,7 @@ int partVersion(const std::vector<uint8_t>& part, const QRStreamOptions& so, int
   SegmentCosts runsCosts;
   for (int v = from; v <= to; ++v) {
     if (const SegmentCosts costs = qrSegmentCosts(v); v == from || !(costs == runsCosts)) {
-      runs = qrPartRuns(part.data(), part.size(), so, v);
+      runs = qrPartRuns(part.data(), part.size(), so, v, linked, fixed > 0);
       runsCosts = costs;
     }
     capacity = qrInputCapacity(runs, so, v, linked);
@@ -109,7 +109,13 @@ bool checkQRVersionFixedLinks(const uint8_t* message, size_t length, const QRChe
   for (const auto& part : out.parts) {
     long cap = 0;
     const int v = partVersion(part, so, fixed, linked, cap);
-    if (v == 0) return false;
+    if (v == 0) {
+      // The fixed version is too small: the refusal names what it holds of this part.
+      out.appliedVersion = short(fixed);
+      out.capacity = cap;
+      out.used = long(part.size());
+      return false;
+    }
     applied = std::max(applied, v);
     if (cap < out.capacity && v >= largestSeen) {
       out.capacity = cap;

@@ -174,7 +174,7 @@ bool walkBracketedGS1(const std::string& d, int sep, std::string& out) {
 }  // namespace
 
 bool ctrlDescriptorToCode_GS1QR(std::string& text, short handle, std::string_view exceptChars, int& separator,
-                                std::vector<uint8_t>& message) {
+                                std::vector<uint8_t>& message, DataReport* report) {
   message.clear();
   separator = 0;
   char except[40] = {0};
@@ -187,9 +187,11 @@ bool ctrlDescriptorToCode_GS1QR(std::string& text, short handle, std::string_vie
       break;
     }
   std::string walked;
+  const std::string typed = report ? text : std::string();
   if (sep != 0) {
     checkDigitSSCC18(text, uint8_t(sep), std::string_view(except, keep));
     checkDigitGTIN14(text, uint8_t(sep), std::string_view(except, keep));
+    if (report && !reportGS1Elements(typed, text, uint8_t(sep), *report)) return false;
     std::string doubled;
     doubled.reserve(text.size() * 2);
     for (char c : text) {
@@ -200,6 +202,7 @@ bool ctrlDescriptorToCode_GS1QR(std::string& text, short handle, std::string_vie
     separator = sep;
   } else {
     fixRawGtinBefore8200(text, std::string_view(except, keep));
+    if (report) reportGS1Elements(typed, text, 0, *report);
     walked = text;
   }
   return ctrlDescriptorToCode_GeneralQR(walked, handle, except, message);
@@ -399,7 +402,7 @@ static bool makeupQRMessageChecked(std::string_view dataUTF8, const QRMakeupOpti
   const std::string_view except(opt.exceptChars.data(), std::min<size_t>(opt.exceptChars.size(), 31));
   const bool translated =
       gs1_qr::isOn(opt.GS1QR_f)
-          ? ctrlDescriptorToCode_GS1QR(out.data, opt.textBreakHandle, except, out.gs1Separator, out.message)
+          ? ctrlDescriptorToCode_GS1QR(out.data, opt.textBreakHandle, except, out.gs1Separator, out.message, &out.report)
           : ctrlDescriptorToCode_GeneralQR(out.data, opt.textBreakHandle, {}, out.message);
   if (!translated) return false;
   QRCheckOptions co = opt.check;
@@ -449,7 +452,10 @@ bool makeupMicroQRMessage(std::string_view dataUTF8, short mode, short textBreak
   }
   const int version = std::max<int>(1, out.check.appliedVersion);
   const int level = microqr::effectiveLevel(version, opt.errorLevel);
-  report.refuse(capacityRefusal("Micro QR Code", "version M" + std::to_string(version) + " at level " + levelName(level),
+  // M1 has no error correction level: its one code detects errors only.
+  const std::string what = version == 1 ? std::string("version M1 (error detection only)")
+                                        : "version M" + std::to_string(version) + " at level " + levelName(level);
+  report.refuse(capacityRefusal("Micro QR Code", what,
                                 out.check.capacity, long(out.message.size()), dataUTF8, out.message.size()));
   return false;
 }

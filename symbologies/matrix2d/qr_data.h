@@ -36,9 +36,12 @@ bool ctrlDescriptorToCode_GeneralQR(std::string_view text, short lineBreakHandle
 // GS1 QR: check digits of a leading SSCC or GTIN fixed in `text` itself, "%"
 // doubled, FNC1 ("%") after variable-length fields, separators dropped.
 // `separator` gets the AI separator found (0 for raw element strings). False
-// when the GS1 structure is broken or the message would not fit.
+// when the GS1 structure is broken or the message would not fit. With `report`, a
+// check digit put right and a date that is no date are said there, and a wrong check
+// digit of a later element, which nothing puts right, is refused (false), as every
+// GS1 kind does.
 bool ctrlDescriptorToCode_GS1QR(std::string& text, short lineBreakHandle, std::string_view exceptChars,
-                                int& separator, std::vector<uint8_t>& message);
+                                int& separator, std::vector<uint8_t>& message, DataReport* report = nullptr);
 
 // A byte below 32 or 127 (and, with the flag, a backslash) occurs in the text.
 bool checkCtrlCodeIn(std::string_view text, bool backslashToo);

@@ -236,7 +236,7 @@ TEST_F(Quox2DBarcode, BadInputWritesNoFile) {
        "too long for PDF417: 3 rows of 1 column hold 3 codewords"},
       {"qr", {"--set", "mode=数字", "ABC"}, 1, "character not allowed in the chosen encoding mode: 'A' 'B' 'C'"},
       {"qr", {"\xFF\xFE bytes"}, 2, "not UTF-8"},
-      {"qr", {"--data-file", "/nonexistent/data.txt"}, 2, "no data file"},
+      {"qr", {"--data-file", "/nonexistent/data.txt"}, 1, "no data file"},
       {"datamatrix", {"--data-file", "x.txt"}, 2, "reads no data file"},
       {"qr", {std::string(65535, '1')}, 1, "データが長過ぎます"},
   };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,11 +38,13 @@ class QuoxBarcodeDataChecks : public ::testing::Test {
     args.insert(args.end(), {"-o", path(file), "--dpi", "400", "--", data});
     return quox::cli_testing::runQuox(std::move(args), &err);
   }
-  // What zxing-cpp and zbar read in a PNG.
-  std::vector<std::string> readBack(const std::string& file) {
+  // What zxing-cpp and zbar read in a PNG (zbar alone with `zbarOnly`: zxing-cpp stops on
+  // an assertion over two EAN-13 symbols side by side at this size).
+  std::vector<std::string> readBack(const std::string& file, bool zbarOnly = false) {
     quox::test::GrayImage img;
     if (!quox::test::readPng(path(file), img)) return {};
-    return quox::test::textsOf(quox::test::readSymbols(quox::test::inkedPart(img, 40)));
+    const quox::test::GrayImage inked = quox::test::inkedPart(img, 40);
+    return quox::test::textsOf(zbarOnly ? quox::test::readWithZbar(inked) : quox::test::readSymbols(inked));
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   fs::path dir_;
@@ -61,17 +65,20 @@ TEST_F(QuoxBarcodeDataChecks, DataChangedByTheKindIsNoticed) {
     std::string data;
     std::vector<std::string> notices;
     const char* read;  // what a reader finds; null where no reader knows the kind
+    bool zbarOnly = false;
   } cases[] = {
       {"code11", {}, "12+", {"not encoded, kept in the text only (the bars take digits and '-'): '+'"}, nullptr},
       {"matrix2of5", {}, "1234A6", {"not encoded, kept in the text only (the bars take digits only): 'A'"}, nullptr},
       {"industrial2of5", {}, "12 34", {"not encoded, kept in the text only (the bars take digits only): ' '"}, nullptr},
+      // The text under JAN/UPC and ITF bars shows the digits alone: nothing is said of it.
       {"jan13",
        {},
        "1234567890123A",
        {"check digit corrected: the data ends in 3, its check digit is 8",
-        "not encoded, kept in the text only (the bars take digits only): 'A'"},
+        "not encoded (the bars take digits only): 'A'"},
        "1234567890128"},
-      {"jan13", {}, "4912-345-67890", {"not encoded, kept in the text only (the bars take digits only): '-'"}, "4912345678904"},
+      {"jan13", {}, "4912-345-67890", {"not encoded (the bars take digits only): '-'"}, "4912345678904"},
+      {"itf", {}, "4912345-123456", {"not encoded (the bars take digits only): '-'"}, "49123451234561", true},
       {"code39", {}, "Quox", {"encoded and shown as capitals (Code 39 has no lower-case letters): 'u' 'o' 'x'"}, "QUOX"},
       // a control character is named, never taken for a check digit
       {"msi", {}, "1234\x7f", {"not encoded, kept in the text only (the bars take digits only): <DEL>"}, nullptr},
@@ -107,6 +114,34 @@ TEST_F(QuoxBarcodeDataChecks, DataChangedByTheKindIsNoticed) {
        {"check digit corrected: the GTIN of (01) ends in 0, its check digit is 9",
         "(17)251310 is no date (month 13): kept as typed"},
        "010491234512345917251310"},
+      // GS1 QR Code and GS1 Data Matrix say the same as the other GS1 kinds.
+      {"qr",
+       {"GS1QR_f=on"},
+       "(01)04912345123450(17)251310",
+       {"check digit corrected: the GTIN of (01) ends in 0, its check digit is 9",
+        "(17)251310 is no date (month 13): kept as typed"},
+       "010491234512345917251310"},
+      {"qr", {"GS1QR_f=on"}, "010491234512345082001",
+       {"check digit corrected: the GTIN of (01) ends in 0, its check digit is 9"}, "010491234512345982001"},
+      {"datamatrix",
+       {"GS1DataMatrix_f=on"},
+       "(01)04912345123450(17)251310",
+       {"check digit corrected: the GTIN of (01) ends in 0, its check digit is 9",
+        "(17)251310 is no date (month 13): kept as typed"},
+       "010491234512345917251310"},
+      // The customer barcode holds 20 characters: the rest is said to be left out.
+      {"japanpost", {}, "12345678901234567890ABC",
+       {"cut to the 20 characters the bars hold (a letter takes two): 'ABC' is not encoded"}, nullptr},
+      {"japanpost", {}, "1234567890123456789AB",
+       {"cut to the 20 characters the bars hold (a letter takes two): 'A' has its control code alone, 'B' is not encoded"},
+       nullptr},
+      // A typed ISBN check character put right is said, in both forms of the ISBN.
+      {"book", {"isbnType=0"}, "4-77777-123-5", {"check digit corrected: the ISBN ends in 5, its check character is 7"},
+       "9784777771233", true},
+      {"book", {"isbnType=1"}, "4-77777-123-5", {"check digit corrected: the ISBN ends in 5, its check digit is 3"},
+       "9784777771233", true},
+      {"book", {"isbnType=0"}, "4-87311-336-X", {"check digit corrected: the ISBN ends in X, its check character is 9"},
+       "9784873113364", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.data);
@@ -115,7 +150,7 @@ TEST_F(QuoxBarcodeDataChecks, DataChangedByTheKindIsNoticed) {
     for (const std::string& n : c.notices) EXPECT_NE(err.find("notice: " + n + "\n"), std::string::npos) << err;
     EXPECT_EQ(err.find("the data ends in \x7f"), std::string::npos) << err;
     if (!c.read) continue;
-    const std::vector<std::string> texts = readBack("n.png");
+    const std::vector<std::string> texts = readBack("n.png", c.zbarOnly);
     EXPECT_NE(std::find(texts.begin(), texts.end(), c.read), texts.end()) << shown(texts);
   }
 }
@@ -127,6 +162,7 @@ TEST_F(QuoxBarcodeDataChecks, RefusalNamesTheRuleThatFailed) {
     std::vector<std::string> settings;
     std::string data;
     const char* why;
+    const char* notSaid = nullptr;  // a wrong reason the message must not give
   } cases[] = {
       // digit counts, whatever the digits are
       {"jan13", {}, "12345678901234", "JAN-13 takes 12 digits, or 13 with the check digit; the data has 14 digits"},
@@ -177,11 +213,36 @@ TEST_F(QuoxBarcodeDataChecks, RefusalNamesTheRuleThatFailed) {
       {"pdf417", {}, std::string(500, 'a'), "too long for PDF417: 90 rows of 3 columns hold 270 codewords, the data needs 284"},
       {"pdf417", {}, "abc€", "character not allowed: '€' (PDF417 takes Latin-1 characters)"},
       {"datamatrix", {"squareSymbolSize=自動"}, "abc€", "character not allowed: '€' (Data Matrix takes Latin-1 characters)"},
+      // a wrong check digit in a later element, whatever the GS1 kind
+      {"qr", {"GS1QR_f=on"}, "(01)04912345123459(00)123456789012345670",
+       "check digit wrong in the 2nd element (00): the SSCC ends in 0, its check digit is 5"},
+      {"datamatrix", {"GS1DataMatrix_f=on"}, "(01)04912345123459(00)123456789012345670",
+       "check digit wrong in the 2nd element (00): the SSCC ends in 0, its check digit is 5"},
+      // data the kind's fields would change into other data
+      {"magazine", {}, "491-234567890", "character not allowed: '-' (the periodical code takes digits only)"},
+      {"magazine", {}, "49123456789",
+       "wrong length: the periodical code takes 12 digits, or 13 with the check digit; the data has 11 digits"},
+      {"magazine", {}, "4912345678901234", "the data has 16 digits"},
+      {"postnet", {}, "12a345", "character not allowed: 'a' (POSTNET encodes digits; a '-' or space between them is left out)"},
+      {"databar-expanded", {}, "(01)04912345123459(10)A\x7f" "B", "character not allowed in GS1 data: <DEL>"},
+      {"book", {"isbnType=1"}, "4-7777x7-123", "character not allowed: 'x' (an ISBN takes digits"},
+      {"book", {"isbnType=0"}, "4-7777x7-123", "character not allowed: 'x' (an ISBN takes digits"},
+      {"book", {"isbnType=1"}, "4-77777-12345",
+       "wrong length: an ISBN takes 9 digits, or 10 with its check digit; the data has 11 digits"},
+      {"book", {"isbnType=0"}, "4-77777-12", "wrong length: an ISBN takes 9 digits, or 10 with its check character; the data has 8 digits"},
+      // a character of several bytes named whole
+      {"code93", {}, "é", "character not allowed: 'é'", "\xC3'"},
+      {"japanpost", {}, "1é", "character not allowed: 'é'", "\xC3'"},
+      // M1 has no error correction level
+      {"microqr", {"selectedVersion=M1"}, "123456",
+       "too long for Micro QR Code: version M1 (error detection only) holds 5 characters of this data, the data has 6",
+       "level"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.data);
     std::string err;
     EXPECT_EQ(make(c.kind, c.settings, c.data, "r.svg", err), 1) << err;
+    if (c.notSaid) EXPECT_EQ(err.find(c.notSaid), std::string::npos) << err;
     EXPECT_NE(err.find("the data is refused: "), std::string::npos) << err;
     EXPECT_NE(err.find(c.why), std::string::npos) << err;
     if (std::string(c.why).find("character not allowed") == std::string::npos)
@@ -247,6 +308,161 @@ TEST_F(QuoxBarcodeDataChecks, LineBreaksAreEncodedWhereTheKindHoldsThem) {
       EXPECT_NE(std::find(texts.begin(), texts.end(), data), texts.end()) << shown(texts);
     }
   }
+}
+
+// An add-on is typed as 2 or 5 digits (5 for the periodical code): other characters in
+// it are said to be left out of its bars, and a count the periodical code's fields would
+// pad or cut is refused.
+TEST_F(QuoxBarcodeDataChecks, AddOnsSayWhatTheirBarsLeaveOut) {
+  const struct {
+    const char* kind;
+    const char* data;
+    const char* addon;
+    const char* said;  // a notice, or the reason of a refusal
+    const char* read;  // the add-on zbar reads; null: refused
+  } cases[] = {
+      {"jan13", "490123456789", "1A2", "notice: not encoded in the add-on (the bars take digits only): 'A'", "12"},
+      {"upca", "01234567890", "1-2", "notice: not encoded in the add-on (the bars take digits only): '-'", "12"},
+      {"jan13", "490123456789", "AB", "notice: not encoded in the add-on (the bars take digits only): 'A' 'B'",
+       "4901234567894"},
+      {"magazine", "491234567890", "123", "wrong length: the periodical code's add-on takes 5 digits; it has 3 digits",
+       nullptr},
+      {"magazine", "491234567890", "12A45", "character not allowed in the add-on: 'A' (the periodical code takes digits only)",
+       nullptr},
+      {"magazine", "491234567890", "", "wrong length: the periodical code's add-on takes 5 digits; it has 0 digits", nullptr},
+      {"magazine", "491234567890", "12345", nullptr, "12345"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.data + " --addon " + c.addon);
+    fs::remove(path("a.png"));
+    std::string err;
+    const int code = quox::cli_testing::runQuox(
+        {"barcode", c.kind, c.data, "--addon", c.addon, "-o", path("a.png"), "--dpi", "400"}, &err);
+    if (c.said) EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    if (!c.read) {
+      EXPECT_EQ(code, 1) << err;
+      EXPECT_NE(err.find("the data is refused: "), std::string::npos) << err;
+      EXPECT_FALSE(fs::exists(path("a.png")));
+      continue;
+    }
+    ASSERT_EQ(code, 0) << err;
+    // zbar reads add-ons always (zxing-cpp stops on an assertion over add-ons at this size).
+    const std::vector<std::string> texts = readBack("a.png", true);
+    const std::string addon = c.read;
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+      return t.size() >= addon.size() && t.compare(t.size() - addon.size(), std::string::npos, addon) == 0;
+    })) << shown(texts);
+  }
+}
+
+// The 2D kinds write a line break in one form: a break typed in another is said to have
+// changed, naming the setting that chose the form, and the symbol holds what was said.
+TEST_F(QuoxBarcodeDataChecks, LineBreaksChangedByTheKindAreNoticed) {
+  const struct {
+    const char* kind;
+    std::vector<std::string> settings;
+    std::string data;
+    const char* notice;  // null: kept as typed, nothing said
+    std::string read;
+  } cases[] = {
+      {"qr", {}, "AB\ncd",
+       "line breaks changed: a lone LF became CR LF, as the line-break setting textBreakHandle (CR+LF) says; "
+       "--set textBreakHandle=3 keeps them as typed",
+       "AB\r\ncd"},
+      {"qr", {}, "AB\rcd", "a lone CR became CR LF, as the line-break setting textBreakHandle (CR+LF) says", "AB\r\ncd"},
+      {"qr", {"textBreakHandle=0"}, "AB\r\ncd\nef", "CR LF became CR, a lone LF became CR, as the line-break setting textBreakHandle (CR)",
+       "AB\rcd\ref"},
+      {"qr", {"textBreakHandle=3"}, "AB\ncd", nullptr, "AB\ncd"},
+      {"qr", {}, "AB\r\ncd", nullptr, "AB\r\ncd"},
+      {"microqr", {}, "AB\ncd", "a lone LF became CR LF, as the line-break setting textBreakHandle (CR+LF) says", "AB\r\ncd"},
+      {"datamatrix", {}, "AB\ncd",
+       "line breaks changed: a lone LF became CR LF, as this kind's page writes every line break (it has no line-break "
+       "setting); write <LF> or <CR> in the data to encode one alone",
+       "AB\r\ncd"},
+      {"datamatrix", {}, "AB<LF>cd", nullptr, "AB\ncd"},
+      {"pdf417", {}, "AB\rcd", "a lone CR became CR LF, as this kind's page writes every line break", "AB\r\ncd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.data);
+    std::string err;
+    ASSERT_EQ(make(c.kind, c.settings, c.data, "b.png", err), 0) << err;
+    if (c.notice) EXPECT_NE(err.find(c.notice), std::string::npos) << err;
+    else EXPECT_EQ(err.find("line breaks"), std::string::npos) << err;
+    const std::vector<std::string> texts = readBack("b.png");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.read), texts.end()) << shown(texts);
+  }
+}
+
+// What a cut human-readable text says counts the characters of the line, and says
+// "cut to the barcode's width" only where the cut line is within it; a line whose
+// cut would keep as many glyphs stays as typed.
+TEST_F(QuoxBarcodeDataChecks, CutTextNoticesSayWhatWasDrawn) {
+  const std::string ones(700, '1');
+  const struct {
+    std::vector<std::string> settings;
+    std::string data;
+    const char* said;     // null: no cut is said
+    const char* notSaid;
+  } cases[] = {
+      {{}, "AB<CR><LF>" + ones, "a line of 700 characters is drawn up to '…'", "701"},
+      {{}, ones, "notice: the human-readable text is cut to the barcode's width: a line of 700 characters", nullptr},
+      {{"fontSize=1296"}, "ABCDEFGHIJ",
+       "notice: the human-readable text is cut short: a line of 10 characters is drawn as its first 1 and '…', ",
+       "cut to the barcode's width"},
+      {{"fontSize=1296"}, "AB", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data.substr(0, 12));
+    std::string err;
+    ASSERT_EQ(make("qr", c.settings, c.data, "t.pdf", err), 0) << err;
+    if (c.said) EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    else EXPECT_EQ(err.find("cut"), std::string::npos) << err;
+    if (c.notSaid) EXPECT_EQ(err.find(c.notSaid), std::string::npos) << err;
+    if (!c.said) {
+      std::string text;
+      ASSERT_EQ(quox::cli_testing::runShell("pdftotext " + path("t.pdf") + " -", &text), 0);
+      EXPECT_NE(text.find(c.data), std::string::npos) << text;
+    }
+  }
+}
+
+// A character the text's font lacks is drawn from a face fontconfig finds, and that
+// answer is kept beside the font list: the next run draws the same from it without
+// starting fontconfig (most of a run that cut a text, whose "…" OCR-B lacks). U+10FFFD,
+// a private character, is in no face: the answer "none" is kept too. Each run is a
+// process of its own, as a person's runs are.
+TEST_F(QuoxBarcodeDataChecks, SubstituteFacesAreKeptForTheNextRun) {
+  const std::string data = "QUOX6 \U0010FFFD";
+  const fs::path kept = dir_ / ".cache" / "quox" / "font-fallbacks";
+  auto bytesOf = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto run = [&](const std::string& file) {
+    std::string out;
+    const int code = quox::cli_testing::runShell("XDG_CACHE_HOME='" + (dir_ / ".cache").string() + "' " +
+                                                     QUOX_EXECUTABLE + " barcode qr -o '" + path(file) +
+                                                     "' --dpi 400 -- '" + data + "'",
+                                                 &out);
+    EXPECT_EQ(code, 0) << out;
+    return code == 0;
+  };
+  ASSERT_TRUE(run("first.png"));
+  const std::string found = bytesOf(kept);
+  EXPECT_NE(found.find("\t1114109\t\n"), std::string::npos) << found;
+  const auto written = fs::last_write_time(kept);
+  const std::vector<std::string> texts = readBack("first.png");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), data), texts.end()) << shown(texts);
+  // Taken from the file: the same drawing, and nothing written again.
+  ASSERT_TRUE(run("second.png"));
+  EXPECT_EQ(bytesOf(path("second.png")), bytesOf(path("first.png")));
+  EXPECT_EQ(fs::last_write_time(kept), written);
+  EXPECT_EQ(bytesOf(kept), found);
+  // A damaged file is not used: fontconfig is asked again, and the file made sound.
+  std::ofstream(kept, std::ios::trunc) << "quox font fallbacks 1\nlist\tjunk\n";
+  ASSERT_TRUE(run("third.png"));
+  EXPECT_EQ(bytesOf(path("third.png")), bytesOf(path("first.png")));
+  EXPECT_EQ(bytesOf(kept), found);
 }
 
 // The composite part of a DataBar symbol is named in what is said about it, not taken for

@@ -287,6 +287,7 @@ TEST_F(QuoxBarcodeInput, NumbersSizesAndDataFilesAreCheckedBeforeThePage) {
   struct {
     std::vector<std::string> args;
     const char* says;
+    int code = 2;
   } refused[] = {
       {{"qr", "x", "--set", "moduleSize=12abc"}, "moduleSize takes a number (mm), not '12abc'"},
       {{"qr", "x", "--set", "moduleSize=0x10"}, "moduleSize takes a number (mm), not '0x10'"},
@@ -296,14 +297,16 @@ TEST_F(QuoxBarcodeInput, NumbersSizesAndDataFilesAreCheckedBeforeThePage) {
       {{"pdf417", "x", "--set", "moduleHeight=0"}, "moduleHeight=0 draws no symbol"},
       {{"pdf417", "x", "--set", "moduleWidth=-1"}, "moduleWidth=-1 draws no symbol"},
       {{"code128", "x", "--set", "minModWidth=0 mm"}, "minModWidth=0 mm draws no symbol"},
-      {{"qr", "--data-file", "/dev/zero"}, "the data file '/dev/zero' exists but is not a regular file"},
-      {{"qr", "--data-file", "/"}, "the data file '/' is a folder"},
-      {{"qr", "--data-file", "/no/such/file.txt"}, "no data file '/no/such/file.txt'"},
+      {{"qr", "--data-file", "/dev/zero"}, "the data file '/dev/zero' exists but is not a regular file", 1},
+      {{"qr", "--data-file", "/"}, "the data file '/' is a folder", 1},
+      {{"qr", "--data-file", "/no/such/file.txt"}, "no data file '/no/such/file.txt'", 1},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.args.back());
     std::string err;
-    EXPECT_EQ(make(r.args, "bad.png", &err), 2);
+    // A data file that cannot be read is a file not read (1), as in every subcommand;
+    // the rest are usage errors.
+    EXPECT_EQ(make(r.args, "bad.png", &err), r.code);
     EXPECT_NE(err.find(r.says), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(path("bad.png")));
   }

@@ -2,9 +2,13 @@
 // regular files, a failed write keeps the old file and fails the command, and a
 // link named as the output is written through.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -358,6 +362,65 @@ TEST_F(QuoxMergeFiles, NamesOfUpTo255BytesAreWrittenAndCutNamesKeepTheirExtensio
       EXPECT_TRUE(name.ends_with(".svg"));
     }
   }
+}
+
+TEST_F(QuoxMergeFiles, BidirectionalControlsInNamesFromFieldsAreReplaced) {
+  // Each would show the name in another order than its bytes ("A<RLO>gvs.exe" shows as
+  // "Aexe.svg"); they are replaced as other unsafe characters are.
+  const struct {
+    const char* control;
+    const char* name;
+  } cases[] = {
+      {"\xE2\x80\xAE", "RLO"}, {"\xE2\x80\xAA", "LRE"}, {"\xE2\x80\xAB", "RLE"}, {"\xE2\x80\xAC", "PDF"},
+      {"\xE2\x80\xAD", "LRO"}, {"\xE2\x80\x8E", "LRM"}, {"\xE2\x80\x8F", "RLM"}, {"\xE2\x81\xA6", "LRI"},
+      {"\xE2\x81\xA7", "RLI"}, {"\xE2\x81\xA8", "FSI"}, {"\xE2\x81\xA9", "PDI"}, {"\xD8\x9C", "ALM"},
+  };
+  std::string records;
+  for (const auto& c : cases) records += std::string(c.name) + c.control + "exe\tc\t\tG\t\n";
+  std::ofstream(p("bidi.tsv")) << records;
+  fs::create_directories(dir_ / "out");
+  std::string err;
+  ASSERT_EQ(runQuox({"merge", p("card.svg"), "--data", p("bidi.tsv"), "--batch", p("out"), "--columns", "1", "--rows",
+                     "1", "--name-from", "field:1", "--number", "none"},
+                    &err),
+            0)
+      << err;
+  std::vector<std::string> expected;
+  for (const auto& c : cases) expected.push_back(std::string(c.name) + "-exe.svg");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(quox::testing_support::folderNames(p("out")), expected);
+}
+
+TEST_F(QuoxMergeFiles, ADataFileIsRefusedAtItsFirstNulByteNotReadThrough) {
+  // A NUL byte in the first record of a data file of a terabyte (sparse: it takes no
+  // room). Read through, it would take the run far past the CPU time it is given here;
+  // refused at the NUL, it takes none of it.
+  const std::string data = p("huge.tsv");
+  {
+    std::ofstream(data, std::ios::binary) << std::string("n\0\tc\t\tG\t\n", 9);
+  }
+  std::error_code ec;
+  fs::resize_file(data, std::uintmax_t(1) << 40, ec);
+  if (ec) GTEST_SKIP() << "the temporary folder cannot hold a sparse file of a terabyte: " << ec.message();
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const struct rlimit cpu{60, 60};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+    std::string err;
+    const int code = runQuox({"merge", p("card.svg"), "--data", data, "-o", p("o.svg")}, &err);
+    std::ofstream(p("err.txt")) << err;
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const std::string err = slurp(p("err.txt"));
+  fs::remove(data);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+  EXPECT_NE(err.find("NUL byte"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(p("o.svg")));
 }
 
 TEST_F(QuoxMergeFiles, TheSerialFileIsWholeAndALinkIsWrittenThrough) {

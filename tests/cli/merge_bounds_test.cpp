@@ -82,25 +82,8 @@ class QuoxMergeBounds : public ::testing::Test {
   // limit); its exit code (128 + the signal that ended it), what it wrote on standard
   // error and its peak resident memory in KiB.
   int runChild(std::vector<std::string> args, rlim_t limitBytes, std::string* err, long* peakKiB = nullptr) {
-    args.insert(args.begin(), QUOX_EXECUTABLE);
-    const std::string errFile = path("child-stderr.txt");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      if (!std::freopen(errFile.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) ::_exit(120);
-      const struct rlimit limit{limitBytes, limitBytes};
-      if (limitBytes > 0 && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(121);
-      ::execv(argv[0], argv.data());
-      ::_exit(122);
-    }
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(pid, &status, 0, &usage);
-    if (err) *err = bytes(errFile);
-    if (peakKiB) *peakKiB = usage.ru_maxrss;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return quox::cli_testing::runLimited(QUOX_EXECUTABLE, std::move(args), limitBytes, path("child-stderr.txt"), err,
+                                         peakKiB);
   }
   // `count` EAN-13 codes, one a line.
   std::string codes(const std::string& file, int count) {
@@ -111,18 +94,7 @@ class QuoxMergeBounds : public ::testing::Test {
   fs::path dir_;
 };
 
-// Limits of address space and resident memory are the sanitizer's own business: its
-// shadow memory takes terabytes of address space and its quarantine keeps what is freed.
-bool underAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
+using quox::cli_testing::underAddressSanitizer;
 
 TEST_F(QuoxMergeBounds, StandardInputWithoutEndIsRefusedAtItsLimitAndLeavesNoCopy) {
   const std::string templ = example("merge_template.svg");

@@ -127,6 +127,11 @@ TEST_F(QuoxMerge, DataThatCannotBeMergedIsReportedAndNothingWritten) {
       {"\n\r\n\n", "holds no record"},
       {std::string("Al\0ice,491234567890\n", sizeof "Al\0ice,491234567890\n" - 1), "NUL byte"},
       {"名前,491234567890\nB\xE9" "b,491234567891\n", "changes its encoding at record 2"},
+      // UTF-16 is told as such, with the conversion to make, not as a NUL byte.
+      {std::string("\xFF\xFE" "A\0l\0i\0c\0e\0,\0" "4\0" "9\0\n\0", 20), "is UTF-16 text"},
+      {std::string("\xFE\xFF\0A\0l\0i\0c\0e\0,\0" "4\0" "9\0\n", 20), "iconv -f UTF-16 -t UTF-8"},
+      {std::string("A\0l\0i\0c\0e\0,\0" "4\0" "9\0\n\0", 18), "iconv -f UTF-16LE -t UTF-8"},
+      {std::string("\0A\0l\0i\0c\0e\0,\0" "4\0" "9\0\n", 18), "iconv -f UTF-16BE -t UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));

@@ -520,6 +520,15 @@ TEST_F(QuoxMergeModes, EveryPageOfAPngMergeGoesIntoItsOwnNumberedFile) {
     if (fs::path(f).extension() == ".png") pngs.push_back(f);
   EXPECT_EQ(pngs, (std::vector<std::string>{"1_labels.png", "2_labels.png", "3_labels.png"}));
   EXPECT_NE(err.find("3 PNG files written"), std::string::npos) << err;
+  // The document was walked once for all the pages, not once a page: the writing of many
+  // pages grows with the pages, not with their square.
+  const size_t walks = quox::host::pageIndexesMade();
+  ASSERT_EQ(runQuox({"merge", templ, "--data", data, "--columns", "2", "--rows", "2", "--artboards", "--dpi", "300",
+                     "-o", (dir_ / "again.png").string()},
+                    &err),
+            0)
+      << err;
+  EXPECT_EQ(quox::host::pageIndexesMade() - walks, 1u);
   // Each page shows its own four labels: their JAN-13 codes read back.
   std::vector<std::string> codes;
   std::istringstream rows(bytes(data));

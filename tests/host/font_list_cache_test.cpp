@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace quox::host {
 namespace {
@@ -34,6 +35,22 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// A cache file damaged in one way: what was done to it, and its text then.
+struct Damage {
+  const char* what;
+  std::string text;
+};
+
+// The damages every cache file is tried with (from its sound text `good`, whose header
+// line becomes `otherHeader`), then the file's own.
+std::vector<Damage> damagesOf(const std::string& good, const std::string& otherHeader, std::vector<Damage> own) {
+  std::vector<Damage> all = {{"empty", ""},
+                             {"cut short", good.substr(0, good.size() - 4)},
+                             {"other header", otherHeader + good.substr(good.find('\n'))}};
+  all.insert(all.end(), own.begin(), own.end());
+  return all;
+}
+
 class FontListCache : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,8 +69,9 @@ class FontListCache : public ::testing::Test {
     fs::remove_all(root_);
   }
   std::string path() const { return fontListCachePath(); }
-  std::string contents() const {
-    std::ifstream in(path());
+  std::string contents() const { return contents(path()); }
+  static std::string contents(const std::string& file) {
+    std::ifstream in(file);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -127,19 +145,13 @@ TEST_F(FontListCache, DamagedFilesAreNotUsed) {
   const auto firstFont = good.find("\nfont\t") + 1;
   const auto secondFont = good.find("\nfont\t", firstFont) + 1;
   const std::string firstLine = good.substr(firstFont, secondFont - firstFont);
-  const struct {
-    const char* what;
-    std::string text;
-  } cases[] = {
-      {"empty", ""},
-      {"cut short", good.substr(0, good.size() - 4)},
-      {"other header", "quox font list 0" + good.substr(good.find('\n'))},
+  const std::vector<Damage> cases = damagesOf(good, "quox font list 0", {
       {"unknown line", good.substr(0, firstFont) + "odd\tline\n" + good.substr(firstFont)},
       {"font line short of fields", good.substr(0, firstFont) + "font\tA\tB\n" + good.substr(firstFont)},
       {"out of order", good.substr(0, firstFont) + good.substr(secondFont, good.find('\n', secondFont) + 1 - secondFont) +
                            good.substr(firstFont)},
       {"font listed twice", good.substr(0, secondFont) + firstLine + good.substr(secondFont)},
-  };
+  });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     rewrite(c.text);
@@ -154,6 +166,52 @@ TEST_F(FontListCache, UnwritableFolderIsNoFailureOfTheList) {
   EXPECT_FALSE(writeFontListCache(path(), fonts_, source_));
   std::vector<FontRecord> read;
   EXPECT_FALSE(readFontListCache(path(), read));
+}
+
+// Faces found for characters their font lacks are kept beside the list, and used only
+// with the list they were found in.
+TEST_F(FontListCache, FallbacksReadBackWithTheirListOnly) {
+  EXPECT_EQ(fontFallbackCachePath(), (root_ / "cache" / "quox" / "font-fallbacks").string());
+  EXPECT_EQ(fontListStamp(path()), "");  // no list written yet
+  ASSERT_TRUE(writeFontListCache(path(), fonts_, source_));
+  const std::string stamp = fontListStamp(path());
+  ASSERT_FALSE(stamp.empty());
+  const FontFallbacks kept = {{{"OCRB", U'\u2026'}, "DejaVuSans"}, {{"IPAGothic", 0x10FFFD}, ""}};
+  FontFallbacks read;
+  EXPECT_FALSE(readFontFallbackCache(fontFallbackCachePath(), stamp, read));  // nothing written yet
+  ASSERT_TRUE(writeFontFallbackCache(fontFallbackCachePath(), stamp, kept));
+  ASSERT_TRUE(readFontFallbackCache(fontFallbackCachePath(), stamp, read));
+  EXPECT_EQ(read, kept);
+  // The list written anew, one face fewer: what was found with the old one is not used.
+  std::vector<FontRecord> fewer(fonts_.begin() + 1, fonts_.end());
+  ASSERT_TRUE(writeFontListCache(path(), fewer, source_));
+  FontFallbacks other;
+  EXPECT_FALSE(readFontFallbackCache(fontFallbackCachePath(), fontListStamp(path()), other));
+  EXPECT_TRUE(other.empty());
+}
+
+TEST_F(FontListCache, DamagedFallbackFilesAreNotUsed) {
+  ASSERT_TRUE(writeFontListCache(path(), fonts_, source_));
+  const std::string stamp = fontListStamp(path());
+  const std::string file = fontFallbackCachePath();
+  ASSERT_TRUE(writeFontFallbackCache(file, stamp, {{{"OCRB", U'\u2026'}, "DejaVuSans"}}));
+  const std::string good = contents(file);
+  const size_t line = good.find("fallback\t");
+  ASSERT_NE(line, std::string::npos);
+  const std::vector<Damage> cases = damagesOf(good, "quox font fallbacks 0", {
+      {"no list line", good.substr(0, good.find('\n') + 1) + good.substr(line)},
+      {"character no number", good.substr(0, line) + "fallback\tOCRB\tx\tDejaVuSans\n" + good.substr(line)},
+      {"character too large", good.substr(0, line) + "fallback\tOCRB\t123456789\tDejaVuSans\n" + good.substr(line)},
+      {"fields missing", good.substr(0, line) + "fallback\tOCRB\n" + good.substr(line)},
+      {"unknown line", good.substr(0, line) + "odd\tline\t1\tx\n" + good.substr(line)},
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file, std::ios::trunc) << c.text;
+    FontFallbacks read;
+    EXPECT_FALSE(readFontFallbackCache(file, stamp, read));
+    EXPECT_TRUE(read.empty());
+  }
 }
 
 }  // namespace
