@@ -5,6 +5,7 @@
 
 #include "cli/quox_plugin.h"
 #include "host/app/host.h"
+#include "host/app/preferences.h"
 #include "host/io/document_file.h"
 #include "host/model/document.h"
 #include "host/sdk/AIDocument.h"
@@ -15,6 +16,8 @@
 namespace quox::cli {
 
 std::string startMergeHost(host::Host& host, const std::string& templatePath) {
+  if (const std::string& unread = host.preferences().loadNotice(); !unread.empty())
+    std::cerr << "quox merge: notice: " << unread << "\n";
   if (ASErr err = host.load(pluginEntry())) return "the plug-in failed to start (status " + host::statusText(err) + ")";
   std::string message;
   const ASErr opened = host.runEvent([&] {
