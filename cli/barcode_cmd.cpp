@@ -23,8 +23,10 @@
 #include "barcode_panel/live_barcode.h"
 #include "barcode_panel/panel_registry.h"
 #include "barcode_panel/qr_page.h"
+#include "cli/barcode_kinds.h"
 #include "cli/command_registry.h"
 #include "cli/output_format.h"
+#include "cli/preset_dialog.h"
 #include "cli/quox_cli.h"
 #include "cli/quox_plugin.h"
 #include "foundation/data_report.h"
@@ -33,6 +35,7 @@
 #include "foundation/quox_globals.h"
 #include "foundation/symbology_table.h"
 #include "host/app/host.h"
+#include "host/app/preferences.h"
 #include "host/app/units.h"
 #include "host/io/document_file.h"
 #include "host/io/signal_cleanup.h"
@@ -48,6 +51,8 @@ namespace {
 
 struct BarcodeArgs {
   std::string kind, data, addon, preset, output, composite, dataFile, format;
+  std::string savePreset;  // the name under which the run's settings become a new preset
+  bool savePresetGiven = false;
   std::vector<std::string> settings;
   double dpi = 300;
   bool listSettings = false;
@@ -57,23 +62,8 @@ struct BarcodeArgs {
   bool addonGiven = false;
   bool compositeGiven = false;
   bool page = false;  // the whole artboard rather than the barcode and its quiet zone
+  bool overwrite = false;  // a read-only output file may be replaced
 };
-
-// The panel kind of a number or a command-line name (case-insensitive); -1 when unknown.
-int kindOf(std::string name) {
-  if (!name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); })) {
-    const long k = std::strtol(name.c_str(), nullptr, 10);
-    return k >= 0 && k < kBarcodeKindCount ? static_cast<int>(k) : -1;
-  }
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  const SymbologyKind* row = symbologyByCliName(name.c_str());
-  return row ? row->panelKind : -1;
-}
-
-bool pageBuilt(int kind) {
-  const SymbologyKind* row = symbologyByPanelKind(kind);
-  return row && row->ops.generateBarcode && barcodePageAvailable(static_cast<ai_int16>(kind));
-}
 
 // Hidden by the page itself, not only by a closed advanced part or another tab:
 // a person never gets to it.
@@ -361,6 +351,10 @@ class BarcodeRun {
   bool write();
   bool newAlerts(size_t from);
   void keepDataChanges();
+  bool newPresetNameUsable(const std::string& unusable);
+  bool presetNotInMenu();
+  bool savePreset();
+  bool storeLastSettings();
 
   const BarcodeArgs& a_;
   int kind_ = -1;  // the panel kind being made
@@ -559,12 +553,21 @@ std::string BarcodeRun::storedSettingsProblem(int kind) const {
   const fs::path file = folder / (row && row->presetFileName ? row->presetFileName : "");
   std::error_code ec;
   const std::string named = "the settings folder " + folder.string();
-  if (!fs::exists(folder, ec)) return named + " does not exist and could not be made";
+  if (!fs::exists(folder, ec)) {
+    // The plug-in made it if it could: what stopped it is what the home folder allows.
+    const std::string home = folder.parent_path().string();
+    const int why = ::access(home.c_str(), W_OK | X_OK) != 0 ? errno : 0;
+    return named + " does not exist and could not be made" +
+           (why ? " in " + home + ": " + std::strerror(why) : std::string());
+  }
   if (!fs::is_directory(folder, ec)) return named + " is not a folder (a file has its name)";
   if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) return named + " cannot be written: " + std::strerror(errno);
   if (!fs::exists(file, ec)) return {};
   if (!fs::is_regular_file(file, ec)) return "the preset file " + file.string() + " is not a regular file";
   if (::access(file.c_str(), R_OK | W_OK) != 0) return "the preset file " + file.string() + " cannot be written: " + std::strerror(errno);
+  // A file that reads as no preset file would give no settings and keep none.
+  if (const std::string why = quox::presetFileProblem(file.c_str()); !why.empty())
+    return "the preset file " + file.string() + " " + why;
   return {};
 }
 
@@ -593,15 +596,23 @@ bool isNumberText(const std::string& text) {
 // that holds no finite number (empty where the block was cut short, "nan"). Keys a
 // block lacks are no fault: older files lack the newer keys, and the kind reads its
 // defaults for them. Empty when nothing is wrong.
-std::string blockProblem(const std::string& stored, const std::string& written) {
-  const auto have = blockLines(stored), want = blockLines(written);
+// A key the kind stores as a whole number is told from a text key (data, add-on) by
+// what the kind makes of the block: `reread` is the block written again from a record
+// that read it, in which an empty number has become a number and an empty text stays
+// empty.
+std::string blockProblem(const std::string& stored, const std::string& written, const std::string& reread) {
+  const auto have = blockLines(stored), want = blockLines(written), back = blockLines(reread);
   std::string notNumbers;
   for (const auto& line : want) {
     // Named copies rather than a structured binding: clang 14 cannot capture those.
     const std::string& key = line.first;
     const std::string& value = line.second;
     auto it = std::find_if(have.begin(), have.end(), [&](const auto& l) { return l.first == key; });
-    if (it != have.end() && isNumberText(value) && value.find('.') != std::string::npos && (!isNumberText(it->second) || isNonFiniteNumber(it->second)))
+    if (it == have.end() || !isNumberText(value)) continue;
+    auto again = std::find_if(back.begin(), back.end(), [&](const auto& l) { return l.first == key; });
+    const bool real = value.find('.') != std::string::npos;
+    const bool emptyWhole = !real && it->second.empty() && again != back.end() && isNumberText(again->second);
+    if ((real && (!isNumberText(it->second) || isNonFiniteNumber(it->second))) || emptyWhole)
       notNumbers += (notNumbers.empty() ? "" : ", ") + key + " '" + it->second + "'";
   }
   return notNumbers.empty() ? std::string() : "these keys hold no number: " + notNumbers;
@@ -628,12 +639,97 @@ bool BarcodeRun::storedBlockSound(const std::string& name) {
   std::vector<char> stored(quox::kPresetBlockDataSize, 0), written(quox::kPresetBlockDataSize, 0);
   if (quox::readBlockData(path, stored.data(), stored.size(), it->second)) return true;
   if (quox::setPresetBlockData(written.data(), c->params)) return true;
-  const std::string why = blockProblem(stored.data(), written.data());
+  // The block as the kind reads it, into a copy of the page's record (the page's own is
+  // not touched), and written again.
+  std::vector<char> record(static_cast<const char*>(c->params), static_cast<const char*>(c->params) + row->ops.recordSize);
+  std::vector<char> reread(quox::kPresetBlockDataSize, 0);
+  if (quox::readPresetData(record.data(), it->second) == kNoErr) quox::setPresetBlockData(reread.data(), record.data());
+  const std::string why = blockProblem(stored.data(), written.data(), reread.data());
   if (why.empty()) return true;
   const std::string block = it->second == -2 ? quox::kPresetDefaultBlockName : it->first;
   storedNamed_ = true;
   return fail("the block \"" + block + "\" of the preset file " + path + " is damaged: " + why +
               (it->second == -1 ? " (run once with --preset 初期設定 to keep sound last settings again)" : ""));
+}
+
+// Whether the run's settings can become a preset of this name, settled before anything
+// is made: a name a person could not pick from the menu, or a kind whose menu is full,
+// is refused with the reason, and so is a preset file that could not keep it.
+bool BarcodeRun::newPresetNameUsable(const std::string& unusable) {
+  const std::string& name = a_.savePreset;
+  if (!unusable.empty()) return fail("the preset '" + name + "' cannot be stored: " + unusable);
+  if (name.empty()) return fail("--save-preset needs a name", kExitUsage);
+  if (!isUTF8Text(name)) return fail("a preset name is UTF-8 text", kExitUsage);
+  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+    return fail("a preset name is one line of text: no TAB, line break or other control character", kExitUsage);
+  if (name.size() > 255)
+    return fail("a preset name holds at most 255 bytes (this one has " + std::to_string(name.size()) + ")", kExitUsage);
+  StoredPresets presets;
+  std::string why;
+  if (!readStoredPresets(kind_, presets, why)) return fail("the preset '" + name + "' cannot be stored: " + why);
+  if (std::find(presets.listed.begin(), presets.listed.end(), name) != presets.listed.end())
+    return fail("the kind has a preset named '" + name + "' already (quox presets " + a_.kind +
+                " --delete-preset NAME deletes one)");
+  // The menu's own items: a preset of such a name could never be chosen.
+  const std::vector<std::string> items = host_->flyoutItems(gPlugin->bcPanel);
+  if (std::find(items.begin(), items.end(), name) != items.end())
+    return fail("'" + name + "' is an item of the kind's panel menu: a preset of that name could not be chosen",
+                kExitUsage);
+  if (presets.stored >= quox::kPresetMaxUserPresets)
+    return fail("the kind holds " + std::to_string(presets.stored) +
+                " presets, the most its panel menu lists (1,022): delete one first (quox presets " + a_.kind +
+                " --delete-preset NAME)");
+  return true;
+}
+
+// Why --preset NAME is not in the kind's panel menu: no preset has the name, or it is
+// stored past the presets the menu lists.
+bool BarcodeRun::presetNotInMenu() {
+  StoredPresets presets;
+  std::string why;
+  if (readStoredPresets(kind_, presets, why)) {
+    const auto at = std::find(presets.unlisted.begin(), presets.unlisted.end(), a_.preset);
+    if (at != presets.unlisted.end())
+      return fail("the preset '" + a_.preset + "' is preset " +
+                  std::to_string(quox::kPresetMaxListedNames + 1 + (at - presets.unlisted.begin())) + " of " +
+                  presets.file + ", past the 1,022 the kind's panel menu lists: it cannot be chosen (delete presets "
+                  "before it, with quox presets " + a_.kind + " --delete-preset NAME, to bring it into the list)");
+  }
+  return fail("no preset named '" + a_.preset + "' for this kind (quox presets " + a_.kind + " lists them)", kExitUsage);
+}
+
+// The run's settings stored as a new preset, as the preset dialog's New stores them: the
+// panel menu's edit item opens the dialog, New asks the name and appends the page's
+// settings, Close ends it. The preset is then read back from the file.
+bool BarcodeRun::savePreset() {
+  StoredPresets before, after;
+  std::string why;
+  if (!readStoredPresets(kind_, before, why)) return fail("the preset '" + a_.savePreset + "' was not stored: " + why);
+  const size_t alerts = host_->alerts().size();
+  responder_.pushText(a_.savePreset);
+  const bool opened = inPresetDialog(*host_, responder_, [&] { clickInDialog(*host_, "newBtn"); });
+  responder_.clear();
+  // What the store told (a failure); the name's prompt was answered above.
+  for (size_t i = alerts; i < host_->alerts().size(); ++i)
+    if (host_->alerts()[i].kind != ui::AlertKind::Prompt) std::cerr << host_->alerts()[i].text << "\n";
+  if (opened && readStoredPresets(kind_, after, why) && after.stored == before.stored + 1) return true;
+  const std::string problem = !quox::lastPresetWriteProblem().empty() ? quox::lastPresetWriteProblem() : why;
+  storedNamed_ = true;
+  return fail("the barcode was written, but the preset '" + a_.savePreset + "' was not stored" +
+              (problem.empty() ? std::string() : ": " + problem));
+}
+
+// The run's settings kept as the kind's last settings at once, as the page keeps them
+// when it closes, so that a store that fails (a full disk) is told and not lost unseen.
+bool BarcodeRun::storeLastSettings() {
+  quox::setKindLastSettingsUse({a_.last, true});
+  auto* c = dynamic_cast<BarcodeCtrlr*>(gPlugin->bcCtrlr);
+  if (!c || !c->params) return true;
+  if (quox::updatePresetData(c->params, -1) == kNoErr) return true;
+  const std::string problem = quox::lastPresetWriteProblem();
+  storedNamed_ = true;
+  return fail("the barcode was written, but its settings were not kept as the kind's last settings" +
+              (problem.empty() ? std::string() : ": " + problem));
 }
 
 bool BarcodeRun::openPage(int kind) {
@@ -1011,9 +1107,11 @@ bool BarcodeRun::write() {
     std::cout.flush();
     return std::cout.good() || fail("standard output could not be written");
   }
-  const ASErr err = format == "svg" ? host::saveDocument(*d, out, &message) : host::exportDocument(*d, out, a_.dpi, &message);
+  const host::WriteMode mode = a_.overwrite ? host::WriteMode::ReplaceReadOnly : host::WriteMode::Replace;
+  const ASErr err = format == "svg" ? host::saveDocument(*d, out, &message, mode)
+                                    : host::exportDocument(*d, out, a_.dpi, &message, mode);
   if (err) {
-    const std::string told = host::withMemoryText(err, message);
+    const std::string told = withOverwriteHint(host::withMemoryText(err, message));
     return fail("writing " + out + " failed (status " + host::statusText(err) + ")" + (told.empty() ? "" : ": " + told));
   }
   return true;
@@ -1046,6 +1144,7 @@ int BarcodeRun::run() {
   host::HostOptions options;
   options.keepPreferences = false;
   host_ = std::make_unique<host::Host>(options);
+  if (const std::string& unread = host_->preferences().loadNotice(); !unread.empty()) notice(unread);
   if (std::string why; !host_->checkHomeFolder(&why)) return fail(why), exit_;
   ui::setResponder(&responder_);
   if (ASErr err = host_->load(pluginEntry())) {
@@ -1076,14 +1175,15 @@ int BarcodeRun::run() {
     if (a_.last && unusable.empty()) ok = storedBlockSound(quox::kPresetLastBlockName);
     if (ok && !a_.preset.empty() && unusable.empty()) ok = storedBlockSound(a_.preset);
     if (ok && !a_.preset.empty())
-      ok = host_->chooseFlyoutItem(gPlugin->bcPanel, a_.preset) == kNoErr ||
-           fail("no preset named '" + a_.preset + "' for this kind", kExitUsage);
+      ok = host_->chooseFlyoutItem(gPlugin->bcPanel, a_.preset) == kNoErr || presetNotInMenu();
     if (ok && newAlerts(before))
       ok = fail("the preset could not be loaded" +
                 (lastPresetFileProblem().empty() ? std::string() : ": " + lastPresetFileProblem()));
+    if (ok && a_.savePresetGiven) ok = newPresetNameUsable(unusable);
     ok = ok && applySettings() && (a_.dataFile.empty() ? enterData() : readDataFile()) && keepAskedLevel() &&
          settleSettings() && enterComposite() && create() && write();
-    if (ok && unusable.empty() && (a_.last || !a_.preset.empty())) quox::setKindLastSettingsUse({a_.last, true});
+    if (ok && unusable.empty() && (a_.last || !a_.preset.empty())) ok = storeLastSettings();
+    if (ok && a_.savePresetGiven) ok = savePreset();
   }
   // A run refused after starting from stored settings may owe it to them: say which.
   if (!ok && exit_ == kExitRefused && unusable.empty() && !storedNamed_ && (a_.last || !a_.preset.empty()) &&
@@ -1159,6 +1259,9 @@ void setupBarcode(CLI::App& app, int& exitCode) {
   auto* preset = cmd->add_option("--preset", args->preset,
                                  "Start from the named preset of the kind (the panel menu's list) and keep this "
                                  "run's settings as the kind's last settings");
+  CLI::Option* savePreset = cmd->add_option("--save-preset", args->savePreset,
+                  "Once the file is written, store this run's settings as a new preset of the kind's panel menu "
+                  "under NAME, as the preset dialog's New does (quox presets KIND lists them)");
   cmd->add_flag("--last", args->last,
                 "Start from the kind's last settings (those the page keeps) and keep this run's settings as them")
       ->excludes(preset);
@@ -1170,6 +1273,7 @@ void setupBarcode(CLI::App& app, int& exitCode) {
   cmd->add_option("--format", args->format, "svg, pdf or png: the output's format (needed with -o -)")
       ->check(CLI::IsMember({"svg", "pdf", "png"}));
   CLI::Option* dpi = cmd->add_option("--dpi", args->dpi, "Resolution of PNG output (SVG and PDF have none: a notice says it is not used)")->check(finiteNumber() & dpiRange());
+  cmd->add_flag("--overwrite", args->overwrite, "Replace the output even when it is a read-only file");
   cmd->add_flag("--page", args->page, "Write the whole artboard, not just the barcode and its quiet zone");
   cmd->add_flag("--list-settings", args->listSettings,
                 "List the page's controls that --set takes: value, unit and range, choices by index");
@@ -1179,8 +1283,9 @@ void setupBarcode(CLI::App& app, int& exitCode) {
       "Exit codes: 0 done; 1 data refused or file not written; 2 usage; 3 the kind's page is not built yet.");
   CLI::Option* composite = addCompositeOption(cmd, *args);
   addDataFileOption(*cmd, *args);
-  cmd->callback([args, cmd, data, addon, dpi, composite, &exitCode] {
+  cmd->callback([args, cmd, data, addon, dpi, composite, savePreset, &exitCode] {
     args->addonGiven = addon->count() > 0;
+    args->savePresetGiven = savePreset->count() > 0;
     args->dpiGiven = dpi->count() > 0;
     args->compositeGiven = composite->count() > 0;
     if (!takeLeftOverData(cmd, data, *args)) {

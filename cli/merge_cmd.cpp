@@ -302,7 +302,8 @@ int writeDocumentOutput(const MergeArgs& a, std::vector<std::string>& pngPages, 
   }
   try {
     w = writeMergeOutput(*d, a.output, a.dpi, message, writingProgress(a),
-                         host::fileFormatOf(a.output) == "png" ? &pngPages : nullptr);
+                         host::fileFormatOf(a.output) == "png" ? &pngPages : nullptr,
+                         a.overwrite ? host::WriteMode::ReplaceReadOnly : host::WriteMode::Replace);
   } catch (const std::bad_alloc&) {
     w = kOutOfMemoryErr;
   }
@@ -462,7 +463,7 @@ void addFormOptions(CLI::App* cmd, MergeArgs* a) {
   cmd->add_option("--number-width", a->numberWidth, "Least digits of the number")->check(CLI::Range(1, 255));
   cmd->add_option("--format", a->format, "Batch file format: svg, pdf or png (default: the template's)")
       ->check(CLI::IsMember({"svg", "pdf", "png"}));
-  cmd->add_flag("--overwrite", a->overwrite, "Batch files may replace existing files");
+  cmd->add_flag("--overwrite", a->overwrite, "Batch files may replace existing files, and -o a read-only file");
   cmd->add_option("--print", a->printFile, "Batch print: every print job goes into this PDF");
   cmd->add_flag("--double-sided", a->doubleSided, "Print jobs of two pages");
 }

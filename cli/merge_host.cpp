@@ -5,6 +5,7 @@
 
 #include "cli/quox_plugin.h"
 #include "host/app/host.h"
+#include "host/app/preferences.h"
 #include "host/io/document_file.h"
 #include "host/model/document.h"
 #include "host/sdk/AIDocument.h"
@@ -15,6 +16,8 @@
 namespace quox::cli {
 
 std::string startMergeHost(host::Host& host, const std::string& templatePath) {
+  if (const std::string& unread = host.preferences().loadNotice(); !unread.empty())
+    std::cerr << "quox merge: notice: " << unread << "\n";
   if (ASErr err = host.load(pluginEntry())) return "the plug-in failed to start (status " + host::statusText(err) + ")";
   std::string message;
   const ASErr opened = host.runEvent([&] {
@@ -37,6 +40,13 @@ int32_t artboardCount() {
 int fail(const std::string& why, int code) {
   std::cerr << "quox merge: " << why << "\n";
   return code;
+}
+
+std::string noObjectNamed(const std::string& name) {
+  if (const host::Document* d = host::currentDocument())
+    if (const auto it = d->leftOutObjects.find(name); it != d->leftOutObjects.end())
+      return name + " is left out as the template is read (" + it->second + ")";
+  return "no object of the template is named " + name;
 }
 
 bool assignedWithin(AIArtHandle art, const char* key) {

@@ -1,6 +1,7 @@
 // Writing a merge run's document to -o.
 #include "cli/merge_output.h"
 
+#include "cli/quox_cli.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
 #include "host/io/render.h"
@@ -26,13 +27,13 @@ std::vector<std::string> pngPagePaths(const std::string& out, size_t pages) {
 }
 
 ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, std::string& message,
-                       const host::PageProgress& pageDone, std::vector<std::string>* written) {
+                       const host::PageProgress& pageDone, std::vector<std::string>* written, host::WriteMode mode) {
   // The document writers go through the safe writer themselves (a temporary file
   // beside the output, synced and renamed, links kept).
   const std::string format = host::fileFormatOf(out);
   if (format != "png" || d.artboards.size() < 2) {
-    const ASErr err = format == "svg" ? host::writeDocumentFile(d, out, &message)
-                                      : host::exportDocument(d, out, dpi, &message, host::WriteMode::Replace, pageDone);
+    const ASErr err = format == "svg" ? host::writeDocumentFile(d, out, &message, mode)
+                                      : host::exportDocument(d, out, dpi, &message, mode, pageDone);
     if (!err && written) written->push_back(out);
     return err;
   }
@@ -43,7 +44,7 @@ ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, st
   return host::encodePngPages(
       d, opt,
       [&](size_t k, const std::string& bytes, std::string* why) {
-        if (ASErr err = host::writeFileBytes(paths[k], bytes, why)) return err;
+        if (ASErr err = host::writeFileBytes(paths[k], bytes, why, mode)) return err;
         if (written) written->push_back(paths[k]);
         return ASErr(kNoErr);
       },
@@ -51,7 +52,8 @@ ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, st
 }
 
 std::string writeFailureLine(const std::string& out, ASErr err, const std::string& message) {
-  return message.empty() ? "writing " + out + " failed (status " + host::statusText(err) + ")" : message;
+  if (message.empty()) return "writing " + out + " failed (status " + host::statusText(err) + ")";
+  return withOverwriteHint(message);
 }
 
 }  // namespace quox::cli

@@ -14,9 +14,10 @@
 namespace quox::cli {
 
 // pageDone is told of every page drawn; `written` (when given) gets the files
-// written, in page order.
+// written, in page order. A read-only file is replaced only with ReplaceReadOnly.
 ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, std::string& message,
-                       const host::PageProgress& pageDone = {}, std::vector<std::string>* written = nullptr);
+                       const host::PageProgress& pageDone = {}, std::vector<std::string>* written = nullptr,
+                       host::WriteMode mode = host::WriteMode::Replace);
 
 // The files a PNG output of `pages` pages is written to.
 std::vector<std::string> pngPagePaths(const std::string& out, size_t pages);

@@ -3,6 +3,7 @@
 
 #include "cli/command_registry.h"
 #include "host/io/document_file.h"
+#include "host/io/safe_write.h"
 
 #include <algorithm>
 #include <exception>
@@ -89,6 +90,10 @@ bool gDocumentsLeftToExit = false;
 
 void setDocumentsLeftToExit(bool leave) { gDocumentsLeftToExit = leave; }
 bool documentsLeftToExit() { return gDocumentsLeftToExit; }
+
+std::string withOverwriteHint(const std::string& message) {
+  return message.find(host::kReadOnlyFileText) == std::string::npos ? message : message + ": --overwrite replaces it";
+}
 
 namespace {
 

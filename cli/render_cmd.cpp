@@ -3,6 +3,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/output_format.h"
+#include "cli/quox_cli.h"
 #include "host/io/document_file.h"
 #include "host/io/safe_write.h"
 
@@ -12,6 +13,7 @@ struct RenderArgs {
   std::string input;
   std::string output;
   double dpi = 300;
+  bool overwrite = false;  // a read-only output file may be replaced
 };
 
 bool holdsArt(const quox::host::Document& doc) {
@@ -41,8 +43,10 @@ int runRender(const RenderArgs& a) {
     std::cerr << "quox render: nothing of the drawing in " << a.input << " can be drawn; no file is written\n";
     return 1;
   }
-  if (const ASErr err = quox::host::exportDocument(*doc, a.output, a.dpi, &message)) {
-    std::cerr << "quox render: " << quox::host::withMemoryText(err, message) << "\n";
+  if (const ASErr err = quox::host::exportDocument(
+          *doc, a.output, a.dpi, &message,
+          a.overwrite ? quox::host::WriteMode::ReplaceReadOnly : quox::host::WriteMode::Replace)) {
+    std::cerr << "quox render: " << quox::cli::withOverwriteHint(quox::host::withMemoryText(err, message)) << "\n";
     return 1;
   }
   if (!message.empty()) std::cerr << "quox render: " << message << "\n";
@@ -55,6 +59,7 @@ void setup(CLI::App& app, int& exitCode) {
   // A missing input is a file not read (exit 1), which the reader says, not a usage error.
   cmd->add_option("input", args->input, "Document to draw (the host's SVG or plain SVG)")->required();
   cmd->add_option("-o,--output", args->output, "Output file: .png, .pdf or .svg")->required();
+  cmd->add_flag("--overwrite", args->overwrite, "Replace the output even when it is a read-only file");
   cmd->add_option("--dpi", args->dpi, "Resolution of PNG output")->check(quox::cli::finiteNumber() & CLI::Range(1.0, 9600.0));
   cmd->callback([args, &exitCode] { exitCode = runRender(*args); });
 }

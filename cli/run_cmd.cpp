@@ -2,6 +2,7 @@
 // script of host events against it (menu commands, typing, clicks, answers).
 #include "cli/command_registry.h"
 #include "host/app/host.h"
+#include "host/app/preferences.h"
 #include "host/app/sample_plugin.h"
 #include "host/app/script.h"
 #include "host/io/images.h"
@@ -128,6 +129,8 @@ int runScript(const RunOptions& o) {
   host::HostOptions hostOptions;
   hostOptions.printFolder = o.printDir;
   host::Host h(hostOptions);
+  if (const std::string& unread = h.preferences().loadNotice(); !unread.empty())
+    std::cerr << "quox run: notice: " << unread << "\n";
   ui::setResponder(&responder);
   if (!o.quiet) {
     h.onAlert = [](const host::RecordedAlert& a) {

@@ -15,6 +15,7 @@
 
 #include "foundation/charset.h"
 #include "foundation/global_fields.h"
+#include "foundation/preset_block.h"
 #include "foundation/sjis_convert.h"
 #include "host/io/safe_write.h"
 
@@ -40,6 +41,7 @@ constexpr char kMarker[] = "$\t";
 
 PresetAlertProc gAlertProc = nullptr;
 std::string gLastProblem;
+std::string gLastWriteProblem;
 
 ASErr problem(const char* path, const std::string& reason, ASErr status) {
   gLastProblem = std::string(path) + ": " + reason;
@@ -123,11 +125,21 @@ ASErr loadPresetFile(const char* path, PresetFileImage* image, std::string* load
   return st;
 }
 
+// A link standing where the preset file goes is replaced by the file, never written
+// through: the settings folder says where its files are, not a link placed in it. A
+// failure (a full disk, a folder that cannot be written) is kept with the file's name.
 ASErr writeFileAtomically(const char* path, const std::string& bytes) {
-  host::SafeFile file(path);
-  if (!file.open(nullptr)) return kPresetOpenErr;
-  file.write(bytes);
-  return file.commit(nullptr) ? kNoErr : kPresetFileErr;
+  host::SafeFile file(path, host::WriteMode::ReplaceName);
+  const bool opened = file.open(nullptr);
+  if (opened) file.write(bytes);
+  if (opened && file.commit(nullptr)) {
+    gLastWriteProblem.clear();
+    return kNoErr;
+  }
+  const ASErr st = problem(path, std::string("cannot be written: ") + std::strerror(file.error()),
+                           opened ? kPresetFileErr : kPresetOpenErr);
+  gLastWriteProblem = gLastProblem;
+  return st;
 }
 
 // The advisory lock of a preset file, held across read, change and rewrite so that
@@ -225,9 +237,19 @@ ASErr inFileEncoding(const std::string& block, std::string* out) {
   return kNoErr;
 }
 
+// A user block's name: its header line after "$" TAB, TABs dropped.
+std::string blockName(const std::string& block) {
+  const size_t end = std::min(block.find_first_of("\r\n", 2), block.size());
+  std::string name;
+  for (size_t i = 2; i < end; ++i)
+    if (block[i] != '\t') name.push_back(block[i]);
+  return name;
+}
+
 }  // namespace
 
 const std::string& lastPresetFileProblem() { return gLastProblem; }
+const std::string& lastPresetWriteProblem() { return gLastWriteProblem; }
 
 void setPresetAlertProc(PresetAlertProc proc) { gAlertProc = proc; }
 
@@ -281,14 +303,41 @@ ASErr pickupPresetName(const char* path, std::string* names, ai_int16* count) {
   std::string list;
   int n = 0;
   for (size_t k = 2; k < image.blocks.size() && n < kPresetMaxListedNames; ++k, ++n) {
-    const std::string& b = image.blocks[k];
-    const size_t end = std::min(b.find_first_of("\r\n", 2), b.size());
     if (n) list.push_back('\t');
-    for (size_t i = 2; i < end; ++i)
-      if (b[i] != '\t') list.push_back(b[i]);
+    list += blockName(image.blocks[k]);
   }
   if (names) *names = list;
   if (count) *count = static_cast<ai_int16>(n);
+  return kNoErr;
+}
+
+std::string presetFileProblem(const char* path) {
+  std::string bytes;
+  if (ASErr st = loadBytes(path, &bytes))
+  {
+    if (st == kPresetOpenErr) return std::string("cannot be opened: ") + std::strerror(errno);
+    const std::string why = gLastProblem.substr(std::strlen(path) + 2);
+    return (why.rfind("cannot", 0) == 0 ? "" : "is ") + why;
+  }
+  if (bytes.find('\0') != std::string::npos)
+    return "holds a NUL byte at byte " + std::to_string(bytes.find('\0') + 1) + ": it is no text preset file";
+  if (checkSignature(bytes)) return "is no preset file: it does not begin with the preset file's signature";
+  const PresetFileImage image = splitBlocks(bytes);
+  if (image.blocks.size() < 2)
+    return "holds " + std::string(image.blocks.empty() ? "no block" : "one block only") +
+           ": a preset file begins with the \"Default Setting\" and \"Last Setting\" blocks";
+  for (size_t k = 0; k < image.blocks.size(); ++k)
+    if (image.blocks[k].size() >= kPresetBlockDataSize)
+      return "its block " + std::to_string(int(k) - 2) + " is " + std::to_string(image.blocks[k].size()) +
+             " bytes, larger than a block can be (" + std::to_string(kPresetBlockDataSize - 1) + ")";
+  return {};
+}
+
+ASErr allPresetNames(const char* path, std::vector<std::string>* names) {
+  PresetFileImage image;
+  if (ASErr st = loadPresetFile(path, &image)) return st;
+  names->clear();
+  for (size_t k = 2; k < image.blocks.size(); ++k) names->push_back(blockName(image.blocks[k]));
   return kNoErr;
 }
 

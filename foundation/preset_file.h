@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "host/sdk/AITypes.h"
 
@@ -46,6 +47,10 @@ void presetAlert(const char* message);
 // line's message beside the generic alert; empty after a read that succeeded.
 const std::string& lastPresetFileProblem();
 
+// Why the last write of a preset file failed ("PATH: cannot be written: reason"),
+// kept through the reads that follow it; empty after a write that succeeded.
+const std::string& lastPresetWriteProblem();
+
 // folder + "/" (only when missing) + name.
 std::string presetJoinPath(const char* folder, const char* name);
 
@@ -61,6 +66,14 @@ ASErr readBlockData(const char* path, char* out, size_t outSize, ai_int16 blockI
 // The user preset names (TAB inside a name dropped) joined by TAB, at most 1022,
 // and their count; either may be null.
 ASErr pickupPresetName(const char* path, std::string* names, ai_int16* count);
+// Why a kind's preset file cannot keep its settings ("" when it can): it cannot be
+// read, is no regular file, is larger than 64 MiB, lacks the signature (garbage, a
+// binary file), holds a NUL byte, lacks the "Default Setting" and "Last Setting"
+// blocks (a header alone), or holds a block larger than a block can be.
+std::string presetFileProblem(const char* path);
+// The names of all the file's user presets, those past the listed 1022 included (TAB
+// inside a name dropped, as in the list).
+ASErr allPresetNames(const char* path, std::vector<std::string>* names);
 // Appends a block to a valid preset file; into a legacy file it is converted first.
 ASErr appendBlockData(const char* path, const char* block);
 // Rewrites the file: with a block, replaces the block of indices[0]; without,

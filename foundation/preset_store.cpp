@@ -140,7 +140,12 @@ ASErr newPresetFile(void* record) {
     blockOf(record, &block);
     content += block.data();
   }
-  return createPresetFile(path.c_str(), content) ? kPresetFileErr : kNoErr;
+  if (createPresetFile(path.c_str(), content) == kNoErr) return kNoErr;
+  // A folder that cannot take the file (read-only, full, or never made): the record
+  // works on in memory as for a file that cannot be used. A run that keeps nothing
+  // needs no file, and is not told.
+  if (!factoryStart) tellUnusableOnce(path);
+  return kNoErr;
 }
 
 ASErr updatePresetData(void* record, ai_int16 blockIndex) {

@@ -55,7 +55,8 @@ ASErr readPresetData(void* record, ai_int16 blockIndex);
 ASErr writePresetData(const void* record);
 // Creates the record's file with "Default Setting" and "Last Setting" blocks. A
 // file that exists is never replaced: the user is told once that it cannot be
-// used, it stays as it is, and the caller works on with the record in memory.
+// used, it stays as it is, and the caller works on with the record in memory; so
+// too when the file cannot be made (a folder that cannot be written).
 ASErr newPresetFile(void* record);
 // Replaces block blockIndex with the record; -1 stores the last settings.
 ASErr updatePresetData(void* record, ai_int16 blockIndex);

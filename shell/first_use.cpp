@@ -116,7 +116,10 @@ ASErr QUOX4Plugin::checkAndNewPresetFolder(SPPluginRef pluginRef) {
     return kNoErr;
   }
   unsigned char newFolder = 0;
-  if (ASErr err = locateUserSettingsFolder(true, newFolder)) return err;
+  // A home that cannot be written (read-only, immutable) has no room for the folder,
+  // which the store has said: the kinds work on from their factory settings, keeping
+  // nothing, and whatever must store names the folder and the reason.
+  if (ASErr err = locateUserSettingsFolder(true, newFolder)) return err == quox::kPresetFileErr ? kNoErr : err;
   const std::string userFolder = quox::foundationGlobals().userSettingsPath;
   if (newFolder)
     if (ASErr err = offerLegacyPresets(userFolder.c_str())) return err;

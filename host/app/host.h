@@ -82,8 +82,9 @@ class Host {
   // Application shut-down notification, then the shut-down message.
   ASErr shutdown();
 
-  // Menus: update the items that want it, then send the command. A key, or a
-  // title of a plug-in item; kNoSuchItemErr when none. Host commands by name.
+  // Menus: update the items that want it, then send the command. A key, a title of
+  // a plug-in item, or "SUBMENU > ITEM" by their titles; kNoSuchItemErr when none.
+  // Host commands by name.
   ASErr chooseMenuItem(const std::string& keyOrTitle);
   ASErr sendMenuCommand(AIMenuItemHandle item);
   ASErr updateMenus();
@@ -106,6 +107,10 @@ class Host {
   AIPanelRef findPanel(const std::string& titleOrId) const;
   std::vector<AIPanelRef> panels() const;
   ASErr chooseFlyoutItem(AIPanelRef panel, const std::string& titleOrId);
+  // A panel's title as its window shows it; false for no panel of this host.
+  bool panelTitle(AIPanelRef panel, std::string& title) const;
+  // The titles of a panel's flyout items a person can choose (no separators, none disabled).
+  std::vector<std::string> flyoutItems(AIPanelRef panel) const;
 
   // Suites offered to plug-ins (the document half adds its own).
   void offerSuite(const std::string& name, ai_int32 version, const void* suite);

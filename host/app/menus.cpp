@@ -133,6 +133,15 @@ AIMenuItemHandle Host::findMenuItem(const std::string& keyOrTitle) const {
     if (!i->separator && i->key == keyOrTitle) return i.get();
   for (auto& i : state_->menuItems)
     if (!i->separator && i->title == keyOrTitle) return i.get();
+  // "SUBMENU > ITEM", titles as the menus show them: the item of that submenu, where
+  // two submenus hold items of the same title.
+  const size_t arrow = keyOrTitle.rfind(" > ");
+  if (arrow == std::string::npos) return nullptr;
+  AIMenuItemHandle parent = findMenuItem(keyOrTitle.substr(0, arrow));
+  if (!parent || !parent->submenu) return nullptr;
+  const std::string title = keyOrTitle.substr(arrow + 3);
+  for (AIMenuItemHandle i : parent->submenu->items)
+    if (!i->separator && i->title == title) return i;
   return nullptr;
 }
 

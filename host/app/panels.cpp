@@ -289,6 +289,20 @@ std::vector<AIPanelRef> Host::panels() const {
   return out;
 }
 
+bool Host::panelTitle(AIPanelRef panel, std::string& title) const {
+  if (!known(panel)) return false;
+  title = panel->title;
+  return true;
+}
+
+std::vector<std::string> Host::flyoutItems(AIPanelRef panel) const {
+  std::vector<std::string> titles;
+  if (!known(panel) || !panel->flyout) return titles;
+  for (auto& i : panel->flyout->items)
+    if (!i.separator && i.enabled) titles.push_back(i.title);
+  return titles;
+}
+
 ASErr Host::chooseFlyoutItem(AIPanelRef panel, const std::string& titleOrId) {
   if (!known(panel) || !panel->flyout) return kNoSuchItemErr;
   const _t_AIPanelFlyoutMenuOpaque::Item* chosen = nullptr;

@@ -47,20 +47,36 @@ std::string unescape(std::string_view s) {
 }
 
 const char* kHeader = "# quox host preferences 1";
+static_assert(PreferenceStore::kMaxFileBytes == size_t(16) << 20, "the load notice names 16 MiB");
 
 }  // namespace
 
 void PreferenceStore::load(const std::string& path, bool keep) {
   path_ = path;
   keep_ = keep;
+  notice_.clear();
   values_.clear();
   // Read whole and split in place: the file is read at every start of the host, and a
-  // string stream made for each line cost more than the rest of the reading.
+  // string stream made for each line cost more than the rest of the reading. A few
+  // hundred values make a few kilobytes; a file far larger is no file the host wrote,
+  // and reading it whole would hold all of it in memory at every start.
   std::string text;
+  bool cut = false;
   if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
     char buf[8192];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    for (size_t n; text.size() <= kMaxFileBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+      text.append(buf, n);
     std::fclose(f);
+    cut = text.size() > kMaxFileBytes;
+  }
+  if (cut) {
+    // Whole lines only; the file is kept as it is, the values read live in memory.
+    text.resize(kMaxFileBytes);
+    text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    keep_ = false;
+    notice_ = "the preferences file " + path + " is larger than 16 MiB: only its first " +
+              std::to_string(text.size()) +
+              " bytes were read, the rest was not; the file is left as it is and this run's preference changes are not kept";
   }
   std::string_view rest = text;
   while (!rest.empty()) {

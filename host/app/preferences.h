@@ -4,6 +4,7 @@
 
 #include "host/sdk/AIAppTypes.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -19,8 +20,13 @@ class PreferenceStore {
   using Key = std::pair<std::string, std::string>;
 
   // Reads the file (a missing file is an empty store; unreadable lines are skipped).
-  // Unless `keep`, changes stay in memory and the file is never written.
+  // Unless `keep`, changes stay in memory and the file is never written. A file larger
+  // than kMaxFileBytes is read up to that size only and never written back (that would
+  // lose the rest): loadNotice() then names the file and what was not read.
   void load(const std::string& path, bool keep = true);
+  static constexpr size_t kMaxFileBytes = size_t(16) << 20;
+  // What the last load could not read; empty when it read the whole file.
+  const std::string& loadNotice() const { return notice_; }
   // Writes the whole store; kFileIOErr when the file cannot be written (the
   // old file then stays as it was).
   ASErr save() const;
@@ -35,6 +41,7 @@ class PreferenceStore {
  private:
   std::string path_;
   bool keep_ = true;
+  std::string notice_;
   std::map<Key, Value> values_;
 };
 

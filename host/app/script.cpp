@@ -262,12 +262,28 @@ void ScriptRunner::addBuiltins() {
     if (!toLong(a[2], to) || to < 0 || to > kMaxRow) return "bad row '" + a[2] + "' (from 0 to 1000000)";
     return onControl(h, a[0], [&](ui::View* v) { return ui::drive::dragRows(v, rows, to); });
   });
-  addEvent("flyout", "PANEL ITEM   choose a panel's flyout item (title or #ID)", [&h](const Args& a) -> std::string {
+  addEvent("flyout", "PANEL ITEM   choose a panel's flyout item (the panel by its title or identifier, the item by its title or #ID)",
+           [&h](const Args& a) -> std::string {
     if (auto w = need(a, 2); !w.empty()) return w;
-    AIPanelRef p = h.findPanel(a[0]);
-    if (!p) return "no panel '" + a[0] + "'";
-    std::string item = joined(a, 1);
-    return h.chooseFlyoutItem(p, item) ? "panel '" + a[0] + "' has no flyout item '" + item + "'" : "";
+    // The panel's title as a person reads it may hold spaces ("バーコードQUOX6: JAN13
+    // (EAN13), アドオン"): the most words that name a panel name it, the rest the item.
+    AIPanelRef p = nullptr;
+    size_t words = a.size() - 1;
+    for (; words > 0 && !(p = h.findPanel(joined(Args(a.begin(), a.begin() + long(words)), 0))); --words) {
+    }
+    if (!p) {
+      std::string there;
+      for (AIPanelRef q : h.panels()) {
+        std::string title;
+        if (h.panelTitle(q, title)) there += (there.empty() ? "" : ", ") + std::string("\"") + title + "\"";
+      }
+      return "no panel '" + a[0] + "'" + (there.empty() ? std::string(": no panel is open") : "; the panels are " + there);
+    }
+    const std::string panel = joined(Args(a.begin(), a.begin() + long(words)), 0), item = joined(a, words);
+    if (!h.chooseFlyoutItem(p, item)) return "";
+    std::string items;
+    for (const std::string& t : h.flyoutItems(p)) items += (items.empty() ? "" : ", ") + std::string("\"") + t + "\"";
+    return "panel '" + panel + "' has no flyout item '" + item + "'" + (items.empty() ? "" : "; its items are " + items);
   });
   addEvent("answer", "ok|cancel|yes|no|default [dont-show]   answer the next alert", [this](const Args& a) -> std::string {
     if (auto w = need(a, 1); !w.empty()) return w;

@@ -43,6 +43,16 @@ std::string selectArt(Document& doc, const std::string& name) {
   return name == "all" ? "the document has no art" : "no art named '" + name + "' in the document";
 }
 
+// An input is never an output: over an open document's own file, a write would put
+// another drawing, or this one in another form, in place of what was opened. Empty
+// when no open document but `self` (when given) has the file.
+std::string writesOverOpenDocument(const std::string& path, const Document* self) {
+  for (const auto& open : documents())
+    if (open.get() != self && !open->filePath.empty() && isSameFile(path, open->filePath))
+      return "the output " + path + " is the open document " + open->filePath + ": choose another file";
+  return "";
+}
+
 }  // namespace
 
 void addDocumentEvents(ScriptRunner& runner, Host& host) {
@@ -75,6 +85,9 @@ void addDocumentEvents(ScriptRunner& runner, Host& host) {
     if (!d) return "no document is open";
     std::string path = a.empty() ? d->filePath : joinedArgs(a), message;
     if (path.empty()) return "the document has no file yet: give one";
+    // Its own file is where a save goes; another open document's is not.
+    const bool ownFile = !d->filePath.empty() && (path == d->filePath || isSameFile(path, d->filePath));
+    if (std::string why = ownFile ? "" : writesOverOpenDocument(path, d); !why.empty()) return why;
     ASErr err = kNoErr;
     host.runEvent([&] { return err = saveDocument(*d, path, &message); });
     return err ? failed("saving", err, message) : "";
@@ -85,11 +98,7 @@ void addDocumentEvents(ScriptRunner& runner, Host& host) {
     if (a.empty()) return "missing arguments";
     double dpi = a.size() > 1 ? std::atof(a[1].c_str()) : 300;
     if (!(dpi > 0 && dpi <= 2400)) return "bad resolution '" + a[1] + "'";
-    // An input is never an output: over an open document's own file, an export would
-    // put the drawing, in another form, in place of what was opened.
-    for (const auto& open : documents())
-      if (!open->filePath.empty() && isSameFile(a[0], open->filePath))
-        return "the output " + a[0] + " is the open document " + open->filePath + ": choose another file";
+    if (std::string why = writesOverOpenDocument(a[0], nullptr); !why.empty()) return why;
     std::string message;
     // A document of many pages shows the writing in the progress bar.
     ASErr err = exportDocument(*d, a[0], dpi, &message, WriteMode::Replace, [](size_t done, size_t total) {

@@ -113,8 +113,8 @@ ASErr openDocument(const std::string& path, Document** out, std::string* message
   return kNoErr;
 }
 
-ASErr saveDocument(Document& doc, const std::string& path, std::string* message) {
-  if (ASErr err = writeDocumentFile(doc, path, message)) return err;
+ASErr saveDocument(Document& doc, const std::string& path, std::string* message, WriteMode mode) {
+  if (ASErr err = writeDocumentFile(doc, path, message, mode)) return err;
   doc.filePath = path;
   doc.format = FileFormat::Svg;
   doc.modified = false;

@@ -43,7 +43,7 @@ bool writeDocumentSvg(const Document& doc, std::FILE* file);
 // Opens a file as a new current document (notifications fire).
 ASErr openDocument(const std::string& path, Document** out, std::string* message);
 // Saves to the document's own file, or to a new one that becomes its file.
-ASErr saveDocument(Document& doc, const std::string& path, std::string* message);
+ASErr saveDocument(Document& doc, const std::string& path, std::string* message, WriteMode mode = WriteMode::Replace);
 // The document as the bytes of an svg, pdf or png file (format: the extension, lower case).
 ASErr encodeDocument(const Document& doc, const std::string& format, double dpi, std::string& bytes,
                      std::string* message, const PageProgress& pageDone = {});

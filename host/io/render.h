@@ -74,4 +74,11 @@ class PdfJobFile {
 // writing a PDF per job into the print folder (null: the print folder again).
 void setPrintFile(PdfJobFile* file);
 
+// The name of the print folder's Nth PDF for a document title: TITLE-print-N.pdf, the
+// title made a plain name (no separators, no control characters, no dots or spaces at
+// either end; "document" when nothing is left), at most 255 bytes.
+std::string printFileName(const std::string& title, int number);
+// Whether a name stays in the folder it is joined to: no separator, not "." or "..".
+bool isNameInFolder(const std::string& name);
+
 }  // namespace quox::host

@@ -138,7 +138,21 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
+// A file the user made read-only: no write permission for this process, or none for
+// anyone (root may write anything, but the mode still says the file is to be kept).
+bool isReadOnly(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+std::string modeText(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", unsigned(mode & 07777));
+  return text;
+}
+
 }  // namespace
+
+const char kReadOnlyFileText[] = "the file is read-only";
 
 SafeFile::SafeFile(std::string path, WriteMode mode) : path_(std::move(path)), mode_(mode) {}
 
@@ -157,10 +171,18 @@ bool SafeFile::open(std::string* message) {
   int error = 0;
   if (path_.empty()) return failed(message, ENOENT);
   struct stat st;
-  if (mode_ == WriteMode::Replace) {
+  const bool replace = mode_ == WriteMode::Replace || mode_ == WriteMode::ReplaceReadOnly;
+  if (replace) {
     if (!finalTarget(path_, &target_, &error)) return failed(message, error);
-    if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-      return failed(message, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return failed(message, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    // The rename would replace it whatever its mode: its mode is read here instead.
+    if (exists && mode_ == WriteMode::Replace && isReadOnly(target_, st)) {
+      failed(nullptr, EACCES);
+      if (message)
+        *message = "cannot write " + path_ + ": " + kReadOnlyFileText + " (mode " + modeText(st.st_mode) + ")";
+      return false;
+    }
   } else {
     // The name itself, never where a link there points.
     target_ = path_;
@@ -188,7 +210,7 @@ bool SafeFile::open(std::string* message) {
     return failed(message, error);
   }
   // A replaced file keeps its mode; a link replaced by a file gives it none.
-  const bool keepsMode = mode_ == WriteMode::Replace ? ::stat(target_.c_str(), &st) == 0
+  const bool keepsMode = replace ? ::stat(target_.c_str(), &st) == 0
                                                      : ::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   ::fchmod(fd_, keepsMode ? (st.st_mode & 07777) : newFileMode());
   return true;

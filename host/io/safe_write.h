@@ -5,7 +5,8 @@
 // temporary file is renamed over the target. On any error the old file stays as
 // it was and the temporary file is removed. A target that is a symbolic link is
 // written through: its final target is replaced and the link stays (unless the
-// write mode says otherwise).
+// write mode says otherwise). A read-only file (no write permission, or none for
+// anyone) is replaced only when the write mode says so: its mode says it is kept.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +17,15 @@ namespace quox::host {
 
 // What a write does with the name it is given.
 enum class WriteMode {
-  Replace,      // an existing file is replaced; a link is written through
+  Replace,          // an existing file is replaced, unless it is read-only; a link is written through
+  ReplaceReadOnly,  // as Replace, a read-only file too (the user asked to overwrite it)
   ReplaceName,  // whatever has the name is replaced where it is, a link by the file itself
   NewOnly,      // a name that exists when the file is put in place is kept: EEXIST
 };
+
+// What a Replace write says of a read-only file it leaves alone ("cannot write PATH: "
+// before it, the file's mode after it).
+extern const char kReadOnlyFileText[];
 
 class SafeFile {
  public:

@@ -141,14 +141,50 @@ ASErr WriteDocumentInFolder(const ai::FilePath& file, AIBoolean replace) {
   return err;
 }
 
+}  // namespace
+
+namespace quox::host {
+
+std::string printFileName(const std::string& title, int number) {
+  const std::string suffix = "-print-" + std::to_string(number) + ".pdf";
+  // The title is a template's, not the user's: it names the file, never where it goes.
+  // Separators and control characters become '-', and dots and spaces at either end go
+  // (".." is no name), as in the names a batch takes from its data.
+  std::string name;
+  for (const char c : title) {
+    const auto u = static_cast<unsigned char>(c);
+    name.push_back(u < 0x20 || u == 0x7F || c == '/' || c == '\\' ? '-' : c);
+  }
+  const size_t first = name.find_first_not_of(". ");
+  name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(". ") - first + 1);
+  if (name.empty()) name = "document";
+  // A file name holds 255 bytes: a long title is cut at a character's start.
+  size_t room = 255 - suffix.size();
+  if (name.size() > room) {
+    while (room > 0 && (static_cast<unsigned char>(name[room]) & 0xC0) == 0x80) --room;
+    name.resize(room);
+  }
+  return name + suffix;
+}
+
+bool isNameInFolder(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos && name.size() <= 255;
+}
+
+}  // namespace quox::host
+
+namespace {
+
 ASErr PrintDocument(AIDocumentHandle document, int16_t) {
   if (!isOpenDocument(document)) return kNoDocumentErr;
   countPrint();
   std::string message;
   if (gPrintFile) return gPrintFile->add(*document, &message);
-  std::string name = document->title.empty() ? "document" : document->title;
-  return exportDocument(*document, printFolder() + "/" + name + "-print-" + std::to_string(printedCount()) + ".pdf", 300,
-                        &message);
+  const std::string name = printFileName(document->title, printedCount());
+  // The last guard of the print folder: whatever made the name, it stays a name in it.
+  if (!isNameInFolder(name)) return kCantWriteFileErr;
+  return exportDocument(*document, printFolder() + "/" + name, 300, &message);
 }
 
 ASErr GetAlignToPixelGrid(AIBoolean* on) {

@@ -129,6 +129,48 @@ TEST_F(QuoxFiles, AHomeThatDoesNotExistIsNamed) {
   EXPECT_FALSE(fs::exists(p("o.svg")));
 }
 
+// A read-only file says it is to be kept: an output onto it is refused with why, and
+// replaced only when --overwrite asks for it (the file keeps its mode).
+TEST_F(QuoxFiles, AReadOnlyOutputIsReplacedOnlyWithOverwrite) {
+  const struct {
+    std::vector<std::string> line;
+    std::string out;
+  } cases[] = {
+      {{"barcode", "jan13", "490123456789", "-o"}, "o.svg"},
+      {{"barcode", "jan13", "490123456789", "-o"}, "o.png"},
+      {{"render", p("in.svg"), "-o"}, "o.pdf"},
+      {{"merge", std::string(QUOX_TEST_DATA) + "/merge/label_template.svg", "--data", p("data.txt"), "-o"}, "o.svg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line[0] + " " + c.out);
+    std::ofstream(p(c.out)) << "old";
+    fs::permissions(p(c.out), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::vector<std::string> line = c.line;
+    line.push_back(p(c.out));
+    std::string err;
+    EXPECT_EQ(runQuox(line, &err), 1);
+    EXPECT_NE(err.find("cannot write " + p(c.out) + ": the file is read-only (mode 0444): --overwrite replaces it"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(slurp(p(c.out)), "old");
+    line.push_back("--overwrite");
+    EXPECT_EQ(runQuox(line, &err), 0) << err;
+    EXPECT_NE(slurp(p(c.out)), "old");
+    EXPECT_EQ(fs::status(p(c.out)).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::remove(p(c.out));
+  }
+  // A script has no --overwrite: its write is refused with why.
+  std::ofstream(p("o.pdf")) << "old";
+  fs::permissions(p("o.pdf"), fs::perms::owner_read);
+  std::ofstream(p("script.txt")) << "open " << p("in.svg") << "\nexport " << p("o.pdf") << "\n";
+  std::string err;
+  EXPECT_EQ(runQuox({"run", p("script.txt"), "--plugin", "sample"}, &err), 1);
+  EXPECT_NE(err.find("script.txt:2: exporting failed"), std::string::npos) << err;
+  EXPECT_NE(err.find("the file is read-only (mode 0400)"), std::string::npos) << err;
+  EXPECT_EQ(slurp(p("o.pdf")), "old");
+}
+
 TEST_F(QuoxFiles, NonFiniteSettingsAndNulDataAreUsageErrorsThatStoreNothing) {
   const struct {
     std::vector<std::string> line;
@@ -207,6 +249,47 @@ class QuoxMergeFiles : public QuoxFiles {
     return code;
   }
 };
+
+// A print run names its files after the template's document title; the title is the
+// template's to say, where the files go is not: they stay in the print folder.
+TEST_F(QuoxMergeFiles, APrintFileKeepsToThePrintFolderWhateverTheTitle) {
+  const std::string label = slurp(p("card.svg"));
+  const std::string marker = "<q:document title=\"label\"";
+  ASSERT_NE(label.find(marker), std::string::npos);
+  const struct {
+    std::string title;  // as the template's metadata holds it
+    std::string name;   // the print files' name before "-print-N.pdf"
+  } cases[] = {
+      {"../../../ESCAPED", "-..-..-ESCAPED"},
+      {"..", "document"},
+      {"sub/name", "sub-name"},
+      {"/etc/passwd", "-etc-passwd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    fs::remove_all(dir_ / "a");
+    fs::create_directories(dir_ / "a/b/c/print");
+    std::string svg = label;
+    svg.replace(svg.find(marker), marker.size(), "<q:document title=\"" + c.title + "\"");
+    std::ofstream(p("titled.svg")) << svg;
+    std::ofstream(p("print.txt")) << "open " << p("titled.svg") << "\nmenu レコード順次取り込み配列\nselect all\n"
+                                  << "click getBoundsBtn\ntype hrzCount 2\ntype vrtCount 2\nanswer-path " << p("ten.tsv")
+                                  << "\nclick selectFileBtn\nclick printPagesBtn\nclick okBtn\n";
+    std::string err;
+    ASSERT_EQ(runQuox({"run", p("print.txt"), "--quiet", "--print-dir", p("a/b/c/print")}, &err), 0) << err;
+    const std::vector<std::string> printed = quox::testing_support::folderNames(p("a/b/c/print"));
+    ASSERT_EQ(printed.size(), 3u) << "ten records, four a page";
+    for (const std::string& name : printed) {
+      EXPECT_EQ(name.rfind(c.name + "-print-", 0), 0u) << name;
+      std::string info;
+      EXPECT_EQ(quox::cli_testing::runShell("pdfinfo '" + p("a/b/c/print/" + name) + "'", &info), 0) << info;
+    }
+    // Nothing beside or above the print folder.
+    EXPECT_EQ(quox::testing_support::folderNames(p("a")), std::vector<std::string>{"b"});
+    EXPECT_EQ(quox::testing_support::folderNames(p("a/b/c")), std::vector<std::string>{"print"});
+    EXPECT_FALSE(fs::exists(p("ESCAPED-print-1.pdf")));
+  }
+}
 
 TEST_F(QuoxMergeFiles, BatchFilesAreWholeAndALinkAmongThemIsReplacedNeverFollowed) {
   // A batch writes inside its folder only: a link there, to a file or to nothing yet,

@@ -102,7 +102,7 @@ TEST_F(QuoxRun, AFailedStartupIsReportedWithItsOwnExitCode) {
   quox::host::sample::failStartupWith(kNoErr);
 }
 
-TEST_F(QuoxRun, ExportOrRenderOntoAnOpenDocumentIsRefusedAndTheDocumentKept) {
+TEST_F(QuoxRun, ExportRenderOrSaveOntoAnOpenDocumentIsRefusedAndTheDocumentKept) {
   const std::string plain = (dir_ / "plain.svg").string(), other = (dir_ / "other.svg").string();
   std::filesystem::copy_file(std::string(QUOX_TEST_DATA) + "/host/plain_drawing.svg", plain);
   std::filesystem::copy_file(std::string(QUOX_TEST_DATA) + "/host/plain_drawing.svg", other);
@@ -121,6 +121,7 @@ TEST_F(QuoxRun, ExportOrRenderOntoAnOpenDocumentIsRefusedAndTheDocumentKept) {
       {"export " + dir_.string() + "/./plain.svg", plain},
       {"export " + (dir_ / "same.svg").string(), plain},       // another name of the same file
       {"render " + other + " 72", other},                       // open, though not the current document
+      {"save " + other, other},                                 // another open document's file
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.write);
@@ -133,6 +134,55 @@ TEST_F(QuoxRun, ExportOrRenderOntoAnOpenDocumentIsRefusedAndTheDocumentKept) {
   }
   EXPECT_EQ(run("open " + plain + "\nexport " + (dir_ / "copy.svg").string() + "\n"), 0);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "copy.svg"));
+  // A document saves to its own file, by any of its names.
+  EXPECT_EQ(run("open " + other + "\nopen " + plain + "\nsave " + (dir_ / "same.svg").string() + "\nsave\n"), 0);
+  // A failed open is told at its own line, not a later one.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run("open " + plain + "\n\nopen " + (dir_ / "missing.svg").string() + "\nsave " + other + "\n"), 1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("script.txt:3: opening failed"), std::string::npos) << err;
+}
+
+// The product's panels are titled as a person sees them ("バーコードQUOX6: " and the
+// kind), in words a script need not quote; menus are reached by their titles, through
+// the submenu where two submenus hold the same title.
+TEST_F(QuoxRun, PanelsAndMenusAreReachedByTheTitlesAPersonSees) {
+  setenv("QUOX_PLUGIN_DIR", (std::filesystem::path(QUOX_TEST_DATA).parent_path().parent_path() / "resources").c_str(), 1);
+  const auto quoxRun = [&](const std::string& script) {
+    std::ofstream(dir_ / "script.txt") << script;
+    std::vector<std::string> args = {"quox", "run", (dir_ / "script.txt").string(), "--quiet"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    const int code = quox::cli::run(static_cast<int>(argv.size()), argv.data());
+    return std::make_pair(code, testing::internal::GetCapturedStderr());
+  };
+  const std::string page = "new\nmenu JAN13 (EAN13), アドオン\ntype data1 490123456789\n";
+  const struct {
+    std::string script;
+    int exit;
+    std::string says;
+  } cases[] = {
+      // The factory settings' data replaces what was typed.
+      {page + "flyout バーコードQUOX6: JAN13 (EAN13), アドオン 初期設定\nexpect-value data1 491234567890\n", 0, ""},
+      {page + "flyout \"バーコードQUOX6: JAN13 (EAN13), アドオン\" 初期設定\n", 0, ""},
+      {page + "flyout バーコード 初期設定\n",
+       1, "no panel 'バーコード'; the panels are \"バーコードQUOX6: JAN13 (EAN13), アドオン\""},
+      {page + "flyout バーコードQUOX6: JAN13 (EAN13), アドオン 工場出荷\n",
+       1, "has no flyout item '工場出荷'; its items are \"初期設定\", \"プリセットを編集...\""},
+      {"flyout nothing x\n", 1, "no panel 'nothing': no panel is open"},
+      // Both submenus hold 環境設定...: the path picks the barcode tool's dialog.
+      {"new\nmenu バーコードQUOX6 > 環境設定...\nclick enableRoundCap_f\nclick cancelBtn\n", 0, ""},
+      {"new\nmenu バーコードQUOX6 > 環境設定...\nclick ignoreLineBreakEnd_f\n", 1, "no control named 'ignoreLineBreakEnd_f'"},
+      {"new\nmenu バーコードQUOX6 > JAN13 (EAN13), アドオン\nflyout バーコードQUOX6: JAN13 (EAN13), アドオン 初期設定\n", 0, ""},
+      {"menu 組版QUOX6 > JAN13 (EAN13), アドオン\n", 1, "no menu item or command"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto [code, err] = quoxRun(c.script);
+    EXPECT_EQ(code, c.exit) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
 }
 
 TEST_F(QuoxRun, AModalDialogLeftOpenAtTheEndIsAbortedNotHung) {
