@@ -145,6 +145,17 @@ void watchProgress(host::Host& host, const MergeArgs& a) {
   };
 }
 
+// Shows how far the checks before a run have read a large data file, in tenths of each
+// of their passes: a file of gigabytes takes minutes, which would look like a hang.
+void watchDataScan(const MergeArgs& a) {
+  constexpr int64_t kLongScan = int64_t(64) << 20;
+  constexpr int64_t kLongScanWithProgress = int64_t(1) << 20;
+  setDataScanWatcher([&a](const std::string& path, int64_t done, int64_t size) {
+    if (a.quiet || size < (a.progress ? kLongScanWithProgress : kLongScan)) return;
+    std::cerr << "quox merge: checking " << path << ": " << std::min<int64_t>(10, done * 10 / size) * 10 << "%\n";
+  });
+}
+
 // Shows how far the writing of a document of many pages is, in tenths, where the
 // run's progress shows.
 host::PageProgress writingProgress(const MergeArgs& a) {
@@ -385,8 +396,10 @@ int runMerge(MergeArgs a, const LayoutPanelArgs& p) {
   responder.progressHandler = [](const std::string&, long, long) { return gInterrupted != 0; };
   ui::setResponder(&responder);
   watchProgress(*host, a);
+  watchDataScan(a);
   bool memoryOut = false;
   const int code = runOnHost(*host, responder, a, p, memoryOut);
+  setDataScanWatcher(nullptr);
   closeHost(std::move(host), memoryOut);
   ui::setResponder(nullptr);
   std::signal(SIGINT, previous);

@@ -42,6 +42,13 @@ int fail(const std::string& why, int code) {
   return code;
 }
 
+std::string noObjectNamed(const std::string& name) {
+  if (const host::Document* d = host::currentDocument())
+    if (const auto it = d->leftOutObjects.find(name); it != d->leftOutObjects.end())
+      return name + " is left out as the template is read (" + it->second + ")";
+  return "no object of the template is named " + name;
+}
+
 bool assignedWithin(AIArtHandle art, const char* key) {
   AIBoolean has = false;
   if (sAITag->HasTag(art, key, &has) == kNoErr && has) return true;

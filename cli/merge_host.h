@@ -20,6 +20,10 @@ std::string startMergeHost(host::Host& host, const std::string& templatePath);
 // Tells the user why a merge stopped ("quox merge: why") and gives back the exit code.
 int fail(const std::string& why, int code = 1);
 
+// Why the open template has no object of the name: the reader left it out (and what it
+// is), or no object has it.
+std::string noObjectNamed(const std::string& name);
+
 // The current document's number of artboards (1 when it cannot be read).
 int32_t artboardCount();
 

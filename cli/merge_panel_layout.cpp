@@ -304,7 +304,7 @@ void runAssign(PageDriver& d, const MergeArgs& a, const LayoutPanelArgs& p, Merg
     return kNoErr;
   });
   if (!missing.empty()) {
-    d.fail(kObjectChoiceErr, "no object of the template is named " + missing.front());
+    d.fail(kObjectChoiceErr, noObjectNamed(missing.front()));
     return;
   }
   std::string noFit;

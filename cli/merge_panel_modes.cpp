@@ -64,7 +64,7 @@ bool findNamed(const std::vector<std::string>& names, std::vector<AIArtHandle>& 
   }
   for (const std::string& n : names) {
     if (!found.count(n)) {
-      refuse(out, kNothingSelectedErr, "no object of the template is named " + n);
+      refuse(out, kNothingSelectedErr, noObjectNamed(n));
       return false;
     }
   }

@@ -331,6 +331,35 @@ std::string pathData(const std::vector<AIPathSegment>& segs, bool closed) {
   return d;
 }
 
+std::vector<std::pair<const char*, std::string>> presentationAttributes(const AIPathStyle& s) {
+  std::vector<std::pair<const char*, std::string>> out;
+  out.emplace_back("fill", s.fillPaint ? cssColor(s.fill.color) : "none");
+  out.emplace_back("stroke", s.strokePaint ? cssColor(s.stroke.color) : "none");
+  if (s.strokePaint) {
+    out.emplace_back("stroke-width", num(s.stroke.width));
+    // No element the writer puts around a path sets these inherited properties.
+    if (s.stroke.cap != AILineCap::kAIButtCap)
+      out.emplace_back("stroke-linecap", s.stroke.cap == AILineCap::kAIRoundCap ? "round" : "square");
+    if (s.stroke.join != AILineJoin::kAIMiterJoin)
+      out.emplace_back("stroke-linejoin", s.stroke.join == AILineJoin::kAIRoundJoin ? "round" : "bevel");
+    if (s.stroke.miterLimit != 4) out.emplace_back("stroke-miterlimit", num(s.stroke.miterLimit));
+    // Dashes as every viewer draws them, when the line is drawn dashed at all (no
+    // length above zero draws it solid).
+    const int dashes = std::clamp<int>(s.stroke.dash.length, 0, kMaxDashComponents);
+    if (std::any_of(s.stroke.dash.array, s.stroke.dash.array + dashes, [](double v) { return v > 0; })) {
+      std::string array;
+      for (int i = 0; i < dashes; ++i) {
+        if (i) array += ' ';
+        appendNum(array, s.stroke.dash.array[i]);
+      }
+      out.emplace_back("stroke-dasharray", std::move(array));
+      if (s.stroke.dash.offset != 0) out.emplace_back("stroke-dashoffset", num(s.stroke.dash.offset));
+    }
+  }
+  if (s.evenodd) out.emplace_back("fill-rule", "evenodd");
+  return out;
+}
+
 std::string matrixText(const AIRealMatrix& m) {
   std::string s;
   Piece p;

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -74,6 +75,11 @@ std::string encodingName(const char* name);
 bool getTextAttribute(pugi::xml_node n, const char* name, std::string& out);
 // The text with what XML 1.0 cannot carry left out (for what only viewers read).
 std::string xmlCharactersOnly(std::u16string_view text);
+
+// The standard presentation attributes the writer gives a path drawn with s, in the
+// order written, SVG's initial values left out: what viewers draw it with (the host
+// reads its own attributes).
+std::vector<std::pair<const char*, std::string>> presentationAttributes(const AIPathStyle& s);
 
 std::string matrixText(const AIRealMatrix& m);
 bool parseMatrix(std::string_view text, AIRealMatrix& m);

@@ -462,7 +462,7 @@ struct Importer : PlainElements {
     // A text the model cannot size (a collapsed transform, an absurd font size) is left out.
     double sc = std::sqrt(std::fabs(determinant(m)));
     if (!(sc > 1e-9 && s.fontSize * sc > 0 && s.fontSize * sc < 10000)) {
-      ++skipped["text of zero or unusable size"];
+      leaveOut(n, "text of zero or unusable size");
       return;
     }
     std::vector<double> xs, ys;
@@ -609,6 +609,37 @@ struct Importer : PlainElements {
     finish(a, n, props);
   }
 
+  ViewerLook look(pugi::xml_node n) override {
+    std::vector<pugi::xml_node> chain;
+    for (pugi::xml_node a = n; a && a.type() == pugi::node_element; a = a.parent()) chain.push_back(a);
+    // Only the look is asked for: what the cascade notes of it is the element's reader's to tell.
+    const auto skippedBefore = skipped;
+    const size_t notesBefore = notes.size();
+    Inherited s = initialStyle();
+    ViewerLook v;
+    for (size_t i = chain.size(); i-- > 0;) {
+      const auto props = properties(chain[i]);
+      s = inherit(s, props);
+      for (const auto& [name, value] : props)
+        if (name != "opacity" && name != "display" && name != "id") v.declared[name] = value;
+    }
+    for (const auto& [name, value] : properties(n)) v.declared[name] = value;
+    skipped = skippedBefore;
+    notes.resize(notesBefore);
+    v.fillPaint = !s.fill.none;
+    v.fill = s.fill.color;
+    v.strokePaint = !s.stroke.none && s.strokeWidth > 0;
+    v.stroke = s.stroke.color;
+    v.strokeWidth = s.strokeWidth;
+    v.cap = s.cap;
+    v.join = s.join;
+    v.miterLimit = s.miter;
+    v.dashes = s.dashes;
+    v.dashOffset = s.dashOffset;
+    v.evenodd = s.evenodd;
+    return v;
+  }
+
   void read(pugi::xml_node n, const AIRealMatrix& context, ArtObject* parent, int depth) override {
     element(n, initialStyle(), context, parent, depth);
   }
@@ -618,8 +649,26 @@ struct Importer : PlainElements {
     for (auto& [what, count] : skipped)
       msg += (msg.empty() ? "" : "; ") + what + (count > 1 ? " x" + std::to_string(count) : "");
     if (!msg.empty()) msg = "not representable, skipped: " + msg;
-    for (const std::string& n : notes) msg += (msg.empty() ? "" : "; ") + n;
+    // A note many elements give (a font every text asks for) is told once, with its count.
+    std::vector<std::pair<std::string_view, int>> counted;
+    std::map<std::string_view, size_t> at;
+    for (const std::string& n : notes) {
+      const auto [it, fresh] = at.emplace(n, counted.size());
+      if (fresh) counted.emplace_back(n, 0);
+      ++counted[it->second].second;
+    }
+    for (const auto& [n, count] : counted)
+      msg += (msg.empty() ? "" : "; ") + std::string(n) + (count > 1 ? " x" + std::to_string(count) : "");
     return msg;
+  }
+
+  // An element left out: counted with its kind, and its name (label, else id) kept for
+  // the document, so that asking for it by name tells it was left out.
+  void leaveOut(pugi::xml_node n, const std::string& kind) {
+    ++skipped[kind];
+    std::string name = n.attribute("inkscape:label").value();
+    if (name.empty()) name = n.attribute("id").value();
+    if (!name.empty()) doc.leftOutObjects.emplace(name, kind);
   }
 
   // SVG's initial values of the inherited properties.
@@ -730,18 +779,18 @@ struct Importer : PlainElements {
       }
     auto target = href.size() > 1 && href[0] == '#' ? ids.find(href.substr(1)) : ids.end();
     if (target == ids.end()) {
-      ++skipped["clone (<use>) of an element the file does not hold"];
+      leaveOut(n, "clone (<use>) of an element the file does not hold");
       return;
     }
     const pugi::xml_node original = target->second;
     for (pugi::xml_node a = n; a; a = a.parent())
       if (a == original) {
-        ++skipped["clone (<use>) of itself"];
+        leaveOut(n, "clone (<use>) of itself");
         return;
       }
     for (pugi::xml_node c : clones)
       if (c == n) {
-        ++skipped["clone (<use>) of itself"];
+        leaveOut(n, "clone (<use>) of itself");
         return;
       }
     const AIRealMatrix at = concat(translation(attr(n, "x"), attr(n, "y")), m);
@@ -815,9 +864,9 @@ struct Importer : PlainElements {
       use(n, s, m, parent, depth, props);
     } else if (name == "defs" || name == "title" || name == "desc" || name == "metadata" || name == "style" ||
                name == "sodipodi" || name == "script" || name == "symbol") {
-      if (name == "style" || name == "script") ++skipped["<" + name + "> element"];
+      if (name == "style" || name == "script") leaveOut(n, "<" + name + "> element");
     } else {
-      ++skipped["<" + name + "> element"];
+      leaveOut(n, "<" + name + "> element");
     }
   }
 

@@ -1,5 +1,7 @@
 // Reads SVG documents: the host's own files exactly, and plain SVG from other editors
 // as far as the art model can hold it (what it cannot is named in the message).
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -197,6 +199,162 @@ struct NativeReader : HostElements {
     std::string name = n.attribute("inkscape:label").value();
     if (name.empty() && a->name.empty()) name = n.attribute("id").value();
     if (!name.empty() && name.size() <= 1024 && isValidUtf8(name)) a->name = name;
+    takeEditedOpacity(n, a);
+  }
+
+  // ------------------------------------------------ what an editor changed of the look
+  //
+  // An editor changes a host object's look through SVG's own properties (in its style
+  // attribute, in the presentation attributes, or on a group around it) and leaves the
+  // host's attributes as they were: viewers then draw the editor's look. Where the look
+  // differs from the one the host wrote for its model, the editor's is taken (it is the
+  // newer); what the model cannot take is named.
+
+  // The properties of a path's look the writer writes (presentationAttributes).
+  static constexpr const char* kLookProperties[] = {"fill", "stroke", "stroke-width", "stroke-linecap",
+                                                    "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray",
+                                                    "stroke-dashoffset", "fill-rule"};
+
+  // Whether anything of the element's look may differ from what the host wrote for s:
+  // a style attribute, a presentation attribute changed or added, or one on an element
+  // around it. Looked at first, so that the cascade is worked out for edited objects
+  // alone. One the host would write but the file lacks is no change: older files lack
+  // the dashes, and the oldest wrote every property always.
+  static bool lookMayDiffer(pugi::xml_node n, const AIPathStyle& s) {
+    if (n.attribute("style")) return true;
+    const auto written = presentationAttributes(s);
+    for (const char* property : kLookProperties) {
+      const pugi::xml_attribute at = n.attribute(property);
+      if (!at) continue;
+      const auto w = std::find_if(written.begin(), written.end(),
+                                  [&](const auto& p) { return std::strcmp(p.first, property) == 0; });
+      if (w == written.end() ? !isInitial(property, at.value()) : w->second != at.value()) return true;
+    }
+    for (pugi::xml_node p = n.parent(); p && p.type() == pugi::node_element; p = p.parent()) {
+      if (p.attribute("style")) return true;
+      for (const char* property : kLookProperties)
+        if (p.attribute(property)) return true;
+    }
+    return false;
+  }
+
+  // Whether the text is SVG's initial value of the property, which the writer leaves out
+  // (the oldest files wrote it always).
+  static bool isInitial(std::string_view property, std::string_view value) {
+    static constexpr std::pair<std::string_view, std::string_view> kInitial[] = {
+        {"stroke-linecap", "butt"}, {"stroke-linejoin", "miter"}, {"stroke-miterlimit", "4"},
+        {"stroke-dasharray", "none"}, {"stroke-dashoffset", "0"}, {"fill-rule", "nonzero"}};
+    for (const auto& [p, v] : kInitial)
+      if (p == property) return v == value;
+    return false;
+  }
+
+  // The object's name for a notice, or its element's place in the file.
+  static std::string objectName(pugi::xml_node n, const ArtObject* a) {
+    if (!a->name.empty()) return "\"" + a->name + "\"";
+    const ptrdiff_t at = n.offset_debug();
+    return "<" + std::string(n.name()) + ">" + (at >= 0 ? " at byte " + std::to_string(at) : std::string());
+  }
+
+  // The properties the style attributes of a text and its lines set: a text's look is
+  // its story's, which a line's properties cannot be taken into one by one.
+  void noteRestyledText(pugi::xml_node n, const ArtObject* a) {
+    std::set<std::string> properties;
+    const std::function<void(pugi::xml_node)> collect = [&](pugi::xml_node e) {
+      const std::string_view style = e.attribute("style").value();
+      for (size_t at = 0; at < style.size();) {
+        const size_t end = std::min(style.find(';', at), style.size());
+        const std::string_view declaration = style.substr(at, end - at);
+        const size_t colon = declaration.find(':');
+        std::string name(declaration.substr(0, colon == std::string_view::npos ? 0 : colon));
+        name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return std::isspace((unsigned char)c); }),
+                   name.end());
+        if (!name.empty()) properties.insert(name);
+        at = end + 1;
+      }
+      for (pugi::xml_node c : e.children("tspan")) collect(c);
+    };
+    collect(n);
+    if (properties.empty()) return;
+    std::string names;
+    for (const std::string& p : properties) names += (names.empty() ? "" : ", ") + p;
+    editorNotes.push_back(names + " an editor gave the text " + objectName(n, a) +
+                          " not taken: it is drawn as the host wrote it");
+  }
+
+  void notTaken(pugi::xml_node n, const ArtObject* a, const std::string& property, const std::string& value) {
+    editorNotes.push_back(property + " \"" + value + "\" an editor gave " + objectName(n, a) +
+                          " is not taken: it is drawn as the host wrote it");
+  }
+
+  // The look viewers draw the element with, taken into the styles of `drawn` (the
+  // object, and a compound's members) where it differs from the host's.
+  void takeEditedLook(pugi::xml_node n, const std::vector<ArtObject*>& drawn) {
+    if (!lookMayDiffer(n, *drawn.front()->style)) return;
+    const ViewerLook v = plain->look(n);
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * (1 + std::fabs(b)); };
+    bool told = false;
+    for (ArtObject* a : drawn) {
+      AIPathStyle s = *a->style;
+      const auto declared = [&](const char* property) { return v.declared.count(property) > 0; };
+      const auto paint = [&](const char* property, bool on, const AIColor& color, AIBoolean& paintOn, AIColor& kept) {
+        const auto d = v.declared.find(property);
+        if (d == v.declared.end()) return;  // what no element declares stays the model's
+        if (d->second.rfind("url(", 0) == 0) {
+          if (!told) notTaken(n, drawn.front(), property, d->second);
+          return;
+        }
+        paintOn = on;
+        // A colour the model keeps otherwise (CMYK, a spot colour) stays while it is
+        // the one viewers show.
+        if (on && cssColor(color) != cssColor(kept)) kept = color;
+      };
+      paint("fill", v.fillPaint, v.fill, s.fillPaint, s.fill.color);
+      paint("stroke", v.strokePaint, v.stroke, s.strokePaint, s.stroke.color);
+      told = true;
+      if (declared("fill-rule")) s.evenodd = v.evenodd;
+      if (s.strokePaint) {
+        if (declared("stroke-width") && !near(v.strokeWidth, s.stroke.width)) s.stroke.width = v.strokeWidth;
+        if (declared("stroke-linecap")) s.stroke.cap = v.cap;
+        if (declared("stroke-linejoin")) s.stroke.join = v.join;
+        if (declared("stroke-miterlimit") && !near(v.miterLimit, s.stroke.miterLimit)) s.stroke.miterLimit = v.miterLimit;
+        // The model's dashes as a viewer repeats them: an odd count twice, none above
+        // zero solid.
+        std::vector<double> kept(s.stroke.dash.array,
+                                 s.stroke.dash.array + std::clamp<int>(s.stroke.dash.length, 0, kMaxDashComponents));
+        if (std::none_of(kept.begin(), kept.end(), [](double d) { return d > 0; })) kept.clear();
+        if (kept.size() % 2) kept.insert(kept.end(), kept.begin(), kept.end());
+        const bool same = kept.size() == v.dashes.size() &&
+                          std::equal(kept.begin(), kept.end(), v.dashes.begin(), near);
+        if (!declared("stroke-dasharray")) {
+          if (declared("stroke-dashoffset") && !kept.empty() && !near(v.dashOffset, s.stroke.dash.offset))
+            s.stroke.dash.offset = v.dashOffset;
+        } else if (!same) {
+          s.stroke.dash.length = int16_t(v.dashes.size());
+          std::copy(v.dashes.begin(), v.dashes.end(), s.stroke.dash.array);
+          s.stroke.dash.offset = v.dashOffset;
+        } else if (declared("stroke-dashoffset") && !v.dashes.empty() && !near(v.dashOffset, s.stroke.dash.offset)) {
+          s.stroke.dash.offset = v.dashOffset;
+        }
+      }
+      if (!(s == *a->style && s.stroke.width == a->style->stroke.width)) a->style = s;
+    }
+  }
+
+  // An opacity an editor gave the object (viewers draw it) where it differs from the
+  // host's own.
+  void takeEditedOpacity(pugi::xml_node n, ArtObject* a) {
+    const pugi::xml_attribute written = n.attribute("opacity");
+    if (!n.attribute("style") && std::strcmp(written.value(), n.attribute("q:opacity").value()) == 0) return;
+    const ViewerLook v = plain->look(n);
+    const auto d = v.declared.find("opacity");
+    std::vector<double> value;
+    const double shown = d == v.declared.end() ? 1 : parseNumbers(d->second, value) && value.size() == 1 ? value[0] : -1;
+    if (!(shown >= 0 && shown <= 1)) {
+      notTaken(n, a, "opacity", d->second);
+      return;
+    }
+    a->opacity = shown;
   }
 
   void tags(pugi::xml_node n, ArtObject* a) {
@@ -281,6 +439,7 @@ struct NativeReader : HostElements {
       segments(n, a);
       a->style = style(n);
       common(n, a, inner, depth);
+      takeEditedLook(n, {a});
       placeArt(a, concat(concat(kFlipY, movedByData(n, a->segments)), inner));
     } else if (name == "path" && type == "compound") {
       const AIRealMatrix inner = concat(transformOf(n), context);
@@ -293,6 +452,10 @@ struct NativeReader : HostElements {
         p->style = style(m);
         common(m, p, inner, depth + 1);
       }
+      // Viewers draw the compound with its element's look, its members with it.
+      std::vector<ArtObject*> drawn{a};
+      for (ArtObject* c = a->firstChild; c; c = c->below) drawn.push_back(c);
+      takeEditedLook(n, drawn);
       placeArt(a, concat(kFlipY, inner));
     } else if (name == "g" && (type == "group" || type == "plugin" || (type.empty() && n.attribute("q:layer")))) {
       // A layer of another host document pasted into this one is a group.
@@ -360,6 +523,7 @@ struct NativeReader : HostElements {
     const AIRealMatrix written{m.a, -m.b, -m.c, m.d, m.tx, -m.ty};
     const AIRealMatrix place = placement(n, written, context);
     common(n, a, concat(kFlipY, place), depth);
+    noteRestyledText(n, a);
     int number = n.attribute("q:story").as_int(-1);
     uint64_t serial = n.attribute("q:serial").as_ullong(0);
     if (number < 0) fail("text without a story", n);
@@ -598,6 +762,7 @@ struct NativeReader : HostElements {
   // What could not be read or shown as written, for the user.
   std::string notes() const {
     std::string message = plain->message();
+    for (const std::string& note : editorNotes) message += (message.empty() ? "" : "; ") + note;
     if (!missingFonts.empty()) {
       message += std::string(message.empty() ? "" : "; ") + "fonts not installed, shown in the default font:";
       for (const std::string& f : missingFonts) message += " " + f;
@@ -606,6 +771,8 @@ struct NativeReader : HostElements {
   }
 
   std::set<std::string> missingFonts;
+  // What an editor changed of the host's objects that the model cannot take.
+  std::vector<std::string> editorNotes;
 };
 
 }  // namespace
@@ -646,7 +813,7 @@ ASErr readParsed(const pugi::xml_document& x, const pugi::xml_parse_result& r, c
       // objects an editor put in it.
       if (ASErr err = reader.plain->readDocument(root, message)) return err;
       reader.bindStories();
-      if (!reader.missingFonts.empty()) *message = reader.notes();
+      if (!reader.missingFonts.empty() || !reader.editorNotes.empty()) *message = reader.notes();
     }
   } catch (const ReadError& e) {
     *message = "the document cannot be read: " + e.message;

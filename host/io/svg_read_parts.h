@@ -4,8 +4,10 @@
 // editor added may sit in a host document.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -32,10 +34,27 @@ class HostElements {
   virtual void tagsAndName(pugi::xml_node n, ArtObject* art) = 0;
 };
 
+// The look a viewer gives an element by SVG's cascade: its own declarations (its
+// style over its attributes) over what it inherits, SVG's initial values under all.
+struct ViewerLook {
+  bool fillPaint = true, strokePaint = false;
+  AIColor fill, stroke;  // RGB
+  double strokeWidth = 1;  // user units
+  AILineCap cap = AILineCap::kAIButtCap;
+  AILineJoin join = AILineJoin::kAIMiterJoin;
+  double miterLimit = 4;
+  std::vector<double> dashes;  // user units, of an even count; empty: solid
+  double dashOffset = 0;
+  bool evenodd = false;
+  // The texts the look comes from, by property: the element's own or inherited.
+  std::map<std::string, std::string> declared;
+};
+
 // Plain SVG elements, read as in a plain SVG file with SVG's initial style.
 class PlainElements {
  public:
   virtual ~PlainElements() = default;
+  virtual ViewerLook look(pugi::xml_node n) = 0;
   virtual void read(pugi::xml_node n, const AIRealMatrix& context, ArtObject* parent, int depth) = 0;
   // A whole plain SVG file: its page and its elements, into one layer.
   virtual ASErr readDocument(pugi::xml_node root, std::string* message) = 0;

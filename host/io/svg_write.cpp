@@ -27,21 +27,6 @@ using namespace svg;
 
 namespace {
 
-const char* capName(AILineCap c) {
-  switch (c) {
-    case AILineCap::kAIRoundCap: return "round";
-    case AILineCap::kAIProjectingCap: return "square";
-    default: return "butt";
-  }
-}
-const char* joinName(AILineJoin j) {
-  switch (j) {
-    case AILineJoin::kAIRoundJoin: return "round";
-    case AILineJoin::kAIBevelJoin: return "bevel";
-    default: return "miter";
-  }
-}
-
 // The XML text of one document, sent to a file or a string as it grows. The layout is
 // that of an indenting writer: two spaces a level, an element without content closed
 // with " />", a text-only element on one line.
@@ -543,30 +528,7 @@ struct Writer {
   }
 
   static void writeStyle(XmlOut& x, const AIPathStyle& s) {
-    x.attr("fill", s.fillPaint ? cssColor(s.fill.color) : "none");
-    x.attr("stroke", s.strokePaint ? cssColor(s.stroke.color) : "none");
-    if (s.strokePaint) {
-      x.attr("stroke-width", num(s.stroke.width));
-      // SVG's initial values are left out: no element the writer puts around a path
-      // sets these inherited properties, and the host reads its own line style from
-      // q:line.
-      if (const std::string_view cap = capName(s.stroke.cap); cap != "butt") x.attr("stroke-linecap", cap);
-      if (const std::string_view join = joinName(s.stroke.join); join != "miter") x.attr("stroke-linejoin", join);
-      if (s.stroke.miterLimit != 4) x.attr("stroke-miterlimit", num(s.stroke.miterLimit));
-      // Dashes as every viewer draws them, when the line is drawn dashed at all (no
-      // length above zero draws it solid).
-      const int dashes = std::clamp<int>(s.stroke.dash.length, 0, kMaxDashComponents);
-      if (std::any_of(s.stroke.dash.array, s.stroke.dash.array + dashes, [](double v) { return v > 0; })) {
-        x.beginAttr("stroke-dasharray");
-        for (int i = 0; i < dashes; ++i) {
-          if (i) x.character(' ');
-          x.number(s.stroke.dash.array[i]);
-        }
-        x.endAttr();
-        if (s.stroke.dash.offset != 0) x.attr("stroke-dashoffset", num(s.stroke.dash.offset));
-      }
-    }
-    if (s.evenodd) x.attr("fill-rule", "evenodd");
+    for (const auto& [name, value] : presentationAttributes(s)) x.attr(name, value);
     x.plainAttr("q:paint", s.fillPaint ? (s.strokePaint ? "1 1" : "1 0") : (s.strokePaint ? "0 1" : "0 0"));
     x.attr("q:fill", colorText(s.fill.color));
     x.attr("q:stroke", colorText(s.stroke.color));

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,9 @@ class Document {
   // --- properties
   std::string title;
   std::string filePath;  // empty until opened from or saved to a file
+  // Elements of the file the reader left out, by the name an editor gave them (label or
+  // id): what they are. Asked for by name, they are told as left out, not as missing.
+  std::map<std::string, std::string> leftOutObjects;
   FileFormat format = FileFormat::None;
   bool modified = false;
   int16_t colorModel = kDocCMYKColor;

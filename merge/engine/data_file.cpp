@@ -32,6 +32,30 @@ GrowingDataFile* growingSource(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+struct ScanWatch {
+  DataScanWatcher watcher;
+  int reports = 0;  // DataScanReport objects alive
+};
+ScanWatch& scanWatch() {
+  static ScanWatch w;
+  return w;
+}
+
+}  // namespace
+
+void setDataScanWatcher(DataScanWatcher watcher) { scanWatch().watcher = std::move(watcher); }
+DataScanReport::DataScanReport() { ++scanWatch().reports; }
+DataScanReport::~DataScanReport() { --scanWatch().reports; }
+
+void tellDataScan(const std::string& path, int64_t done, int64_t size, int& next) {
+  ScanWatch& w = scanWatch();
+  if (w.reports <= 0 || !w.watcher || size <= 0 || next > 10 || done * 10 < size * next) return;
+  w.watcher(path, done, size);
+  next = int(std::min<int64_t>(10, done * 10 / size)) + 1;
+}
+
 void setGrowingDataFile(const std::string& path, GrowingDataFile* source) {
   growing() = {source ? path : std::string(), source};
 }
@@ -55,6 +79,9 @@ ASErr DataFileReader::open(const std::string& path) {
   if (!file_) return kDataOpenErr;
   grow_ = growingSource(path);
   buf_.resize(kBufferSize);
+  path_ = path;
+  size_ = st.st_size;
+  nextTenth_ = 0;
   return kNoErr;
 }
 
@@ -68,6 +95,7 @@ bool DataFileReader::refill() {
     len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
   }
   if (len_ == 0 && std::ferror(file_)) failed_ = true;
+  tellDataScan(path_, bufStart_ + static_cast<int64_t>(len_), size_, nextTenth_);
   return len_ > 0;
 }
 

@@ -23,6 +23,24 @@ constexpr ASErr kDataMixedEncodingErr = MakeFourCC("!mEn");
 
 class GrowingDataFile;
 
+// How far the checks before a run have read a data file (`done` of `size` bytes, told
+// in tenths, from 0 at the start of each pass): they read the whole file several times,
+// which takes minutes for a file of gigabytes. The command shows it.
+using DataScanWatcher = std::function<void(const std::string& path, int64_t done, int64_t size)>;
+void setDataScanWatcher(DataScanWatcher watcher);
+// While one lives, data file readers tell the watcher how far they are; the record
+// reading of the run itself, with its own progress, is not told.
+class DataScanReport {
+ public:
+  DataScanReport();
+  ~DataScanReport();
+  DataScanReport(const DataScanReport&) = delete;
+  DataScanReport& operator=(const DataScanReport&) = delete;
+};
+// Tells the watcher, while a report lives, that `done` of `size` bytes of PATH are read
+// when that passes the next tenth (`next`, 0 to start a pass).
+void tellDataScan(const std::string& path, int64_t done, int64_t size, int& next);
+
 // A data file read one byte at a time through its own buffer; positions are cheap
 // to take and to return to, so look-ahead and record restarts cost no system call.
 class DataFileReader {
@@ -59,6 +77,9 @@ class DataFileReader {
   bool refill();
 
   std::FILE* file_ = nullptr;
+  std::string path_;
+  int64_t size_ = 0;
+  int nextTenth_ = 0;  // of the file, for the scan's progress
   GrowingDataFile* grow_ = nullptr;  // asked for more at the end of what is written
   std::vector<unsigned char> buf_;
   size_t at_ = 0;

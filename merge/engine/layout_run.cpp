@@ -1,6 +1,7 @@
 // Record-layout runs: page and one-record runs, the record step, the duplicate mode.
 #include "merge/engine/layout_run.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,7 @@ ASErr runPage(const _Params_Lay_& record, bool oneRecord, ArtList& sel) {
   }
   ArtboardInfo_zlm artboard;
   RecordStep step{sel.items(), sel.count, info.data(), &fields, &headings, &artboard, -1, nullptr};
+  if (!oneRecord) setTextCell(step, record, sel.items(), sel.count);
   const int64_t startRec = s.recNum;
   if (ASErr err = fillPage(file, step, geo, s)) return err == kStopErr ? cancelRun() : err;
   if (s.recNum > startRec) {
@@ -144,6 +146,17 @@ ASErr repeatSelf(AIArtHandle art, bool copy, int32_t& pos, double x, double y) {
 
 }  // namespace
 
+void setTextCell(RecordStep& step, const _Params_Lay_& record, AIArtHandle* list, int32_t count) {
+  bool any = false;
+  for (int32_t i = 1; i < count; ++i) {
+    AIRealRect b;
+    if (!isTopLevel(list[i]) || sAIArt->GetArtBounds(list[i], &b) != kNoErr || b.right <= b.left) continue;
+    step.cellLeft = any ? std::min(step.cellLeft, double(b.left)) : double(b.left);
+    any = true;
+  }
+  step.cellWidth = any ? record.hrzUSize : 0;
+}
+
 ASErr importData(DataFileReader& file, RecordStep& step, double x, double y, int64_t cellIndex, bool& endFlag,
                  bool& pageBreak, bool wholeArtboard) {
   if (ASErr err = readRecordStep_Lay(file, *g, step.info, step.count, *step.fields, *step.headings, cellIndex,
@@ -165,6 +178,7 @@ ASErr importData(DataFileReader& file, RecordStep& step, double x, double y, int
   c.cellIndex = cellIndex;
   c.wholeArtboard = wholeArtboard;
   c.record = step.record;
+  c.cellLeft = step.cellLeft, c.cellWidth = step.cellWidth;
   ASErr result = kNoErr;
   for (int32_t i = 1; i < step.count && !result; ++i) {
     const uint32_t state = step.info[i].layoutSpec.artState;

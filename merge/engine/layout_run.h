@@ -31,7 +31,13 @@ struct RecordStep {
   int64_t pageNumber = -1;
   int64_t* firstPageNumber = nullptr;
   int64_t record = 0;  // the record the next import reads (from 1), for what it reports
+  // The cell a copy fills, across: the template's left edge and the cell's width (0:
+  // not known), for the point texts the fill tells of when they run out of it.
+  double cellLeft = 0, cellWidth = 0;
 };
+// The cell of `record`'s arrangement around the template, `list[1..count)` (the run's
+// selection list, before any copy is made), into `step`.
+void setTextCell(RecordStep& step, const _Params_Lay_& record, AIArtHandle* list, int32_t count);
 ASErr importData(DataFileReader& file, RecordStep& step, double x, double y, int64_t cellIndex, bool& endFlag,
                  bool& pageBreak, bool wholeArtboard);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -167,9 +168,15 @@ std::string utf16Form(const char* b, size_t n) {
 // at once. `utf16` tells a UTF-16 file apart.
 bool holdsNul(const std::string& path, std::string& utf16) {
   std::ifstream in(path, std::ios::binary);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
   std::vector<char> chunk(size_t(1) << 20);
+  int64_t done = 0;
+  int nextTenth = 0;
   for (bool first = true; in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0; first = false) {
     const size_t n = size_t(in.gcount());
+    done += int64_t(n);
+    tellDataScan(path, done, ec ? 0 : int64_t(size), nextTenth);
     if (first) utf16 = utf16Form(chunk.data(), n);
     if (!utf16.empty() || std::memchr(chunk.data(), 0, n)) return true;
   }
@@ -556,6 +563,7 @@ bool cellsOnArtboard(const _Params_Lay_& lay, int64_t records, MergeResult& out)
 }
 
 ASErr prepareMergeData(const MergeRequest& r, MergeResult& out) {
+  const DataScanReport scanning;
   setDataFilePath(*g, r.dataPath);
   ai_int32 encoding = 1;
   bool bom = false;
@@ -592,7 +600,10 @@ ASErr prepareMergeData(const MergeRequest& r, MergeResult& out) {
 bool checkMergeRequest(const MergeRequest& r, MergeResult& out) {
   const _Params_Lay_ lay = layoutOf(r, false);
   if (!cellsWithinBound(lay, out)) return false;
-  out.status = holdsNul(r.dataPath, out.dataUTF16) ? kDataNulErr : prepareMergeData(r, out);
+  {
+    const DataScanReport scanning;
+    out.status = holdsNul(r.dataPath, out.dataUTF16) ? kDataNulErr : prepareMergeData(r, out);
+  }
   if (out.status) return false;
   if (!r.cellsOnArtboardOnly) return true;
   if (wholeDocument(r)) selectTemplate();

@@ -63,6 +63,10 @@ ASErr PageRunner::prepare(int64_t progressPages) {
   minimizeUndoBuffer();
   if (ASErr err = setupArrangement_Lay(params_, false, geo_)) return err;
   cellsPerPage_ = cellCount_Lay(geo_);
+  // The template's cell, measured before any copy is made.
+  RecordStep cell;
+  setTextCell(cell, params_, sel_.items(), sel_.count);
+  cellLeft_ = cell.cellLeft, cellWidth_ = cell.cellWidth;
   const int64_t records = std::max<int64_t>(1, data_.endRecNum - data_.startRecNum + 1);
   // The progress total is bounded by the records, not by the arrangement.
   const int64_t total = std::min(std::max<int64_t>(1, progressPages) * cellsPerPage_, records);
@@ -102,6 +106,7 @@ ASErr PageRunner::fillPage(ArtboardInfo_zlm& artboard, bool firstOfSet) {
                   &artboard,
                   artboard.pageNumberBase - 1 + artboard.artboardNumber,
                   &firstPageNumber_};
+  step.cellLeft = cellLeft_, step.cellWidth = cellWidth_;
   cellsThisPage_ = 0;
   return skewers_ ? fillSkewerPage(step, firstOfSet) : fillPlainPage(step, firstOfSet);
 }

@@ -118,6 +118,7 @@ class PageRunner {
   int64_t placed_ = 0;
   int64_t cellsThisPage_ = 0;
   int64_t firstPageNumber_ = 1;
+  double cellLeft_ = 0, cellWidth_ = 0;  // see RecordStep
   bool end_ = false, stop_ = false;
 };
 

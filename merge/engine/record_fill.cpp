@@ -2,6 +2,7 @@
 #include "merge/engine/record_fill.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -194,6 +195,20 @@ FieldText pageNumberField(FillContext& c, AIArtHandle templ) {
   return {true, pageNumberText(text, c.pageNumber, first)};
 }
 
+// A point text is as wide as its text: one filled past its cell's side runs into the
+// next label, which the user is told of (a text in a frame is fitted with --fit).
+void tellOverflow(const FillContext& c, AIArtHandle text, const ArtInfo& e, const Placement& p) {
+  int16_t type = kPointTextType;
+  AIRealRect b;
+  if (c.cellWidth <= 0 || !p.copy || e.layoutSpec.role != kRoleData || sAITextFrame->GetType(text, &type) != kNoErr || type != kPointTextType ||
+      sAIArt->GetArtBounds(text, &b) != kNoErr)
+    return;
+  const double left = c.cellLeft + p.dx, right = left + c.cellWidth;
+  const double over = std::max(double(b.right) - right, left - double(b.left));
+  // Half a point over is a rounding of the pitch, not a text in the next label.
+  if (over > 0.5) gFillSkips.textOverflow(c.record, e.layoutSpec.fieldNum, over);
+}
+
 ASErr fillText(FillContext& c, AIArtHandle templ, const ArtInfo& e, const Placement& p) {
   const bool pageNum = e.layoutSpec.role == kRolePageNum || e.layoutSpec.role == kRolePageNumMirror;
   const FieldText f = pageNum ? pageNumberField(c, templ) : fieldTextOf(c, e.layoutSpec);
@@ -230,7 +245,9 @@ ASErr fillText(FillContext& c, AIArtHandle templ, const ArtInfo& e, const Placem
                         "cut to " + std::to_string(std::min(units, kMaxInsertUnits)) + " characters (a field is read up to " +
                             std::to_string(kMaxFieldBytes) + " bytes, a text holds at most " +
                             std::to_string(kMaxInsertUnits) + " characters)");
-  return replaceText(target, f.text, 0, 0, &e.layoutSpec.opt);
+  const ASErr err = replaceText(target, f.text, 0, 0, &e.layoutSpec.opt);
+  if (!err) tellOverflow(c, target, e, p);
+  return err;
 }
 
 ASErr fillBarcode(FillContext& c, AIArtHandle group, const ArtInfo& e, const Placement& p, bool topLevel,
@@ -290,6 +307,13 @@ void FillSkips::fieldBad(int64_t record, int field, const std::string& dataFileP
 void FillSkips::fieldCut(int64_t record, int field, const std::string& why) {
   if (!noteOnce(record, field, 'c')) return;
   note(record, "field " + std::to_string(field) + " was " + why);
+}
+
+void FillSkips::textOverflow(int64_t record, int field, double points) {
+  if (!noteOnce(record, field, 'o')) return;
+  note(record, "field " + std::to_string(field) + " runs " + std::to_string(int64_t(std::lround(points))) +
+                   " pt past its cell into the next label: a point text is as wide as its text; make it a text in a "
+                   "frame and assign it with --fit to fit it to the frame's width");
 }
 
 bool FillSkips::noteOnce(int64_t record, int field, char kind) {

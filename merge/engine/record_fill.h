@@ -30,6 +30,7 @@ struct FillContext {
   int64_t cellIndex = 0;
   bool wholeArtboard = false;
   int64_t record = 0;  // the data record being filled (from 1; 0 when not known)
+  double cellLeft = 0, cellWidth = 0;  // the template's cell across (width 0: not known)
 };
 
 // What the fills of a run could not make, counted for the user's summary: data a
@@ -57,6 +58,8 @@ struct FillSkips {
   std::vector<std::string> fieldNotes;
   void fieldBad(int64_t record, int field, const std::string& dataFilePath, ai_int32 encoding);
   void fieldCut(int64_t record, int field, const std::string& why);
+  // A point text filled past its cell's side by `points` (a notice only).
+  void textOverflow(int64_t record, int field, double points);
 
  private:
   // A field filled into several objects of a record is told once.

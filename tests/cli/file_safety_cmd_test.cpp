@@ -508,6 +508,30 @@ TEST_F(QuoxMergeFiles, ADataFileIsRefusedAtItsFirstNulByteNotReadThrough) {
   EXPECT_FALSE(fs::exists(p("o.svg")));
 }
 
+TEST_F(QuoxMergeFiles, ALongScanOfTheDataFileShowsHowFarItIs) {
+  // The checks read a data file through several times before the first label: on a
+  // file of gigabytes that takes minutes, so each pass tells its tenths. A small file
+  // shows them with --progress; without it, only a file of 64 MiB or more does.
+  const std::string data = p("long.tsv");
+  {
+    std::ofstream out(data, std::ios::binary);
+    for (int i = 0; i < 100000; ++i) out << "n" << i << "\tc\t\tG\t\n";
+  }
+  ASSERT_GT(fs::file_size(data), std::uintmax_t(1) << 20);
+  const std::string passStart = "quox merge: checking " + data + ": 0%\n";
+  const std::string passEnd = "quox merge: checking " + data + ": 100%\n";
+  for (const bool progress : {true, false}) {
+    SCOPED_TRACE(progress ? "--progress" : "no --progress");
+    std::vector<std::string> args = {"merge", p("card.svg"), "--data", data, "--stop", "1", "-o", p("o.svg")};
+    if (progress) args.push_back("--progress");
+    std::string err;
+    ASSERT_EQ(runQuox(args, &err), 0) << err;
+    EXPECT_EQ(err.find(passStart) != std::string::npos, progress) << err;
+    EXPECT_EQ(err.find(passEnd) != std::string::npos, progress) << err;
+    if (progress) EXPECT_NE(err.find("checking " + data + ": 50%"), std::string::npos) << err;
+  }
+}
+
 TEST_F(QuoxMergeFiles, TheSerialFileIsWholeAndALinkIsWrittenThrough) {
   std::ofstream(p("real/numbers.txt")) << "old";
   fs::create_symlink("real/numbers.txt", dir_ / "numbers.txt");

@@ -315,7 +315,8 @@ TEST_F(QuoxMergeBounds, AFieldCutToWhatATextHoldsIsTold) {
         << err;
   }
   EXPECT_EQ(err.find("record 1:"), std::string::npos) << err;
-  EXPECT_EQ(err.find("record 4:"), std::string::npos) << err;
+  // Record 4 fits a text whole (its line runs past its label, which is told apart).
+  EXPECT_EQ(err.find("record 4: field 1 was cut"), std::string::npos) << err;
   const std::string svg = bytes(path("out.svg"));
   EXPECT_NE(svg.find(std::string(100000, 'x')), std::string::npos);
   EXPECT_EQ(svg.find(std::string(100001, 'x')), std::string::npos);

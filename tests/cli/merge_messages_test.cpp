@@ -195,6 +195,41 @@ TEST_F(QuoxMergeMessages, FitOnAPointTextIsRefusedWithTheReasonAndNothingWritten
       << err;
 }
 
+// The example's name is a point text: one longer than its cell runs into the next
+// label, which is told with the way to fit it.
+TEST_F(QuoxMergeMessages, APointTextLongerThanItsCellIsToldWithTheWayToFitIt) {
+  const std::string templ = example("merge_template.svg");
+  struct Case {
+    std::string data;
+    std::vector<std::string> form;
+    const char* says;  // null: nothing runs past its cell
+  } cases[] = {
+      {"A very long company name that runs on and on well past the label\tB\t4901234000018\nShort\tD\t4901234000025\n",
+       {}, "quox merge: record 1: field 1 runs "},
+      {"Short\tD\t4901234000025\nA very long company name that runs on and on well past the label\tB\t4901234000018\n",
+       {"--artboards"}, "quox merge: record 2: field 1 runs "},
+      {bytes(example("records.tsv")), {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data.substr(0, 12));
+    std::vector<std::string> args = {"merge", templ, "--data", write("long.tsv", c.data), "--columns", "2", "--rows",
+                                     "1", "-o", (dir_ / "l.pdf").string()};
+    args.insert(args.end(), c.form.begin(), c.form.end());
+    std::string err;
+    EXPECT_EQ(runQuox(args, &err), 0) << err;
+    if (!c.says) {
+      EXPECT_EQ(err.find("past its cell"), std::string::npos) << err;
+      continue;
+    }
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_NE(err.find(" pt past its cell into the next label: a point text is as wide as its text; make it a text in a "
+                       "frame and assign it with --fit"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("runs", err.find(c.says) + std::string(c.says).size()), std::string::npos) << "told once: " << err;
+  }
+}
+
 TEST_F(QuoxMergeMessages, ShowAssignmentsListsEveryModesAssignments) {
   struct Case {
     const char* templ;

@@ -277,6 +277,8 @@ TEST_F(QuoxSvgEditor, EditorsDrawingsRenderAsLibrsvgDrawsThem) {
       {"host/editors/text_styles.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.005},
       {"host/editors/opacity.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
       {"host/editors/nested_svg.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
+      // The host's own objects, a fill recoloured and a line restyled and dashed in an editor.
+      {"host/editors/edited_host_look.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
       {"host/editors/clones.svg", "300", 709, 355, 60 / 25.4 * 300, 30 / 25.4 * 300, 0.002},
   };
   for (const auto& c : cases) {
@@ -306,6 +308,51 @@ TEST_F(QuoxSvgEditor, EditorsDrawingsRenderAsLibrsvgDrawsThem) {
             << "row " << y;
     const size_t apart = pixelsApart(drawn, wanted) + pixelsApart(wanted, drawn);
     EXPECT_LT(double(apart) / double(drawn.pixels.size()), c.apart) << apart << " pixels apart";
+  }
+}
+
+// What an editor gave the host's objects that their model cannot take (a gradient, a
+// text's colour set on the text) is named with the object and the property.
+TEST_F(QuoxSvgEditor, EditsTheHostsObjectsCannotTakeAreNamed) {
+  std::string err;
+  ASSERT_EQ(runQuox({"render", data("host/editors/edited_host_gradient.svg"), "-o", path("drawn.png")}, &err), 0)
+      << err;
+  for (const char* says : {"fill \"url(#grad)\" an editor gave \"bar\" is not taken",
+                           "fill an editor gave the text \"digits\" not taken"})
+    EXPECT_NE(err.find(says), std::string::npos) << err;
+}
+
+// What the reader leaves out of a drawing is told once for each kind, with its count,
+// and an object left out, asked for by the name the editor gave it, is told as left out
+// (and what it is), not as missing.
+TEST_F(QuoxSvgEditor, WhatTheReaderLeavesOutIsToldOnceAKind) {
+  std::string err;
+  ASSERT_EQ(runQuox({"render", data("host/editors/left_out.svg"), "-o", path("drawn.png")}, &err), 0) << err;
+  for (const char* says : {"<foreignObject> element x3", "clone (<use>) of an element the file does not hold",
+                           "font \"'Quox No Such Face'\" not installed, set in the default font x2"}) {
+    SCOPED_TRACE(says);
+    const size_t at = err.find(says);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(says, at + 1), std::string::npos) << err;
+  }
+  EXPECT_EQ(err.find("not installed, set in the default font;"), std::string::npos) << err;
+  const struct {
+    const char* object;
+    const char* says;
+  } cases[] = {
+      {"note", "quox merge: note is left out as the template is read (<foreignObject> element)\n"},
+      {"logo copy", "quox merge: logo copy is left out as the template is read (clone (<use>) of an element the file "
+                    "does not hold)\n"},
+      {"nobody", "quox merge: no object of the template is named nobody\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    EXPECT_EQ(runQuox({"merge", data("host/editors/left_out.svg"), "--assign", "1", "--object", c.object, "-o",
+                       path("out.svg")},
+                      &err),
+              1);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(path("out.svg")));
   }
 }
 

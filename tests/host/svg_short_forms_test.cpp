@@ -144,8 +144,10 @@ TEST_F(SvgShortForms, OlderAndShorterFilesReadToTheSameDocument) {
   }
 }
 
-// The host reads a path's line style from q:line alone, with or without SVG's attributes
-// beside it; plain SVG from other editors takes SVG's initial values where it gives none.
+// The host reads a path's line style from q:line, with SVG's attributes left out (its
+// initial values); where SVG's attributes beside it say otherwise, an editor changed
+// them after the host wrote them and they are what viewers draw: they are taken. Plain
+// SVG from other editors takes SVG's initial values where it gives none.
 TEST_F(SvgShortForms, LineStylesReadFromTheHostsOwnAttributeAndPlainSvgsDefaults) {
   const std::string plainHead = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>";
   const struct {
@@ -160,7 +162,7 @@ TEST_F(SvgShortForms, LineStylesReadFromTheHostsOwnAttributeAndPlainSvgsDefaults
       {kFileHead + "<path q:d='1 1 1;5 5 1;' stroke='#000000' stroke-width='2' stroke-linecap='round' "
                    "stroke-linejoin='round' stroke-miterlimit='9' q:paint='0 1' q:fill='gray 0' q:stroke='gray 1' "
                    "q:line='2 0 0 4' q:dash='0' q:flags='0 0 0 0 0 800'/></g></svg>",
-       AILineCap::kAIButtCap, AILineJoin::kAIMiterJoin, 4},
+       AILineCap::kAIRoundCap, AILineJoin::kAIRoundJoin, 9},
       {plainHead + "<path d='M0 0L10 10' stroke='#000000' fill='none'/></svg>", AILineCap::kAIButtCap,
        AILineJoin::kAIMiterJoin, 4},
       {plainHead + "<g stroke-linecap='square' stroke-miterlimit='7'><path d='M0 0L10 10' stroke='#000000' "
