@@ -6,6 +6,7 @@
 // guide, the options, or the template objects' bounds) with records.
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -290,10 +291,12 @@ int finishPrintFile(const MergeArgs& a, host::PdfJobFile& jobs, const MergeOutco
   return code;
 }
 
-// The run's document written to -o (a PNG a page: their names in `pngPages`); the exit code.
-int writeDocumentOutput(const MergeArgs& a, std::vector<std::string>& pngPages, bool& memoryOut) {
+// The run's document written to -o (a PNG a page: their names in `pngPages`; images
+// the writer left out in `report`, named in `notes`); the exit code.
+int writeDocumentOutput(const MergeArgs& a, std::vector<std::string>& pngPages, bool& memoryOut,
+                        host::DrawReport& report, std::string& notes) {
   host::Document* d = host::currentDocument();
-  std::string message;
+  std::string& message = notes;
   ASErr w = kNoErr;
   gWritingOutput = 1;
   if (gInterrupted) {
@@ -303,11 +306,12 @@ int writeDocumentOutput(const MergeArgs& a, std::vector<std::string>& pngPages, 
   try {
     w = writeMergeOutput(*d, a.output, a.dpi, message, writingProgress(a),
                          host::fileFormatOf(a.output) == "png" ? &pngPages : nullptr,
-                         a.overwrite ? host::WriteMode::ReplaceReadOnly : host::WriteMode::Replace);
+                         a.overwrite ? host::WriteMode::ReplaceReadOnly : host::WriteMode::Replace, &report);
   } catch (const std::bad_alloc&) {
     w = kOutOfMemoryErr;
   }
   gWritingOutput = 0;
+  if (w) report = {};  // nothing was written to leave an image out of
   memoryOut = w == kOutOfMemoryErr;
   if (memoryOut)
     return fail(zlm::error_line(kOutOfMemoryErr) + "\nquox merge: memory ran out while writing " + a.output +
@@ -357,8 +361,14 @@ int runOnHost(host::Host& host, MergeResponder& responder, const MergeArgs& a, c
   int code = reportRun(a, runMergeEvent(host, responder, a, p, outcome), outcome, memoryOut);
   if (!a.printFile.empty()) code = finishPrintFile(a, jobs, outcome, code);
   std::vector<std::string> pngPages;
-  if (!code && outcome.writeDocument && !a.output.empty()) code = writeDocumentOutput(a, pngPages, memoryOut);
+  host::DrawReport leftOut;
+  std::string writerNotes;
+  if (!code && outcome.writeDocument && !a.output.empty())
+    code = writeDocumentOutput(a, pngPages, memoryOut, leftOut, writerNotes);
   if (!code && !(isLayoutPanelForm(p) && outcome.summary.empty())) code = printSummary(a, outcome, pngPages);
+  // The file is written but shows fewer images than the template: they are named after
+  // the closing line, and the run fails whatever else it told.
+  if (reportImagesLeftOut(a.output, leftOut, writerNotes)) code = std::max(code, 1);
   return code;
 }
 

@@ -1,6 +1,8 @@
 // Writing a merge run's document to -o.
 #include "cli/merge_output.h"
 
+#include <iostream>
+
 #include "cli/quox_cli.h"
 #include "host/app/host.h"
 #include "host/io/document_file.h"
@@ -27,13 +29,14 @@ std::vector<std::string> pngPagePaths(const std::string& out, size_t pages) {
 }
 
 ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, std::string& message,
-                       const host::PageProgress& pageDone, std::vector<std::string>* written, host::WriteMode mode) {
+                       const host::PageProgress& pageDone, std::vector<std::string>* written, host::WriteMode mode,
+                       host::DrawReport* report) {
   // The document writers go through the safe writer themselves (a temporary file
   // beside the output, synced and renamed, links kept).
   const std::string format = host::fileFormatOf(out);
   if (format != "png" || d.artboards.size() < 2) {
     const ASErr err = format == "svg" ? host::writeDocumentFile(d, out, &message, mode)
-                                      : host::exportDocument(d, out, dpi, &message, mode, pageDone);
+                                      : host::exportDocument(d, out, dpi, &message, mode, pageDone, report);
     if (!err && written) written->push_back(out);
     return err;
   }
@@ -41,6 +44,7 @@ ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, st
   host::RenderOptions opt;
   opt.dpi = dpi;
   opt.pageDone = pageDone;
+  opt.report = report;
   return host::encodePngPages(
       d, opt,
       [&](size_t k, const std::string& bytes, std::string* why) {
@@ -49,6 +53,14 @@ ASErr writeMergeOutput(host::Document& d, const std::string& out, double dpi, st
         return ASErr(kNoErr);
       },
       &message);
+}
+
+int reportImagesLeftOut(const std::string& out, const host::DrawReport& report, const std::string& message) {
+  if (report.imagesLeftOut == 0) return 0;
+  if (!message.empty()) std::cerr << "quox merge: " << message << "\n";
+  std::cerr << "quox merge: " << report.imagesLeftOut << " image" << (report.imagesLeftOut > 1 ? "s" : "")
+            << " left out of " << out << "\n";
+  return 1;
 }
 
 std::string writeFailureLine(const std::string& out, ASErr err, const std::string& message) {

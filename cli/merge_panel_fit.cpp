@@ -175,10 +175,14 @@ int runFitOnly(const MergeArgs& a, const FitOnlyArgs& fit) {
       if (!code && alert.kind != ui::AlertKind::OKCancel) code = fail(alert.text + "\nthe texts could not be fitted");
   }
   if (!code) {
-    if (ASErr w = writeMergeOutput(*host::currentDocument(), a.output, a.dpi, message))
+    host::DrawReport report;
+    if (ASErr w = writeMergeOutput(*host::currentDocument(), a.output, a.dpi, message, {}, nullptr,
+                                   host::WriteMode::Replace, &report))
       code = fail(writeFailureLine(a.output, w, message));
-    else
+    else {
       std::cerr << "quox merge: " << texts << (texts == 1 ? " text" : " texts") << " fitted\n";
+      code = reportImagesLeftOut(a.output, report, message);
+    }
   }
   host->shutdown();
   host.reset();

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "foundation/art_builder.h"
+#include "host/io/images.h"
 #include "cli/quox_cli.h"
 #include "foundation/symbology_table.h"
 #include "host/io/document_file.h"
@@ -20,6 +21,7 @@
 #include "symbologies/ean_upc/ean_upc_frame.h"
 #include "symbologies/ean_upc/jan13.h"
 #include "symbologies/ean_upc/register.h"
+#include "tests/cli/run_quox.h"
 #include "tests/support/global_art.h"
 
 namespace {
@@ -172,6 +174,63 @@ TEST_F(QuoxMerge, ImagesThatCannotBePlacedAreReportedByRecord) {
                              "quox merge: record 4: image loop1 is a symbolic link loop\n"})
       EXPECT_NE(err.find(line), std::string::npos) << line << err;
     EXPECT_EQ(err.find("record 1:"), std::string::npos) << err;
+  }
+}
+
+// An image of the template that the PDF or PNG writer cannot draw (its header says
+// 14000 x 14000 pixels, within what a template takes, but its data holds ten bytes)
+// is named and fails the run, as a skipped barcode does; the rest is written: the
+// record's own image is in the file.
+TEST_F(QuoxMerge, AnImageTheWriterLeavesOutIsNamedAndFailsTheRun) {
+  const std::filesystem::path data(QUOX_TEST_DATA);
+  std::filesystem::copy_file(data / "host" / "red.jpg", dir_ / "red.jpg");
+  const auto be32 = [](uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  };
+  const auto chunk = [&](const std::string& type, const std::string& body) {
+    const std::string crcOver = type + body;
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : crcOver) {
+      crc ^= c;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    return be32(uint32_t(body.size())) + crcOver + be32(~crc);
+  };
+  // Eight-bit gray, no interlace; the IDAT is a stored zlib block of ten zero bytes.
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) +
+                          chunk("IHDR", be32(14000) + be32(14000) + std::string("\x08\0\0\0\0", 5)) +
+                          chunk("IDAT", std::string("\x78\x01\x01\x0a\0\xf5\xff", 7) + std::string(10, '\0') +
+                                            std::string("\0\0\0\x01", 4)) +
+                          chunk("IEND", "");
+  std::string templ = read(data / "merge" / "label_template.svg");
+  const size_t end = templ.rfind("</g>");
+  ASSERT_NE(end, std::string::npos);
+  templ.insert(end, "<image id='scan' x='150' y='-60' width='40' height='40' xlink:href='data:image/png;base64," +
+                        quox::host::base64Encode(std::vector<unsigned char>(png.begin(), png.end())) + "'/>\n");
+  std::ofstream(dir_ / "template.svg", std::ios::binary) << templ;
+  std::ofstream(dir_ / "data.tsv") << "A\tB\t4901234000018\tH\tred.jpg\n";
+  for (const std::string format : {"pdf", "png"}) {
+    SCOPED_TRACE(format);
+    const std::string out = (dir_ / ("out." + format)).string();
+    std::string err;
+    EXPECT_EQ(run({"merge", (dir_ / "template.svg").string(), "--data", (dir_ / "data.tsv").string(), "-o", out}, &err),
+              1)
+        << err;
+    EXPECT_NE(err.find("1 record placed on 1 page\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("quox merge: image \"scan\" left out: it cannot be decoded"), std::string::npos) << err;
+    EXPECT_NE(err.find("quox merge: 1 image left out of " + out + "\n"), std::string::npos) << err;
+    ASSERT_TRUE(std::filesystem::exists(out));
+    if (format == "pdf") {
+      std::string images;
+      ASSERT_EQ(quox::cli_testing::runShell("pdfimages -list '" + out + "'", &images), 0) << images;
+      // Two heading lines, then one line an image: the record's red.jpg alone.
+      EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 3) << images;
+      std::istringstream last(images.substr(images.rfind("---\n") + 4));
+      std::string page, num, type;
+      int width = 0, height = 0;
+      last >> page >> num >> type >> width >> height;
+      EXPECT_EQ(width * 1000 + height, 30 * 1000 + 10) << images;
+    }
   }
 }
 
